@@ -1,0 +1,1 @@
+# Owned by the program: the pairview executable.

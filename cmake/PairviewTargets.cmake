@@ -1,0 +1,26 @@
+# pv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [QT] [DBUS] [TIMEOUT s])
+# One test executable in build/tests, registered with ctest.
+#   QT    links QtTest, runs moc, and runs on the offscreen platform.
+#   DBUS  runs the test inside its own session bus (dbus-run-session).
+function(pv_add_test name)
+  cmake_parse_arguments(T "QT;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} pv_warnings)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(T_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE Qt6::Test)
+  endif()
+  set(cmd $<TARGET_FILE:${name}>)
+  if(T_DBUS)
+    set(cmd dbus-run-session -- $<TARGET_FILE:${name}>)
+  endif()
+  add_test(NAME ${name} COMMAND ${cmd})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${T_LABELS}"
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NO_AT_BRIDGE=1;PAIRVIEW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "CompareEngine.h"
+#include "FileRecord.h"
+
+/// Number of the result message from the worker to the main window.
+inline constexpr unsigned WM_COMPARE_RESULT = 1025;
+/// wParam values of a result message.
+inline constexpr int kResultLeft = 0;   ///< record of the folder to check
+inline constexpr int kResultRight = 1;  ///< record of the folder searched in
+inline constexpr int kResultEnd = -1;   ///< end of the run; record is null; always the last message
+
+/// Where the worker posts its results: a handle to the main window, fixed before the worker
+/// starts. PostResult is called on the worker thread and must never block on or wait for the
+/// receiver. On true, the receiver owns `record` (null for the end message) and deletes it
+/// exactly once; on false nothing was delivered and the caller still owns the record.
+class IResultTarget {
+public:
+    virtual ~IResultTarget() = default;
+    virtual bool PostResult(int wParam, FileRecord* record) noexcept = 0;
+};
+
+/// Worker thread procedure: Begin, Step until the state is Idle or StopRequested, posting a heap
+/// copy of every reported entry, then the end message, then Reset. Returns 0.
+int CompareThreadProc(CCompareEngine* engine, IResultTarget* target);

@@ -1,0 +1,1 @@
+# Owned by the dialog bar: list its sources here.

@@ -1,0 +1,1 @@
+# Owned by the pages: list their sources here.
