@@ -1,0 +1,1 @@
+# Owned by the file commands: target_sources(pv_lists PRIVATE ...).

@@ -1,0 +1,1 @@
+# Owned by the list view: pv_lists and its sources.
