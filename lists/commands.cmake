@@ -1,1 +1,5 @@
-# Owned by the file commands: target_sources(pv_lists PRIVATE ...).
+# The file commands on list items (open, rename, trash, verbs, selection).
+if(TARGET pv_lists)
+  target_sources(pv_lists PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/FileListCommands.cpp)
+  target_link_libraries(pv_lists PUBLIC pv_shell)
+endif()
