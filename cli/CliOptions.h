@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/IgnoreSequence.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Everything one pairview-cli run needs, as given on the command line.
+struct CliOptions {
+    bool matchMode = true;      ///< Report the files that match (--match); false: that differ.
+    bool byDate = true;         ///< Compare by last-write time.
+    bool bySize = true;         ///< Compare by size.
+    bool byContent = true;      ///< Compare by content.
+    bool withSubfolders = true; ///< Scan subfolders of both roots.
+    bool print0 = false;        ///< End each record with NUL instead of a line feed.
+    std::string mask = "*.*";   ///< File-name mask; empty means "*.*" to the engine.
+    std::string checkRoot;      ///< Folder to check (left side), as typed.
+    std::string searchRoot;     ///< Folder to search in (right side), as typed.
+    std::vector<IgnoreSequence> ignoreList; ///< Decoded --ignore values, in command-line order.
+};
+
+/// What the command line asks for.
+enum class CliAction {
+    Run,     ///< Options are complete: run the comparison.
+    Help,    ///< Print the help text and exit 0.
+    Version, ///< Print the version and exit 0.
+    Error,   ///< Usage error: print the message and exit 2.
+};
+
+/// Outcome of ParseCliOptions: the action and, for Error, a one-line message without newline.
+struct CliParseResult {
+    CliAction action = CliAction::Run; ///< What to do next.
+    std::string error;                 ///< Message for CliAction::Error.
+};
+
+/// Parses argv[1..argc-1] into `out`. Options may come before, between or after the two
+/// folders; "--" ends the options; "--opt=value" and "--opt value" are both accepted.
+CliParseResult ParseCliOptions(int argc, const char* const* argv, CliOptions& out);
+
+/// Sets the three criteria from a comma list of date, size and content, or the word none.
+/// Returns false with a message for an unknown or empty word.
+bool ParseCriteria(std::string_view list, CliOptions& out, std::string& error);
+
+/// Decodes one --ignore value and appends it to out.ignoreList. Returns false with a message
+/// when it cannot be decoded, decodes to no bytes, or to more than kMaxIgnoreSequenceLength.
+bool AddIgnoreValue(std::string_view encoded, CliOptions& out, std::string& error);
+
+/// The --help text, ending with a line feed.
+std::string CliHelpText();
+
+/// The --version text, ending with a line feed.
+std::string CliVersionText();

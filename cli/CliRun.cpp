@@ -1,0 +1,104 @@
+#include "CliRun.h"
+
+#include "ExitCodes.h"
+#include "StopSignal.h"
+
+#include "engine/CompareWorker.h"
+
+#include <cstring>
+#include <exception>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+// How long the printing thread sleeps when nothing comes: the progress and Ctrl+C period.
+constexpr std::chrono::milliseconds kPollPeriod{100};
+} // namespace
+
+CCliRun::CCliRun(const CliOptions& options)
+    : m_options(options),
+      m_writer(stdout, options.print0 ? '\0' : '\n'),
+      m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
+      m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
+
+int CCliRun::Run() {
+    m_engine.Reset();
+    m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize,
+                       m_options.byDate, m_options.withSubfolders, m_options.mask,
+                       m_options.checkRoot, m_options.searchRoot, m_options.ignoreList);
+    std::thread worker;
+    try {
+        worker = std::thread([this] { CompareThreadProc(&m_engine, &m_queue); });
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pairview-cli: cannot start the worker thread: %s\n", e.what());
+        return CliExit::Failure;
+    }
+    ReceiveAll();
+    worker.join();
+    return ExitStatus();
+}
+
+void CCliRun::ReceiveAll() {
+    std::vector<PostedResult> batch;
+    while (!m_ended) {
+        m_queue.TakeAll(batch, kPollPeriod);
+        Print(batch);
+        batch.clear();
+        if (StopSignalled() || m_writer.Failed())
+            StopOnce();
+        ShowProgress();
+    }
+    m_writer.Flush();
+}
+
+void CCliRun::Print(std::vector<PostedResult>& batch) {
+    if (batch.empty())
+        return;
+    if (m_stdoutIsTerminal)
+        m_progress.Clear();
+    for (PostedResult& result : batch) {
+        if (result.side == kResultEnd) {
+            m_ended = true;
+        } else if (result.record) {
+            const bool left = result.side == kResultLeft;
+            m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot,
+                           *result.record);
+        }
+        result.record.reset();
+    }
+    if (m_stdoutIsTerminal)
+        m_writer.Flush();
+}
+
+void CCliRun::ShowProgress() {
+    if (m_stopRequested || m_ended)
+        return;
+    const int state = m_engine.state.load();
+    if (state == ScanCheck || state == ScanSearch)
+        m_progress.Scanning(m_engine.GetFoundCount());
+    else
+        m_progress.Results(m_writer.Count());
+}
+
+void CCliRun::StopOnce() {
+    if (m_stopRequested)
+        return;
+    m_stopRequested = true;
+    m_progress.Stopping();
+    // False when the run has just ended by itself; its end message is then on its way anyway.
+    m_engine.RequestStop();
+}
+
+int CCliRun::ExitStatus() {
+    const bool written = m_writer.Flush();
+    if (!written) {
+        m_progress.Clear();
+        std::fprintf(stderr, "pairview-cli: cannot write the results: %s\n",
+                     std::strerror(m_writer.Error()));
+        return CliExit::Failure;
+    }
+    m_progress.Finish(m_writer.Count());
+    if (StopSignalled())
+        return CliExit::Interrupted;
+    return m_writer.Count() > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
+}

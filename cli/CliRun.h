@@ -1,0 +1,39 @@
+#pragma once
+
+#include "CliOptions.h"
+#include "Progress.h"
+#include "RecordWriter.h"
+#include "ResultBatchQueue.h"
+
+#include "engine/CompareEngine.h"
+
+#include <string>
+
+/// One comparison run of pairview-cli: configures the engine exactly as the window's Start does,
+/// runs CompareThreadProc on a worker thread and prints every reported entry on this thread, in
+/// the order the worker posted them. Every posted record is deleted exactly once.
+class CCliRun {
+public:
+    /// Takes options whose roots have been normalized and checked (RootCheck.h).
+    explicit CCliRun(const CliOptions& options);
+
+    /// Runs to the end (or to a stop by SIGINT) and returns the exit status (ExitCodes.h).
+    int Run();
+
+private:
+    bool StartWorker();
+    void ReceiveAll();
+    void Print(std::vector<PostedResult>& batch);
+    void ShowProgress();
+    void StopOnce();
+    int ExitStatus();
+
+    const CliOptions& m_options;
+    CCompareEngine m_engine;
+    CResultBatchQueue m_queue;
+    CRecordWriter m_writer;
+    CProgress m_progress;
+    bool m_stdoutIsTerminal;
+    bool m_ended = false;
+    bool m_stopRequested = false;
+};
