@@ -1,1 +1,9 @@
-# Owned by the pages: list their sources here.
+# Folder page, options page and their layout helpers (Qt Widgets).
+add_library(pv_pages STATIC
+  DialogUnits.cpp
+  RightEdgeLayout.cpp)
+target_include_directories(pv_pages PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pv_pages
+  PUBLIC Qt6::Widgets pv_settings pv_ignoredecode pv_engine
+  PRIVATE pv_warnings)
+set_target_properties(pv_pages PROPERTIES AUTOMOC ON)
