@@ -1,0 +1,65 @@
+#include "shell/FileUri.h"
+
+#include <QFile>
+
+#include <glib.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/')
+        return path;
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    return error ? path : absolute.string();
+}
+
+std::string PathToUri(const std::string& path)
+{
+    const std::string absolute = AbsolutePath(path);
+    GError* error = nullptr;
+    gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, &error);
+    if (uri == nullptr) {
+        g_clear_error(&error);
+        return {};
+    }
+    std::string result(uri);
+    g_free(uri);
+    return result;
+}
+
+QStringList PathsToUris(const std::vector<std::string>& paths)
+{
+    QStringList uris;
+    for (const std::string& path : paths) {
+        const std::string uri = PathToUri(path);
+        if (!uri.empty())
+            uris << QString::fromLatin1(uri.data(), static_cast<qsizetype>(uri.size()));
+    }
+    return uris;
+}
+
+QString PathToText(const std::string& path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string FolderOfPath(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOfPath(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0;
+}

@@ -1,0 +1,171 @@
+#include "shell/ItemCommands.h"
+
+#include "shell/Clipboard.h"
+#include "shell/FileManager.h"
+#include "shell/FileUri.h"
+#include "shell/Links.h"
+#include "shell/ShellOpen.h"
+
+#include <QMenu>
+
+namespace {
+
+const std::string kOpenWithPrefix = "openwith:";
+
+QString Tr(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QIcon ThemeIcon(const char* name)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name));
+}
+
+} // namespace
+
+CItemCommands::CItemCommands(std::vector<std::string> paths, ItemMenuHooks hooks)
+    : m_paths(std::move(paths)), m_hooks(std::move(hooks))
+{
+    AddCommands();
+}
+
+void CItemCommands::AddCommands()
+{
+    m_commands.push_back({"open", Tr("&Открыть"), ThemeIcon("document-open"), false, false});
+    if (!m_paths.empty()) {
+        for (const AppChoice& app : ApplicationsForPath(m_paths.front()))
+            m_commands.push_back({kOpenWithPrefix + app.id, app.name, app.icon, true, false});
+    }
+    m_commands.push_back({"opencontaining", Tr("Открыть содер&жащую объект папку"),
+                          ThemeIcon("folder-open"), false, true});
+    m_commands.push_back({"cut", Tr("&Вырезать"), ThemeIcon("edit-cut"), false, false});
+    m_commands.push_back({"copy", Tr("&Копировать"), ThemeIcon("edit-copy"), false, true});
+    m_commands.push_back({"link", Tr("Создать &ярлык"), QIcon(), false, false});
+    if (m_hooks.rename)
+        m_commands.push_back({"rename", Tr("Переи&меновать"), QIcon(), false, false});
+    if (m_hooks.trash)
+        m_commands.push_back({"delete", Tr("&Удалить"), ThemeIcon("user-trash"), false, false});
+    m_commands.back().separatorAfter = true;
+    m_commands.push_back({"properties", Tr("Сво&йства"), ThemeIcon("document-properties"),
+                          false, false});
+}
+
+void CItemCommands::FillMenu(QMenu& menu) const
+{
+    QMenu* openWith = nullptr;
+    for (int offset = 0; offset < CommandCount(); ++offset) {
+        const Command& command = m_commands[static_cast<std::size_t>(offset)];
+        QMenu* target = &menu;
+        if (command.inOpenWith) {
+            if (openWith == nullptr)
+                openWith = menu.addMenu(Tr("Открыть с &помощью"));
+            target = openWith;
+        } else if (offset == 1) {
+            // No application for the type: the submenu is still there, but empty and disabled.
+            menu.addMenu(Tr("Открыть с &помощью"))->setEnabled(false);
+        }
+        QAction* action = target->addAction(command.icon, command.text);
+        action->setData(offset);
+        if (command.verb == "open")
+            menu.setDefaultAction(action);
+        if (command.separatorAfter)
+            menu.addSeparator();
+    }
+}
+
+int CItemCommands::CommandCount() const
+{
+    return static_cast<int>(m_commands.size());
+}
+
+std::string CItemCommands::VerbAt(int offset) const
+{
+    if (offset < 0 || offset >= CommandCount())
+        return {};
+    return m_commands[static_cast<std::size_t>(offset)].verb;
+}
+
+bool CItemCommands::InvokeCommand(int offset) const
+{
+    const std::string verb = VerbAt(offset);
+    return !verb.empty() && RunVerb(verb);
+}
+
+bool CItemCommands::RunVerb(const std::string& verb) const
+{
+    if (verb == "open")
+        return OpenAll();
+    if (verb.starts_with(kOpenWithPrefix)) {
+        std::string reason;
+        if (OpenWithApplication(verb.substr(kOpenWithPrefix.size()), m_paths, &reason))
+            return true;
+        return Report({{m_paths.front(), reason}}, "Не удалось открыть");
+    }
+    if (verb == "opencontaining")
+        return ShowContainingFolders();
+    if (verb == "cut" || verb == "copy")
+        return PutFilesOnClipboard(m_paths, verb == "cut");
+    if (verb == "link")
+        return Report(MakeLinks(m_paths), "Не удалось создать ярлык для");
+    if (verb == "rename" && m_hooks.rename) {
+        m_hooks.rename();
+        return true;
+    }
+    if (verb == "delete" && m_hooks.trash) {
+        m_hooks.trash(m_paths);
+        return true;
+    }
+    if (verb == "properties")
+        return ShowProperties();
+    return false;
+}
+
+bool CItemCommands::OpenAll() const
+{
+    std::vector<FileOpFailure> failed;
+    for (const std::string& path : m_paths) {
+        std::string reason;
+        if (!OpenPathWithDefault(path, &reason))
+            failed.push_back({path, reason});
+    }
+    return Report(failed, "Не удалось открыть");
+}
+
+bool CItemCommands::ShowContainingFolders() const
+{
+    std::vector<FileOpFailure> failed;
+    for (const std::string& path : m_paths) {
+        if (!ShowInContainingFolder(path))
+            failed.push_back({FolderOfPath(path), ""});
+    }
+    return Report(failed, "Не удалось открыть папку");
+}
+
+bool CItemCommands::ShowProperties() const
+{
+    if (FileManagerShowItemProperties(m_paths))
+        return true;
+    if (!m_hooks.properties)
+        return false;
+    m_hooks.properties(m_paths);
+    return true;
+}
+
+bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char* what) const
+{
+    if (failed.empty())
+        return true;
+    if (m_hooks.report) {
+        QStringList lines;
+        for (const FileOpFailure& failure : failed) {
+            QString line = Tr(what) + QStringLiteral(" \"") + PathToText(failure.path) +
+                           QLatin1Char('"');
+            if (!failure.reason.empty())
+                line += QStringLiteral(": ") + QString::fromStdString(failure.reason);
+            lines << line;
+        }
+        m_hooks.report(lines.join(QLatin1Char('\n')));
+    }
+    return false;
+}

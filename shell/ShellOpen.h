@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+/// Starts the program that opens `uri` (any scheme); true when one was started.
+using UriLauncher = bool (*)(const std::string& uri, std::string* error);
+
+/// Opens `uri` with the desktop's default application for it (GIO's registry, never a shell).
+/// False, with the reason in `error` when given, when no application could be started.
+bool OpenUriWithDefault(const std::string& uri, std::string* error = nullptr);
+/// OpenUriWithDefault on the file: URI of a local path (files and folders alike).
+bool OpenPathWithDefault(const std::string& path, std::string* error = nullptr);
+/// Replaces the launcher behind OpenUriWithDefault; nullptr restores GIO's. Returns the old one.
+UriLauncher SetUriLauncher(UriLauncher launcher);
+
+/// One application that can open a file type.
+struct AppChoice {
+    std::string id;      ///< Desktop file id, e.g. "org.gnome.gedit.desktop".
+    QString name;        ///< Its name for the menu.
+    QIcon icon;          ///< Its icon; null when it has none.
+    bool recommended = false; ///< Registered for the type itself (not only a parent type).
+};
+
+/// The content type of `path` ("inode/directory" for folders), from its contents when they can be
+/// read, else from its name.
+std::string ContentTypeOfPath(const std::string& path);
+/// The applications registered for the type of `path`: recommended ones first, then the others.
+std::vector<AppChoice> ApplicationsForPath(const std::string& path);
+/// Starts application `appId` with `paths` as its files; false with the reason when it fails.
+bool OpenWithApplication(const std::string& appId, const std::vector<std::string>& paths,
+                         std::string* error = nullptr);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// One path that a file operation could not handle, with the system's reason.
+struct FileOpFailure {
+    std::string path;    ///< The path as given.
+    std::string reason;  ///< The system's message, UTF-8.
+};
+
+/// Moves each of `paths` to the user's trash (the freedesktop trash, through GIO), one by one.
+/// Returns the paths the trash did not take; paths that no longer exist are not failures.
+std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths);
+/// Deletes each of `paths` for good: a file or symbolic link is unlinked, a folder removed with
+/// its contents (links inside are removed, never followed). Returns the paths not deleted.
+std::vector<FileOpFailure> DeletePermanently(const std::vector<std::string>& paths);
