@@ -6,8 +6,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+class CFolderCursor;
+class CContentFile;
 
 /// Run states of CCompareEngine::state.
 enum EngineState : int {
@@ -25,7 +30,28 @@ enum EngineState : int {
 /// Threads: Reset and Configure run on the user interface thread while no worker exists;
 /// Begin, Step and the final Reset run on the worker thread. While a worker runs, the user
 /// interface thread only reads `state`, calls RequestStop / WaitUntilNotStopping and
-/// GetFoundCount. No locks are taken.
+/// GetFoundCount. No locks are taken: `state` and the found counts are atomic, and every state
+/// change the engine makes of its own accord is a compare-and-set that leaves StopRequested in
+/// place. Only Reset leaves StopRequested.
+///
+/// Ownership: the engine owns its arrays, its copy of the ignore list and its open folder
+/// cursors; pointers handed out by Step point into its arrays and stay valid until the next
+/// Reset. The caller copies what it keeps (the worker posts heap copies).
+///
+/// Roots: each root is used exactly as typed, with one '/' appended when it does not end with
+/// one, and is never canonicalised. Child paths are built by appending to it, so an entry's
+/// `folder` is its path relative to the root whatever form the root was typed in ("..", ".",
+/// doubled separators, relative), and root + folder + name is always the path that was read.
+/// An empty root stays empty and gives an empty side (it is not taken as "/").
+///
+/// Links: a symbolic link is recorded as what it points to (a dangling link as a file with the
+/// link's own data); a link to a folder is recorded as a folder but never entered, so loops and
+/// trees seen twice cannot occur. FIFOs, sockets and devices are recorded as files and never
+/// opened by content comparison (they count as files that cannot be opened).
+///
+/// Stops: a stop request is honoured at the start of every Step, when a side starts, between
+/// the subfolders of one folder, and between the blocks of a content comparison; a Step during
+/// which a stop was requested reports nothing.
 class CCompareEngine {
 public:
     /// Leaves the engine exactly as Reset does.
@@ -61,8 +87,17 @@ public:
     void WaitUntilNotStopping() const noexcept;
 
     /// Bytes per block of content comparison (the default is the fastest measured). Tests set
-    /// small values; must not be smaller than the longest ignore sequence of the run.
+    /// small values; a value below the longest ignore sequence of the run is raised to it.
+    /// Call only while no worker runs.
     void SetBlockSize(std::size_t bytes);
+    /// The default block size of content comparison.
+    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+
+    /// Worker thread (or any thread while no run uses the engine): compares the contents of two
+    /// files with the configured ignore list. Returns true when they count as equal. Sets
+    /// `unreadable` (and returns false) when either cannot be opened as a regular file or a read
+    /// fails. Returns false without `unreadable` when a stop was requested meanwhile.
+    bool CompareContent(const std::string& leftPath, const std::string& rightPath, bool& unreadable);
 
     // --- State of the run. Public like the plain record it is; other code reads only `state`.
     std::atomic<int> state{Idle};
@@ -83,6 +118,56 @@ public:
     std::vector<IgnoreSequence> ignoreList;
     std::uint32_t maxIgnoreLength = 0;
 
-    // The implementation adds its private helpers (StartSide, PushFolder, PopFolder, ScanEntry,
-    // NextPair, TakeSingle, ComparePair, CompareContent, SkipIgnored) below.
+private:
+    /// One pairing step's outcome: an entry of one side and whether to report it.
+    struct PairResult {
+        int side = 0;            // kLeftSide or kRightSide
+        std::int32_t index = -1; // index into that side's array
+        bool report = false;
+    };
+    /// What SkipIgnored did at a difference.
+    enum class SkipOutcome { Skipped, NotSkipped };
+
+    bool ChangeStateUnlessStopped(int to) noexcept;
+    bool StopRequestedNow() const noexcept;
+    void CloseFinders() noexcept;
+
+    // Scanning (EngineScan.cpp).
+    bool StartSide(int side);
+    void PushFolder(const std::string& path);
+    void PopFolder(const std::string& path);
+    void ScanEntry(std::vector<FileRecord>& files, std::atomic<std::size_t>& count,
+                   const std::string& root);
+    int StepScan(int side);
+    void SortFiles();
+
+    // Pairing (EnginePairing.cpp).
+    int StepPairing(const FileRecord** left, const FileRecord** right);
+    PairResult NextPair();
+    PairResult TakeSingle(int side);
+    PairResult LeftPassStep();
+    PairResult RightPassStep();
+    void FinishGroup();
+    bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex);
+    bool ContentPasses(std::int32_t leftIndex, std::int32_t rightIndex);
+
+    // Content (EngineContent.cpp).
+    SkipOutcome SkipIgnored(CContentFile& file) const;
+    bool IsShort(const CContentFile& file) const noexcept;
+    int ScanBlocks(CContentFile& left, CContentFile& right) const;
+
+    std::vector<std::unique_ptr<CFolderCursor>> finders; // open enumerations, top last
+    std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
+    std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
+    std::size_t blockSize = kDefaultBlockSize;
+    std::vector<unsigned char> leftBlock;    // content blocks, kept between comparisons
+    std::vector<unsigned char> rightBlock;
+    // Content verdicts of the current name group, key leftIndex * 2^32 + rightIndex, so that
+    // the right pass does not read again what the left pass compared.
+    std::unordered_map<std::uint64_t, bool> groupVerdicts;
 };
+
+/// Side numbers used by the engine (and by StartSide): 1 the folder to check, 2 the folder
+/// searched in.
+inline constexpr int kLeftSide = 1;
+inline constexpr int kRightSide = 2;

@@ -1,0 +1,129 @@
+#include "CompareEngine.h"
+
+#include "ContentFile.h"
+#include "FolderCursor.h"
+
+#include <algorithm>
+
+CCompareEngine::CCompareEngine() {
+    Reset();
+}
+
+CCompareEngine::~CCompareEngine() {
+    CloseFinders();
+}
+
+void CCompareEngine::Reset() {
+    matchMode = byContent = bySize = byDate = withSubfolders = false;
+    mask.clear();
+    checkRoot.clear();
+    searchRoot.clear();
+    CloseFinders();
+    leftFiles.clear();
+    leftFiles.shrink_to_fit();
+    rightFiles.clear();
+    rightFiles.shrink_to_fit();
+    leftCount.store(0, std::memory_order_relaxed);
+    rightCount.store(0, std::memory_order_relaxed);
+    leftPos = rightPos = 0;
+    leftGroup = rightGroup = -1;
+    groupVerdicts.clear();
+    ignoreList.clear();
+    ignoreList.shrink_to_fit();
+    maxIgnoreLength = 0;
+    // Last, after everything is released: a stop wait ends here.
+    state.store(Idle, std::memory_order_release);
+    state.notify_all();
+}
+
+void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, bool byDate_,
+                               bool withSubfolders_, const std::string& mask_,
+                               const std::string& checkRoot_, const std::string& searchRoot_,
+                               const std::vector<IgnoreSequence>& ignoreList_) {
+    matchMode = matchMode_;
+    byContent = byContent_;
+    bySize = bySize_;
+    byDate = byDate_;
+    withSubfolders = withSubfolders_;
+    mask = mask_.empty() ? std::string("*.*") : mask_;
+    // An empty root stays empty (an empty side), rather than becoming "/".
+    checkRoot = checkRoot_;
+    if (!checkRoot.empty() && checkRoot.back() != '/')
+        checkRoot += '/';
+    searchRoot = searchRoot_;
+    if (!searchRoot.empty() && searchRoot.back() != '/')
+        searchRoot += '/';
+    ignoreList.clear();
+    maxIgnoreLength = 0;
+    for (const IgnoreSequence& seq : ignoreList_) {
+        if (seq.length < 1 || seq.length > kMaxIgnoreSequenceLength)
+            continue; // never produced by the options page; an empty one would match forever
+        ignoreList.push_back(seq);
+        maxIgnoreLength = std::max(maxIgnoreLength, static_cast<std::uint32_t>(seq.length));
+    }
+    std::sort(ignoreList.begin(), ignoreList.end(),
+              [](const IgnoreSequence& a, const IgnoreSequence& b) { return a.length < b.length; });
+}
+
+void CCompareEngine::Begin() {
+    if (StartSide(kLeftSide) && !finders.empty())
+        return;
+    if (StartSide(kRightSide) && !finders.empty())
+        return;
+    Reset();
+}
+
+int CCompareEngine::Step(const FileRecord** left, const FileRecord** right) {
+    if (left != nullptr)
+        *left = nullptr;
+    if (right != nullptr)
+        *right = nullptr;
+    const int s = state.load(std::memory_order_acquire);
+    if (s == ScanCheck || s == ScanSearch)
+        return StepScan(s);
+    if (s == Pairing)
+        return StepPairing(left, right);
+    return 0;
+}
+
+std::size_t CCompareEngine::GetFoundCount() const noexcept {
+    return leftCount.load(std::memory_order_relaxed) + rightCount.load(std::memory_order_relaxed);
+}
+
+bool CCompareEngine::RequestStop() noexcept {
+    int cur = state.load(std::memory_order_acquire);
+    while (cur == ScanCheck || cur == ScanSearch || cur == Pairing) {
+        if (state.compare_exchange_weak(cur, StopRequested, std::memory_order_acq_rel))
+            return true;
+    }
+    return false;
+}
+
+void CCompareEngine::WaitUntilNotStopping() const noexcept {
+    while (state.load(std::memory_order_acquire) == StopRequested)
+        state.wait(StopRequested, std::memory_order_acquire);
+}
+
+void CCompareEngine::SetBlockSize(std::size_t bytes) {
+    blockSize = std::max<std::size_t>(bytes, 1);
+}
+
+// Every state change the engine makes itself goes through here, so a stop request (4) is
+// never overwritten.
+bool CCompareEngine::ChangeStateUnlessStopped(int to) noexcept {
+    int cur = state.load(std::memory_order_acquire);
+    while (cur != StopRequested) {
+        if (state.compare_exchange_weak(cur, to, std::memory_order_acq_rel))
+            return true;
+    }
+    return false;
+}
+
+bool CCompareEngine::StopRequestedNow() const noexcept {
+    return state.load(std::memory_order_acquire) == StopRequested;
+}
+
+void CCompareEngine::CloseFinders() noexcept {
+    while (!finders.empty())
+        finders.pop_back();
+}

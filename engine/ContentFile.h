@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+/// One file under content comparison: its descriptor and the block that holds the part of it
+/// now being compared. The block memory belongs to the caller and is reused between files.
+class CContentFile {
+public:
+    /// Uses `buffer` of `capacity` bytes as the block.
+    CContentFile(unsigned char* buffer, std::size_t capacity) noexcept;
+    /// Closes the file.
+    ~CContentFile();
+    CContentFile(const CContentFile&) = delete;
+    CContentFile& operator=(const CContentFile&) = delete;
+
+    /// Opens a regular file for reading (read-only, non-blocking, close-on-exec). False when it
+    /// cannot be opened or is not a regular file once open (FIFOs, devices, folders); such a
+    /// file is never read.
+    bool Open(const std::string& path);
+    /// Tops the block up after its fill, reading until it is full or the file has no more data.
+    /// False on a read error.
+    bool Read();
+    /// Moves the bytes from the position to the fill to the front of the block, keeping the
+    /// alignment of the two files for the next cycle.
+    void Carry() noexcept;
+
+    unsigned char* block;       ///< The block.
+    std::size_t capacity;       ///< Size of the block.
+    std::size_t fill = 0;       ///< Valid bytes at the start of the block.
+    std::size_t position = 0;   ///< Next byte to compare.
+    bool atEnd = false;         ///< A read has found the end of the file: no more data follows.
+
+private:
+    int fd = -1;
+};

@@ -1,0 +1,117 @@
+// Content comparison with ignored sequences.
+//
+// Both files are read block by block and compared byte by byte. At a difference an ignored
+// sequence may be skipped in either file (longest first). The verdict depends only on the two
+// files' bytes and the ignore list, never on the block size:
+// - at a difference, each file must show at least the longest sequence's length, or all of its
+//   remaining bytes; when either falls short while more data may follow, both blocks are
+//   topped up first, before either file is tried;
+// - bytes still unread in one block when the other block is used up are carried to the front
+//   of their block, so the two files stay aligned across blocks;
+// - end of file is known only from a read that returns nothing, never from a block that had
+//   no room to read into;
+// - bytes of one file left over when the other has ended are a difference like any other, so
+//   they make the files different unless they consist wholly of ignored sequences.
+#include "CompareEngine.h"
+#include "ContentFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+enum BlockVerdict { kNeedMore, kDifferent, kEqual };
+
+// Advances both positions over the bytes the two blocks have in common.
+void AdvanceEqual(CContentFile& left, CContentFile& right) noexcept {
+    const std::size_t n = std::min(left.fill - left.position, right.fill - right.position);
+    const unsigned char* a = left.block + left.position;
+    const unsigned char* b = right.block + right.position;
+    constexpr std::size_t kChunk = 64;
+    std::size_t i = 0;
+    while (i + kChunk <= n && std::memcmp(a + i, b + i, kChunk) == 0)
+        i += kChunk;
+    while (i < n && a[i] == b[i])
+        ++i;
+    left.position += i;
+    right.position += i;
+}
+
+} // namespace
+
+bool CCompareEngine::CompareContent(const std::string& leftPath, const std::string& rightPath,
+                                    bool& unreadable) {
+    unreadable = false;
+    const std::size_t size = std::max<std::size_t>({blockSize, maxIgnoreLength, 1});
+    if (leftBlock.size() != size) {
+        leftBlock.assign(size, 0);
+        rightBlock.assign(size, 0);
+    }
+    CContentFile left(leftBlock.data(), size);
+    CContentFile right(rightBlock.data(), size);
+    if (!left.Open(leftPath) || !right.Open(rightPath)) {
+        unreadable = true;
+        return false;
+    }
+    for (;;) {
+        if (StopRequestedNow())
+            return false;
+        if (!left.Read() || !right.Read()) {
+            unreadable = true;
+            return false;
+        }
+        const int verdict = ScanBlocks(left, right);
+        if (verdict != kNeedMore)
+            return verdict == kEqual;
+    }
+}
+
+// One cycle over the loaded blocks; both positions are 0 on entry.
+int CCompareEngine::ScanBlocks(CContentFile& left, CContentFile& right) const {
+    if (left.fill == right.fill && std::memcmp(left.block, right.block, left.fill) == 0) {
+        left.position = left.fill;
+        right.position = right.fill;
+    }
+    for (;;) {
+        AdvanceEqual(left, right);
+        const bool leftOut = left.position == left.fill;
+        const bool rightOut = right.position == right.fill;
+        if (leftOut && rightOut)
+            break;
+        if ((leftOut && !left.atEnd) || (rightOut && !right.atEnd))
+            break;
+        // A difference, or one file has ended while the other has bytes left.
+        if (IsShort(left) || IsShort(right))
+            break;
+        const bool leftSkipped = SkipIgnored(left) == SkipOutcome::Skipped;
+        const bool rightSkipped = SkipIgnored(right) == SkipOutcome::Skipped;
+        if (!leftSkipped && !rightSkipped)
+            return kDifferent;
+    }
+    left.Carry();
+    right.Carry();
+    const bool bothDone = left.fill == 0 && right.fill == 0 && left.atEnd && right.atEnd;
+    return bothDone ? kEqual : kNeedMore;
+}
+
+// Fewer bytes remain than the longest sequence while more data may still follow: nothing can
+// be decided here before the block is topped up.
+bool CCompareEngine::IsShort(const CContentFile& file) const noexcept {
+    return file.fill - file.position < maxIgnoreLength && !file.atEnd;
+}
+
+// Tries the sequences from the longest to the shortest at the file's position; called only when
+// the file is not short, so every sequence that fits in the file is fully loaded.
+CCompareEngine::SkipOutcome CCompareEngine::SkipIgnored(CContentFile& file) const {
+    const std::size_t remaining = file.fill - file.position;
+    for (auto it = ignoreList.rbegin(); it != ignoreList.rend(); ++it) {
+        const auto length = static_cast<std::size_t>(it->length);
+        if (remaining < length)
+            continue;
+        if (std::memcmp(file.block + file.position, it->bytes, length) == 0) {
+            file.position += length;
+            return SkipOutcome::Skipped;
+        }
+    }
+    return SkipOutcome::NotSkipped;
+}

@@ -1,0 +1,48 @@
+#include "ResultQueue.h"
+
+#include <utility>
+
+bool CResultQueue::PostResult(int wParam, FileRecord* record) noexcept {
+    try {
+        std::lock_guard<std::mutex> lock(mutex);
+        items.push_back(ResultItem{wParam, nullptr});
+        items.back().record.reset(record);
+    } catch (...) {
+        return false;
+    }
+    posted.notify_one();
+    return true;
+}
+
+ResultItem CResultQueue::WaitTake() {
+    std::unique_lock<std::mutex> lock(mutex);
+    posted.wait(lock, [this] { return !items.empty(); });
+    ResultItem item = std::move(items.front());
+    items.pop_front();
+    return item;
+}
+
+std::vector<ResultItem> CResultQueue::WaitTakeAll() {
+    std::unique_lock<std::mutex> lock(mutex);
+    posted.wait(lock, [this] { return !items.empty(); });
+    std::vector<ResultItem> batch;
+    batch.reserve(items.size());
+    for (ResultItem& item : items)
+        batch.push_back(std::move(item));
+    items.clear();
+    return batch;
+}
+
+bool CResultQueue::TryTake(ResultItem& item) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (items.empty())
+        return false;
+    item = std::move(items.front());
+    items.pop_front();
+    return true;
+}
+
+std::size_t CResultQueue::Size() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return items.size();
+}
