@@ -6,6 +6,7 @@
 #include <functional>
 
 class CFileListView;
+class DialogUnits;
 class CPXPageAdditional;
 class CPXPageSelectFolder;
 class CPXPropertySheet;
@@ -86,6 +87,11 @@ public:
     /// True once the splitter has had a positive total width.
     bool ColumnsSized() const { return m_bColumnsSized; }
 
+    /// The template width and the required height.
+    QSize sizeHint() const override;
+    /// Same as sizeHint: the bar is laid out for its template.
+    QSize minimumSizeHint() const override;
+
     /// Called once by PlayAnimation(true) after the animation started (the idle handler).
     std::function<void()> m_fnIdle;
 
@@ -103,16 +109,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void CreateButtons();
-    void CreateAnimation();
+    void CreateButtons(const DialogUnits& du);
+    void CreateAnimation(const DialogUnits& du);
     void CreateSplitter();
     void RestoreListWidths();
+    void KeepColumnClearOfSheet();
     void MeasureGaps();
     void LayOut(int cx, int cy);
     void LayOutSplitter(int cx, int cy);
-    void ApplyWidths(int left);
+    int ListsTotalWidth() const;
+    void ApplyWidths(int left, int total);
     int LastEnabledButton() const;
-    bool HandleButtonKey(QPushButton* button, const QKeyEvent* key);
+    bool HandleButtonKey(int index, const QKeyEvent* key);
 
     CPXPropertySheet* m_pSheet = nullptr;
     QSplitter* m_pSplitter = nullptr;
@@ -126,6 +134,7 @@ private:
     QMargins m_rcSheetMargins{4, 10, 0, 7}; ///< left/top place the sheet; bottom: space below it
     QMargins m_rcListMargins{0, 2, 0, 0};   ///< around the splitter, below the sheet's margin
     bool m_bColumnsSized = false;   ///< the splitter has had a positive total width
+    bool m_bSplitterPlaced = false; ///< the splitter has been laid out while shown
     int m_nIdealLeft = 0;           ///< left width restored from the INI file
     int m_nIdealRight = 0;          ///< right width restored from the INI file
     double m_dLastShare = 0.5;      ///< share used when the widths read add up to nothing
