@@ -1,0 +1,21 @@
+#include "about/LinkStatic.h"
+
+#include "shell/ShellOpen.h"
+
+#include <QMouseEvent>
+
+CLinkStatic::CLinkStatic(QWidget* parent) : CColorStatic(parent) {}
+
+CLinkStatic::~CLinkStatic() = default;
+
+void CLinkStatic::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        CColorStatic::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // A failure to open is not reported: the dialog stays as it is.
+    if (!m_strURL.isEmpty())
+        OpenUriWithDefault(m_strURL.toStdString());
+}
