@@ -1,7 +1,9 @@
 # Folder page, options page and their layout helpers (Qt Widgets).
 add_library(pv_pages STATIC
   DialogUnits.cpp
-  RightEdgeLayout.cpp)
+  RightEdgeLayout.cpp
+  PXPageSelectFolder.cpp
+  PXPageAdditional.cpp)
 target_include_directories(pv_pages PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pv_pages
   PUBLIC Qt6::Widgets pv_settings pv_ignoredecode pv_engine

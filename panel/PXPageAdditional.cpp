@@ -1,0 +1,364 @@
+#include "PXPageAdditional.h"
+
+#include "DialogUnits.h"
+#include "IgnoreDecoder.h"
+#include "RightEdgeLayout.h"
+#include "app/ProfileStore.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr const char* kSection = "Compare files";
+constexpr const char* kIgnoreSection = "Ignore";
+// Template 114's controls reach x = 246 and y = 106 dialog units, beyond its declared
+// 242 × 70; the page asks for room for all of them so none is cut off.
+constexpr int kLayoutWidth = 248;
+constexpr int kLayoutHeight = 108;
+
+QString FromProfile(const std::string& text) {
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+std::string ToProfile(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+/// "Desc|pattern|Desc|pattern||" as Qt's "Desc (pattern);;Desc (pattern)"; "*.*" becomes "*".
+QString QtFileFilter(const char* windowsFilter) {
+    const QStringList parts = QString::fromUtf8(windowsFilter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString pattern = parts[i + 1];
+        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        QString description = parts[i];
+        const qsizetype open = description.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            description = description.left(open).trimmed();
+        filters << description + QStringLiteral(" (") + pattern.replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString DefaultLogFilePicker(QWidget* parent, const QString& caption, const QString& filter) {
+    QFileDialog dialog(parent, caption, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("log"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+/// An identifier's numeric value: leading blanks skipped, optional sign, the digits up to the
+/// first other character, 0 without digits; saturates at the int range.
+int IdentifierValue(const std::string& identifier) {
+    std::size_t i = 0;
+    while (i < identifier.size() && (identifier[i] == ' ' || identifier[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < identifier.size() && (identifier[i] == '+' || identifier[i] == '-'))
+        negative = identifier[i++] == '-';
+    long long value = 0;
+    for (; i < identifier.size() && identifier[i] >= '0' && identifier[i] <= '9'; ++i)
+        value = std::min(value * 10 + (identifier[i] - '0'), static_cast<long long>(INT_MAX) + 1);
+    value = negative ? -value : std::min(value, static_cast<long long>(INT_MAX));
+    return static_cast<int>(value);
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* text, int id) {
+    auto* check = new QCheckBox(QString::fromUtf8(text), parent);
+    check->setObjectName(QString::number(id));
+    return check;
+}
+
+/// Places a text control at its template rectangle, widened when its text would be clipped.
+void PlaceText(QWidget* control, const QRect& rc) {
+    const QSize hint = control->sizeHint();
+    const int height = std::max(rc.height(), hint.height());
+    control->setGeometry(rc.x(), rc.y() + (rc.height() - height) / 2,
+                         std::max(rc.width(), hint.width()), height);
+}
+
+} // namespace
+
+CPXPageAdditional::CPXPageAdditional(QWidget* parent)
+    : QWidget(parent), m_logFilePicker(DefaultLogFilePicker) {
+    setWindowTitle(QStringLiteral("Дополнительно"));
+    CreateControls();
+    PlaceControls();
+    m_nGapGroup = GetRightGap(this, m_pGroupMode);
+    m_nGapIgnoreList = GetRightGap(this, m_pIgnoreList);
+    m_nGapLogEdit = GetRightGap(this, m_pEditLog);
+    m_nGapLogBrowse = GetRightGap(this, m_pBrowseLog);
+}
+
+CPXPageAdditional::~CPXPageAdditional() = default;
+
+void CPXPageAdditional::CreateControls() {
+    m_pGroupMode = new QGroupBox(QStringLiteral("Режим сравнения"), this);
+    m_pGroupMode->setObjectName(QString::number(Ctl::ModeGroup));
+    // The radio buttons are the page's children, as in the template; being the page's only
+    // radio buttons, they exclude each other.
+    m_pRadioMatch = new QRadioButton(QStringLiteral("Фай&лы совпадают"), this);
+    m_pRadioMatch->setObjectName(QString::number(Ctl::ModeMatch));
+    m_pRadioDiffer = new QRadioButton(QStringLiteral("Файлы не совпада&ют"), this);
+    m_pRadioDiffer->setObjectName(QString::number(Ctl::ModeDiffer));
+    m_pLabelCompareBy = new QLabel(QStringLiteral("Сравнить по:"), this);
+    m_pCheckDate = MakeCheck(this, "&дате", Ctl::ByDate);
+    m_pCheckSize = MakeCheck(this, "разм&еру", Ctl::BySize);
+    m_pCheckContent = MakeCheck(this, "содерж&имому", Ctl::ByContent);
+    m_pLabelIgnore = new QLabel(QStringLiteral("Игнорировать символы:"), this);
+    m_pIgnoreList = new QListWidget(this);
+    m_pIgnoreList->setObjectName(QString::number(Ctl::IgnoreList));
+    m_pIgnoreList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_pIgnoreList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_pIgnoreList->setFrameShadow(QFrame::Sunken);
+    m_pLabelLog = new QLabel(QStringLiteral("&Результаты сохранить в файл:"), this);
+    m_pLabelLog->setObjectName(QString::number(Ctl::LogLabel));
+    m_pEditLog = new QLineEdit(this);
+    m_pEditLog->setObjectName(QString::number(Ctl::LogFileName));
+    m_pLabelLog->setBuddy(m_pEditLog);
+    m_pBrowseLog = new QPushButton(QStringLiteral("Об&зор..."), this);
+    m_pBrowseLog->setObjectName(QString::number(Ctl::BrowseLogFile));
+
+    connect(m_pRadioMatch, &QRadioButton::clicked, this, [this] { UpdateFrameTitle(); });
+    connect(m_pRadioDiffer, &QRadioButton::clicked, this, [this] { UpdateFrameTitle(); });
+    connect(m_pCheckContent, &QCheckBox::clicked, this, [this] { UpdateIgnoreListState(); });
+    connect(m_pBrowseLog, &QPushButton::clicked, this, [this] { OnBrowseLogFile(); });
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_pRadioMatch, m_pRadioDiffer, m_pCheckDate, m_pCheckSize, m_pCheckContent,
+             m_pIgnoreList, m_pEditLog, m_pBrowseLog})
+        WatchEnterKey(control);
+}
+
+void CPXPageAdditional::PlaceControls() {
+    const DialogUnits du(font());
+    resize(du.X(kLayoutWidth), du.Y(kLayoutHeight));
+    m_pGroupMode->setGeometry(du.Rect(3, 2, 243, 24));
+    PlaceText(m_pRadioMatch, du.Rect(7, 12, 79, 10));
+    PlaceText(m_pRadioDiffer, du.Rect(106, 12, 89, 10));
+    PlaceText(m_pLabelCompareBy, du.Rect(3, 32, 46, 8));
+    PlaceText(m_pCheckDate, du.Rect(3, 43, 33, 10));
+    PlaceText(m_pCheckSize, du.Rect(3, 55, 43, 10));
+    PlaceText(m_pCheckContent, du.Rect(3, 67, 61, 10));
+    PlaceText(m_pLabelIgnore, du.Rect(110, 32, 100, 8));
+    m_pIgnoreList->setGeometry(du.Rect(110, 42, 135, 44));
+    PlaceText(m_pLabelLog, du.Rect(3, 93, 107, 8));
+    const QRect edit = du.Rect(110, 93, 75, 13);
+    m_pEditLog->setGeometry(edit.x(), edit.y(), edit.width(),
+                            std::max(edit.height(), m_pEditLog->sizeHint().height()));
+    m_pBrowseLog->setGeometry(du.Rect(192, 92, 50, 14));
+}
+
+void CPXPageAdditional::WatchEnterKey(QWidget* control) {
+    control->installEventFilter(this);
+}
+
+QSize CPXPageAdditional::sizeHint() const {
+    const DialogUnits du(font());
+    return QSize(du.X(kLayoutWidth), du.Y(kLayoutHeight));
+}
+
+QSize CPXPageAdditional::minimumSizeHint() const {
+    return sizeHint();
+}
+
+bool CPXPageAdditional::OnInitDialog() {
+    SetDefaults();
+    const bool match = GetProfileInt(kSection, "FindEqual", 1) != 0;
+    m_pRadioMatch->setChecked(match);
+    m_pRadioDiffer->setChecked(!match);
+    m_pCheckContent->setChecked(GetProfileInt(kSection, "ByContent", 1) != 0);
+    m_pCheckSize->setChecked(GetProfileInt(kSection, "BySize", 1) != 0);
+    m_pCheckDate->setChecked(GetProfileInt(kSection, "ByDate", 1) != 0);
+    m_bSaveResults = GetProfileInt(kSection, "SaveResults", m_bSaveResults ? 1 : 0) != 0;
+    m_pEditLog->setText(
+        FromProfile(GetProfileString(kSection, "LogFileName", ToProfile(m_pEditLog->text()))));
+    UpdateFrameTitle();
+    UpdateIgnoreListState();
+    UpdateLogControls();
+    LoadIgnoreList();
+    return true;
+}
+
+void CPXPageAdditional::LoadIgnoreList() {
+    std::string list = GetProfileString(kIgnoreSection, "IgnoreList");
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        AddIgnoreEntry(list.substr(0, comma));
+        list = comma == std::string::npos ? std::string() : list.substr(comma + 1);
+    }
+}
+
+void CPXPageAdditional::AddIgnoreEntry(const std::string& identifier) {
+    const std::string name = GetProfileString(kIgnoreSection, "Name" + identifier);
+    const std::string text = GetProfileString(kIgnoreSection, "String" + identifier);
+    const bool on = GetProfileInt(kIgnoreSection, "IsOn" + identifier, 0) != 0;
+    IgnoreSequence sequence;
+    // Too long a sequence is refused like an undecodable one: cutting it would ignore a
+    // different sequence from the one the user wrote.
+    if (name.empty() || !DecodeIgnoreSequence(text, IdentifierValue(identifier), sequence))
+        return;
+    auto* item = new QListWidgetItem(FromProfile(name), m_pIgnoreList);
+    Qt::ItemFlags flags = Qt::ItemIsUserCheckable;
+    if (m_pCheckContent->isChecked())
+        flags |= Qt::ItemIsEnabled;
+    item->setFlags(flags);
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    m_ignoreSequences.push_back(sequence);
+}
+
+void CPXPageAdditional::SetDefaults() {
+    m_pRadioMatch->setChecked(true);
+    m_pCheckContent->setChecked(true);
+    m_pCheckSize->setChecked(true);
+    m_pCheckDate->setChecked(true);
+    m_bSaveResults = true;
+    m_pEditLog->setText(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                        QString::fromUtf8(Str::DefaultLogName));
+    UpdateFrameTitle();
+    UpdateIgnoreListState();
+    UpdateLogControls();
+    for (int i = m_pIgnoreList->count() - 1; i >= 0; --i)
+        m_pIgnoreList->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void CPXPageAdditional::EnableControls(bool bEnable) {
+    if (bEnable) {
+        UpdateIgnoreListState();
+        UpdateLogControls();
+    } else {
+        SetIgnoreItemsEnabled(false);
+        m_pIgnoreList->setEnabled(false);
+        m_pEditLog->setEnabled(false);
+        m_pBrowseLog->setEnabled(false);
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_pRadioMatch, m_pRadioDiffer, m_pCheckContent, m_pCheckSize, m_pCheckDate})
+        control->setEnabled(bEnable);
+}
+
+void CPXPageAdditional::SaveSettings() {
+    for (std::size_t i = 0; i < m_ignoreSequences.size(); ++i) {
+        const QListWidgetItem* item = m_pIgnoreList->item(static_cast<int>(i));
+        WriteProfileInt(kIgnoreSection, "IsOn" + std::to_string(m_ignoreSequences[i].id),
+                        item->checkState() == Qt::Checked ? 1 : 0);
+    }
+    WriteProfileInt(kSection, "FindEqual", m_pRadioMatch->isChecked() ? 1 : 0);
+    WriteProfileInt(kSection, "ByContent", m_pCheckContent->isChecked() ? 1 : 0);
+    WriteProfileInt(kSection, "BySize", m_pCheckSize->isChecked() ? 1 : 0);
+    WriteProfileInt(kSection, "ByDate", m_pCheckDate->isChecked() ? 1 : 0);
+    WriteProfileInt(kSection, "SaveResults", m_bSaveResults ? 1 : 0);
+    WriteProfileString(kSection, "LogFileName", ToProfile(m_pEditLog->text()));
+}
+
+void CPXPageAdditional::GetCheckedIgnoreSequences(std::vector<IgnoreSequence>& destination) const {
+    destination.clear();
+    for (std::size_t i = 0; i < m_ignoreSequences.size(); ++i)
+        if (m_pIgnoreList->item(static_cast<int>(i))->checkState() == Qt::Checked)
+            destination.push_back(m_ignoreSequences[i]);
+}
+
+void CPXPageAdditional::UpdateFrameTitle() {
+    const char* title = m_pRadioMatch->isChecked() ? Str::TitleMatch : Str::TitleDiffer;
+    window()->setWindowTitle(QString::fromUtf8(title));
+}
+
+void CPXPageAdditional::UpdateIgnoreListState() {
+    const bool enable = m_pCheckContent->isChecked();
+    SetIgnoreItemsEnabled(enable);
+    m_pIgnoreList->setEnabled(enable);
+}
+
+void CPXPageAdditional::SetIgnoreItemsEnabled(bool bEnable) {
+    for (int i = m_pIgnoreList->count() - 1; i >= 0; --i) {
+        QListWidgetItem* item = m_pIgnoreList->item(i);
+        item->setFlags(bEnable ? item->flags() | Qt::ItemIsEnabled
+                               : item->flags() & ~Qt::ItemIsEnabled);
+    }
+}
+
+void CPXPageAdditional::UpdateLogControls() {
+    m_pEditLog->setEnabled(m_bSaveResults);
+    m_pBrowseLog->setEnabled(m_bSaveResults);
+}
+
+void CPXPageAdditional::OnBrowseLogFile() {
+    const QString path = m_logFilePicker(window(), QString(), QtFileFilter(Str::LogFileFilter));
+    if (path.isEmpty())
+        return;
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    m_pEditLog->setText(path);
+}
+
+void CPXPageAdditional::SetLogFilePicker(LogFilePicker picker) {
+    m_logFilePicker = picker ? std::move(picker) : LogFilePicker(DefaultLogFilePicker);
+}
+
+bool CPXPageAdditional::IsMatchModeChecked() const {
+    return m_pRadioMatch->isChecked();
+}
+
+bool CPXPageAdditional::IsByContentChecked() const {
+    return m_pCheckContent->isChecked();
+}
+
+bool CPXPageAdditional::IsBySizeChecked() const {
+    return m_pCheckSize->isChecked();
+}
+
+bool CPXPageAdditional::IsByDateChecked() const {
+    return m_pCheckDate->isChecked();
+}
+
+QString CPXPageAdditional::GetLogFileText() const {
+    return m_pEditLog->text();
+}
+
+void CPXPageAdditional::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int cx = event->size().width();
+    if (cx == 0)
+        return;
+    StretchToRight(this, m_pGroupMode, cx, m_nGapGroup);
+    StretchToRight(this, m_pIgnoreList, cx, m_nGapIgnoreList);
+    StretchToRight(this, m_pEditLog, cx, m_nGapLogEdit);
+    MoveKeepRight(this, m_pBrowseLog, cx, m_nGapLogBrowse);
+}
+
+bool CPXPageAdditional::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_pBrowseLog)
+        OnBrowseLogFile();
+    else
+        Q_EMIT startRequested();
+    return true;
+}

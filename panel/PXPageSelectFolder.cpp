@@ -1,0 +1,312 @@
+#include "PXPageSelectFolder.h"
+
+#include "DialogUnits.h"
+#include "RightEdgeLayout.h"
+#include "app/ProfileStore.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* kSection = "Compare files";
+constexpr const char* kPrefixName = "ComboName";
+constexpr const char* kPrefixCheckFolder = "ComboCheckFolder";
+constexpr const char* kPrefixFindFolder = "ComboFindFolder";
+constexpr int kHistorySize = 10;
+constexpr int kTemplateWidth = 242;  // template 113, dialog units
+constexpr int kTemplateHeight = 105;
+
+QString FromProfile(const std::string& text) {
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+std::string ToProfile(const QString& text) {
+    return QFile::encodeName(text).toStdString();
+}
+
+QString DefaultFolderPicker(QWidget* parent, const QString& title) {
+    return QFileDialog::getExistingDirectory(parent, title, QString(),
+                                             QFileDialog::ShowDirsOnly);
+}
+
+QComboBox* MakeHistoryCombo(QWidget* parent, int id) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::number(id));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert); // the page keeps the history itself
+    combo->setCompleter(nullptr);                // no inline completion while typing
+    combo->setMaxVisibleItems(kHistorySize);
+    return combo;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+/// Places a text control at its template rectangle, widened when its text would be clipped.
+void PlaceText(QWidget* control, const QRect& rc) {
+    const QSize hint = control->sizeHint();
+    const int height = std::max(rc.height(), hint.height());
+    control->setGeometry(rc.x(), rc.y() + (rc.height() - height) / 2,
+                         std::max(rc.width(), hint.width()), height);
+}
+
+/// Places a combo box at its template left, top and width with its own height.
+void PlaceCombo(QWidget* combo, const QRect& rc) {
+    combo->setGeometry(rc.x(), rc.y(), rc.width(), combo->sizeHint().height());
+}
+
+void DeselectEdit(QComboBox* combo) {
+    if (combo->lineEdit() != nullptr)
+        combo->lineEdit()->deselect();
+}
+
+} // namespace
+
+CPXPageSelectFolder::CPXPageSelectFolder(QWidget* parent)
+    : QWidget(parent), m_folderPicker(DefaultFolderPicker) {
+    setWindowTitle(QStringLiteral("Выбор папок и файлов"));
+    CreateControls();
+    PlaceControls();
+    // The gaps are taken once, with the page at its template size, and kept from then on.
+    m_nGapBrowse = GetRightGap(this, m_pBrowseCheck);
+    m_nGapFolderCombo = GetRightGap(this, m_pComboCheckFolder);
+}
+
+CPXPageSelectFolder::~CPXPageSelectFolder() = default;
+
+void CPXPageSelectFolder::CreateControls() {
+    // Creation order is the template's order, which is also the Tab order.
+    m_pComboName = MakeHistoryCombo(this, Ctl::Mask);
+    m_pLabelName = MakeLabel(this, "&Имя:", m_pComboName);
+    m_pComboCheckFolder = MakeHistoryCombo(this, Ctl::CheckFolder);
+    m_pLabelCheck = MakeLabel(this, "Пров&ерить:", m_pComboCheckFolder);
+    m_pBrowseCheck = new QPushButton(QStringLiteral("Об&зор..."), this);
+    m_pBrowseCheck->setObjectName(QString::number(Ctl::BrowseCheckFolder));
+    m_pComboFindFolder = MakeHistoryCombo(this, Ctl::SearchFolder);
+    m_pLabelFind = MakeLabel(this, "Ис&кать в:", m_pComboFindFolder);
+    m_pBrowseFind = new QPushButton(QStringLiteral("Обзо&р..."), this);
+    m_pBrowseFind->setObjectName(QString::number(Ctl::BrowseSearchFolder));
+    m_pCheckSubfolders = new QCheckBox(QStringLiteral("Просмотреть вло&женные папки"), this);
+    m_pCheckSubfolders->setObjectName(QString::number(Ctl::Subfolders));
+    setTabOrder(m_pComboName, m_pComboCheckFolder);
+    setTabOrder(m_pComboCheckFolder, m_pBrowseCheck);
+    setTabOrder(m_pBrowseCheck, m_pComboFindFolder);
+    setTabOrder(m_pComboFindFolder, m_pBrowseFind);
+    setTabOrder(m_pBrowseFind, m_pCheckSubfolders);
+
+    connect(m_pBrowseCheck, &QPushButton::clicked, this, [this] { OnBrowseCheckFolder(); });
+    connect(m_pBrowseFind, &QPushButton::clicked, this, [this] { OnBrowseFindFolder(); });
+    for (QWidget* control : {static_cast<QWidget*>(m_pComboName),
+                             static_cast<QWidget*>(m_pComboCheckFolder),
+                             static_cast<QWidget*>(m_pComboFindFolder),
+                             static_cast<QWidget*>(m_pBrowseCheck),
+                             static_cast<QWidget*>(m_pBrowseFind),
+                             static_cast<QWidget*>(m_pCheckSubfolders)})
+        WatchEnterKey(control);
+}
+
+void CPXPageSelectFolder::PlaceControls() {
+    const DialogUnits du(font());
+    resize(du.X(kTemplateWidth), du.Y(kTemplateHeight));
+    PlaceText(m_pLabelName, du.Rect(10, 8, 16, 8));
+    PlaceCombo(m_pComboName, du.Rect(58, 6, 186, 100));
+    PlaceText(m_pLabelCheck, du.Rect(10, 26, 40, 8));
+    PlaceCombo(m_pComboCheckFolder, du.Rect(58, 24, 123, 100));
+    m_pBrowseCheck->setGeometry(du.Rect(193, 24, 50, 14));
+    PlaceText(m_pLabelFind, du.Rect(10, 45, 34, 8));
+    PlaceCombo(m_pComboFindFolder, du.Rect(58, 43, 123, 100));
+    m_pBrowseFind->setGeometry(du.Rect(193, 43, 50, 14));
+    PlaceText(m_pCheckSubfolders, du.Rect(58, 61, 123, 10));
+}
+
+void CPXPageSelectFolder::WatchEnterKey(QWidget* control) {
+    control->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+}
+
+QSize CPXPageSelectFolder::sizeHint() const {
+    const DialogUnits du(font());
+    return QSize(du.X(kTemplateWidth), du.Y(kTemplateHeight));
+}
+
+QSize CPXPageSelectFolder::minimumSizeHint() const {
+    return sizeHint();
+}
+
+bool CPXPageSelectFolder::OnInitDialog() {
+    SetDefaults();
+    LoadComboHistory(m_pComboName, kSection, kPrefixName);
+    LoadComboHistory(m_pComboCheckFolder, kSection, kPrefixCheckFolder);
+    LoadComboHistory(m_pComboFindFolder, kSection, kPrefixFindFolder);
+    m_pCheckSubfolders->setChecked(GetProfileInt(kSection, "CheckSubfolders", 1) != 0);
+    return true;
+}
+
+void CPXPageSelectFolder::SetDefaults() {
+    m_pComboName->setEditText(QString::fromUtf8(Str::DefaultMask));
+    CommitComboText(m_pComboName);
+    m_pComboCheckFolder->setEditText(QString::fromUtf8(Str::DefaultCheckFolder));
+    CommitComboText(m_pComboCheckFolder);
+    m_pComboFindFolder->setEditText(QString::fromUtf8(Str::DefaultSearchFolder));
+    CommitComboText(m_pComboFindFolder);
+    m_pCheckSubfolders->setChecked(true);
+}
+
+void CPXPageSelectFolder::EnableControls(bool bEnable) {
+    m_pComboName->setEnabled(bEnable);
+    m_pComboCheckFolder->setEnabled(bEnable);
+    m_pComboFindFolder->setEnabled(bEnable);
+    m_pCheckSubfolders->setEnabled(bEnable);
+    m_pBrowseCheck->setEnabled(bEnable);
+    m_pBrowseFind->setEnabled(bEnable);
+}
+
+void CPXPageSelectFolder::SaveSettings() {
+    CommitComboText(m_pComboName);
+    CommitComboText(m_pComboCheckFolder);
+    CommitComboText(m_pComboFindFolder);
+    SaveComboHistory(m_pComboName, kSection, kPrefixName);
+    SaveComboHistory(m_pComboCheckFolder, kSection, kPrefixCheckFolder);
+    SaveComboHistory(m_pComboFindFolder, kSection, kPrefixFindFolder);
+    WriteProfileInt(kSection, "CheckSubfolders", m_pCheckSubfolders->isChecked() ? 1 : 0);
+}
+
+void CPXPageSelectFolder::CommitComboText(QComboBox* combo) {
+    const QString text = combo->currentText();
+    if (text.isEmpty())
+        return;
+    // A known text is selected where it stands, even at the top with nothing selected, so the
+    // history never holds the same entry twice.
+    int position = combo->findText(text, Qt::MatchFixedString); // whole text, case ignored
+    if (position < 0) {
+        combo->insertItem(0, text);
+        position = 0;
+    }
+    combo->setCurrentIndex(position);
+    combo->setEditText(combo->itemText(position));
+    DeselectEdit(combo);
+}
+
+void CPXPageSelectFolder::LoadComboHistory(QComboBox* combo, const char* section,
+                                           const char* prefix) {
+    const int selected = GetProfileInt(section, std::string(prefix) + "Selected", -2);
+    if (selected <= -2)
+        return; // no history stored: the combo box keeps what it has
+    combo->clear();
+    combo->clearEditText();
+    for (int n = kHistorySize - 1; n >= 0; --n) {
+        const std::string item =
+            GetProfileString(section, std::string(prefix) + "Item" + std::to_string(n));
+        if (!item.empty())
+            combo->insertItem(0, FromProfile(item));
+    }
+    if (selected >= 0 && selected < combo->count()) {
+        combo->setCurrentIndex(selected);
+    } else {
+        combo->setCurrentIndex(-1);
+        combo->clearEditText();
+    }
+    DeselectEdit(combo);
+}
+
+void CPXPageSelectFolder::SaveComboHistory(QComboBox* combo, const char* section,
+                                           const char* prefix) {
+    const int count = std::min(combo->count(), kHistorySize);
+    for (int i = 0; i < count; ++i)
+        WriteProfileString(section, std::string(prefix) + "Item" + std::to_string(i),
+                           ToProfile(combo->itemText(i)));
+    WriteProfileInt(section, std::string(prefix) + "Selected", combo->currentIndex());
+}
+
+void CPXPageSelectFolder::BrowseForFolder(QComboBox* combo) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const QString folder = m_folderPicker(window(), QString::fromUtf8(Str::ChooseFolderTitle));
+    if (!folder.isEmpty()) {
+        combo->setEditText(folder);
+        CommitComboText(combo);
+    }
+    if (focus)
+        focus->setFocus();
+}
+
+void CPXPageSelectFolder::SetFolderPicker(FolderPicker picker) {
+    m_folderPicker = picker ? std::move(picker) : FolderPicker(DefaultFolderPicker);
+}
+
+void CPXPageSelectFolder::OnBrowseCheckFolder() {
+    BrowseForFolder(m_pComboCheckFolder);
+}
+
+void CPXPageSelectFolder::OnBrowseFindFolder() {
+    BrowseForFolder(m_pComboFindFolder);
+}
+
+QString CPXPageSelectFolder::GetMaskText() const {
+    return m_pComboName->currentText();
+}
+
+QString CPXPageSelectFolder::GetCheckFolderText() const {
+    return m_pComboCheckFolder->currentText();
+}
+
+QString CPXPageSelectFolder::GetSearchFolderText() const {
+    return m_pComboFindFolder->currentText();
+}
+
+bool CPXPageSelectFolder::IsSubfoldersChecked() const {
+    return m_pCheckSubfolders->isChecked();
+}
+
+void CPXPageSelectFolder::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int cx = event->size().width();
+    if (cx == 0)
+        return;
+    QComboBox* const combos[] = {m_pComboName, m_pComboCheckFolder, m_pComboFindFolder};
+    bool hadNoSelection[3] = {};
+    for (int i = 0; i < 3; ++i)
+        hadNoSelection[i] = combos[i]->isEnabled() && combos[i]->lineEdit() &&
+                            !combos[i]->lineEdit()->hasSelectedText();
+    StretchToRight(this, m_pComboName, cx, m_nGapBrowse);
+    StretchToRight(this, m_pComboCheckFolder, cx, m_nGapFolderCombo);
+    MoveKeepRight(this, m_pBrowseCheck, cx, m_nGapBrowse);
+    StretchToRight(this, m_pComboFindFolder, cx, m_nGapFolderCombo);
+    MoveKeepRight(this, m_pBrowseFind, cx, m_nGapBrowse);
+    for (int i = 0; i < 3; ++i)
+        if (hadNoSelection[i])
+            DeselectEdit(combos[i]);
+}
+
+bool CPXPageSelectFolder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_pBrowseCheck)
+        OnBrowseCheckFolder();
+    else if (watched == m_pBrowseFind)
+        OnBrowseFindFolder();
+    else
+        Q_EMIT startRequested();
+    return true;
+}
