@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+/// What one run of the pairview-cli binary left behind.
+struct CliOutcome {
+    int status = -1;    ///< Exit status, or -1 when it did not exit normally.
+    int signal = 0;     ///< The signal that ended it, or 0.
+    std::string out;    ///< Everything written to stdout.
+    std::string err;    ///< Everything written to stderr.
+};
+
+/// Runs the binary with `args` (argv[1] on), stdout and stderr captured through files in
+/// `scratch`; stdin is /dev/null. Waits for it to end.
+CliOutcome RunCli(const std::vector<std::string>& args, const std::string& scratch);
+
+/// The same with stderr on a pseudo-terminal, so that the program shows its progress there.
+CliOutcome RunCliWithTerminal(const std::vector<std::string>& args);
+
+/// The same with stdout on a one-page pipe that is not read until the program has installed
+/// its SIGINT handler and been sent SIGINT; output larger than a page keeps it running until then.
+CliOutcome RunCliInterrupted(const std::vector<std::string>& args);

@@ -1,0 +1,283 @@
+// pairview-cli, run as the real binary on small trees built here.
+
+#include "CliProcess.h"
+
+#include "engine/IgnoreSequence.h"
+#include "res/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::time_t kTime = 1600000000;
+
+void SetTime(const fs::path& path, std::time_t when) {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+void MakeFile(const fs::path& path, const std::string& bytes, std::time_t when = kTime) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    SetTime(path, when);
+}
+
+/// Two trees with one pair for each way a pair can pass or fail, plus entries on one side only.
+///   L: a.txt b.txt c.txt d.txt e.txt "g h.txt" i.txt "n\nl" sub/f.txt
+///   R: a.txt b.txt c.txt d.txt "g h.txt" i.txt "n\nl" r.txt other/f.txt sub/
+/// b differs in content only, c in size, d in date only, i by a CR that --ignore %0D skips;
+/// f.txt pairs by name across different subfolders.
+class CliTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/var/tmp/pv-cli-test-XXXXXX";
+        base = ::mkdtemp(pattern);
+        const fs::path l = base / "L";
+        const fs::path r = base / "R";
+        for (const fs::path& side : {l, r}) {
+            MakeFile(side / "a.txt", "same");
+            MakeFile(side / "g h.txt", "g");
+            MakeFile(side / "n\nl", "n");
+        }
+        MakeFile(l / "b.txt", "abc");
+        MakeFile(r / "b.txt", "abd");
+        MakeFile(l / "c.txt", "12");
+        MakeFile(r / "c.txt", "345");
+        MakeFile(l / "d.txt", "x");
+        MakeFile(r / "d.txt", "x", kTime + 100);
+        MakeFile(l / "e.txt", "e");
+        MakeFile(l / "i.txt", "one\r\ntwo");
+        MakeFile(r / "i.txt", "one\ntwo");
+        MakeFile(r / "r.txt", "r");
+        MakeFile(l / "sub" / "f.txt", "f");
+        MakeFile(r / "other" / "f.txt", "f");
+        fs::create_directory(r / "sub");
+        for (const fs::path& dir : {l / "sub", r / "sub", r / "other"})
+            SetTime(dir, kTime);
+        MakeFile(base / "plain-file", "not a folder");
+        fs::create_directory(base / "scratch");
+    }
+    static void TearDownTestSuite() { fs::remove_all(base); }
+
+    /// Replaces {L}, {R} and {B} (the fixture's folder) in each argument.
+    static std::vector<std::string> Expand(const std::vector<std::string>& args) {
+        std::vector<std::string> out;
+        for (std::string arg : args) {
+            for (const auto& [key, value] : {std::pair{"{L}", base / "L"}, {"{R}", base / "R"},
+                                             {"{B}", base}}) {
+                for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
+                    arg.replace(at, 3, value.string());
+            }
+            out.push_back(arg);
+        }
+        return out;
+    }
+
+    /// The expected output of records written as "L sub/f.txt" or "R a.txt".
+    static std::string Records(const std::vector<std::string>& records, char end = '\n') {
+        std::string out;
+        for (const std::string& record : records) {
+            const char side = record[0];
+            out += side;
+            out += '\t';
+            out += (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2);
+            out += end;
+        }
+        return out;
+    }
+
+    static CliOutcome Run(const std::vector<std::string>& args) {
+        return RunCli(Expand(args), (base / "scratch").string());
+    }
+
+    static inline fs::path base;
+};
+
+struct RunCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> records; // in output order
+};
+
+const std::vector<std::string> kMatchAll = {"L a.txt",   "R a.txt",   "L sub/f.txt",
+                                            "R other/f.txt", "L g h.txt", "R g h.txt",
+                                            "L n\nl",    "R n\nl",    "L sub", "R sub"};
+const std::vector<std::string> kDifferAll = {"L b.txt", "R b.txt", "L c.txt", "R c.txt",
+                                             "L d.txt", "R d.txt", "L e.txt", "L i.txt",
+                                             "R i.txt", "R other", "R r.txt"};
+
+const RunCase kRunCases[] = {
+    {"defaults: match by date, size and content", {"{L}", "{R}"}, kMatchAll},
+    {"--match is the default", {"--match", "{L}", "{R}"}, kMatchAll},
+    {"the last mode wins", {"--differ", "--match", "{L}", "{R}"}, kMatchAll},
+    {"--differ", {"--differ", "{L}", "{R}"}, kDifferAll},
+    {"options after the folders", {"{L}", "{R}", "--differ"}, kDifferAll},
+    {"explicit full criteria", {"--by", "date,size,content", "{L}", "{R}"}, kMatchAll},
+    {"by size only", {"--differ", "--by", "size", "{L}", "{R}"},
+     {"L c.txt", "R c.txt", "L e.txt", "L i.txt", "R i.txt", "R other", "R r.txt"}},
+    {"by size, --by=LIST form", {"--by=size", "{L}", "{R}"},
+     {"L a.txt", "R a.txt", "L b.txt", "R b.txt", "L d.txt", "R d.txt", "L sub/f.txt",
+      "R other/f.txt", "L g h.txt", "R g h.txt", "L n\nl", "R n\nl", "L sub", "R sub"}},
+    {"by date only", {"--differ", "--by", "date", "{L}", "{R}"},
+     {"L d.txt", "R d.txt", "L e.txt", "R other", "R r.txt"}},
+    {"by content only", {"--differ", "--by", "content", "{L}", "{R}"},
+     {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L e.txt", "L i.txt", "R i.txt", "R other",
+      "R r.txt"}},
+    {"criteria in any order", {"--differ", "--by", "content,date", "{L}", "{R}"},
+     {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L d.txt", "R d.txt", "L e.txt", "L i.txt",
+      "R i.txt", "R other", "R r.txt"}},
+    {"no criterion: names alone", {"--by", "none", "{L}", "{R}"},
+     {"L a.txt", "R a.txt", "L b.txt", "R b.txt", "L c.txt", "R c.txt", "L d.txt", "R d.txt",
+      "L sub/f.txt", "R other/f.txt", "L g h.txt", "R g h.txt", "L i.txt", "R i.txt",
+      "L n\nl", "R n\nl", "L sub", "R sub"}},
+    {"no criterion, differ", {"--differ", "--by", "none", "{L}", "{R}"},
+     {"L e.txt", "R other", "R r.txt"}},
+    {"ignored CR makes i.txt equal", {"--differ", "--by", "content", "--ignore", "%0D", "{L}", "{R}"},
+     {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L e.txt", "R other", "R r.txt"}},
+    {"repeated --ignore, lower-case hex",
+     {"--by=content", "--ignore", "zz", "--ignore=100%%", "--ignore", "%0d", "{L}", "{R}"},
+     {"L a.txt", "R a.txt", "L d.txt", "R d.txt", "L sub/f.txt", "R other/f.txt", "L g h.txt",
+      "R g h.txt", "L i.txt", "R i.txt", "L n\nl", "R n\nl", "L sub", "R sub"}},
+    {"longest allowed --ignore", {"--ignore", std::string(kMaxIgnoreSequenceLength, 'q'), "{L}", "{R}"},
+     kMatchAll},
+    {"--no-subfolders", {"--no-subfolders", "{L}", "{R}"},
+     {"L a.txt", "R a.txt", "L g h.txt", "R g h.txt", "L n\nl", "R n\nl", "L sub", "R sub"}},
+    {"--subfolders after --no-subfolders", {"--no-subfolders", "--subfolders", "{L}", "{R}"},
+     kMatchAll},
+    {"--no-subfolders, differ", {"--differ", "--no-subfolders", "{L}", "{R}"},
+     {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L d.txt", "R d.txt", "L e.txt", "L i.txt",
+      "R i.txt", "R other", "R r.txt"}},
+    {"mask, letter case ignored, found in subfolders", {"--mask", "?.TXT", "{L}", "{R}"},
+     {"L a.txt", "R a.txt", "L sub/f.txt", "R other/f.txt"}},
+    {"mask matching nothing", {"--mask", "nothing*", "{L}", "{R}"}, {}},
+    {"empty mask means every name", {"--mask", "", "{L}", "{R}"}, kMatchAll},
+    {"roots typed with trailing and doubled slashes", {"{L}/", "{B}//R//"}, kMatchAll},
+    {"roots after --", {"--differ", "--", "{L}", "{R}"}, kDifferAll},
+};
+
+class CliRunTest : public CliTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(CliRunTest, PrintsTheReportedEntriesInOrder) {
+    const RunCase& c = GetParam();
+    const CliOutcome got = Run(c.args);
+    EXPECT_EQ(got.out, Records(c.records)) << c.what;
+    EXPECT_EQ(got.status, c.records.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(got.err, "") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CliRunTest, ::testing::ValuesIn(kRunCases));
+
+TEST_F(CliTest, Print0EndsEachRecordWithNul) {
+    for (const char* mode : {"--match", "--differ"}) {
+        const CliOutcome got = Run({"--print0", mode, "{L}", "{R}"});
+        const bool match = std::string(mode) == "--match";
+        EXPECT_EQ(got.out, Records(match ? kMatchAll : kDifferAll, '\0')) << mode;
+        EXPECT_EQ(got.status, 1);
+    }
+}
+
+struct ErrorCase {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message; // part of the one-line message on stderr
+};
+
+std::string MissingFolderText(const std::string& folder) {
+    std::string text = Str::FolderMissing;
+    return text.replace(text.find("%s"), 2, folder);
+}
+
+const ErrorCase kErrorCases[] = {
+    {"no arguments", {}, "two folders are needed"},
+    {"one folder", {"{L}"}, "two folders are needed"},
+    {"three folders", {"{L}", "{R}", "{R}"}, "too many arguments"},
+    {"unknown option", {"--frobnicate", "{L}", "{R}"}, "unknown option '--frobnicate'"},
+    {"unknown short option", {"-x", "{L}", "{R}"}, "unknown option '-x'"},
+    {"value given to a flag", {"--differ=yes", "{L}", "{R}"}, "unknown option '--differ=yes'"},
+    {"missing value", {"{L}", "{R}", "--mask"}, "option '--mask' needs a value"},
+    {"bad --by word", {"--by", "date,colour", "{L}", "{R}"}, "unknown criterion 'colour'"},
+    {"empty --by", {"--by", "", "{L}", "{R}"}, "unknown criterion ''"},
+    {"none mixed with a criterion", {"--by", "none,size", "{L}", "{R}"}, "unknown criterion 'none'"},
+    {"undecodable --ignore", {"--ignore", "%G1", "{L}", "{R}"}, "cannot decode '%G1'"},
+    {"--ignore cut short", {"--ignore", "ab%4", "{L}", "{R}"}, "cannot decode 'ab%4'"},
+    {"empty --ignore", {"--ignore", "", "{L}", "{R}"}, "the sequence is empty"},
+    {"over-long --ignore",
+     {"--ignore", std::string(kMaxIgnoreSequenceLength - 1, 'q') + "%%%41", "{L}", "{R}"},
+     "257 bytes, more than 256"},
+    {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
+    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing/\""},
+    {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\""},
+    {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\""},
+    {"empty folder name", {"", "{R}"}, Str::NoFolderGiven},
+};
+
+class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(CliErrorTest, FailsWithOneLineAndNoOutput) {
+    const ErrorCase& c = GetParam();
+    const CliOutcome got = Run(c.args);
+    EXPECT_EQ(got.status, 2) << c.what;
+    EXPECT_EQ(got.out, "") << c.what;
+    EXPECT_NE(got.err.find(Expand({c.message})[0]), std::string::npos) << c.what << ": " << got.err;
+    EXPECT_EQ(got.err.rfind("pairview-cli: ", 0), 0u) << got.err;
+    EXPECT_EQ(got.err.find('\n'), got.err.size() - 1) << "one line: " << got.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Usage, CliErrorTest, ::testing::ValuesIn(kErrorCases));
+
+TEST_F(CliTest, MissingFolderMessageNamesTheFolderWithItsSlash) {
+    const CliOutcome got = Run({"{L}", "{B}//missing"});
+    EXPECT_EQ(got.err, "pairview-cli: " + MissingFolderText((base / "missing").string() + "/") + "\n");
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+    const CliOutcome help = Run({"{L}", "--help", "--frobnicate"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* word : {"--match", "--differ", "--by", "date,size,content", "none",
+                             "--subfolders", "--no-subfolders", "--mask", "*.*", "--ignore",
+                             "%0D%0A", "100%%", "--print0", "--version", "130", "SIGINT"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    const CliOutcome version = Run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("pairview-cli ", 0), 0u) << version.out;
+}
+
+TEST_F(CliTest, ProgressGoesToTheTerminalOnly) {
+    const CliOutcome got = RunCliWithTerminal(Expand({"{L}", "{R}"}));
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out, Records(kMatchAll));
+    EXPECT_NE(got.err.find(std::string(Str::FoundCount) + std::to_string(kMatchAll.size())),
+              std::string::npos) << got.err;
+}
+
+/// A tree with enough results to fill a small pipe many times over.
+void MakeWideTree(const fs::path& root) {
+    for (int i = 0; i < 300; ++i)
+        MakeFile(root / ("file-with-a-longish-name-" + std::to_string(i)), "same");
+}
+
+TEST_F(CliTest, InterruptStopsWith130AfterWholeRecords) {
+    const fs::path wide = base / "wide";
+    MakeWideTree(wide);
+    const std::vector<std::string> args = {(wide / "").string(), (wide / "").string()};
+    const CliOutcome full = RunCli(args, (base / "scratch").string());
+    ASSERT_EQ(full.status, 1);
+    const CliOutcome stopped = RunCliInterrupted(args);
+    EXPECT_EQ(stopped.signal, 0);
+    EXPECT_EQ(stopped.status, 130);
+    // What came out is the start of the complete output, cut after a whole record.
+    EXPECT_EQ(full.out.compare(0, stopped.out.size(), stopped.out), 0);
+    EXPECT_TRUE(stopped.out.empty() || stopped.out.back() == '\n');
+}
+
+} // namespace
