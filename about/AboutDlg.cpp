@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QTextOption>
 
 #ifndef PAIRVIEW_VERSION
 #define PAIRVIEW_VERSION "1.0.0"
@@ -101,11 +100,6 @@ void CAboutDlg::CreateControls()
 
 void CAboutDlg::OnInitDialog()
 {
-    QTextOption option = m_pDescription->document()->defaultTextOption();
-    // Spaces take room at a line's end, as in a Windows edit control: the 30 spaces after the
-    // first sentence push the second one onto a new line.
-    option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
-    m_pDescription->document()->setDefaultTextOption(option);
     m_pDescription->setPlainText(QString::fromUtf8(Str::AboutDescription));
     m_stTitle->SetBold(true);
     m_stTitle->SetFontHeight(24);

@@ -1,0 +1,145 @@
+// The about box: its texts, fonts, cursors, the link and how it closes.
+#include "about/AboutDlg.h"
+#include "about/ColorStatic.h"
+#include "about/LinkStatic.h"
+#include "res/Strings.h"
+#include "shell/ShellOpen.h"
+
+#include <QAbstractButton>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+std::vector<std::string> g_opened;
+
+bool RecordUri(const std::string& uri, std::string*)
+{
+    g_opened.push_back(uri);
+    return true;
+}
+
+} // namespace
+
+class AboutDlgTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        g_opened.clear();
+        SetUriLauncher(&RecordUri);
+    }
+    void cleanup() { SetUriLauncher(nullptr); }
+
+    void texts()
+    {
+        CAboutDlg dlg;
+        QCOMPARE(dlg.windowTitle(), QString::fromUtf8("О программе"));
+        QCOMPARE(dlg.m_stTitle->text(), QStringLiteral("Pairview"));
+        QCOMPARE(dlg.m_stSupport->text(), QString::fromUtf8("Тех. поддержка:"));
+        QCOMPARE(dlg.m_stDevelopment->text(), QString::fromUtf8("Разработка"));
+        QVERIFY(dlg.m_stVersion->text().startsWith(QString::fromUtf8("Версия ")));
+        QCOMPARE(dlg.m_pSupportLines->text().count(QLatin1Char('\n')), 2);
+        QVERIFY(!dlg.m_lnkMaker->text().isEmpty());
+        QCOMPARE(dlg.m_pDescription->toPlainText(), QString::fromUtf8(Str::AboutDescription));
+        QVERIFY(dlg.m_pDescription->isReadOnly());
+        QVERIFY(dlg.findChildren<QAbstractButton*>().isEmpty());
+        QCOMPARE(dlg.m_pBanner->pixmap().size(), QSize(454, 70));
+    }
+
+    void fontsAndColours()
+    {
+        CAboutDlg dlg;
+        const QFont base = dlg.font();
+        QVERIFY(dlg.m_stTitle->font().bold());
+        QCOMPARE(dlg.m_stTitle->font().pixelSize(), 24);
+        for (CColorStatic* label : {dlg.m_stVersion, dlg.m_stSupport, dlg.m_stDevelopment}) {
+            QVERIFY2(label->font().bold(), qPrintable(label->text()));
+            QCOMPARE(QFontInfo(label->font()).pixelSize(), QFontInfo(base).pixelSize());
+            QVERIFY(!label->font().underline());
+        }
+        QVERIFY(dlg.m_lnkMaker->font().underline());
+        QVERIFY(!dlg.m_lnkMaker->font().bold());
+        QCOMPARE(dlg.m_lnkMaker->m_crText, QColor(0, 0, 255));
+    }
+
+    // Font changes accumulate: each keeps what the others set.
+    void fontChangesAccumulate()
+    {
+        CColorStatic label;
+        label.SetBold(true);
+        label.SetFontHeight(30);
+        label.SetUnderline(true);
+        QVERIFY(label.font().bold());
+        QCOMPARE(label.font().pixelSize(), 30);
+        QVERIFY(label.font().underline());
+        label.SetBold(false);
+        QVERIFY(!label.font().bold());
+        QCOMPARE(label.font().pixelSize(), 30);
+    }
+
+    void cursors()
+    {
+        CAboutDlg dlg;
+        QCOMPARE(dlg.m_lnkMaker->cursor().shape(), Qt::PointingHandCursor);
+        for (QWidget* other : std::initializer_list<QWidget*>{dlg.m_stTitle, dlg.m_stVersion,
+                                                               dlg.m_stSupport, dlg.m_stDevelopment,
+                                                               dlg.m_pSupportLines})
+            QVERIFY(!other->testAttribute(Qt::WA_SetCursor));
+        dlg.m_lnkMaker->SetHoverCursor(std::nullopt);
+        QVERIFY(!dlg.m_lnkMaker->testAttribute(Qt::WA_SetCursor));
+    }
+
+    // The 30 spaces after the first sentence make the second one start a new line.
+    void descriptionWrapsAfterFirstSentence()
+    {
+        CAboutDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QString text = QString::fromUtf8(Str::AboutDescription);
+        const int second = static_cast<int>(text.indexOf(QString::fromUtf8("Сравнение")));
+        QTextLayout* layout = dlg.m_pDescription->document()->firstBlock().layout();
+        bool startsLine = false;
+        for (int i = 0; i < layout->lineCount(); ++i)
+            startsLine = startsLine || layout->lineAt(i).textStart() == second;
+        QVERIFY2(startsLine, "second sentence does not start a line");
+    }
+
+    void linkOpensDocumentationAndStaysOpen()
+    {
+        CAboutDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::mouseClick(dlg.m_lnkMaker, Qt::LeftButton);
+        QCOMPARE(g_opened.size(), std::size_t(1));
+        const QString expected =
+            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"))
+                .toString(QUrl::FullyEncoded);
+        QCOMPARE(QString::fromStdString(g_opened.front()), expected);
+        QVERIFY(dlg.isVisible());
+
+        QTest::mouseClick(dlg.m_lnkMaker, Qt::RightButton);
+        QTest::mouseClick(dlg.m_stTitle, Qt::LeftButton);
+        QCOMPARE(g_opened.size(), std::size_t(1));
+
+        dlg.m_lnkMaker->m_strURL.clear();
+        QTest::mouseClick(dlg.m_lnkMaker, Qt::LeftButton);
+        QCOMPARE(g_opened.size(), std::size_t(1));
+    }
+
+    void escapeCloses()
+    {
+        CAboutDlg dlg;
+        dlg.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(AboutDlgTest)
+#include "AboutDlgTest.moc"
