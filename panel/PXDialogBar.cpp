@@ -82,6 +82,7 @@ CPXDialogBar::CPXDialogBar(QWidget* parent) : QWidget(parent)
     CreateSplitter();
     KeepColumnClearOfSheet();
     MeasureGaps();
+    RestoreListWidths();
     // Last, so that the pages find the main window (their title) through their parents.
     m_pSheet->InitPages();
 }
@@ -128,7 +129,6 @@ void CPXDialogBar::CreateSplitter()
     right->LoadColumnSettings(kRightListSection);
     left->SetNextFocusWidget(right);
     right->SetNextFocusWidget(m_pSheet);
-    RestoreListWidths();
 }
 
 void CPXDialogBar::RestoreListWidths()
@@ -317,8 +317,11 @@ int CPXDialogBar::ListsTotalWidth() const
 {
     if (!m_bSplitterPlaced)
         return 0;
-    // What the two lists share once the splitter has laid itself out: all but the handle.
-    return m_pSplitter->contentsRect().width() - m_pSplitter->handleWidth();
+    // What the two lists share once the splitter has laid itself out: all but the handle
+    // between them (the splitter sizes its handles by their size hints).
+    const QSplitterHandle* handle = m_pSplitter->handle(1);
+    const int handleWidth = handle && !handle->isHidden() ? handle->sizeHint().width() : 0;
+    return m_pSplitter->contentsRect().width() - handleWidth;
 }
 
 void CPXDialogBar::ApplyWidths(int left, int total)
