@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The checks that Start makes on the folder texts before a run. Paths are bytes.
+
+/// `folder` with one '/' appended unless it already ends with one (an empty text stays empty).
+std::string WithTrailingSlash(const std::string& folder);
+
+/// True when `folder` names an existing directory (symbolic links followed). An empty
+/// directory exists like any other.
+bool FolderExists(const std::string& folder);
+
+/// The folder a log file named `logName` goes into: the text before its last '/' followed by
+/// '/', or "./" (the current folder, where a bare name is created) when it has no '/'.
+std::string LogFolderOf(const std::string& logName);

@@ -1,0 +1,219 @@
+#include "PXMainFrame.h"
+
+#include "CompareTool.h"
+#include "KeyIndicators.h"
+#include "ResultEvent.h"
+#include "ResultPoster.h"
+#include "app/ProfileStore.h"
+#include "lists/FileListView.h"
+#include "panel/PXDialogBar.h"
+#include "panel/PXPageAdditional.h"
+#include "panel/PXPageSelectFolder.h"
+#include "panel/PXPropertySheet.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace {
+
+constexpr const char* kWindowSection = "Window";
+constexpr int kShowNormal = 1;    // placement show states as the settings file keeps them
+constexpr int kShowMaximized = 3;
+
+} // namespace
+
+CPXMainFrame::CPXMainFrame() : QMainWindow(nullptr), m_pPoster(std::make_unique<CResultPoster>(this))
+{
+    setObjectName(QStringLiteral("CPXMainFrame"));
+    setWindowTitle(QString::fromUtf8(Str::FrameTitle));
+    m_idleTimer.setInterval(0);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CPXMainFrame::ProcessNextResult);
+
+    CreateMenus();
+    CreateAccelerators();
+    CreateStatusBar();
+    m_wndDialogBar = new CPXDialogBar(this);
+    setCentralWidget(m_wndDialogBar);
+    connect(m_wndDialogBar, &CPXDialogBar::commandRequested, this, &CPXMainFrame::OnCommand);
+    m_wndDialogBar->m_fnIdle = [this] { ProcessNextResult(); };
+    connect(FolderPage(), &CPXPageSelectFolder::startRequested, this,
+            [this] { OnCommand(Cmd::Start); });
+    connect(OptionsPage(), &CPXPageAdditional::startRequested, this,
+            [this] { OnCommand(Cmd::Start); });
+    for (int column = 0; column < 2; ++column) {
+        connect(ListPane(column), &CFileListView::selectionChangedSignal, this,
+                &CPXMainFrame::UpdateCommandUI);
+    }
+
+    ApplyTrackingSizes();
+    resize(ClientMinWidth(), ClientMinHeight());
+    RestoreWindowState();
+    m_strCompareTool = ReadCompareTool();
+    UpdateCommandUI();
+}
+
+CPXMainFrame::~CPXMainFrame()
+{
+    StopAndWait();
+    JoinWorker();
+    m_pCompareThread.reset();
+}
+
+void CPXMainFrame::CreateStatusBar()
+{
+    m_wndStatusBar = new QStatusBar(this);
+    m_wndStatusBar->setSizeGripEnabled(true);
+    m_pMessagePane = new QLabel(m_wndStatusBar);
+    m_pMessagePane->setTextFormat(Qt::PlainText);
+    m_pMessagePane->setMinimumWidth(1);
+    m_pMessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_wndStatusBar->addWidget(m_pMessagePane, 1);
+    m_pIndicators = new CKeyIndicators(m_wndStatusBar);
+    setStatusBar(m_wndStatusBar);
+    m_wndStatusBar->hide();
+}
+
+CPXPageSelectFolder* CPXMainFrame::FolderPage() const
+{
+    return m_wndDialogBar->GetPageSelectFolder();
+}
+
+CPXPageAdditional* CPXMainFrame::OptionsPage() const
+{
+    return m_wndDialogBar->GetPageAdditional();
+}
+
+CFileListView* CPXMainFrame::ListPane(int column) const
+{
+    return m_wndDialogBar->GetListPane(column);
+}
+
+// --- Placement -----------------------------------------------------------------------------
+
+// The rectangle kept under "Window" is the window's normal client rectangle in screen
+// coordinates (right and bottom exclusive), so that it round-trips whatever the window manager
+// adds around it.
+void CPXMainFrame::RestoreWindowState()
+{
+    const QRect current = geometry();
+    const int left = GetProfileInt(kWindowSection, "Left", current.left());
+    const int top = GetProfileInt(kWindowSection, "Top", current.top());
+    const int right = GetProfileInt(kWindowSection, "Right", current.left() + current.width());
+    const int bottom = GetProfileInt(kWindowSection, "Bottom", current.top() + current.height());
+    const QRect saved(left, top, right - left, bottom - top);
+    // Only a saved rectangle moves the window; otherwise the window manager places it.
+    if (saved != current && saved.width() > 0 && saved.height() > 0)
+        setGeometry(saved);
+    const int state = GetProfileInt(kWindowSection, "State", isMaximized() ? kShowMaximized : kShowNormal);
+    if (state == kShowMaximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CPXMainFrame::SaveWindowState()
+{
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    WriteProfileInt(kWindowSection, "Left", normal.left());
+    WriteProfileInt(kWindowSection, "Top", normal.top());
+    WriteProfileInt(kWindowSection, "Right", normal.left() + normal.width());
+    WriteProfileInt(kWindowSection, "Bottom", normal.top() + normal.height());
+    // A minimized window comes back restored (or maximized, when it was maximized before).
+    WriteProfileInt(kWindowSection, "State", isMaximized() ? kShowMaximized : kShowNormal);
+    m_wndDialogBar->SaveLayout();
+}
+
+// --- Sizes ---------------------------------------------------------------------------------
+
+QSize CPXMainFrame::FrameExtra() const
+{
+    return frameGeometry().size() - geometry().size();
+}
+
+int CPXMainFrame::ClientMinWidth() const
+{
+    return m_wndDialogBar->GetDefaultWidth();
+}
+
+int CPXMainFrame::ClientMinHeight() const
+{
+    int height = m_wndDialogBar->GetRequiredHeight();
+    if (menuBar() != nullptr)
+        height += menuBar()->sizeHint().height();
+    if (!m_wndStatusBar->isHidden())
+        height += m_wndStatusBar->sizeHint().height();
+    return height;
+}
+
+int CPXMainFrame::GetMinTrackWidth() const
+{
+    return ClientMinWidth() + FrameExtra().width();
+}
+
+int CPXMainFrame::GetMinTrackHeight() const
+{
+    return ClientMinHeight() + FrameExtra().height();
+}
+
+// Collapsed, the window keeps the panel's height and can only be made wider; expanded, it can
+// grow taller than its minimum.
+void CPXMainFrame::ApplyTrackingSizes()
+{
+    const int minHeight = ClientMinHeight();
+    setMinimumSize(ClientMinWidth(), minHeight);
+    setMaximumHeight(m_wndStatusBar->isHidden() ? minHeight : QWIDGETSIZE_MAX);
+}
+
+void CPXMainFrame::AdjustHeight(bool bExpanded)
+{
+    ApplyTrackingSizes();
+    int height = ClientMinHeight();
+    if (bExpanded && isMaximized() && screen() != nullptr)
+        height = screen()->availableGeometry().height() - FrameExtra().height();
+    resize(width(), height);
+}
+
+// --- Focus, closing, events ----------------------------------------------------------------
+
+void CPXMainFrame::OnSetFocus()
+{
+    QWidget* focus = focusWidget();
+    if (focus != nullptr && focus->isVisible() && focus->isEnabled())
+        return;
+    if (m_wndDialogBar->IsSplitterVisible())
+        ListPane(0)->setFocus(Qt::OtherFocusReason);
+    else if (QPushButton* start = m_wndDialogBar->GetButton(Cmd::Start))
+        start->setFocus(Qt::OtherFocusReason);
+}
+
+void CPXMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        OnSetFocus();
+}
+
+void CPXMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveWindowState();
+    event->accept();
+}
+
+void CPXMainFrame::customEvent(QEvent* event)
+{
+    if (event->type() != CResultEvent::kType) {
+        QMainWindow::customEvent(event);
+        return;
+    }
+    auto* result = static_cast<CResultEvent*>(event);
+    OnCompareResult(result->WParam(), result->TakeRecord());
+}
+
+QString CPXMainFrame::GetStatusText() const
+{
+    return m_pMessagePane->text();
+}

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "QueuedResult.h"
+#include "ResultsLog.h"
+#include "engine/CompareEngine.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CFileListView;
+class CKeyIndicators;
+class CPXDialogBar;
+class CPXPageAdditional;
+class CPXPageSelectFolder;
+class CResultPoster;
+class QAction;
+class QLabel;
+class QMenu;
+class QStatusBar;
+
+/// The program's only top-level window: menu 120, the dialog bar with the pages, buttons and
+/// result lists, and the status bar (hidden until the first Start). It remembers its placement
+/// under "Window", routes the menu commands to the lists, and runs a comparison: Start, Stop,
+/// Reset, Compare, the result queue, the progress texts and the results log.
+/// User interface thread only; the worker reaches it only through posted CResultEvents.
+class CPXMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    /// Creates the window collapsed at its saved placement (not shown) and reads the external
+    /// comparison program. The settings store must point at its INI file before this.
+    CPXMainFrame();
+    /// Stops a running comparison and waits for its worker before anything else goes away.
+    ~CPXMainFrame() override;
+
+    // --- Window (placement, sizes, focus) ---------------------------------------------------
+
+    /// Writes the placement to "Window" (normal rectangle and state; minimized is written as
+    /// normal) and has the dialog bar save its layout.
+    void SaveWindowState();
+    /// Smallest window width: the dialog bar's template width plus the window frame.
+    int GetMinTrackWidth() const;
+    /// Window height for the current state: the bar's required height plus menu, status bar
+    /// (when shown) and the window frame.
+    int GetMinTrackHeight() const;
+    /// Sets the height for the expanded (true) or collapsed (false) state; an expanded
+    /// maximized window fills the work area's height.
+    void AdjustHeight(bool bExpanded);
+    /// Gives the focus to the left list (lists shown) or to Start, unless a visible, enabled
+    /// widget of the window already has it.
+    void OnSetFocus();
+
+    // --- Commands ----------------------------------------------------------------------------
+
+    /// The QAction of command `id` (menu items, accelerators, Start and Stop), or nullptr.
+    QAction* GetCommandAction(int id) const;
+    /// Runs command `id` when its update handler enables it (menu, shortcut, button or Enter).
+    void OnCommand(int id);
+    /// Whether command `id` is enabled now (the update handlers).
+    bool IsCommandEnabled(int id) const;
+    /// Sets every command's enabled and checked state and the buttons' enabled state.
+    void UpdateCommandUI();
+
+    // --- Comparison run ----------------------------------------------------------------------
+
+    /// Start (1001): checks the inputs, expands the window, opens the log and starts the worker.
+    void OnStart();
+    /// Stop (1002): stops the worker, waits for it and ends the run.
+    void OnStop();
+    /// Reset (1003): collapses the window, empties the lists and restores the default inputs.
+    void OnReset();
+    /// Compare (1004): starts the external program with the selected left and right paths.
+    void OnCompare();
+    /// Queues one received result; nothing else happens until idle time.
+    void OnCompareResult(int wParam, std::unique_ptr<FileRecord> record);
+    /// Idle time: moves queued results into the lists (a bounded batch per call), handles the
+    /// end of a run. Does nothing while a stop waits.
+    void ProcessNextResult();
+    /// Stops a running worker, waits for it without dispatching events, and discards every
+    /// queued result.
+    void StopAndWait();
+    /// Shows `text` in the message pane; an empty text shows the found count.
+    void SetStatusText(const std::string& text);
+
+    /// True when no run is busy: the engine is Idle or StopRequested and nothing is queued.
+    bool IsRunIdle() const;
+    /// True while a worker exists (from Start until its end has been handled).
+    bool IsWorkerActive() const { return m_pCompareThread != nullptr; }
+    /// The message pane's current text.
+    QString GetStatusText() const;
+    /// Results added to the lists in the current or last run.
+    int GetFoundCount() const { return m_nFoundCount; }
+    /// The dialog bar.
+    CPXDialogBar* GetDialogBar() const { return m_wndDialogBar; }
+    /// The status bar.
+    QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
+    /// The external comparison program; empty when none is usable.
+    const std::string& GetCompareTool() const { return m_strCompareTool; }
+
+Q_SIGNALS:
+    /// The about command ("&О программе...") was chosen.
+    void aboutRequested();
+
+protected:
+    /// Saves the placement before the window closes.
+    void closeEvent(QCloseEvent* event) override;
+    /// Receives the worker's result events.
+    void customEvent(QEvent* event) override;
+    /// The progress timer.
+    void timerEvent(QTimerEvent* event) override;
+    /// Focus handling when the window becomes active.
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Window set-up (PXMainFrame.cpp).
+    void CreateStatusBar();
+    void RestoreWindowState();
+    void ApplyTrackingSizes();
+    QSize FrameExtra() const;
+    int ClientMinWidth() const;
+    int ClientMinHeight() const;
+    CPXPageSelectFolder* FolderPage() const;
+    CPXPageAdditional* OptionsPage() const;
+    CFileListView* ListPane(int column) const;
+
+    // Menu, accelerators and routing (PXMainFrameMenu.cpp).
+    void CreateMenus();
+    QMenu* AddMenu(const char* title);
+    QAction* AddCommand(QMenu* menu, int id, const char* text);
+    void CreateAccelerators();
+    bool HasSelection() const;
+    bool RunListCommand(int id);
+    void RunViewCommand(int id);
+    void UpdateMarks();
+    void UpdateButtons();
+
+    // Run control (PXMainFrameRun.cpp).
+    bool CheckInputs();
+    void ShowInputError(const QString& text, QWidget* page, QWidget* field);
+    void SaveAllSettings();
+    void PrepareWindowForRun();
+    void OpenLog(const std::string& searchFolder, const std::string& checkFolder, bool matchMode);
+    void StartWorker(bool matchMode);
+    void StartProgressTimer();
+    void KillProgressTimer();
+    void HandleEndOfRun();
+    void DiscardQueue();
+    void JoinWorker();
+    void StartIdleTimer();
+
+    QStatusBar* m_wndStatusBar = nullptr;     ///< hidden until the first Start
+    CPXDialogBar* m_wndDialogBar = nullptr;   ///< the panel: sheet, buttons, animation, lists
+    std::string m_strCheckFolder;             ///< folder to check of the last run, ending with '/'
+    std::string m_strSearchFolder;            ///< folder searched in of the last run, ending with '/'
+    CCompareEngine m_engine;                  ///< the comparison engine
+    int m_nFoundCount = 0;                    ///< results added to the lists in this run
+    int m_nTimerId = -1;                      ///< the progress timer, -1 when none runs
+    CResultsLog m_log;                        ///< the results log of this run
+    std::string m_strCompareTool;             ///< external comparison program; empty: none
+    std::deque<QueuedResult> m_resultQueue;   ///< received results not yet shown
+    bool m_bStopping = false;                 ///< true while a stop waits for the worker
+    bool m_bFocusStop = false;                ///< true from a start until Stop took the focus
+
+    std::unique_ptr<std::thread> m_pCompareThread; ///< the run's worker; null when none exists
+    std::atomic<bool> m_bWorkerDone{true};    ///< set by the worker when its procedure returned
+    std::unique_ptr<CResultPoster> m_pPoster;      ///< where the worker posts its results
+    QTimer m_idleTimer;                       ///< 0 ms: idle passes while results are queued
+    QLabel* m_pMessagePane = nullptr;         ///< status bar pane 0
+    CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
+    std::map<int, QAction*> m_actions;        ///< one action per command id
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ctime>
+#include <fstream>
+#include <string>
+
+/// The results log: one block of plain UTF-8 text appended per comparison run. Open writes the
+/// block's head, WriteRecord one line per result shown, Finish the closing line. Once a write has
+/// failed, every later line of the run is dropped, the closing line included; the file is still
+/// closed. User interface thread only.
+class CResultsLog {
+public:
+    /// Opens `fileName` for appending and writes the head lines (empty line, start time, the
+    /// folders and the mode, "Результаты:"). False, with no log for this run, when the file
+    /// cannot be opened (a folder, no rights, a missing folder).
+    bool Open(const std::string& fileName, const std::string& searchFolder,
+              const std::string& checkFolder, bool matchMode, std::time_t start);
+    /// Appends "<time>\t<full path>" when the log is open and no write has failed.
+    void WriteRecord(const std::string& timeText, const std::string& fullPath);
+    /// Writes the closing line (unless a write failed) and closes the file. No-op when closed.
+    void Finish();
+    /// True from a successful Open until Finish.
+    bool IsOpen() const;
+    /// True once a write of this run has failed.
+    bool HasFailed() const;
+
+    /// `when` in local time formatted with strftime `format` into at most 63 bytes.
+    static std::string FormatTime(const char* format, std::time_t when);
+
+private:
+    void WriteLine(const std::string& line);
+
+    std::ofstream m_log;
+};
