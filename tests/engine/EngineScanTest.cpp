@@ -1,0 +1,241 @@
+#include "EngineTestSupport.h"
+#include "TempTree.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names ScanLeft(const TempTree& tree, const RunOptions& options, const std::string& root) {
+    CCompareEngine engine;
+    ConfigureEngine(engine, options, root, tree.Path("nonexistent-right"));
+    ScanOnly(engine);
+    return Listing(engine.leftFiles);
+}
+
+RunOptions WithMask(const std::string& mask, bool sub) {
+    RunOptions o;
+    o.mask = mask;
+    o.withSubfolders = sub;
+    return o;
+}
+
+TEST(EngineScan, MasksSelectEntriesButEveryFolderIsEntered) {
+    TempTree t;
+    for (const char* name : {"a.txt", "B.TXT", "readme", "Файл.TXT", "файл.doc", "aéb", "ab", ".hidden"})
+        t.File(name, "x");
+    t.File("docs/deep/c.txt", "x");
+    t.File("docs/deep/readme", "x");
+    t.Folder("empty");
+    struct Case {
+        const char* mask;
+        bool sub;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"", false, {".hidden", "B.TXT", "a.txt", "ab", "aéb", "docs/", "empty/", "readme", "Файл.TXT", "файл.doc"}},
+        {"*.*", false, {".hidden", "B.TXT", "a.txt", "ab", "aéb", "docs/", "empty/", "readme", "Файл.TXT", "файл.doc"}},
+        {"*.txt", false, {"B.TXT", "a.txt", "Файл.TXT"}},
+        {"*.txt", true, {"B.TXT", "a.txt", "docs/deep/c.txt", "Файл.TXT"}},
+        {"ФАЙЛ.*", true, {"Файл.TXT", "файл.doc"}},
+        {"a?b", true, {"aéb"}},
+        {"readme.*", true, {"docs/deep/readme", "readme"}},
+        {"deep", true, {"docs/deep/"}},
+        {"nothing*", true, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScanLeft(t, WithMask(c.mask, c.sub), t.Root()), c.expected) << "mask '" << c.mask << "' sub " << c.sub;
+}
+
+TEST(EngineScan, RecordsFoldersAndFilesWithTheirData) {
+    TempTree t;
+    t.File("top.bin", std::string(5000, 'z'), 1'600'000'000);
+    t.File("sub/inner.txt", "abc", 1'500'000'000);
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
+    ScanOnly(engine);
+    ASSERT_EQ(engine.leftFiles.size(), 3u);
+    for (const FileRecord& f : engine.leftFiles) {
+        EXPECT_TRUE(f.typeName.empty());
+        if (f.name == "top.bin") {
+            EXPECT_EQ(f.folder, "");
+            EXPECT_EQ(f.size, 5000u);
+            EXPECT_EQ(f.modified, 1'600'000'000);
+            EXPECT_EQ(f.isFolder, 0);
+        } else if (f.name == "sub") {
+            EXPECT_EQ(f.folder, "");
+            EXPECT_EQ(f.size, 0u);
+            EXPECT_NE(f.isFolder, 0);
+        } else {
+            EXPECT_EQ(f.name, "inner.txt");
+            EXPECT_EQ(f.folder, "sub/");
+            EXPECT_EQ(f.size, 3u);
+            EXPECT_EQ(f.modified, 1'500'000'000);
+        }
+    }
+}
+
+TEST(EngineScan, SubfoldersOffScansTheRootOnly) {
+    TempTree t;
+    t.File("d1/d2/deep.txt", "x");
+    t.File("d1/other.bin", "x");
+    EXPECT_EQ(ScanLeft(t, WithMask("*.txt", false), t.Root()), Names{});
+    EXPECT_EQ(ScanLeft(t, WithMask("*.txt", true), t.Root()), Names{"d1/d2/deep.txt"});
+    EXPECT_EQ(ScanLeft(t, WithMask("*.*", false), t.Root()), Names{"d1/"});
+}
+
+// Whatever form the root is typed in, `folder` is relative to it and root + folder + name is
+// the entry's path.
+TEST(EngineScan, RootFormsGiveTheSameFolders) {
+    TempTree t;
+    t.File("r/top.txt", "x");
+    t.File("r/a/b/deep.txt", "x");
+    const std::string r = t.Path("r");
+    std::string doubled = r;
+    for (std::size_t p = doubled.find('/', 1); p != std::string::npos; p = doubled.find('/', p + 2))
+        doubled.insert(p, "/");
+    const std::string relative = std::filesystem::relative(r, std::filesystem::current_path()).string();
+    const Names expected = {"a/", "a/b/", "a/b/deep.txt", "top.txt"};
+    for (const std::string& root : {r, r + "/", r + "//", r + "/.", r + "/./", r + "/a/..", r + "/a/b/../../",
+                                    doubled, relative, relative + "/"}) {
+        CCompareEngine engine;
+        ConfigureEngine(engine, WithMask("*.*", true), root, "");
+        ScanOnly(engine);
+        EXPECT_EQ(Listing(engine.leftFiles), expected) << root;
+        for (const FileRecord& f : engine.leftFiles) {
+            struct stat st {};
+            EXPECT_EQ(lstat((engine.checkRoot + f.folder + f.name).c_str(), &st), 0) << root << " " << Describe(f);
+        }
+    }
+}
+
+TEST(EngineScan, LinksAreRecordedByTargetAndLinkedFoldersNotEntered) {
+    TempTree t;
+    t.File("target.txt", "0123456789", 1'400'000'000);
+    t.Link("link.txt", "target.txt");
+    t.Link("dangling", "missing");
+    t.File("real/inner.txt", "x");
+    t.Link("dirlink", "real");
+    t.Link("loop", ".");
+    t.Link("real/up", "..");
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
+    ScanOnly(engine);
+    EXPECT_EQ(Listing(engine.leftFiles),
+              (Names{"dangling", "dirlink/", "link.txt", "loop/", "real/", "real/inner.txt", "real/up/", "target.txt"}));
+    for (const FileRecord& f : engine.leftFiles) {
+        if (f.name == "link.txt") {
+            EXPECT_EQ(f.size, 10u);
+            EXPECT_EQ(f.modified, 1'400'000'000);
+        }
+    }
+}
+
+TEST(EngineScan, SpecialFilesAreRecordedAsFiles) {
+    TempTree t;
+    t.Fifo("pipe");
+    t.File("plain", "x");
+    EXPECT_EQ(ScanLeft(t, WithMask("*.*", true), t.Root()), (Names{"pipe", "plain"}));
+}
+
+// A folder that cannot be read contributes nothing, itself excepted; the scan goes on.
+TEST(EngineScan, UnreadableFolderIsLeftOut) {
+    TempTree t;
+    t.File("open/a.txt", "x");
+    t.File("locked/b.txt", "x");
+    t.File("locked/sub/c.txt", "x");
+    t.File("z.txt", "x");
+    t.Chmod("locked", 0);
+    const std::string listing = RunUnprivileged([&] {
+        std::string out;
+        for (const std::string& e : ScanLeft(t, WithMask("*.*", true), t.Root()))
+            out += e + ";";
+        return out;
+    });
+    if (listing == "<no-unprivileged-user>")
+        GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(listing, "locked/;open/;open/a.txt;z.txt;");
+}
+
+TEST(EngineScan, EmptyOrMissingRootsGiveEmptySides) {
+    TempTree t;
+    t.Folder("left");
+    t.Folder("right");
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.txt", true), t.Path("left"), t.Path("right"));
+    engine.Begin();
+    EXPECT_EQ(engine.state, Idle);
+    EXPECT_EQ(engine.GetFoundCount(), 0u);
+    EXPECT_TRUE(engine.checkRoot.empty()) << "Begin resets the engine when nothing is to be scanned";
+
+    // A missing root and an empty one are empty sides; an empty root is not "/".
+    t.File("right/x.txt", "x");
+    for (const std::string& left : {t.Path("missing"), std::string()}) {
+        ConfigureEngine(engine, WithMask("*.*", false), left, t.Path("right"));
+        ScanOnly(engine);
+        EXPECT_EQ(Listing(engine.leftFiles), Names{}) << "'" << left << "'";
+        EXPECT_EQ(Listing(engine.rightFiles), Names{"x.txt"});
+        EXPECT_EQ(engine.state, Pairing);
+    }
+}
+
+TEST(EngineScan, FoundCountGrowsPerEntryAndStopHoldsUntilReset) {
+    TempTree t;
+    for (int i = 0; i < 20; ++i)
+        t.File("l/f" + std::to_string(i), "x");
+    t.File("r/g", "x");
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
+    engine.Begin();
+    EXPECT_EQ(engine.state, ScanCheck);
+    std::size_t last = 0;
+    const FileRecord unset;
+    for (int i = 0; i < 5; ++i) {
+        const FileRecord* l = &unset;
+        EXPECT_EQ(engine.Step(&l, nullptr), 0);
+        EXPECT_EQ(l, nullptr);
+        const std::size_t now = engine.GetFoundCount();
+        EXPECT_EQ(now, last + 1);
+        EXPECT_EQ(now, engine.leftFiles.size() + engine.rightFiles.size());
+        last = now;
+    }
+    EXPECT_TRUE(engine.RequestStop());
+    EXPECT_FALSE(engine.RequestStop()) << "already stopping";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(engine.Step(nullptr, nullptr), 0);
+        EXPECT_EQ(engine.state, StopRequested);
+        EXPECT_EQ(engine.GetFoundCount(), last);
+    }
+    engine.Reset();
+    EXPECT_EQ(engine.state, Idle);
+    EXPECT_EQ(engine.GetFoundCount(), 0u);
+    EXPECT_FALSE(engine.RequestStop()) << "nothing to stop when idle";
+}
+
+TEST(EngineScan, StepsThroughBothSidesInOrder) {
+    TempTree t;
+    t.File("l/a", "x");
+    t.File("r/b", "x");
+    t.File("r/c", "x");
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
+    engine.Begin();
+    std::vector<int> states{engine.state.load()};
+    while (engine.state == ScanCheck || engine.state == ScanSearch) {
+        engine.Step(nullptr, nullptr);
+        if (states.back() != engine.state)
+            states.push_back(engine.state);
+    }
+    EXPECT_EQ(states, (std::vector<int>{ScanCheck, ScanSearch, Pairing}));
+
+    // Only the folder searched in has entries: the run starts in state 2.
+    ConfigureEngine(engine, WithMask("*.*", true), t.Path("missing"), t.Path("r"));
+    engine.Begin();
+    EXPECT_EQ(engine.state, ScanSearch);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "EngineTestSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+void ConfigureEngine(CCompareEngine& engine, const RunOptions& o, const std::string& checkRoot,
+                     const std::string& searchRoot) {
+    std::vector<IgnoreSequence> seqs;
+    for (const std::string& bytes : o.ignore)
+        seqs.push_back(MakeSequence(bytes));
+    engine.Reset();
+    engine.Configure(o.matchMode, o.byContent, o.bySize, o.byDate, o.withSubfolders, o.mask,
+                     checkRoot, searchRoot, seqs);
+}
+
+IgnoreSequence MakeSequence(const std::string& bytes, int id) {
+    IgnoreSequence seq;
+    seq.length = static_cast<std::int32_t>(bytes.size());
+    std::memcpy(seq.bytes, bytes.data(), std::min<std::size_t>(bytes.size(), sizeof seq.bytes));
+    seq.id = id;
+    return seq;
+}
+
+std::string Describe(const FileRecord& record) {
+    return record.folder + record.name + (record.isFolder != 0 ? "/" : "");
+}
+
+void ScanOnly(CCompareEngine& engine) {
+    engine.Begin();
+    while (engine.state == ScanCheck || engine.state == ScanSearch)
+        engine.Step(nullptr, nullptr);
+}
+
+std::vector<std::string> Listing(const std::vector<FileRecord>& files) {
+    std::vector<std::string> out;
+    for (const FileRecord& f : files)
+        out.push_back(Describe(f));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<Reported> RunSteps(CCompareEngine& engine) {
+    std::vector<Reported> out;
+    engine.Begin();
+    while (engine.state != Idle && engine.state != StopRequested) {
+        const FileRecord* left = nullptr;
+        const FileRecord* right = nullptr;
+        if (engine.Step(&left, &right) == 0)
+            continue;
+        if (left != nullptr)
+            out.push_back({'L', Describe(*left)});
+        if (right != nullptr)
+            out.push_back({'R', Describe(*right)});
+    }
+    engine.Reset();
+    return out;
+}
+
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+    if (geteuid() != 0)
+        return body();
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "<no-unprivileged-user>";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out = "<no-unprivileged-user>";
+        if (setgid(65534) == 0 && setuid(65534) == 0)
+            out = body();
+        const bool ok = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/CompareEngine.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The options of one run, with the defaults most tests use.
+struct RunOptions {
+    bool matchMode = true;
+    bool byContent = false;
+    bool bySize = false;
+    bool byDate = false;
+    bool withSubfolders = true;
+    std::string mask = "*.*";
+    std::vector<std::string> ignore; ///< ignore sequences as raw bytes
+};
+
+/// Resets and configures `engine` for a run over the two roots.
+void ConfigureEngine(CCompareEngine& engine, const RunOptions& options, const std::string& checkRoot,
+                     const std::string& searchRoot);
+
+/// Builds an ignore sequence from raw bytes.
+IgnoreSequence MakeSequence(const std::string& bytes, int id = 0);
+
+/// "folder/name" of a record, with a trailing '/' when it is a folder.
+std::string Describe(const FileRecord& record);
+
+/// Runs Begin and the scanning Steps until both scans are complete (state no longer 1 or 2).
+/// The arrays are then sorted and still in the engine.
+void ScanOnly(CCompareEngine& engine);
+
+/// Described entries of one array, sorted by description (independent of the name order).
+std::vector<std::string> Listing(const std::vector<FileRecord>& files);
+
+/// One reported entry: 'L' or 'R' and Describe() of the record.
+struct Reported {
+    char side;
+    std::string entry;
+    bool operator==(const Reported&) const = default;
+};
+
+/// Drives a whole run on this thread (Begin, Step until Idle or StopRequested, Reset) and
+/// returns what it reported, in order.
+std::vector<Reported> RunSteps(CCompareEngine& engine);
+
+/// Runs `body` without root's privileges (in a child process as "nobody" when the tests run as
+/// root) and returns what it returned. Returns "<no-unprivileged-user>" when that is not possible.
+std::string RunUnprivileged(const std::function<std::string()>& body);

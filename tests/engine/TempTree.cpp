@@ -1,0 +1,83 @@
+#include "TempTree.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Check(bool ok, const std::string& what) {
+    if (!ok)
+        throw std::runtime_error("TempTree: " + what);
+}
+
+} // namespace
+
+TempTree::TempTree() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-engine-XXXXXX";
+    Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    root = pattern;
+    chmod(root.c_str(), 0755);
+}
+
+TempTree::~TempTree() {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec))
+            chmod(it->path().c_str(), 0755);
+    }
+    chmod(root.c_str(), 0755);
+    fs::remove_all(root, ec);
+}
+
+std::string TempTree::Path(const std::string& rel) const {
+    return root + "/" + rel;
+}
+
+void TempTree::Parents(const std::string& rel) const {
+    const fs::path parent = fs::path(Path(rel)).parent_path();
+    std::error_code ec;
+    fs::create_directories(parent, ec);
+    Check(!ec, "create_directories " + parent.string());
+}
+
+void TempTree::File(const std::string& rel, const std::string& bytes, std::time_t mtime) const {
+    Parents(rel);
+    const std::string path = Path(rel);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Check(fd >= 0, "open " + path);
+    const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    close(fd);
+    Check(written, "write " + path);
+    if (mtime != 0) {
+        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+        Check(utimensat(AT_FDCWD, path.c_str(), times, 0) == 0, "utimensat " + path);
+    }
+}
+
+void TempTree::Folder(const std::string& rel) const {
+    std::error_code ec;
+    fs::create_directories(Path(rel), ec);
+    Check(!ec, "create_directories " + rel);
+}
+
+void TempTree::Link(const std::string& rel, const std::string& target) const {
+    Parents(rel);
+    Check(symlink(target.c_str(), Path(rel).c_str()) == 0, "symlink " + rel);
+}
+
+void TempTree::Fifo(const std::string& rel) const {
+    Parents(rel);
+    Check(mkfifo(Path(rel).c_str(), 0644) == 0, "mkfifo " + rel);
+}
+
+void TempTree::Chmod(const std::string& rel, unsigned mode) const {
+    Check(chmod(Path(rel).c_str(), static_cast<mode_t>(mode)) == 0, "chmod " + rel);
+}

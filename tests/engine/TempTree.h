@@ -1,0 +1,35 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+
+/// A temporary folder tree for engine tests, removed with everything in it on destruction.
+/// Relative paths name entries below the tree's root; missing parent folders are created.
+class TempTree {
+public:
+    /// Creates an empty tree under $TMPDIR (or /tmp), readable by every user.
+    TempTree();
+    /// Removes the tree, making unreadable folders readable first.
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    /// Root of the tree, without a trailing '/'.
+    const std::string& Root() const { return root; }
+    /// Root + "/" + rel.
+    std::string Path(const std::string& rel) const;
+    /// Writes a file with exactly `bytes`; a nonzero `mtime` sets its last-write time.
+    void File(const std::string& rel, const std::string& bytes, std::time_t mtime = 0) const;
+    /// Creates a folder (and its parents).
+    void Folder(const std::string& rel) const;
+    /// Creates a symbolic link at `rel` pointing to `target` (used as given).
+    void Link(const std::string& rel, const std::string& target) const;
+    /// Creates a FIFO.
+    void Fifo(const std::string& rel) const;
+    /// Changes the permission bits of an entry.
+    void Chmod(const std::string& rel, unsigned mode) const;
+
+private:
+    void Parents(const std::string& rel) const;
+    std::string root;
+};
