@@ -238,10 +238,14 @@ bool ApplyWrite(std::vector<Line>& lines, std::string_view section, std::string_
                 std::string_view value) {
     const std::string nl = DominantEnding(lines);
     const std::string entry = std::string(key) + "=" + std::string(value);
-    if (!lines.empty() && lines.back().ending.empty())
-        lines.back().ending = nl;
-    std::size_t header = FindSection(lines, section);
+    // Only a line that gets a successor needs a line end; the rest stay as they were.
+    auto endLastLine = [&] {
+        if (!lines.empty() && lines.back().ending.empty())
+            lines.back().ending = nl;
+    };
+    const std::size_t header = FindSection(lines, section);
     if (header == std::string::npos) {
+        endLastLine();
         lines.push_back({"[" + std::string(section) + "]", nl});
         lines.push_back({entry, nl});
         return true;
@@ -261,6 +265,8 @@ bool ApplyWrite(std::vector<Line>& lines, std::string_view section, std::string_
     std::size_t insertAt = SectionEnd(lines, header);
     while (insertAt > header + 1 && Trim(lines[insertAt - 1].text).empty())
         --insertAt;
+    if (insertAt == lines.size())
+        endLastLine();
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{entry, nl});
     return true;
 }

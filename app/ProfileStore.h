@@ -7,6 +7,25 @@
 // rules of the Windows private-profile functions (section and key names compared without regard
 // to case, every value text, a missing file/section/key gives the default, each write reaches
 // the file before it returns). User interface thread only.
+//
+// Reading, where the Windows functions leave a choice:
+// - lines end in LF or CR LF; "[name]" opens a section; "key=value" holds a value, split at the
+//   first '='; blanks (space, tab) around names and around the value are dropped, the value is
+//   otherwise kept as it is (no quoting, no escapes);
+// - a line whose first non-blank character is ';' is a comment; lines before the first section
+//   and lines of any other form are ignored, and kept;
+// - the first of duplicate sections and the first of duplicate keys in it win;
+// - an integer is an optional sign and the digits up to the first other character ("12abc"
+//   gives 12, "abc" 0), saturating at the int range; an empty value gives the default;
+// - a file that is not a regular file or is larger than 64 MiB reads as missing.
+//
+// Writing: the file is rebuilt in a new file beside it (created exclusively, synced) and
+// renamed over the old one, so a crash leaves either the old or the new file, never a part;
+// the old file's permissions are kept, and a symlink is written through to its target. Only
+// the changed line differs; comments, blank lines and other keys stay byte for byte. A value
+// already stored as given is not written again. A write fails, changing nothing, when the file
+// or its folder is read-only, when an existing file cannot be read, or when a name or value
+// holds a line break (or a name is empty, a section name holds ']' or a key '=').
 
 /// The INI path for an executable: its extension (from the last dot of the last path component)
 /// replaced by ".INI", or ".INI" appended when the file name has no dot.
