@@ -1,0 +1,6 @@
+#!/bin/sh
+# Runs every benchmark of bench/ against one build folder: run-all.sh BUILD_DIR
+set -eu
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+here=$(dirname "$0")
+"$here/engine/engine-bench.sh" "$1"
