@@ -3,6 +3,7 @@
 #include "engine/CompareEngine.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct Reported {
     std::string entry;
     bool operator==(const Reported&) const = default;
 };
+
+/// Readable test output: "L:sub/name".
+inline void PrintTo(const Reported& r, std::ostream* os) {
+    *os << r.side << ':' << r.entry;
+}
 
 /// Drives a whole run on this thread (Begin, Step until Idle or StopRequested, Reset) and
 /// returns what it reported, in order.
