@@ -10,12 +10,12 @@
 namespace {
 
 // Folder bodies, left and right; the flying sheet travels between their centres.
-constexpr QRectF kLeftFolder(1, 30, 20, 15);
-constexpr QRectF kRightFolder(27, 30, 20, 15);
-constexpr double kSheetWidth = 10;
-constexpr double kSheetHeight = 13;
+constexpr QRectF kLeftFolder(1, 29, 21, 17);
+constexpr QRectF kRightFolder(25, 29, 21, 17);
+constexpr double kSheetWidth = 11;
+constexpr double kSheetHeight = 14;
 constexpr double kRestY = 27;     // the sheet's centre while it sits in a folder
-constexpr double kArcHeight = 20; // how high the sheet flies above its rest line
+constexpr double kArcHeight = 19; // how high the sheet flies above its rest line
 
 void DrawFolderBack(QPainter& p, const QRectF& body)
 {

@@ -299,15 +299,19 @@ void TestDialogBar::controlsStayAnchoredRight()
 {
     IniFile file;
     Host host;
-    QVERIFY(host.Show());
     CPXDialogBar* bar = host.bar;
     QList<QWidget*> column;
     for (int id : {Cmd::Start, Cmd::Stop, Cmd::Reset, Cmd::Compare})
         column << bar->GetButton(id);
     column << bar->GetAnimation();
+    // The template places, before any layout.
+    QList<QRect> designed;
     QList<int> gaps;
-    for (QWidget* control : column)
+    for (QWidget* control : column) {
+        designed << control->geometry();
         gaps << RightGap(control);
+    }
+    QVERIFY(host.Show());
     const int sheetGap = RightGap(bar->GetSheet());
     const int sheetLeft = bar->GetSheet()->x();
     QVERIFY(bar->GetSheet()->geometry().right() < bar->GetButton(Cmd::Start)->x());
@@ -319,6 +323,9 @@ void TestDialogBar::controlsStayAnchoredRight()
         QCOMPARE(RightGap(bar->GetSheet()), sheetGap);
         QCOMPARE(bar->GetSheet()->x(), sheetLeft);
     }
+    // Back at the template width, everything is where the template put it.
+    for (int i = 0; i < column.size(); ++i)
+        QCOMPARE(column[i]->geometry(), designed[i]);
     // All four buttons share the gap of the first.
     for (int i = 1; i < 4; ++i)
         QCOMPARE(gaps[i], gaps[0]);
