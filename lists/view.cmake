@@ -1,1 +1,16 @@
 # Owned by the list view: pv_lists and its sources.
+add_library(pv_lists STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/ColumnSettings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/FileListModel.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/FileListView.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/FileTypeCache.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/GlobMatch.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/IconListView.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/IconTheme.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ItemTexts.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/NameEditDelegate.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/RecordOrder.cpp
+)
+target_include_directories(pv_lists PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(pv_lists PUBLIC Qt6::Widgets pv_engine pv_settings PRIVATE pv_warnings)
+set_target_properties(pv_lists PROPERTIES AUTOMOC ON)

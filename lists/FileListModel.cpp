@@ -1,0 +1,218 @@
+#include "lists/FileListModel.h"
+
+#include "lists/FileTypeCache.h"
+#include "lists/ItemTexts.h"
+#include "lists/RecordOrder.h"
+#include "res/Strings.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+QString FromBytes(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+QByteArray RawBytes(const std::string& bytes)
+{
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+const char* HeaderText(int section)
+{
+    static const char* const texts[CFileListModel::ColumnCount] = {
+        Str::ColumnName, Str::ColumnFolder, Str::ColumnSize, Str::ColumnType,
+        Str::ColumnModified};
+    return texts[section];
+}
+
+} // namespace
+
+CFileListModel::CFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int CFileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+int CFileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant CFileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !IsRow(index.row()))
+        return {};
+    const Item& item = m_items[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return ItemText(index.row(), index.column());
+    case Qt::EditRole:
+        return index.column() == ColumnName ? FromBytes(item.record.name) : QVariant();
+    case Qt::DecorationRole:
+        return index.column() == ColumnName ? CFileTypeCache::Instance().Icon(item.type)
+                                            : QVariant();
+    case Qt::TextAlignmentRole:
+        return index.column() == ColumnSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                            : QVariant();
+    case RawValueRole:
+        return RawValue(item.record, index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant CFileListModel::RawValue(const FileRecord& record, int column) const
+{
+    switch (column) {
+    case ColumnName:
+        return RawBytes(record.name);
+    case ColumnFolder:
+        return RawBytes(record.folder);
+    case ColumnSize:
+        return QVariant::fromValue<qulonglong>(record.size);
+    case ColumnType:
+        return RawBytes(record.typeName);
+    case ColumnModified:
+        return QVariant::fromValue<qlonglong>(record.modified);
+    default:
+        return {};
+    }
+}
+
+QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(HeaderText(section));
+    if (role == Qt::TextAlignmentRole)
+        return QVariant((section == ColumnSize ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (index.column() == ColumnName)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+void CFileListModel::Append(const std::vector<const FileRecord*>& records,
+                            const std::string& root)
+{
+    if (records.empty())
+        return;
+    CFileTypeCache& types = CFileTypeCache::Instance();
+    const int first = int(m_items.size());
+    beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
+    m_items.reserve(m_items.size() + records.size());
+    for (const FileRecord* source : records) {
+        Item item {*source, 0};
+        if (!root.empty())
+            item.record.folder = root + source->folder;
+        item.type = types.TypeOf(item.record.name, item.record.isFolder != 0);
+        if (item.record.typeName.empty())
+            item.record.typeName = types.TypeName(item.type);
+        m_items.push_back(std::move(item));
+    }
+    endInsertRows();
+}
+
+void CFileListModel::Clear()
+{
+    beginResetModel();
+    std::vector<Item>().swap(m_items);
+    endResetModel();
+}
+
+void CFileListModel::RemoveRow(int row)
+{
+    if (!IsRow(row))
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_items.erase(m_items.begin() + row);
+    endRemoveRows();
+}
+
+void CFileListModel::Rename(int row, const std::string& name)
+{
+    if (!IsRow(row))
+        return;
+    m_items[std::size_t(row)].record.name = name;
+    const QModelIndex cell = index(row, ColumnName);
+    Q_EMIT dataChanged(cell, cell);
+}
+
+const FileRecord& CFileListModel::Record(int row) const
+{
+    return m_items.at(std::size_t(row)).record;
+}
+
+int CFileListModel::TypeIndex(int row) const
+{
+    return m_items.at(std::size_t(row)).type;
+}
+
+QString CFileListModel::ItemText(int row, int column) const
+{
+    if (!IsRow(row))
+        return {};
+    const FileRecord& record = m_items[std::size_t(row)].record;
+    switch (column) {
+    case ColumnName:
+        return FromBytes(record.name);
+    case ColumnFolder:
+        return FromBytes(record.folder);
+    case ColumnSize:
+        return QString::fromUtf8(FormatSizeText(record.size, record.isFolder != 0));
+    case ColumnType:
+        return QString::fromUtf8(record.typeName);
+    case ColumnModified:
+        return QString::fromLocal8Bit(FormatModifiedText(record.modified));
+    default:
+        return {};
+    }
+}
+
+void CFileListModel::Sort(int column, bool ascending)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> order(m_items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return CompareFileRecords(m_items[std::size_t(a)].record,
+                                  m_items[std::size_t(b)].record, column, ascending) < 0;
+    });
+    std::vector<Item> sorted;
+    sorted.reserve(m_items.size());
+    std::vector<int> newRowOf(m_items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(m_items[std::size_t(order[i])]));
+        newRowOf[std::size_t(order[i])] = int(i);
+    }
+    m_items.swap(sorted);
+    MovePersistentIndexes(newRowOf);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void CFileListModel::MovePersistentIndexes(const std::vector<int>& newRowOf)
+{
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& old : from) {
+        const bool valid = old.row() >= 0 && std::size_t(old.row()) < newRowOf.size();
+        to.append(valid ? index(newRowOf[std::size_t(old.row())], old.column()) : QModelIndex());
+    }
+    changePersistentIndexList(from, to);
+}

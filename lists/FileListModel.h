@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/FileRecord.h"
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <vector>
+
+/// The items of one result list: each owns its copy of a record (full folder, type name) and
+/// the index of its type in CFileTypeCache. Rows stay in append order until sorted.
+class CFileListModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    /// Column numbers, in the order the columns are created.
+    enum Column : int { ColumnName, ColumnFolder, ColumnSize, ColumnType, ColumnModified,
+                        ColumnCount };
+    /// Role giving a column's raw value (bytes, unsigned size, signed seconds) for sorting.
+    static constexpr int RawValueRole = Qt::UserRole + 1;
+
+    /// An empty model.
+    explicit CFileListModel(QObject* parent = nullptr);
+
+    /// Number of items (0 under any valid parent).
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    /// Always five (0 under any valid parent).
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    /// Texts, the Name's icon, the Size's right alignment, raw values and the Name for editing.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    /// The column headers and their alignment.
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    /// Selectable and enabled; the Name is also editable.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    /// Appends copies of `records` with `root` put in front of their folders, in one insertion.
+    void Append(const std::vector<const FileRecord*>& records, const std::string& root);
+    /// Removes every item.
+    void Clear();
+    /// Removes one item; an out-of-range row is ignored.
+    void RemoveRow(int row);
+    /// Gives an item a new name; an out-of-range row is ignored.
+    void Rename(int row, const std::string& name);
+    /// The item's record; the row must be in range.
+    const FileRecord& Record(int row) const;
+    /// The item's type in CFileTypeCache.
+    int TypeIndex(int row) const;
+    /// The text shown in a cell (empty for an invalid row or column).
+    QString ItemText(int row, int column) const;
+    /// Sorts the items by a column; persistent indices (selection, current item) follow them.
+    void Sort(int column, bool ascending);
+
+private:
+    struct Item {
+        FileRecord record;
+        int type = 0;
+    };
+
+    bool IsRow(int row) const { return row >= 0 && std::size_t(row) < m_items.size(); }
+    QVariant RawValue(const FileRecord& record, int column) const;
+    void MovePersistentIndexes(const std::vector<int>& newRowOf);
+
+    std::vector<Item> m_items;
+};

@@ -1,0 +1,422 @@
+#include "lists/FileListView.h"
+
+#include "lists/ColumnSettings.h"
+#include "lists/FileListModel.h"
+#include "lists/IconListView.h"
+#include "lists/ItemTexts.h"
+#include "lists/NameEditDelegate.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStackedLayout>
+#include <QTreeView>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+constexpr int InitialWidths[CFileListView::ColumnCount] = {120, 120, 50, 120, 180};
+
+bool IsMode(int mode)
+{
+    return mode >= CFileListView::ModeIcon && mode <= CFileListView::ModeList;
+}
+
+// Only a definite "not there" counts as vanished; an unreadable parent keeps the item.
+bool PathVanished(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+void ShareSelection(QAbstractItemView* view, QItemSelectionModel* shared)
+{
+    QItemSelectionModel* created = view->selectionModel();
+    view->setSelectionModel(shared);
+    if (created != nullptr && created != shared && created->parent() == view)
+        created->deleteLater();
+}
+
+void SetUpCommonViewTraits(QAbstractItemView* view, QAbstractItemDelegate* delegate)
+{
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    view->setItemDelegate(delegate);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+} // namespace
+
+CFileListView::CFileListView(QWidget* parent) : QWidget(parent)
+{
+    m_pModel = new CFileListModel(this);
+    m_pSelection = new QItemSelectionModel(m_pModel, this);
+    m_pStack = new QStackedLayout(this);
+    m_pStack->setContentsMargins(0, 0, 0, 0);
+    SetUpReportView();
+    SetUpIconView();
+    m_pStack->setCurrentWidget(m_pReport);
+    setFocusProxy(m_pReport);
+    connect(m_pSelection, &QItemSelectionModel::selectionChanged, this,
+            [this]() { Q_EMIT selectionChangedSignal(); });
+    connect(m_pModel, &QAbstractItemModel::modelReset, this,
+            [this]() { Q_EMIT selectionChangedSignal(); });
+}
+
+CFileListView::~CFileListView() = default;
+
+void CFileListView::SetUpReportView()
+{
+    m_pReport = new QTreeView(this);
+    m_pReport->setObjectName(QStringLiteral("reportView"));
+    m_pReport->setModel(m_pModel);
+    ShareSelection(m_pReport, m_pSelection);
+    SetUpCommonViewTraits(m_pReport, new CNameEditDelegate(this, this));
+    m_pReport->setRootIsDecorated(false);
+    m_pReport->setItemsExpandable(false);
+    m_pReport->setExpandsOnDoubleClick(false);
+    m_pReport->setUniformRowHeights(true);
+    m_pReport->setAllColumnsShowFocus(true);
+    m_pReport->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QHeaderView* header = m_pReport->header();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
+    for (int column = 0; column < ColumnCount; ++column)
+        header->resizeSection(column, InitialWidths[column]);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { OnHeaderClicked(column); });
+    connect(m_pReport, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenItem(index.row()); });
+    connect(m_pReport, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { OnContextMenuRequested(m_pReport, pos); });
+    m_pReport->installEventFilter(this);
+    m_pStack->addWidget(m_pReport);
+}
+
+void CFileListView::SetUpIconView()
+{
+    auto* icons = new CIconListView(this);
+    m_pIcons = icons;
+    m_pIcons->setObjectName(QStringLiteral("iconView"));
+    SetUpCommonViewTraits(m_pIcons, new CNameEditDelegate(this, this));
+    m_pIcons->setUniformItemSizes(true);
+    m_pIcons->setResizeMode(QListView::Fixed);
+    connect(m_pIcons, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { OpenItem(index.row()); });
+    connect(m_pIcons, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { OnContextMenuRequested(m_pIcons, pos); });
+    m_pIcons->installEventFilter(this);
+    m_pStack->addWidget(m_pIcons);
+}
+
+// The icon view holds the model only while it is shown: a hidden QListView would otherwise lay
+// out every item again after each batch of results.
+void CFileListView::ApplyIconMode(int mode)
+{
+    auto* icons = static_cast<CIconListView*>(m_pIcons);
+    if (m_pIcons->model() != m_pModel) {
+        m_pIcons->setModel(m_pModel);
+        ShareSelection(m_pIcons, m_pSelection);
+    }
+    const QFontMetrics metrics = fontMetrics();
+    const int charWidth = std::max(1, metrics.averageCharWidth());
+    if (mode == ModeIcon) {
+        m_pIcons->setViewMode(QListView::IconMode);
+        m_pIcons->setIconSize(QSize(32, 32));
+        m_pIcons->setGridSize(QSize(std::max(76, charWidth * 13), 32 + 2 * metrics.height() + 10));
+        m_pIcons->setWordWrap(true);
+    } else {
+        m_pIcons->setViewMode(mode == ModeList ? QListView::ListMode : QListView::IconMode);
+        m_pIcons->setIconSize(QSize(16, 16));
+        m_pIcons->setGridSize(mode == ModeList ? QSize()
+                                               : QSize(std::max(160, charWidth * 24),
+                                                       std::max(20, metrics.height() + 4)));
+        m_pIcons->setWordWrap(false);
+    }
+    icons->SetTextBesideIcon(mode != ModeIcon);
+    m_pIcons->setFlow(mode == ModeList ? QListView::TopToBottom : QListView::LeftToRight);
+    m_pIcons->setWrapping(true);
+    m_pIcons->setMovement(mode == ModeList ? QListView::Static : QListView::Snap);
+    m_pIcons->setUniformItemSizes(true);
+    m_pIcons->doItemsLayout();
+}
+
+// --- Items ---------------------------------------------------------------------------------
+
+bool CFileListView::AddFileRecord(const FileRecord& record, const std::string& root)
+{
+    m_pModel->Append({&record}, root);
+    return true;
+}
+
+void CFileListView::AddFileRecords(const std::vector<const FileRecord*>& records,
+                                   const std::string& root)
+{
+    m_pModel->Append(records, root);
+}
+
+void CFileListView::DeleteAllItems()
+{
+    m_pModel->Clear();
+    m_strRenameFrom.clear();
+}
+
+int CFileListView::GetItemCount() const
+{
+    return m_pModel->rowCount();
+}
+
+const FileRecord& CFileListView::RecordAt(int row) const
+{
+    return m_pModel->Record(row);
+}
+
+std::string CFileListView::GetItemPath(int row) const
+{
+    if (row < 0 || row >= GetItemCount())
+        return {};
+    const FileRecord& record = m_pModel->Record(row);
+    return JoinItemPath(record.folder, record.name);
+}
+
+bool CFileListView::GetSelectedPath(std::string& path) const
+{
+    const std::vector<int> rows = SelectedRows();
+    if (rows.empty())
+        return false;
+    path = GetItemPath(rows.front());
+    return true;
+}
+
+bool CFileListView::CollectSelection(std::vector<std::string>* paths,
+                                     std::vector<int>* indices) const
+{
+    if (paths != nullptr)
+        paths->clear();
+    if (indices != nullptr)
+        indices->clear();
+    const std::vector<int> rows = SelectedRows();
+    for (int row : rows) {
+        if (paths != nullptr)
+            paths->push_back(GetItemPath(row));
+        if (indices != nullptr)
+            indices->push_back(row);
+    }
+    return !rows.empty();
+}
+
+void CFileListView::RemoveVanishedItems(const std::vector<int>& indices)
+{
+    std::vector<int> rows(indices);
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows) {
+        if (row >= 0 && row < GetItemCount() && PathVanished(GetItemPath(row)))
+            m_pModel->RemoveRow(row);
+    }
+}
+
+void CFileListView::RemoveItem(int row)
+{
+    m_pModel->RemoveRow(row);
+}
+
+void CFileListView::RenameItem(int row, const std::string& newName)
+{
+    m_pModel->Rename(row, newName);
+}
+
+std::vector<int> CFileListView::SelectedRows() const
+{
+    std::vector<int> rows;
+    const QItemSelection selection = m_pSelection->selection();
+    for (const QItemSelectionRange& range : selection)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QItemSelectionModel* CFileListView::selectionModel() const
+{
+    return m_pSelection;
+}
+
+CFileListModel* CFileListView::model() const
+{
+    return m_pModel;
+}
+
+// --- Sorting, view modes, columns ----------------------------------------------------------
+
+void CFileListView::SortByColumn(int column, bool ascending)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_bSortAscending[column] = ascending;
+    m_pModel->Sort(column, ascending);
+    QApplication::restoreOverrideCursor();
+}
+
+void CFileListView::OnHeaderClicked(int column)
+{
+    if (column >= 0 && column < ColumnCount)
+        SortByColumn(column, !m_bSortAscending[column]);
+}
+
+void CFileListView::SetViewMode(int mode)
+{
+    if (!IsMode(mode))
+        return;
+    if (mode != m_nViewMode) {
+        const bool hadFocus = CurrentView()->hasFocus();
+        m_nViewMode = mode;
+        if (mode == ModeReport) {
+            m_pStack->setCurrentWidget(m_pReport);
+            m_pIcons->setModel(nullptr);
+        } else {
+            ApplyIconMode(mode);
+            m_pStack->setCurrentWidget(m_pIcons);
+        }
+        setFocusProxy(CurrentView());
+        if (hadFocus)
+            CurrentView()->setFocus();
+    }
+    ArrangeIfAuto();
+}
+
+int CFileListView::GetViewMode() const
+{
+    return m_nViewMode;
+}
+
+void CFileListView::ArrangeIfAuto()
+{
+    if (m_bAutoArrange && (m_nViewMode == ModeIcon || m_nViewMode == ModeSmallIcon))
+        Arrange();
+}
+
+void CFileListView::Arrange()
+{
+    if (m_nViewMode == ModeIcon || m_nViewMode == ModeSmallIcon)
+        m_pIcons->doItemsLayout();
+}
+
+void CFileListView::LoadColumnSettings(std::string_view section)
+{
+    ColumnLayout layout;
+    for (int i = 0; i < ColumnCount; ++i)
+        layout.widths[std::size_t(i)] = ColumnWidth(i);
+    const std::vector<int> order = ColumnOrder();
+    std::copy(order.begin(), order.end(), layout.order.begin());
+    ReadColumnLayout(section, layout);
+    QHeaderView* header = m_pReport->header();
+    for (int i = 0; i < ColumnCount; ++i)
+        header->resizeSection(i, layout.widths[std::size_t(i)]);
+    for (int position = 0; position < ColumnCount; ++position)
+        header->moveSection(header->visualIndex(layout.order[std::size_t(position)]), position);
+}
+
+void CFileListView::SaveColumnSettings(std::string_view section) const
+{
+    // The report header keeps its widths and order in every view mode, so no switch is needed.
+    ColumnLayout layout;
+    for (int i = 0; i < ColumnCount; ++i)
+        layout.widths[std::size_t(i)] = ColumnWidth(i);
+    const std::vector<int> order = ColumnOrder();
+    std::copy(order.begin(), order.end(), layout.order.begin());
+    WriteColumnLayout(section, layout);
+}
+
+int CFileListView::ColumnWidth(int column) const
+{
+    return m_pReport->header()->sectionSize(column);
+}
+
+std::vector<int> CFileListView::ColumnOrder() const
+{
+    std::vector<int> order;
+    for (int position = 0; position < ColumnCount; ++position)
+        order.push_back(m_pReport->header()->logicalIndex(position));
+    return order;
+}
+
+// --- Focus, editing, inner views -----------------------------------------------------------
+
+void CFileListView::SetNextFocusWidget(QWidget* widget)
+{
+    m_pNextFocus = widget;
+}
+
+QWidget* CFileListView::NextFocusWidget() const
+{
+    return m_pNextFocus;
+}
+
+void CFileListView::StartLabelEdit(int row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    QAbstractItemView* view = CurrentView();
+    const QModelIndex index = m_pModel->index(row, CFileListModel::ColumnName);
+    view->setFocus();
+    m_pSelection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view->scrollTo(index);
+    view->edit(index);
+}
+
+QAbstractItemView* CFileListView::CurrentView() const
+{
+    if (m_nViewMode == ModeReport)
+        return m_pReport;
+    return m_pIcons;
+}
+
+int CFileListView::RowAtGlobalPos(const QPoint& globalPos) const
+{
+    const QAbstractItemView* view = CurrentView();
+    return view->indexAt(view->viewport()->mapFromGlobal(globalPos)).row();
+}
+
+void CFileListView::OnContextMenuRequested(QAbstractItemView* view, const QPoint& pos)
+{
+    if (view->indexAt(pos).isValid())
+        OnContextMenu(view->viewport()->mapToGlobal(pos));
+}
+
+void CFileListView::SelectFirstIfNone()
+{
+    if (GetItemCount() > 0 && !m_pSelection->hasSelection())
+        m_pSelection->select(m_pModel->index(0, 0),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+bool CFileListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pReport || watched == m_pIcons) {
+        if (event->type() == QEvent::FocusIn)
+            SelectFirstIfNone();
+        if (event->type() == QEvent::KeyPress && m_pNextFocus != nullptr) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
+                m_pNextFocus->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CFileListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ArrangeIfAuto();
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QListView>
+
+/// The list view used for the icon, small-icon and list modes. Icon modes normally put the
+/// text under the icon; the small-icon mode puts it beside the icon, as in the list mode.
+class CIconListView : public QListView {
+    Q_OBJECT
+
+public:
+    /// A list view with the text under the icon.
+    explicit CIconListView(QWidget* parent = nullptr);
+    /// Puts the item text beside the icon (true) or under it (false).
+    void SetTextBesideIcon(bool beside);
+
+protected:
+    /// Applies the text position to every item's style option.
+    void initViewItemOption(QStyleOptionViewItem* option) const override;
+
+private:
+    bool m_bTextBeside = false;
+};

@@ -1,0 +1,56 @@
+#include "lists/NameEditDelegate.h"
+
+#include "lists/FileListView.h"
+
+#include <QLineEdit>
+#include <QPersistentModelIndex>
+
+namespace {
+
+constexpr const char* EditedIndexProperty = "pvEditedIndex";
+constexpr const char* EndedProperty = "pvEditEnded";
+
+} // namespace
+
+CNameEditDelegate::CNameEditDelegate(CFileListView* list, QObject* parent)
+    : QStyledItemDelegate(parent), m_pList(list)
+{
+    // Escape (or a closed editor without a commit) is the end of a cancelled edit.
+    connect(this, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget* editor) { EndEdit(editor, true); });
+}
+
+QWidget* CNameEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    m_pList->OnBeginLabelEdit(index.row());
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
+    return editor;
+}
+
+void CNameEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    EndEdit(editor, true);
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+void CNameEditDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
+                                     const QModelIndex&) const
+{
+    EndEdit(editor, false);
+}
+
+void CNameEditDelegate::EndEdit(QWidget* editor, bool cancelled) const
+{
+    if (editor == nullptr || editor->property(EndedProperty).toBool())
+        return;
+    editor->setProperty(EndedProperty, true);
+    const auto index = editor->property(EditedIndexProperty).value<QPersistentModelIndex>();
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    const QString text = (line != nullptr && !cancelled) ? line->text() : QString();
+    if (index.isValid())
+        m_pList->OnEndLabelEdit(index.row(), text, cancelled);
+    else
+        m_pList->m_strRenameFrom.clear();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class CFileListView;
+
+/// Item delegate of the result lists: opening the Name editor and closing it are handed to
+/// the list's label-edit handlers; the edited text is never written into the model here.
+class CNameEditDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    /// A delegate reporting to `list`.
+    explicit CNameEditDelegate(CFileListView* list, QObject* parent = nullptr);
+
+    /// Reports the start of an edit, then creates the usual line editor.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    /// Reports the edited text as the end of the edit (once per editor).
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+    /// Ends an edit that was not committed (its item removed, the view closing) as cancelled.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+private:
+    void EndEdit(QWidget* editor, bool cancelled) const;
+
+    CFileListView* m_pList;
+};
