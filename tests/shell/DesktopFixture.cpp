@@ -1,0 +1,268 @@
+#include "DesktopFixture.h"
+
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdlib>
+#include <filesystem>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+std::string g_root;
+
+const QString kService = QStringLiteral("org.freedesktop.FileManager1");
+const char* const kConnection = "pvtest-file-manager";
+
+void Fail(const char* what)
+{
+    std::fprintf(stderr, "desktop fixture: %s\n", what);
+    std::exit(2);
+}
+
+void MakeDirs(const std::string& path)
+{
+    std::string built;
+    std::istringstream parts(path);
+    for (std::string part; std::getline(parts, part, '/');) {
+        built += part + "/";
+        ::mkdir(built.c_str(), 0700);
+    }
+}
+
+// Runs a program with its arguments, no shell, and waits for it.
+bool Run(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string LogDir()
+{
+    return g_root + "/launches";
+}
+
+void WriteApplication(const std::string& dataHome, const std::string& configHome)
+{
+    const std::string script = g_root + "/pvtest-viewer";
+    // Each start writes its arguments, NUL-terminated, to a file of its own, renamed into place
+    // only when complete.
+    DesktopFixture::WriteFile(script, "#!/bin/sh\n"
+                                      "log=\"" + LogDir() + "/$(date +%s%N)-$$\"\n"
+                                      "printf '%s\\0' \"$@\" > \"$log.part\"\n"
+                                      "mv \"$log.part\" \"$log.log\"\n");
+    ::chmod(script.c_str(), 0755);
+    MakeDirs(dataHome + "/applications");
+    DesktopFixture::WriteFile(dataHome + "/applications/" + DesktopFixture::kAppId,
+                              "[Desktop Entry]\nType=Application\nName=Pairview Test Viewer\n"
+                              "Exec=" + script + " %F\nMimeType=text/plain;inode/directory;\n"
+                              "Terminal=false\n");
+    DesktopFixture::WriteFile(configHome + "/mimeapps.list",
+                              "[Default Applications]\ntext/plain=" + DesktopFixture::kAppId +
+                                  "\ninode/directory=" + DesktopFixture::kAppId + "\n");
+    if (!Run({"update-desktop-database", dataHome + "/applications"}))
+        Fail("update-desktop-database failed");
+}
+
+} // namespace
+
+namespace DesktopFixture {
+
+void SetUp()
+{
+    char pattern[] = "/tmp/pvtest-desktop-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        Fail("no temp folder");
+    g_root = pattern;
+    const std::string home = g_root + "/home";
+    const std::string dataHome = home + "/.local/share";
+    const std::string configHome = home + "/.config";
+    MakeDirs(dataHome);
+    MakeDirs(configHome);
+    MakeDirs(home + "/.cache");
+    MakeDirs(LogDir());
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    ::setenv("XDG_DATA_DIRS", "/usr/local/share:/usr/share", 1);
+    ::unsetenv("XDG_CURRENT_DESKTOP");
+    WriteApplication(dataHome, configHome);
+}
+
+void TearDown()
+{
+    std::error_code error;
+    if (!g_root.empty())
+        std::filesystem::remove_all(g_root, error);
+}
+
+const std::string& Root()
+{
+    return g_root;
+}
+
+std::string NewFolder(const std::string& name)
+{
+    const std::string folder = g_root + "/home/" + name;
+    MakeDirs(folder);
+    return folder;
+}
+
+std::string TrashDir()
+{
+    return g_root + "/home/.local/share/Trash";
+}
+
+std::vector<std::vector<std::string>> Launches()
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(LogDir().c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.ends_with(".log"))
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    // Named by their start time in nanoseconds: the names sort in start order.
+    std::sort(names.begin(), names.end());
+    std::vector<std::vector<std::string>> launches;
+    for (const std::string& name : names) {
+        std::vector<std::string> args;
+        std::istringstream data(ReadFile(LogDir() + "/" + name));
+        for (std::string arg; std::getline(data, arg, '\0');)
+            args.push_back(arg);
+        launches.push_back(std::move(args));
+    }
+    return launches;
+}
+
+bool WaitForLaunches(std::size_t count)
+{
+    QDeadlineTimer deadline(20000);
+    while (Launches().size() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+void ClearLaunches()
+{
+    for (const std::string& name : [] {
+             std::vector<std::string> all;
+             if (DIR* dir = ::opendir(LogDir().c_str())) {
+                 while (const dirent* entry = ::readdir(dir))
+                     all.push_back(entry->d_name);
+                 ::closedir(dir);
+             }
+             return all;
+         }()) {
+        if (name != "." && name != "..")
+            ::unlink((LogDir() + "/" + name).c_str());
+    }
+}
+
+bool WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << data;
+    return static_cast<bool>(out.flush());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace DesktopFixture
+
+CFakeFileManager::CFakeFileManager() = default;
+
+CFakeFileManager::~CFakeFileManager()
+{
+    Stop();
+}
+
+bool CFakeFileManager::Start()
+{
+    m_pThread = new QThread;
+    m_pThread->start();
+    moveToThread(m_pThread);
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
+    m_bStarted = bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), this,
+                                    QDBusConnection::ExportAllSlots) &&
+                 bus.registerService(kService);
+    return m_bStarted;
+}
+
+void CFakeFileManager::Stop()
+{
+    if (m_pThread == nullptr)
+        return;
+    QDBusConnection bus(QString::fromLatin1(kConnection));
+    bus.unregisterService(kService);
+    bus.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+    QDBusConnection::disconnectFromBus(QString::fromLatin1(kConnection));
+    // Wait until the bus has forgotten the name, so the next test sees no file manager.
+    QDeadlineTimer deadline(10000);
+    while (QDBusConnection::sessionBus().interface()->isServiceRegistered(kService).value() &&
+           !deadline.hasExpired())
+        QThread::msleep(10);
+    QThread* home = QCoreApplication::instance()->thread();
+    QMetaObject::invokeMethod(this, [this, home] { moveToThread(home); },
+                              Qt::BlockingQueuedConnection);
+    m_pThread->quit();
+    m_pThread->wait();
+    delete m_pThread;
+    m_pThread = nullptr;
+    m_bStarted = false;
+}
+
+std::vector<CFakeFileManager::Call> CFakeFileManager::Calls() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+void CFakeFileManager::ShowFolders(const QStringList& uris, const QString&)
+{
+    Log("ShowFolders", uris);
+}
+
+void CFakeFileManager::ShowItems(const QStringList& uris, const QString&)
+{
+    Log("ShowItems", uris);
+}
+
+void CFakeFileManager::ShowItemProperties(const QStringList& uris, const QString&)
+{
+    Log("ShowItemProperties", uris);
+}
+
+void CFakeFileManager::Log(const char* method, const QStringList& uris)
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.push_back({QString::fromLatin1(method), uris});
+}

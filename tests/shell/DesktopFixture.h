@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QThread;
+
+/// A private desktop for the tests: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME in a fresh temp
+/// folder, and one registered application, "Pairview Test Viewer" (pvtest-viewer.desktop), the
+/// default for text/plain and folders, whose program logs the arguments of every start.
+/// SetUp must run before QApplication and before anything touches GLib.
+namespace DesktopFixture {
+
+/// Creates the desktop and points the environment at it; aborts the test run on failure.
+void SetUp();
+/// Removes the temp folder with everything in it.
+void TearDown();
+/// The temp folder holding everything (HOME is its "home" subfolder); ends without '/'.
+const std::string& Root();
+/// A fresh empty folder below HOME for one test's files; ends without '/'.
+std::string NewFolder(const std::string& name);
+/// The user trash folder, $XDG_DATA_HOME/Trash.
+std::string TrashDir();
+/// The desktop file id of the test application.
+inline const std::string kAppId = "pvtest-viewer.desktop";
+/// The argument lists of all starts of the test application so far, oldest first.
+std::vector<std::vector<std::string>> Launches();
+/// Waits until the test application has been started at least `count` times in all (a started
+/// program runs on its own; there is no other way to know it has written its log).
+bool WaitForLaunches(std::size_t count);
+/// Forgets the logged starts.
+void ClearLaunches();
+/// Creates (or replaces) file `path` with `data`; false on error.
+bool WriteFile(const std::string& path, const std::string& data);
+/// The whole content of file `path`; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+} // namespace DesktopFixture
+
+/// A stand-in file manager: serves org.freedesktop.FileManager1 on the session bus from its own
+/// connection and thread, and logs every call.
+class CFakeFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+
+public:
+    /// One logged call: the method and its URIs.
+    struct Call {
+        QString method;
+        QStringList uris;
+    };
+
+    CFakeFileManager();
+    ~CFakeFileManager() override;
+
+    /// Takes the service name on the bus; false when the bus refuses.
+    bool Start();
+    /// Gives the name back and stops serving.
+    void Stop();
+    /// The calls received so far, oldest first.
+    std::vector<Call> Calls() const;
+
+public Q_SLOTS:
+    /// Logs a ShowFolders call.
+    void ShowFolders(const QStringList& uris, const QString& startupId);
+    /// Logs a ShowItems call.
+    void ShowItems(const QStringList& uris, const QString& startupId);
+    /// Logs a ShowItemProperties call.
+    void ShowItemProperties(const QStringList& uris, const QString& startupId);
+
+private:
+    void Log(const char* method, const QStringList& uris);
+
+    mutable std::mutex m_mutex;
+    std::vector<Call> m_calls;
+    QThread* m_pThread = nullptr;
+    bool m_bStarted = false;
+};

@@ -1,0 +1,449 @@
+// The shell layer against a real desktop of its own: trash under a temp HOME, links, the
+// clipboard, a registered application, and a file manager on a private session bus.
+#include "DesktopFixture.h"
+
+#include "shell/Clipboard.h"
+#include "shell/CommonFolder.h"
+#include "shell/FileManager.h"
+#include "shell/FileUri.h"
+#include "shell/ItemPropMenu.h"
+#include "shell/ItemVerbMenu.h"
+#include "shell/Links.h"
+#include "shell/ShellOpen.h"
+#include "shell/Trash.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace DesktopFixture;
+
+namespace {
+
+bool IsSymlinkTo(const std::string& link, const std::string& target)
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer);
+    return length >= 0 && std::string(buffer, static_cast<std::size_t>(length)) == target;
+}
+
+QByteArray Bytes(const std::string& text)
+{
+    return QByteArray::fromStdString(text);
+}
+
+// Picks the entry with `text` from the popup menu open at the time (Escape when empty).
+void ChooseFromPopup(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (!text.isEmpty() && action->text() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+}
+
+} // namespace
+
+class ShellLayerTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ClearLaunches(); }
+
+    void commonFolder_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("two subfolders") << QStringList{"/data/sub1/a.txt", "/data/sub2/b.txt"}
+                                        << "/data/" << QStringList{"sub1/a.txt", "sub2/b.txt"};
+        QTest::newRow("one folder") << QStringList{"/data/a.txt", "/data/b.txt", "/data/c"}
+                                    << "/data/" << QStringList{"a.txt", "b.txt", "c"};
+        QTest::newRow("prefix not a whole name")
+            << QStringList{"/data/ab/x", "/data/ac/y"} << "/data/" << QStringList{"ab/x", "ac/y"};
+        QTest::newRow("file and deeper file") << QStringList{"/data/a.txt", "/data/sub/c.txt"}
+                                              << "/data/" << QStringList{"a.txt", "sub/c.txt"};
+        QTest::newRow("a folder and a file in it")
+            << QStringList{"/data/sub", "/data/sub/x"} << "/data/" << QStringList{"sub", "sub/x"};
+        QTest::newRow("case matters") << QStringList{"/Data/a", "/data/b"} << "/"
+                                      << QStringList{"Data/a", "data/b"};
+        QTest::newRow("single file") << QStringList{"/data/sub/a.txt"} << "/data/sub/"
+                                     << QStringList{"a.txt"};
+    }
+
+    void commonFolder()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, names);
+        std::vector<std::string> input;
+        for (const QString& path : paths)
+            input.push_back(path.toStdString());
+        const CommonFolder common = FindCommonFolder(input);
+        QCOMPARE(QString::fromStdString(common.folder), folder);
+        QStringList got;
+        for (const std::string& name : common.names)
+            got << QString::fromStdString(name);
+        QCOMPARE(got, names);
+    }
+
+    void uris_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("uri");
+        QTest::newRow("plain") << QByteArray("/tmp/a.txt") << QByteArray("file:///tmp/a.txt");
+        QTest::newRow("space and quotes")
+            << QByteArray("/tmp/a b'\"c") << QByteArray("file:///tmp/a%20b'%22c");
+        QTest::newRow("newline") << QByteArray("/tmp/a\nb") << QByteArray("file:///tmp/a%0Ab");
+        QTest::newRow("not UTF-8") << QByteArray("/tmp/a\xff") << QByteArray("file:///tmp/a%FF");
+        QTest::newRow("hash and percent")
+            << QByteArray("/tmp/#1 %2") << QByteArray("file:///tmp/%231%20%252");
+        QTest::newRow("cyrillic") << QByteArray("/tmp/я") << QByteArray("file:///tmp/%D1%8F");
+    }
+
+    void uris()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, uri);
+        QCOMPARE(Bytes(PathToUri(path.toStdString())), uri);
+    }
+
+    void trashMovesIntoTheUserTrash()
+    {
+        const std::string folder = NewFolder("trash1");
+        QVERIFY(WriteFile(folder + "/a b.txt", "one"));
+        QVERIFY(WriteFile(folder + "/gone.txt", "x"));
+        ::unlink((folder + "/gone.txt").c_str());
+        const auto failed = TrashFiles({folder + "/a b.txt", folder + "/gone.txt"});
+        QVERIFY(failed.empty());
+        QVERIFY(!PathExists(folder + "/a b.txt"));
+        QCOMPARE(Bytes(ReadFile(TrashDir() + "/files/a b.txt")), QByteArray("one"));
+        const std::string info = ReadFile(TrashDir() + "/info/a b.txt.trashinfo");
+        QVERIFY2(info.find("Path=" + folder.substr(0, 5)) != std::string::npos, info.c_str());
+        QVERIFY2(info.find("a%20b.txt") != std::string::npos, info.c_str());
+    }
+
+    void trashRefusedWhenTheTrashCannotBeMade()
+    {
+        const std::string folder = NewFolder("trash2");
+        QVERIFY(WriteFile(folder + "/keep.txt", "keep"));
+        const std::string saved = TrashDir() + ".saved";
+        ::rename(TrashDir().c_str(), saved.c_str());
+        QVERIFY(WriteFile(TrashDir(), "not a folder"));
+        const auto failed = TrashFiles({folder + "/keep.txt"});
+        ::unlink(TrashDir().c_str());
+        ::rename(saved.c_str(), TrashDir().c_str());
+        QCOMPARE(failed.size(), std::size_t(1));
+        QCOMPARE(failed.front().path, folder + "/keep.txt");
+        QVERIFY(!failed.front().reason.empty());
+        QCOMPARE(Bytes(ReadFile(folder + "/keep.txt")), QByteArray("keep"));
+    }
+
+    void deletePermanentlyNeverFollowsLinks()
+    {
+        const std::string folder = NewFolder("delete1");
+        const std::string outside = NewFolder("delete1-outside");
+        QVERIFY(WriteFile(outside + "/precious", "p"));
+        ::mkdir((folder + "/tree").c_str(), 0755);
+        QVERIFY(WriteFile(folder + "/tree/f", "f"));
+        QCOMPARE(::symlink(outside.c_str(), (folder + "/tree/link").c_str()), 0);
+        QCOMPARE(::symlink(outside.c_str(), (folder + "/dirlink").c_str()), 0);
+        QVERIFY(WriteFile(folder + "/file", "f"));
+        const auto failed = DeletePermanently({folder + "/tree", folder + "/dirlink",
+                                               folder + "/file", folder + "/missing"});
+        QVERIFY(failed.empty());
+        QVERIFY(!PathExists(folder + "/tree"));
+        QVERIFY(!PathExists(folder + "/dirlink"));
+        QVERIFY(!PathExists(folder + "/file"));
+        QCOMPARE(Bytes(ReadFile(outside + "/precious")), QByteArray("p"));
+    }
+
+    void linksNeverOverwrite()
+    {
+        const std::string folder = NewFolder("links1");
+        QVERIFY(WriteFile(folder + "/x.txt", "x"));
+        QVERIFY(WriteFile(folder + "/" + LinkName("x.txt", 1), "taken"));
+        std::string link;
+        QVERIFY(MakeLink(folder + "/x.txt", &link, nullptr));
+        QCOMPARE(link, folder + "/Ссылка на x.txt (2)");
+        QVERIFY(IsSymlinkTo(link, "x.txt"));
+        QVERIFY(MakeLink(folder + "/x.txt", &link, nullptr));
+        QCOMPARE(link, folder + "/Ссылка на x.txt (3)");
+        QCOMPARE(Bytes(ReadFile(folder + "/Ссылка на x.txt")), QByteArray("taken"));
+        QCOMPARE(Bytes(ReadFile(link)), QByteArray("x"));
+
+        std::string reason;
+        QVERIFY(!MakeLink(folder + "/missing", &link, &reason));
+        QVERIFY(!reason.empty());
+        const auto failed = MakeLinks({folder + "/x.txt", folder + "/missing"});
+        QCOMPARE(failed.size(), std::size_t(1));
+        QCOMPARE(failed.front().path, folder + "/missing");
+    }
+
+    void clipboardFormats_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("copy") << false;
+        QTest::newRow("cut") << true;
+    }
+
+    void clipboardFormats()
+    {
+        QFETCH(bool, cut);
+        const std::vector<std::string> paths = {"/tmp/a b.txt", "/tmp/c\xff"};
+        QVERIFY(PutFilesOnClipboard(paths, cut));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data != nullptr);
+        const QByteArray uris = "file:///tmp/a%20b.txt\nfile:///tmp/c%FF";
+        const QByteArray copied = (cut ? "cut\n" : "copy\n") + uris;
+        QCOMPARE(data->data("text/uri-list"), "file:///tmp/a%20b.txt\r\nfile:///tmp/c%FF\r\n");
+        QCOMPARE(data->data("x-special/gnome-copied-files"), copied);
+        QCOMPARE(data->data("x-special/mate-copied-files"), copied);
+        QCOMPARE(data->hasFormat("application/x-kde-cutselection"), cut);
+        if (cut)
+            QCOMPARE(data->data("application/x-kde-cutselection"), QByteArray("1"));
+        QVERIFY(data->text().startsWith(QStringLiteral("/tmp/a b.txt\n/tmp/c")));
+        QVERIFY(!PutFilesOnClipboard({}, cut));
+    }
+
+    void openWithDefaultApplication()
+    {
+        const std::string folder = NewFolder("open1");
+        const std::string file = folder + "/it's \"a\" file.txt";
+        QVERIFY(WriteFile(file, "text"));
+        std::string error;
+        QVERIFY2(OpenPathWithDefault(file, &error), error.c_str());
+        QVERIFY(OpenPathWithDefault(folder));
+        QVERIFY(WaitForLaunches(2));
+        const auto launches = Launches();
+        QCOMPARE(launches.size(), std::size_t(2));
+        QCOMPARE(launches[0], std::vector<std::string>{file});
+        QCOMPARE(launches[1], std::vector<std::string>{folder});
+    }
+
+    void openWithoutApplicationFails()
+    {
+        const std::string folder = NewFolder("open2");
+        QVERIFY(WriteFile(folder + "/data.pvunknown", std::string("\x01\x02\x03\x00\xff", 5)));
+        std::string error;
+        QVERIFY(!OpenPathWithDefault(folder + "/data.pvunknown", &error));
+        QVERIFY(!error.empty());
+        QVERIFY(!OpenUriWithDefault(""));
+    }
+
+    void openWithChosenApplication()
+    {
+        const std::string folder = NewFolder("openwith");
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        QVERIFY(WriteFile(folder + "/b c.txt", "b"));
+        const auto apps = ApplicationsForPath(folder + "/a.txt");
+        const auto found = std::find_if(apps.begin(), apps.end(),
+                                        [](const AppChoice& app) { return app.id == kAppId; });
+        QVERIFY(found != apps.end());
+        QCOMPARE(found->name, QStringLiteral("Pairview Test Viewer"));
+        QVERIFY(found->recommended);
+        QVERIFY(OpenWithApplication(kAppId, {folder + "/a.txt", folder + "/b c.txt"}));
+        QVERIFY(WaitForLaunches(1));
+        QCOMPARE(Launches().front(),
+                 (std::vector<std::string>{folder + "/a.txt", folder + "/b c.txt"}));
+        std::string error;
+        QVERIFY(!OpenWithApplication("pvtest-missing.desktop", {folder + "/a.txt"}, &error));
+        QVERIFY(!error.empty());
+    }
+
+    void fileManagerCalls()
+    {
+        const std::string folder = NewFolder("fm1");
+        QVERIFY(WriteFile(folder + "/a b.txt", "a"));
+        QVERIFY(!FileManagerAvailable());
+        QVERIFY(!FileManagerShowItems({folder + "/a b.txt"}));
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        QVERIFY(FileManagerAvailable());
+        const QString uri = QString::fromStdString(PathToUri(folder + "/a b.txt"));
+        QVERIFY(FileManagerShowItems({folder + "/a b.txt"}));
+        QVERIFY(FileManagerShowFolders({folder}));
+        QVERIFY(FileManagerShowItemProperties({folder + "/a b.txt", folder}));
+        QVERIFY(ShowInContainingFolder(folder + "/a b.txt"));
+        const auto calls = manager.Calls();
+        QCOMPARE(calls.size(), std::size_t(4));
+        QCOMPARE(calls[0].method, QStringLiteral("ShowItems"));
+        QCOMPARE(calls[0].uris, QStringList{uri});
+        QCOMPARE(calls[1].method, QStringLiteral("ShowFolders"));
+        QCOMPARE(calls[2].method, QStringLiteral("ShowItemProperties"));
+        QCOMPARE(calls[2].uris.size(), 2);
+        QCOMPARE(calls[3].method, QStringLiteral("ShowItems"));
+        QCOMPARE(calls[3].uris, QStringList{uri});
+        QCOMPARE(Launches().size(), std::size_t(0));
+    }
+
+    // Without a file manager the containing folder is opened with its default application.
+    void containingFolderWithoutFileManager()
+    {
+        const std::string folder = NewFolder("fm2");
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        QVERIFY(ShowInContainingFolder(folder + "/a.txt"));
+        QVERIFY(WaitForLaunches(1));
+        QCOMPARE(Launches().front(), std::vector<std::string>{folder});
+    }
+
+    void verbMenuBuildsOnlyForExistingPaths()
+    {
+        const std::string folder = NewFolder("verbs1");
+        CItemVerbMenu menu(nullptr, {});
+        QVERIFY(!menu.BuildMenu({folder + "/missing"}));
+        QCOMPARE(menu.FindVerbCommand("copy"), -1);
+        QVERIFY(!menu.InvokeVerb("copy"));
+        QVERIFY(!menu.BuildMenu({}));
+
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        QVERIFY(menu.BuildMenu({folder + "/missing", folder + "/a.txt"}));
+        QCOMPARE(menu.m_pMenu2->Paths(), std::vector<std::string>{folder + "/a.txt"});
+        for (const char* verb : {"open", "opencontaining", "cut", "copy", "link", "properties"})
+            QVERIFY2(menu.FindVerbCommand(verb) >= 0, verb);
+        // The owner's steps are only offered when the owner gives them.
+        QCOMPARE(menu.FindVerbCommand("rename"), -1);
+        QCOMPARE(menu.FindVerbCommand("delete"), -1);
+        QCOMPARE(menu.FindVerbCommand("Copy"), -1);
+        QVERIFY(!menu.InvokeVerb("nonsense"));
+        QVERIFY(!menu.InvokeCommandOffset(menu.m_pMenu2->CommandCount()));
+    }
+
+    void verbsDoWhatTheMenuDoes()
+    {
+        const std::string folder = NewFolder("verbs2");
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        std::vector<std::string> shown;
+        std::vector<std::string> trashed;
+        int renames = 0;
+        ItemMenuHooks hooks;
+        hooks.properties = [&](const std::vector<std::string>& paths) { shown = paths; };
+        hooks.trash = [&](const std::vector<std::string>& paths) { trashed = paths; };
+        hooks.rename = [&] { ++renames; };
+        CItemVerbMenu menu(nullptr, hooks);
+        QVERIFY(menu.BuildMenu({folder + "/a.txt"}));
+        QVERIFY(menu.InvokeVerb("link"));
+        QVERIFY(IsSymlinkTo(folder + "/Ссылка на a.txt", "a.txt"));
+        QVERIFY(menu.InvokeVerb("copy"));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-special/gnome-copied-files"),
+                 "copy\n" + Bytes(PathToUri(folder + "/a.txt")));
+        QVERIFY(menu.InvokeVerb("properties"));
+        QCOMPARE(shown, std::vector<std::string>{folder + "/a.txt"});
+        QVERIFY(menu.InvokeVerb("delete"));
+        QCOMPARE(trashed, std::vector<std::string>{folder + "/a.txt"});
+        QVERIFY(menu.InvokeVerb("rename"));
+        QCOMPARE(renames, 1);
+        QVERIFY(menu.InvokeVerb("open"));
+        QVERIFY(menu.InvokeVerb("openwith:" + kAppId));
+        QVERIFY(WaitForLaunches(2));
+
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        shown.clear();
+        QVERIFY(menu.InvokeVerb("properties"));
+        QVERIFY(shown.empty());
+        QCOMPARE(manager.Calls().size(), std::size_t(1));
+        QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItemProperties"));
+    }
+
+    void failuresAreReported()
+    {
+        const std::string folder = NewFolder("verbs3");
+        QVERIFY(WriteFile(folder + "/x.pvunknown", std::string("\x01\x00\xfe", 3)));
+        QStringList reports;
+        ItemMenuHooks hooks;
+        hooks.report = [&](const QString& text) { reports << text; };
+        CItemVerbMenu menu(nullptr, hooks);
+        QVERIFY(menu.BuildMenu({folder + "/x.pvunknown"}));
+        QVERIFY(!menu.InvokeVerb("open"));
+        QCOMPARE(reports.size(), 1);
+        QVERIFY(reports.front().contains(QStringLiteral("x.pvunknown")));
+    }
+
+    void propMenuTexts()
+    {
+        const std::string folder = NewFolder("menu1");
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        ItemMenuHooks hooks;
+        hooks.rename = [] {};
+        hooks.trash = [](const std::vector<std::string>&) {};
+        CItemPropMenu menu(nullptr, hooks);
+        QVERIFY(menu.BuildForFile(folder + "/a.txt"));
+        QMenu shown;
+        menu.m_pMenu->FillMenu(shown);
+        QStringList texts;
+        for (QAction* action : shown.actions()) {
+            if (!action->isSeparator())
+                texts << action->text();
+        }
+        QCOMPARE(texts, (QStringList{"&Открыть", "Открыть с &помощью",
+                                     "Открыть содер&жащую объект папку", "&Вырезать",
+                                     "&Копировать", "Создать &ярлык", "Переи&меновать",
+                                     "&Удалить", "Сво&йства"}));
+        QCOMPARE(shown.defaultAction()->text(), QStringLiteral("&Открыть"));
+        QMenu* openWith = shown.actions()[1]->menu();
+        QVERIFY(openWith != nullptr);
+        QVERIFY(openWith->isEnabled());
+        QStringList apps;
+        for (QAction* action : openWith->actions())
+            apps << action->text();
+        QVERIFY(apps.contains(QStringLiteral("Pairview Test Viewer")));
+    }
+
+    void propMenuFailsWithoutItems()
+    {
+        const std::string folder = NewFolder("menu2");
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        CItemPropMenu menu(nullptr, {});
+        QVERIFY(!menu.TrackMenu(0, 0));
+        QVERIFY(!menu.BuildForItems(folder + "/", {"a.txt", "missing.txt"}));
+        QVERIFY(!menu.TrackMenu(0, 0));
+        QVERIFY(!menu.BuildForItems(folder + "/nowhere/", {"a", "b"}));
+        QVERIFY(!menu.BuildForFile(folder + "/missing.txt"));
+        QVERIFY(!menu.TrackMenu(0, 0));
+    }
+
+    void propMenuRunsTheChosenCommand()
+    {
+        const std::string folder = NewFolder("menu3");
+        ::mkdir((folder + "/sub").c_str(), 0755);
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        QVERIFY(WriteFile(folder + "/sub/b.txt", "b"));
+        CItemPropMenu menu(nullptr, {});
+        QVERIFY(menu.BuildForItems(folder + "/", {"a.txt", "sub/b.txt"}));
+        ChooseFromPopup(QString());
+        QVERIFY(menu.TrackMenu(10, 10));
+        QVERIFY(!PathExists(folder + "/Ссылка на a.txt"));
+
+        ChooseFromPopup(QStringLiteral("Создать &ярлык"));
+        QVERIFY(menu.TrackMenu(10, 10));
+        QVERIFY(IsSymlinkTo(folder + "/Ссылка на a.txt", "a.txt"));
+        QVERIFY(IsSymlinkTo(folder + "/sub/Ссылка на b.txt", "b.txt"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    DesktopFixture::SetUp();
+    QApplication app(argc, argv);
+    ShellLayerTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    DesktopFixture::TearDown();
+    return result;
+}
+
+#include "ShellLayerTest.moc"
