@@ -28,6 +28,9 @@ void CCompareEngine::Reset() {
     leftPos = rightPos = 0;
     leftGroup = rightGroup = -1;
     groupVerdicts.clear();
+    leftBlock.reset();
+    rightBlock.reset();
+    blockCapacity = 0;
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;

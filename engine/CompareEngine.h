@@ -160,8 +160,9 @@ private:
     std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
-    std::vector<unsigned char> leftBlock;    // content blocks, kept between comparisons
-    std::vector<unsigned char> rightBlock;
+    std::unique_ptr<unsigned char[]> leftBlock;  // content blocks, kept for the run
+    std::unique_ptr<unsigned char[]> rightBlock;
+    std::size_t blockCapacity = 0;               // bytes allocated in each block
     // Content verdicts of the current name group, key leftIndex * 2^32 + rightIndex, so that
     // the right pass does not read again what the left pass compared.
     std::unordered_map<std::uint64_t, bool> groupVerdicts;

@@ -43,12 +43,13 @@ bool CCompareEngine::CompareContent(const std::string& leftPath, const std::stri
                                     bool& unreadable) {
     unreadable = false;
     const std::size_t size = std::max<std::size_t>({blockSize, maxIgnoreLength, 1});
-    if (leftBlock.size() != size) {
-        leftBlock.assign(size, 0);
-        rightBlock.assign(size, 0);
+    if (blockCapacity < size) {
+        leftBlock.reset(new unsigned char[size]);
+        rightBlock.reset(new unsigned char[size]);
+        blockCapacity = size;
     }
-    CContentFile left(leftBlock.data(), size);
-    CContentFile right(rightBlock.data(), size);
+    CContentFile left(leftBlock.get(), size);
+    CContentFile right(rightBlock.get(), size);
     if (!left.Open(leftPath) || !right.Open(rightPath)) {
         unreadable = true;
         return false;

@@ -1,0 +1,233 @@
+#include "EngineTestSupport.h"
+#include "TempTree.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+using Seqs = std::vector<std::string>;
+
+// A block large enough to hold every file of these tests whole: the comparison then never
+// refills, and serves as the reference for the block-size independence tests.
+constexpr std::size_t kWholeFileBlock = std::size_t{1} << 22;
+
+struct Comparison {
+    bool equal;
+    bool unreadable;
+};
+
+class ContentFixture : public ::testing::Test {
+protected:
+    Comparison ComparePaths(const std::string& l, const std::string& r, const Seqs& ignore,
+                            std::size_t blockSize) {
+        RunOptions o;
+        o.byContent = true;
+        o.ignore = ignore;
+        ConfigureEngine(engine, o, tree.Root(), tree.Root());
+        engine.SetBlockSize(blockSize);
+        Comparison c{};
+        c.equal = engine.CompareContent(l, r, c.unreadable);
+        return c;
+    }
+    void Write(const std::string& left, const std::string& right) {
+        tree.File("left", left);
+        tree.File("right", right);
+    }
+    // Compares the files last written.
+    bool Equal(const Seqs& ignore, std::size_t blockSize) {
+        const Comparison c = ComparePaths(tree.Path("left"), tree.Path("right"), ignore, blockSize);
+        EXPECT_FALSE(c.unreadable);
+        return c.equal;
+    }
+    bool Equal(const std::string& left, const std::string& right, const Seqs& ignore, std::size_t blockSize) {
+        Write(left, right);
+        return Equal(ignore, blockSize);
+    }
+    // Block sizes from the smallest allowed (the longest sequence) up to whole files.
+    static std::vector<std::size_t> BlockSizes(const Seqs& ignore) {
+        std::size_t longest = 1;
+        for (const std::string& s : ignore)
+            longest = std::max(longest, s.size());
+        std::vector<std::size_t> sizes{longest, longest + 1, longest + 3, 2 * longest + 1, 64, 4096,
+                                       CCompareEngine::kDefaultBlockSize, kWholeFileBlock};
+        std::sort(sizes.begin(), sizes.end());
+        sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+        return sizes;
+    }
+
+    TempTree tree;
+    CCompareEngine engine;
+};
+
+std::string Pattern(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>('a' + rng() % 26);
+    return s;
+}
+
+const std::string kBig = Pattern(50'000, 1);
+const std::string kIgn = "<IGN>";
+const std::string kZeros("\0\0\x01\0", 4);
+
+struct Case {
+    const char* what;
+    std::string left;
+    std::string right;
+    Seqs ignore;
+    bool equal;
+};
+
+const Case kCases[] = {
+    {"two empty files", "", "", {}, true},
+    {"identical, longer than any block", kBig, kBig, {}, true},
+    {"identical, with an ignore list", kBig, kBig, {kIgn}, true},
+    {"identical start, differ at the end", kBig, kBig.substr(0, kBig.size() - 1) + "#", {kIgn}, false},
+    {"differ only in letter case", "abc", "ABC", {}, false},
+    {"sequence in the left file only", "hello" + kIgn + "world", "helloworld", {kIgn}, true},
+    {"sequence in the right file only", "helloworld", "hello" + kIgn + "world", {kIgn}, true},
+    {"sequence in both at the same place", "a" + kIgn + "b", "a" + kIgn + "b", {kIgn}, true},
+    {"sequences at different places", kIgn + "abc", "abc" + kIgn, {kIgn}, true},
+    {"different sequences at one place", "x" + kIgn + "y", "x{OTHER}y", {kIgn, "{OTHER}"}, true},
+    {"sequences compare only where the files differ", "x" + kIgn + "y", "x<OTHER>y", {kIgn, "<OTHER>"}, false},
+    {"sequence skipped but a real difference follows", "ab" + kIgn + "c", "abd", {kIgn}, false},
+    {"the longer of two sequences that share a start is tried first", "xabcdy", "xcdy", {"ab", "abcd"}, false},
+    {"longer sequence skipped whole", "xabcdy", "xy", {"ab", "abcd"}, true},
+    {"shorter sequence where the longer does not fit", "xaby", "xy", {"ab", "abcd"}, true},
+    {"repeated sequences", "a" + kIgn + kIgn + kIgn + "b", "a" + kIgn + "b", {kIgn}, true},
+    {"overlapping occurrences", "xabababy", "xy", {"abab", "ab"}, true},
+    {"sequence with zero bytes", std::string("q") + kZeros + "r", "qr", {kZeros}, true},
+    {"bytes compared exactly, sequence too", "x<ign>y", "xy", {kIgn}, false},
+    {"left has trailing bytes", "abc", "abcdef", {}, false},
+    {"right has trailing bytes", "abcdef", "abc", {kIgn}, false},
+    {"trailing bytes are all ignored sequences", "abc", "abc" + kIgn + kIgn, {kIgn}, true},
+    {"trailing bytes partly ignored", "abc", "abc" + kIgn + "!", {kIgn}, false},
+    {"trailing part of a sequence is not the sequence", "abc", "abc<IG", {kIgn}, false},
+    {"empty against a sequence", "", kIgn, {kIgn}, true},
+    {"empty against bytes", "", "x", {kIgn}, false},
+    {"alignment kept after a skip, across many blocks", kIgn + kIgn + kBig, kBig, {kIgn}, true},
+    {"alignment kept, real difference far on", kIgn + kBig + "1", kBig + "2", {kIgn}, false},
+    {"sequences spread over many blocks", kBig.substr(0, 17'000) + kIgn + kBig.substr(17'000, 20'000) + kIgn
+         + kBig.substr(37'000),
+     kIgn + kBig, {kIgn}, true},
+};
+
+TEST_F(ContentFixture, VerdictsAtEveryBlockSize) {
+    for (const Case& c : kCases) {
+        Write(c.left, c.right);
+        for (std::size_t block : BlockSizes(c.ignore))
+            EXPECT_EQ(Equal(c.ignore, block), c.equal) << c.what << ", block " << block;
+    }
+}
+
+// A sequence that starts a few bytes before a block ends is found all the same, whichever file
+// holds it and wherever the block boundary falls.
+TEST_F(ContentFixture, SequencesStraddlingBlockEnds) {
+    const Seqs ignore{kIgn, "~"};
+    for (std::size_t block : {std::size_t{5}, std::size_t{8}, std::size_t{64}}) {
+        for (std::size_t k = block >= 8 ? block - 8 : 0; k <= 2 * block + 2; ++k) {
+            const std::string head = Pattern(k, 7);
+            const std::string tail = Pattern(3 * block, 8);
+            EXPECT_TRUE(Equal(head + kIgn + tail, head + tail, ignore, block)) << block << "/" << k;
+            EXPECT_TRUE(Equal(head + tail, head + kIgn + tail, ignore, block)) << block << "/" << k;
+            EXPECT_TRUE(Equal(head + kIgn + "~" + tail, head + "~" + tail, ignore, block)) << block << "/" << k;
+            EXPECT_FALSE(Equal(head + kIgn + "#" + tail, head + tail, ignore, block)) << block << "/" << k;
+            EXPECT_TRUE(Equal(head + kIgn, head, ignore, block)) << block << "/" << k;
+        }
+    }
+}
+
+// Generated files and ignore lists: the verdict at every block size is the one reached with the
+// whole files in one block.
+TEST_F(ContentFixture, VerdictDoesNotDependOnTheBlockSize) {
+    std::mt19937 rng(42);
+    const auto text = [&](std::size_t n) {
+        std::string s(n, '\0');
+        for (char& c : s)
+            c = "abc"[rng() % 3];
+        return s;
+    };
+    const auto sprinkle = [&](std::string s, const Seqs& seqs) {
+        for (int n = static_cast<int>(rng() % 4); n > 0; --n)
+            s.insert(rng() % (s.size() + 1), seqs[rng() % seqs.size()]);
+        return s;
+    };
+    int equalCount = 0;
+    for (int round = 0; round < 400; ++round) {
+        Seqs seqs;
+        for (int n = 1 + static_cast<int>(rng() % 3); n > 0; --n)
+            seqs.push_back(text(1 + rng() % 4));
+        const std::string base = text(rng() % 40);
+        std::string left = sprinkle(base, seqs);
+        std::string right = sprinkle(base, seqs);
+        if (rng() % 4 == 0 && !right.empty())
+            right[rng() % right.size()] = "abc"[rng() % 3];
+        const bool reference = Equal(left, right, seqs, kWholeFileBlock);
+        equalCount += reference ? 1 : 0;
+        for (std::size_t block : BlockSizes(seqs))
+            ASSERT_EQ(Equal(seqs, block), reference)
+                << "round " << round << " block " << block << " left '" << left << "' right '" << right << "'";
+    }
+    EXPECT_GT(equalCount, 40) << "the generator should give both verdicts";
+    EXPECT_LT(equalCount, 360) << "the generator should give both verdicts";
+}
+
+TEST_F(ContentFixture, FilesThatCannotBeOpenedSetTheFlag) {
+    tree.File("plain", "x");
+    tree.Fifo("fifo");
+    tree.Folder("folder");
+    tree.Link("dangling", "missing");
+    for (const char* other : {"missing", "fifo", "folder", "dangling"}) {
+        for (const bool otherOnLeft : {true, false}) {
+            const std::string a = tree.Path(other);
+            const std::string b = tree.Path("plain");
+            const Comparison c = otherOnLeft ? ComparePaths(a, b, {}, 4096) : ComparePaths(b, a, {}, 4096);
+            EXPECT_TRUE(c.unreadable) << other;
+            EXPECT_FALSE(c.equal) << other;
+        }
+    }
+    const Comparison same = ComparePaths(tree.Path("plain"), tree.Path("plain"), {}, 4096);
+    EXPECT_TRUE(same.equal) << "one file on both sides (overlapping roots)";
+    EXPECT_FALSE(same.unreadable);
+}
+
+TEST_F(ContentFixture, FileWithoutReadPermissionSetsTheFlag) {
+    tree.File("secret", "x");
+    tree.File("plain", "x");
+    tree.Chmod("secret", 0);
+    const std::string outcome = RunUnprivileged([&] {
+        const Comparison c = ComparePaths(tree.Path("secret"), tree.Path("plain"), {}, 4096);
+        return std::string(c.unreadable ? "unreadable" : "read") + (c.equal ? " equal" : " different");
+    });
+    if (outcome == "<no-unprivileged-user>")
+        GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(outcome, "unreadable different");
+}
+
+// Stopped before or between blocks, a comparison of two (sparse) files far too large to read
+// in the test's lifetime returns at once, deciding nothing.
+TEST_F(ContentFixture, StopEndsAComparisonBetweenBlocks) {
+    for (const char* name : {"huge-left", "huge-right"}) {
+        tree.File(name, "");
+        const int fd = open(tree.Path(name).c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{1} << 40), 0);
+        close(fd);
+    }
+    RunOptions o;
+    o.byContent = true;
+    ConfigureEngine(engine, o, tree.Root(), tree.Root());
+    engine.state = Pairing;
+    ASSERT_TRUE(engine.RequestStop());
+    bool unreadable = true;
+    EXPECT_FALSE(engine.CompareContent(tree.Path("huge-left"), tree.Path("huge-right"), unreadable));
+    EXPECT_FALSE(unreadable);
+    engine.Reset();
+}
+
+} // namespace
