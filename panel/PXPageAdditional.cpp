@@ -168,8 +168,11 @@ void CPXPageAdditional::PlaceControls() {
     PlaceText(m_pLabelIgnore, du.Rect(110, 32, 100, 8));
     m_pIgnoreList->setGeometry(du.Rect(110, 42, 135, 44));
     PlaceText(m_pLabelLog, du.Rect(3, 93, 107, 8));
+    // The label is wider than its template place in most fonts; the field then starts after
+    // it and is that much narrower (it is stretched to the right edge anyway).
     const QRect edit = du.Rect(110, 93, 75, 13);
-    m_pEditLog->setGeometry(edit.x(), edit.y(), edit.width(),
+    const int left = std::max(edit.x(), m_pLabelLog->geometry().right() + 1 + du.X(3));
+    m_pEditLog->setGeometry(left, edit.y(), std::max(du.X(20), edit.right() + 1 - left),
                             std::max(edit.height(), m_pEditLog->sizeHint().height()));
     m_pBrowseLog->setGeometry(du.Rect(192, 92, 50, 14));
 }

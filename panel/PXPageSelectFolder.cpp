@@ -28,7 +28,9 @@ constexpr const char* kPrefixName = "ComboName";
 constexpr const char* kPrefixCheckFolder = "ComboCheckFolder";
 constexpr const char* kPrefixFindFolder = "ComboFindFolder";
 constexpr int kHistorySize = 10;
-constexpr int kTemplateWidth = 242;  // template 113, dialog units
+// Template 113 is 242 × 105 dialog units, but its browse buttons end at x = 243; the page asks
+// for a little more width so that they are not cut off.
+constexpr int kTemplateWidth = 248;
 constexpr int kTemplateHeight = 105;
 
 QString FromProfile(const std::string& text) {

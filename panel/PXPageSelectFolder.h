@@ -65,7 +65,7 @@ public:
     /// The folder-to-search-in combo box (1012).
     QComboBox* GetFindFolderCombo() const { return m_pComboFindFolder; }
 
-    /// The template's size (242 × 105 dialog units) in pixels of the page's font.
+    /// The size the page is laid out for (248 × 105 dialog units) in pixels of its font.
     QSize sizeHint() const override;
     /// Same as sizeHint: the page is laid out for its template size.
     QSize minimumSizeHint() const override;

@@ -1,0 +1,399 @@
+#include "TestIni.h"
+
+#include "panel/PXPageSelectFolder.h"
+#include "panel/RightEdgeLayout.h"
+#include "res/CommandIds.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+QStringList Items(const QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+template <typename T>
+T* Control(const QWidget& page, int id) {
+    return page.findChild<T*>(QString::number(id));
+}
+
+/// A combo box holding `items`, with `selected` current and `text` typed over it.
+void Fill(QComboBox* combo, const QStringList& items, int selected, const QString& text) {
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(selected);
+    combo->setEditText(text);
+}
+
+} // namespace
+
+class FolderPageTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartShowsDefaults();
+    void historyIsLoaded_data();
+    void historyIsLoaded();
+    void saveWritesHistoriesAndSwitch();
+    void saveWritesOnlyTheTopTenAndLeavesLaterKeys();
+    void commitComboText_data();
+    void commitComboText();
+    void setDefaultsAfterUse();
+    void enableControls();
+    void enterStartsExceptOnBrowseButtons();
+    void browsePutsTheFolderOnTopAndGivesFocusBack();
+    void labelsAreBuddiesAndNotClipped();
+    void resizeKeepsRightEdgesAnchored();
+};
+
+void FolderPageTest::firstStartShowsDefaults() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    QVERIFY(page.OnInitDialog());
+    const struct {
+        QComboBox* combo;
+        const char* text;
+    } cases[] = {{page.GetMaskCombo(), "*.*"},
+                 {page.GetCheckFolderCombo(), "/"},
+                 {page.GetFindFolderCombo(), "/"}};
+    for (const auto& c : cases) {
+        QCOMPARE(Items(c.combo), QStringList{QString::fromUtf8(c.text)});
+        QCOMPARE(c.combo->currentIndex(), 0);
+        QCOMPARE(c.combo->currentText(), QString::fromUtf8(c.text));
+    }
+    QVERIFY(page.IsSubfoldersChecked());
+    QCOMPARE(page.GetMaskText(), QStringLiteral("*.*"));
+    QCOMPARE(page.GetCheckFolderText(), QStringLiteral("/"));
+    QCOMPARE(page.GetSearchFolderText(), QStringLiteral("/"));
+    QVERIFY(!ini.Exists()); // loading writes nothing
+    QCOMPARE(Control<QComboBox>(page, Ctl::CheckFolder), page.GetCheckFolderCombo());
+}
+
+void FolderPageTest::historyIsLoaded_data() {
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("gaps closed") << QByteArray("ComboNameSelected=1\nComboNameItem0=A\n"
+                                               "ComboNameItem1=\nComboNameItem2=B\n")
+                                 << QStringList{"A", "B"} << 1 << "B";
+    QTest::newRow("selected but nothing stored")
+        << QByteArray("ComboNameSelected=0\n") << QStringList{} << -1 << "";
+    QTest::newRow("no selection") << QByteArray("ComboNameSelected=-1\nComboNameItem0=A\n")
+                                  << QStringList{"A"} << -1 << "";
+    QTest::newRow("selection beyond the list")
+        << QByteArray("ComboNameSelected=4\nComboNameItem0=A\nComboNameItem1=B\n")
+        << QStringList{"A", "B"} << -1 << "";
+    QTest::newRow("no history stored: defaults stay")
+        << QByteArray("ComboNameSelected=-2\nComboNameItem0=A\n") << QStringList{"*.*"} << 0
+        << "*.*";
+    QTest::newRow("malformed selection reads as 0")
+        << QByteArray("ComboNameSelected=x\nComboNameItem0=A\n") << QStringList{"A"} << 0 << "A";
+    QTest::newRow("all ten, last selected, Item10 ignored")
+        << QByteArray("ComboNameSelected=9\nComboNameItem0=0\nComboNameItem1=1\nComboNameItem2=2\n"
+                      "ComboNameItem3=3\nComboNameItem4=4\nComboNameItem5=5\nComboNameItem6=6\n"
+                      "ComboNameItem7=7\nComboNameItem8=8\nComboNameItem9=9\nComboNameItem10=10\n")
+        << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"} << 9 << "9";
+    QTest::newRow("keys ignore case, text is UTF-8")
+        << QByteArray("comboNAMEselected=0\nCOMBONAMEITEM0=*.тхт\n")
+        << QStringList{QStringLiteral("*.тхт")} << 0 << QStringLiteral("*.тхт");
+}
+
+void FolderPageTest::historyIsLoaded() {
+    QFETCH(QByteArray, section);
+    QFETCH(QStringList, items);
+    QFETCH(int, selected);
+    QFETCH(QString, text);
+    TestIni ini;
+    ini.Write("[Compare files]\n" + section + "ComboFindFolderSelected=0\n");
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    QCOMPARE(Items(page.GetMaskCombo()), items);
+    QCOMPARE(page.GetMaskCombo()->currentIndex(), selected);
+    QCOMPARE(page.GetMaskText(), text);
+    QVERIFY(!page.GetMaskCombo()->lineEdit()->hasSelectedText());
+    // The find-folder history is stored as empty: its default is gone.
+    QCOMPARE(page.GetFindFolderCombo()->count(), 0);
+    QCOMPARE(page.GetSearchFolderText(), QString());
+    // The check-folder history is not stored at all.
+    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
+}
+
+void FolderPageTest::saveWritesHistoriesAndSwitch() {
+    TestIni ini;
+    ini.Write("; mine\n[Compare files]\nComboCheckFolderSelected=0\nComboCheckFolderItem0=/srv\n"
+              "CheckSubfolders=0\n");
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    QVERIFY(!page.IsSubfoldersChecked());
+    page.GetCheckFolderCombo()->setEditText(QStringLiteral("/home/я"));
+    page.GetMaskCombo()->setEditText(QStringLiteral("*.txt"));
+    Control<QCheckBox>(page, Ctl::Subfolders)->setChecked(true);
+    page.SaveSettings();
+
+    QCOMPARE(ini.Read(), QByteArray("; mine\n[Compare files]\n"
+                                    "ComboCheckFolderSelected=0\n"
+                                    "ComboCheckFolderItem0=/home/я\n"
+                                    "CheckSubfolders=1\n"
+                                    "ComboNameItem0=*.txt\n"
+                                    "ComboNameItem1=*.*\n"
+                                    "ComboNameSelected=0\n"
+                                    "ComboCheckFolderItem1=/srv\n"
+                                    "ComboFindFolderItem0=/\n"
+                                    "ComboFindFolderSelected=0\n"));
+    // What was saved comes back.
+    CPXPageSelectFolder again;
+    again.OnInitDialog();
+    QCOMPARE(Items(again.GetCheckFolderCombo()), (QStringList{QStringLiteral("/home/я"), "/srv"}));
+    QCOMPARE(Items(again.GetMaskCombo()), (QStringList{"*.txt", "*.*"}));
+    QCOMPARE(again.GetMaskText(), QStringLiteral("*.txt"));
+    QVERIFY(again.IsSubfoldersChecked());
+}
+
+void FolderPageTest::saveWritesOnlyTheTopTenAndLeavesLaterKeys() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    QStringList ten;
+    for (int i = 0; i < 10; ++i)
+        ten << QStringLiteral("/f%1").arg(i);
+    Fill(page.GetFindFolderCombo(), ten, 2, QStringLiteral("/new"));
+    Fill(page.GetCheckFolderCombo(), {"/a"}, 0, QStringLiteral("/a"));
+    ini.Write("[Compare files]\nComboCheckFolderItem3=/kept\n");
+    page.SaveSettings();
+    QCOMPARE(page.GetFindFolderCombo()->count(), 11);
+
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(GetProfileString("Compare files", "ComboFindFolderItem" + std::to_string(i)),
+                 (i == 0 ? QStringLiteral("/new") : ten[i - 1]).toStdString());
+    QCOMPARE(GetProfileString("Compare files", "ComboFindFolderItem10", "none"), "none");
+    QCOMPARE(GetProfileInt("Compare files", "ComboFindFolderSelected", -9), 0);
+    QCOMPARE(GetProfileString("Compare files", "ComboCheckFolderItem3"), "/kept");
+
+    CPXPageSelectFolder again;
+    again.OnInitDialog();
+    QCOMPARE(again.GetFindFolderCombo()->count(), 10);
+    QCOMPARE(Items(again.GetCheckFolderCombo()), (QStringList{"/a", "/kept"}));
+}
+
+void FolderPageTest::commitComboText_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("selectedAfter");
+
+    const QStringList four{"/a", "/b", "/c", "/home/docs"};
+    QTest::newRow("known text in other case at 3")
+        << four << 0 << "/HOME/DOCS" << four << 3;
+    QTest::newRow("new text goes on top")
+        << four << 1 << "/d" << QStringList{"/d", "/a", "/b", "/c", "/home/docs"} << 0;
+    QTest::newRow("match at 0 with nothing selected is selected, not doubled")
+        << four << -1 << "/A" << four << 0;
+    QTest::newRow("match at 0 while selected") << four << 2 << "/a" << four << 0;
+    QTest::newRow("empty text changes nothing") << four << 2 << "" << four << 2;
+    QTest::newRow("prefix is no match")
+        << four << 0 << "/home" << QStringList{"/home", "/a", "/b", "/c", "/home/docs"} << 0;
+    QTest::newRow("Cyrillic case ignored") << QStringList{QStringLiteral("/тест")} << -1
+                                           << QStringLiteral("/ТЕСТ")
+                                           << QStringList{QStringLiteral("/тест")} << 0;
+    QTest::newRow("empty list") << QStringList{} << -1 << "*.c" << QStringList{"*.c"} << 0;
+}
+
+void FolderPageTest::commitComboText() {
+    QFETCH(QStringList, items);
+    QFETCH(int, selected);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, after);
+    QFETCH(int, selectedAfter);
+    TestIni ini;
+    CPXPageSelectFolder page;
+    QComboBox* combo = page.GetCheckFolderCombo();
+    Fill(combo, items, selected, typed);
+    page.CommitComboText(combo);
+    QCOMPARE(Items(combo), after);
+    QCOMPARE(combo->currentIndex(), selectedAfter);
+    if (!typed.isEmpty())
+        QCOMPARE(combo->currentText(), after[selectedAfter]); // the stored spelling
+    QVERIFY(!combo->lineEdit()->hasSelectedText());
+}
+
+void FolderPageTest::setDefaultsAfterUse() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    Fill(page.GetMaskCombo(), {"*.c", "*.*"}, 0, "*.c");
+    Fill(page.GetCheckFolderCombo(), {"/x"}, 0, "/x");
+    Control<QCheckBox>(page, Ctl::Subfolders)->setChecked(false);
+    page.SetDefaults();
+    QCOMPARE(Items(page.GetMaskCombo()), (QStringList{"*.c", "*.*"}));
+    QCOMPARE(page.GetMaskText(), QStringLiteral("*.*"));
+    QCOMPARE(Items(page.GetCheckFolderCombo()), (QStringList{"/", "/x"}));
+    QCOMPARE(page.GetCheckFolderCombo()->currentIndex(), 0);
+    QVERIFY(page.IsSubfoldersChecked());
+    QVERIFY(!ini.Exists());
+}
+
+void FolderPageTest::enableControls() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    const int ids[] = {Ctl::Mask,       Ctl::CheckFolder,       Ctl::BrowseCheckFolder,
+                       Ctl::Subfolders, Ctl::SearchFolder,      Ctl::BrowseSearchFolder};
+    for (bool enable : {false, true}) {
+        page.EnableControls(enable);
+        for (int id : ids)
+            QCOMPARE(Control<QWidget>(page, id)->isEnabled(), enable);
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            QVERIFY(label->isEnabled());
+    }
+}
+
+void FolderPageTest::enterStartsExceptOnBrowseButtons() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    QStringList opened;
+    page.SetFolderPicker([&](QWidget*, const QString& title) {
+        opened << title;
+        return QString();
+    });
+    QSignalSpy start(&page, &CPXPageSelectFolder::startRequested);
+
+    const struct {
+        QWidget* target;
+        Qt::Key key;
+        int starts;
+        int pickers;
+    } cases[] = {
+        {page.GetMaskCombo()->lineEdit(), Qt::Key_Return, 1, 0},
+        {page.GetMaskCombo(), Qt::Key_Enter, 1, 0},
+        {page.GetFindFolderCombo()->lineEdit(), Qt::Key_Return, 1, 0},
+        {Control<QCheckBox>(page, Ctl::Subfolders), Qt::Key_Return, 1, 0},
+        {Control<QPushButton>(page, Ctl::BrowseCheckFolder), Qt::Key_Return, 0, 1},
+        {Control<QPushButton>(page, Ctl::BrowseSearchFolder), Qt::Key_Enter, 0, 1},
+        {page.GetMaskCombo()->lineEdit(), Qt::Key_A, 0, 0},
+    };
+    for (const auto& c : cases) {
+        start.clear();
+        opened.clear();
+        QTest::keyClick(c.target, c.key);
+        QCOMPARE(start.count(), c.starts);
+        QCOMPARE(opened.size(), c.pickers);
+    }
+    QTest::keyClick(Control<QPushButton>(page, Ctl::BrowseSearchFolder), Qt::Key_Return);
+    QCOMPARE(opened, QStringList{QStringLiteral("Выберите папку:")});
+    QCOMPARE(page.GetMaskText(), QStringLiteral("*.*a")); // Enter itself typed nothing
+}
+
+void FolderPageTest::browsePutsTheFolderOnTopAndGivesFocusBack() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto* browseFind = Control<QPushButton>(page, Ctl::BrowseSearchFolder);
+    browseFind->setFocus();
+
+    QString answer = QStringLiteral("/srv/data");
+    QWidget* pickerParent = nullptr;
+    page.SetFolderPicker([&](QWidget* parent, const QString&) {
+        pickerParent = parent;
+        page.GetMaskCombo()->setFocus(); // the dialog takes the focus away
+        return answer;
+    });
+    browseFind->click();
+    QCOMPARE(pickerParent, page.window());
+    QCOMPARE(Items(page.GetFindFolderCombo()), (QStringList{"/srv/data", "/"}));
+    QCOMPARE(page.GetSearchFolderText(), QStringLiteral("/srv/data"));
+    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
+    QCOMPARE(QApplication::focusWidget(), browseFind);
+
+    answer.clear(); // cancelled: nothing changes, the focus still comes back
+    Control<QPushButton>(page, Ctl::BrowseCheckFolder)->setFocus();
+    Control<QPushButton>(page, Ctl::BrowseCheckFolder)->click();
+    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
+    QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(page, Ctl::BrowseCheckFolder));
+}
+
+void FolderPageTest::labelsAreBuddiesAndNotClipped() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    const struct {
+        const char* text;
+        QWidget* buddy;
+    } cases[] = {{"&Имя:", page.GetMaskCombo()},
+                 {"Пров&ерить:", page.GetCheckFolderCombo()},
+                 {"Ис&кать в:", page.GetFindFolderCombo()}};
+    const QList<QLabel*> labels = page.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 3);
+    for (const auto& c : cases) {
+        const auto it = std::find_if(labels.begin(), labels.end(), [&](const QLabel* l) {
+            return l->text() == QString::fromUtf8(c.text);
+        });
+        QVERIFY2(it != labels.end(), c.text);
+        QCOMPARE((*it)->buddy(), c.buddy);
+        QVERIFY((*it)->width() >= (*it)->sizeHint().width());
+        QVERIFY((*it)->geometry().right() < c.buddy->geometry().left());
+    }
+    auto* subfolders = Control<QCheckBox>(page, Ctl::Subfolders);
+    QCOMPARE(subfolders->text(), QStringLiteral("Просмотреть вло&женные папки"));
+    QVERIFY(subfolders->width() >= subfolders->sizeHint().width());
+    for (int id : {Ctl::BrowseCheckFolder, Ctl::BrowseSearchFolder}) {
+        auto* button = Control<QPushButton>(page, id);
+        QVERIFY(button->width() >= button->sizeHint().width() - 8);
+        QVERIFY(button->geometry().right() < page.width());
+    }
+}
+
+void FolderPageTest::resizeKeepsRightEdgesAnchored() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QWidget* const anchored[] = {page.GetMaskCombo(), page.GetCheckFolderCombo(),
+                                 Control<QPushButton>(page, Ctl::BrowseCheckFolder),
+                                 page.GetFindFolderCombo(),
+                                 Control<QPushButton>(page, Ctl::BrowseSearchFolder)};
+    int gaps[5];
+    QRect before[5];
+    for (int i = 0; i < 5; ++i) {
+        gaps[i] = GetRightGap(&page, anchored[i]);
+        before[i] = anchored[i]->geometry();
+    }
+    // The mask field ends where the browse buttons end.
+    QCOMPARE(GetRightGap(&page, anchored[0]), GetRightGap(&page, anchored[2]));
+
+    page.GetMaskCombo()->lineEdit()->setCursorPosition(1);
+    for (int delta : {240, 90, 0}) {
+        page.resize(page.sizeHint().width() + delta, page.height() + 30);
+        QTRY_COMPARE(page.width(), page.sizeHint().width() + delta);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(GetRightGap(&page, anchored[i]), gaps[i]);
+            QCOMPARE(anchored[i]->y(), before[i].y());
+            QCOMPARE(anchored[i]->height(), before[i].height());
+        }
+        // Combo boxes keep their left edge; buttons keep their width.
+        QCOMPARE(page.GetMaskCombo()->x(), before[0].x());
+        QCOMPARE(page.GetFindFolderCombo()->width(), before[3].width() + delta);
+        QCOMPARE(anchored[2]->width(), before[2].width());
+        QCOMPARE(anchored[2]->x(), before[2].x() + delta);
+        QVERIFY(!page.GetMaskCombo()->lineEdit()->hasSelectedText());
+    }
+}
+
+QTEST_MAIN(FolderPageTest)
+#include "FolderPageTest.moc"
