@@ -260,6 +260,29 @@ TEST_F(CliTest, ProgressGoesToTheTerminalOnly) {
               std::string::npos) << got.err;
 }
 
+TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
+    const fs::path odd = base / "odd";
+    const std::vector<std::string> names = {"\xff\xfe latin-1", "tab\tname", "new\nline",
+                                            " leading space", "quote\"'"};
+    for (const char* side : {"L", "R"}) {
+        for (const std::string& name : names)
+            MakeFile(odd / side / name, "same");
+        const fs::path fifo = odd / side / "fifo";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        SetTime(fifo, kTime);
+    }
+    const CliOutcome got = Run({"--print0", "--mask", "*", "{B}/odd/L", "{B}/odd/R"});
+    EXPECT_EQ(got.status, 1);
+    // Sorted by unsigned bytes; a FIFO cannot be read, so it passes the content criterion.
+    std::string expected;
+    for (const std::string name : {" leading space", "fifo", "new\nline", "quote\"'",
+                                    "tab\tname", "\xff\xfe latin-1"}) {
+        for (const char* side : {"L", "R"})
+            expected += std::string(side) + "\t" + (odd / side).string() + "/" + name + '\0';
+    }
+    EXPECT_EQ(got.out, expected);
+}
+
 /// A tree with enough results to fill a small pipe many times over.
 void MakeWideTree(const fs::path& root) {
     for (int i = 0; i < 300; ++i)
