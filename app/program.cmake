@@ -1,1 +1,7 @@
-# Owned by the program: the pairview executable.
+# The window program: CPXApp, main and the program's icon.
+add_executable(pairview
+  main.cpp
+  PXApp.cpp
+  ${PROJECT_SOURCE_DIR}/res/icons/icons.qrc)
+target_link_libraries(pairview PRIVATE pv_frame pv_about pv_warnings)
+set_target_properties(pairview PROPERTIES AUTOMOC ON AUTORCC ON)

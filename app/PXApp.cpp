@@ -1,0 +1,80 @@
+#include "PXApp.h"
+
+#include "about/AboutDlg.h"
+#include "app/ProfileStore.h"
+#include "frame/PXMainFrame.h"
+#include "lists/IconTheme.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+
+#include <clocale>
+#include <new>
+
+CPXApp::CPXApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromUtf8(Str::AppTitle));
+}
+
+CPXApp::~CPXApp()
+{
+    m_pMainWnd.reset();
+}
+
+bool CPXApp::InitInstance()
+{
+    // QApplication set every category from the environment; only the time texts are Russian.
+    SetTimeLocale(Str::TimeLocaleName);
+    // Type names of files (MIME comments) and Qt's standard texts come in Russian.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    LoadQtTranslation();
+    SetProfileFileName(ProfilePathForExecutable(QFile::encodeName(applicationFilePath()).toStdString()));
+    EnsureIconTheme();
+
+    try {
+        m_pMainWnd = std::make_unique<CPXMainFrame>();
+    } catch (const std::exception&) {
+        return false;
+    }
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/pairview-%1.png").arg(size), QSize(size, size));
+    m_pMainWnd->setWindowIcon(icon);
+    setWindowIcon(icon);
+    connect(m_pMainWnd.get(), &CPXMainFrame::aboutRequested, this, &CPXApp::OnAppAbout);
+    m_pMainWnd->show();
+    return m_pMainWnd->windowHandle() != nullptr;
+}
+
+void CPXApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_pMainWnd.get());
+    dialog.exec();
+}
+
+std::string CPXApp::TimeLocaleFor(const std::string& name)
+{
+    // glibc knows no locale called "Russian" (its alias file maps the name to KOI8-R).
+    if (name == "Russian")
+        return "ru_RU.UTF-8";
+    return name;
+}
+
+void CPXApp::SetTimeLocale(const std::string& name)
+{
+    if (name.empty())
+        return;
+    std::setlocale(LC_TIME, TimeLocaleFor(name).c_str());
+}
+
+void CPXApp::LoadQtTranslation()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (m_qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                            QStringLiteral("_"), folder))
+        installTranslator(&m_qtTranslator);
+}

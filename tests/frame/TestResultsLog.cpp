@@ -1,0 +1,265 @@
+// The results log's blocks and its failure paths, the folder checks of Start and the lookup of
+// the external comparison program, on real files in a temporary folder.
+
+#include "frame/CompareTool.h"
+#include "frame/FolderChecks.h"
+#include "frame/ResultsLog.h"
+#include "res/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "pv-log-XXXXXX").string();
+        m_path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() { fs::remove_all(m_path); }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+void WriteFile(const std::string& path, const std::string& data)
+{
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+} // namespace
+
+TEST(ResultsLog, BlockLayoutForEachMode)
+{
+    TempFolder temp;
+    const std::string name = temp / "run.log";
+    for (bool matchMode : {true, false}) {
+        fs::remove(name);
+        CResultsLog log;
+        ASSERT_TRUE(log.Open(name, "/search/", "/check/", matchMode, std::time(nullptr)));
+        log.WriteRecord("10:11:12", "/check/a/one.txt");
+        log.WriteRecord("10:11:13", "/search/two.txt");
+        log.Finish();
+        EXPECT_FALSE(log.IsOpen());
+
+        const std::string text = ReadAll(name);
+        EXPECT_EQ(text.find('\r'), std::string::npos) << "lines end with LF only";
+        const std::vector<std::string> lines = Lines(text);
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[0], "");
+        EXPECT_EQ(lines[1].rfind(std::string(Str::LogBegin) + " ", 0), 0u);
+        EXPECT_GT(lines[1].size(), std::string(Str::LogBegin).size() + 1) << "the start time follows";
+        EXPECT_EQ(lines[2], std::string("Сравниваем /check/ с /search/ ") +
+                                (matchMode ? "на совпадение" : "на различие"));
+        EXPECT_EQ(lines[3], "Результаты:");
+        EXPECT_EQ(lines[4], "10:11:12\t/check/a/one.txt");
+        EXPECT_EQ(lines[5], "10:11:13\t/search/two.txt");
+        EXPECT_EQ(lines[6], "Конец сравнения");
+    }
+}
+
+TEST(ResultsLog, RunsAppendBlocksSeparatedByAnEmptyLine)
+{
+    TempFolder temp;
+    const std::string name = temp / "run.log";
+    WriteFile(name, "kept\n");
+    CResultsLog log;
+    ASSERT_TRUE(log.Open(name, "/s/", "/c/", true, 0));
+    log.Finish(); // a run that finds nothing
+    ASSERT_TRUE(log.Open(name, "/s/", "/c/", false, 0));
+    log.WriteRecord("00:00:01", "/c/x");
+    log.Finish();
+
+    const std::vector<std::string> lines = Lines(ReadAll(name));
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "kept");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[4], "Результаты:");
+    EXPECT_EQ(lines[5], "Конец сравнения");
+    EXPECT_EQ(lines[6], "");
+    EXPECT_EQ(lines[10], "00:00:01\t/c/x");
+    EXPECT_EQ(lines[11], "Конец сравнения");
+}
+
+TEST(ResultsLog, PathsAreWrittenAsTheirBytes)
+{
+    TempFolder temp;
+    const std::string name = temp / "bytes.log";
+    const std::string odd = std::string("/c/tab\there/\xff\xfe name \"q\"");
+    CResultsLog log;
+    ASSERT_TRUE(log.Open(name, "/s/", "/c/", true, 0));
+    log.WriteRecord("01:02:03", odd);
+    log.Finish();
+    EXPECT_NE(ReadAll(name).find("01:02:03\t" + odd + "\n"), std::string::npos);
+}
+
+TEST(ResultsLog, NamesThatCannotBeOpenedGiveNoLog)
+{
+    TempFolder temp;
+    fs::create_directory(temp / "folder");
+    fs::create_directory(temp / "locked");
+    ::chmod((temp / "locked").c_str(), 0500);
+    const std::string cases[] = {temp / "folder", temp / "folder/", temp / "missing/run.log",
+                                 temp / "locked/run.log"};
+    for (const std::string& name : cases) {
+        CResultsLog log;
+        const bool lockedButRoot = name.find("locked") != std::string::npos && ::geteuid() == 0;
+        if (lockedButRoot)
+            continue; // root writes into read-only folders
+        EXPECT_FALSE(log.Open(name, "/s/", "/c/", true, 0)) << name;
+        EXPECT_FALSE(log.IsOpen()) << name;
+        log.WriteRecord("00:00:00", "/c/x"); // ignored, no crash
+        log.Finish();
+    }
+    EXPECT_TRUE(fs::is_empty(temp / "folder"));
+    ::chmod((temp / "locked").c_str(), 0700);
+}
+
+// Once the file cannot grow any more, the rest of the run, its last line included, is dropped,
+// and the file is still closed.
+TEST(ResultsLog, FailedWriteDropsTheRestOfTheRun)
+{
+    TempFolder temp;
+    const std::string name = temp / "full.log";
+    constexpr rlim_t kLimit = 16 * 1024;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = kLimit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+
+    CResultsLog log;
+    const bool opened = log.Open(name, "/s/", "/c/", true, 0);
+    for (int i = 0; opened && i < 5000; ++i)
+        log.WriteRecord("00:00:00", "/c/folder/file-" + std::to_string(i));
+    const bool failed = log.HasFailed();
+    log.Finish();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(log.IsOpen());
+    const std::string text = ReadAll(name);
+    EXPECT_LE(text.size(), kLimit);
+    EXPECT_EQ(text.find("Конец сравнения"), std::string::npos);
+
+    // The next run starts afresh on a file that can grow again.
+    const std::string next = temp / "next.log";
+    ASSERT_TRUE(log.Open(next, "/s/", "/c/", true, 0));
+    log.Finish();
+    EXPECT_NE(ReadAll(next).find("Конец сравнения"), std::string::npos);
+}
+
+TEST(ResultsLog, TimeTextsFollowTheirFormat)
+{
+    const std::time_t when = 86400 * 365;
+    const std::string clock = CResultsLog::FormatTime("%H:%M:%S", when);
+    ASSERT_EQ(clock.size(), 8u);
+    EXPECT_EQ(clock[2], ':');
+    EXPECT_EQ(clock[5], ':');
+    EXPECT_EQ(CResultsLog::FormatTime("", when), "");
+}
+
+TEST(FolderChecks, TrailingSlashAndLogFolder)
+{
+    struct Case {
+        const char* text;
+        const char* withSlash;
+        const char* logFolder;
+    };
+    const Case cases[] = {
+        {"", "", "./"},
+        {"/", "/", "/"},
+        {"/tmp", "/tmp/", "/"},
+        {"/tmp/", "/tmp/", "/tmp/"},
+        {"Compare.log", "Compare.log/", "./"},
+        {"logs/Compare.log", "logs/Compare.log/", "logs/"},
+        {"/a b/c d/run.log", "/a b/c d/run.log/", "/a b/c d/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithTrailingSlash(c.text), c.withSlash) << c.text;
+        EXPECT_EQ(LogFolderOf(c.text), c.logFolder) << c.text;
+    }
+}
+
+TEST(FolderChecks, OnlyExistingDirectoriesExist)
+{
+    TempFolder temp;
+    fs::create_directory(temp / "empty");
+    fs::create_directory(temp / "full");
+    WriteFile(temp / "full/file", "x");
+    fs::create_directory_symlink(temp / "full", temp / "link");
+    fs::create_symlink(temp / "gone", temp / "dangling");
+    struct Case {
+        std::string path;
+        bool exists;
+    };
+    const Case cases[] = {
+        {temp / "empty", true},     {temp / "empty/", true},    {temp / "full/", true},
+        {temp / "link/", true},     {temp / "full/file", false}, {temp / "full/file/", false},
+        {temp / "missing/", false}, {temp / "dangling/", false}, {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FolderExists(c.path), c.exists) << c.path;
+}
+
+TEST(CompareTool, RunValueIsCutAtTheFirstSpaceAndMustBeAFile)
+{
+    TempFolder temp;
+    WriteFile(temp / "tool", "#!/bin/sh\n");
+    fs::create_directory(temp / "with space");
+    WriteFile(temp / "with space/tool", "#!/bin/sh\n");
+    fs::create_directory(temp / "dir");
+    struct Case {
+        std::string run;
+        std::string tool;
+    };
+    const Case cases[] = {
+        {temp / "tool", temp / "tool"},
+        {temp / "tool -a -b", temp / "tool"},
+        {temp / "with space/tool", ""}, // cut at the space: no such file
+        {" " + temp / "tool", ""},     // a leading space cuts nothing
+        {temp / "dir", ""},
+        {temp / "missing", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareToolFromRunValue(c.run), c.tool) << c.run;
+}
