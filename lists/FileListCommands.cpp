@@ -1,37 +1,195 @@
 // File commands on the items of a result list: open, rename in place, trash, verbs, selection.
 #include "lists/FileListView.h"
 
+#include "lists/FileCommandDialogs.h"
+#include "lists/FileCommandProps.h"
+#include "lists/FileListModel.h"
+#include "lists/ItemTexts.h"
+#include "lists/RenameOnDisk.h"
+#include "shell/CommonFolder.h"
+#include "shell/FileManager.h"
+#include "shell/FileUri.h"
+#include "shell/ItemPropMenu.h"
+#include "shell/ItemVerbMenu.h"
+#include "shell/ShellOpen.h"
+
+#include <QFile>
+#include <QItemSelectionModel>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 
-void CFileListView::OpenItem(int) {}
+#include <cstring>
 
-void CFileListView::OpenSelectedFolders() {}
+namespace {
 
-void CFileListView::DeleteSelectedFiles() {}
-
-void CFileListView::EditSelectedLabel() {}
-
-bool CFileListView::InvokeVerbOnSelection(const std::string&)
+QString Tr(const char* text)
 {
-    return false;
+    return QString::fromUtf8(text);
+}
+
+// The owner's steps of the item menus, run on this list.
+ItemMenuHooks HooksFor(CFileListView* list)
+{
+    ItemMenuHooks hooks;
+    hooks.rename = [list] { list->EditSelectedLabel(); };
+    hooks.trash = [list](const std::vector<std::string>& paths) {
+        TrashWithConfirmation(list, paths);
+    };
+    hooks.properties = [list](const std::vector<std::string>& paths) {
+        CFilePropertiesDlg::ShowFor(list, paths);
+    };
+    hooks.report = [list](const QString& text) { ShowCommandError(list, text); };
+    return hooks;
+}
+
+// Shown once the editor has closed: a box inside the editor's commit would re-enter the view.
+void ReportLater(CFileListView* list, const QString& text)
+{
+    QPointer<CFileListView> guard(list);
+    QMetaObject::invokeMethod(
+        list, [guard, text] { ShowCommandError(guard, text); }, Qt::QueuedConnection);
+}
+
+QString RenameRefusal(const std::string& from, const QString& newName, RenameOutcome outcome,
+                      int error)
+{
+    const QString old = QLatin1Char('"') + PathToText(NameOfPath(from)) + QLatin1Char('"');
+    if (outcome == RenameOutcome::Taken)
+        return Tr("Не удается переименовать %1: объект с именем \"%2\" уже существует. "
+                  "Укажите другое имя.")
+            .arg(old, newName);
+    return Tr("Не удается переименовать %1: %2.")
+        .arg(old, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+} // namespace
+
+void CFileListView::OpenItem(int row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    const std::string path = GetItemPath(row);
+    std::string reason;
+    if (!OpenPathWithDefault(path, &reason))
+        ShowCommandError(this, DescribeFailures("Не удалось открыть", {{path, reason}}));
+}
+
+void CFileListView::OpenSelectedFolders()
+{
+    std::vector<std::string> paths;
+    if (!CollectSelection(&paths, nullptr))
+        return;
+    // One call per item, as asked: two files of one folder show that folder twice.
+    std::vector<FileOpFailure> failed;
+    for (const std::string& path : paths) {
+        if (!ShowInContainingFolder(path))
+            failed.push_back({FolderOfPath(path), ""});
+    }
+    if (!failed.empty())
+        ShowCommandError(this, DescribeFailures("Не удалось открыть папку", failed));
+}
+
+void CFileListView::DeleteSelectedFiles()
+{
+    std::vector<std::string> paths;
+    std::vector<int> indices;
+    if (!CollectSelection(&paths, &indices))
+        return;
+    TrashWithConfirmation(this, paths);
+    RemoveVanishedItems(indices);
+}
+
+void CFileListView::EditSelectedLabel()
+{
+    const std::vector<int> rows = SelectedRows();
+    if (!rows.empty())
+        StartLabelEdit(rows.front());
+}
+
+bool CFileListView::InvokeVerbOnSelection(const std::string& verb)
+{
+    std::vector<std::string> paths;
+    std::vector<int> indices;
+    if (!CollectSelection(&paths, &indices))
+        return false;
+    CItemVerbMenu menu(this, HooksFor(this));
+    const bool invoked = menu.BuildMenu(paths) && menu.InvokeVerb(verb);
+    RemoveVanishedItems(indices);
+    menu.ReleaseMenu();
+    return invoked;
 }
 
 int CFileListView::SelectAllItems()
 {
-    return GetItemCount();
+    const int count = GetItemCount();
+    if (count > 0) {
+        const QItemSelection all(model()->index(0, 0), model()->index(count - 1, 0));
+        selectionModel()->select(all, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    return count;
 }
 
 int CFileListView::InvertSelection()
 {
-    return GetItemCount();
+    const int count = GetItemCount();
+    if (count > 0) {
+        // Toggling whole rows at once keeps this one call for a million items.
+        const QItemSelection all(model()->index(0, 0), model()->index(count - 1, 0));
+        selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    }
+    return count;
 }
 
-void CFileListView::OnBeginLabelEdit(int) {}
-
-void CFileListView::OnEndLabelEdit(int, const QString&, bool)
+void CFileListView::OnBeginLabelEdit(int row)
 {
-    m_strRenameFrom.clear();
+    m_strRenameFrom = GetItemPath(row);
+    m_strRenameFrom.push_back('\0');
 }
 
-void CFileListView::OnContextMenu(const QPoint&) {}
+void CFileListView::OnEndLabelEdit(int row, const QString& newText, bool cancelled)
+{
+    std::string from = m_strRenameFrom;
+    m_strRenameFrom.clear();
+    if (!from.empty() && from.back() == '\0')
+        from.pop_back();
+    if (cancelled || newText.isEmpty() || from.empty() || row < 0 || row >= GetItemCount() ||
+        GetItemPath(row) != from)
+        return;
+    const FileRecord& record = RecordAt(row);
+    // An unchanged text is no rename even where the name's bytes are not valid UTF-8 and the
+    // text shown is only an approximation of them.
+    if (newText == PathToText(record.name))
+        return;
+    const std::string newName = QFile::encodeName(newText).toStdString();
+    if (!IsValidFileName(newName)) {
+        ReportLater(this, Tr("Недопустимое имя \"%1\": имя не может быть пустым, равным "
+                             "\".\" или \"..\" и содержать знак \"/\".")
+                              .arg(newText));
+        return;
+    }
+    const std::string to = JoinItemPath(record.folder, newName);
+    if (to == from)
+        return;
+    int error = 0;
+    const RenameOutcome outcome = RenameNoReplace(from, to, &error);
+    if (outcome == RenameOutcome::Renamed)
+        RenameItem(row, newName);
+    else
+        ReportLater(this, RenameRefusal(from, newText, outcome, error));
+}
+
+void CFileListView::OnContextMenu(const QPoint& globalPos)
+{
+    std::vector<std::string> paths;
+    std::vector<int> indices;
+    if (!CollectSelection(&paths, &indices))
+        return;
+    const CommonFolder common = FindCommonFolder(paths);
+    {
+        CItemPropMenu menu(this, HooksFor(this));
+        if (menu.BuildForItems(common.folder, common.names))
+            menu.TrackMenu(globalPos.x(), globalPos.y());
+    }
+    RemoveVanishedItems(indices);
+}

@@ -1,0 +1,103 @@
+#include "lists/FileCommandDialogs.h"
+
+#include "shell/FileUri.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// More lines than this make a box taller than the screen.
+constexpr std::size_t kListedNames = 10;
+
+QString Tr(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString Quoted(const std::string& path)
+{
+    return QLatin1Char('"') + PathToText(NameOfPath(path)) + QLatin1Char('"');
+}
+
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(Tr("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(Tr("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(yesIsDefault ? yes : no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+} // namespace
+
+bool ConfirmTrash(QWidget* parent, const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1)
+        return AskYesNo(parent, Tr("Подтверждение удаления файла"),
+                        Tr("Вы действительно хотите переместить %1 в корзину?")
+                            .arg(Quoted(paths.front())),
+                        true);
+    return AskYesNo(parent, Tr("Подтверждение удаления группы файлов"),
+                    Tr("Вы действительно хотите переместить эти объекты (%1) в корзину?")
+                        .arg(paths.size()),
+                    true);
+}
+
+bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused)
+{
+    const QString title = Tr("Удаление без корзины");
+    if (refused.size() == 1)
+        return AskYesNo(parent, title,
+                        Tr("Не удается переместить %1 в корзину: %2.\n\nУдалить безвозвратно?")
+                            .arg(Quoted(refused.front().path),
+                                 QString::fromStdString(refused.front().reason)),
+                        false);
+    QStringList names;
+    for (std::size_t i = 0; i < refused.size() && i < kListedNames; ++i)
+        names << Quoted(refused[i].path);
+    if (refused.size() > kListedNames)
+        names << QStringLiteral("…");
+    return AskYesNo(parent, title,
+                    Tr("Эти объекты (%1) не удается переместить в корзину:\n%2\n\n"
+                       "Удалить их безвозвратно?")
+                        .arg(refused.size())
+                        .arg(names.join(QLatin1Char('\n'))),
+                    false);
+}
+
+void ShowCommandError(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, Tr("Ошибка"), text);
+}
+
+QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed)
+{
+    QStringList lines;
+    for (std::size_t i = 0; i < failed.size() && i < kListedNames; ++i) {
+        QString line = Tr(what) + QLatin1Char(' ') + Quoted(failed[i].path);
+        if (!failed[i].reason.empty())
+            line += QStringLiteral(": ") + QString::fromStdString(failed[i].reason);
+        lines << line;
+    }
+    if (failed.size() > kListedNames)
+        lines << QStringLiteral("…");
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
+{
+    if (paths.empty() || !ConfirmTrash(parent, paths))
+        return;
+    const std::vector<FileOpFailure> refused = TrashFiles(paths);
+    if (refused.empty() || !ConfirmPermanentDelete(parent, refused))
+        return;
+    std::vector<std::string> again;
+    for (const FileOpFailure& failure : refused)
+        again.push_back(failure.path);
+    const std::vector<FileOpFailure> failed = DeletePermanently(again);
+    if (!failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", failed));
+}

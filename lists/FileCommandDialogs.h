@@ -1,0 +1,23 @@
+#pragma once
+
+#include "shell/Trash.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+/// Asks, with "Да" and "Нет", whether to move `paths` to the trash; true on "Да".
+bool ConfirmTrash(QWidget* parent, const std::vector<std::string>& paths);
+/// Asks, with "Да" and "Нет" ("Нет" the default), whether to delete for good the items the trash
+/// did not take; true on "Да".
+bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused);
+/// Tells the user that a file command failed (warning icon, one OK button).
+void ShowCommandError(QWidget* parent, const QString& text);
+/// Lists the failures, one line each: `what` "name": reason.
+QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed);
+/// The whole delete of `paths`: confirmation, the trash, and for what the trash refused a
+/// second question before deleting for good; what still could not be deleted is reported.
+void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths);
