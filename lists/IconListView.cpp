@@ -9,6 +9,11 @@ void CIconListView::SetTextBesideIcon(bool beside)
     m_bTextBeside = beside;
 }
 
+void CIconListView::MoveItem(const QModelIndex& index, const QPoint& position)
+{
+    setPositionForIndex(position, index);
+}
+
 void CIconListView::initViewItemOption(QStyleOptionViewItem* option) const
 {
     QListView::initViewItemOption(option);

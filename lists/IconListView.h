@@ -12,6 +12,8 @@ public:
     explicit CIconListView(QWidget* parent = nullptr);
     /// Puts the item text beside the icon (true) or under it (false).
     void SetTextBesideIcon(bool beside);
+    /// Places one item's icon at `position` (content coordinates), as dragging it does.
+    void MoveItem(const QModelIndex& index, const QPoint& position);
 
 protected:
     /// Applies the text position to every item's style option.

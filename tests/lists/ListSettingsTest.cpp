@@ -1,0 +1,174 @@
+// Column widths and order of the result list in a real INI file.
+#include "ListTestSupport.h"
+
+#include "app/ProfileStore.h"
+#include "lists/FileListView.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+using Ints = std::vector<int>;
+
+namespace {
+
+QHeaderView* Header(CFileListView& list)
+{
+    return list.findChild<QTreeView*>("reportView")->header();
+}
+
+Ints Widths(const CFileListView& list)
+{
+    Ints widths;
+    for (int column = 0; column < 5; ++column)
+        widths.push_back(list.ColumnWidth(column));
+    return widths;
+}
+
+} // namespace
+
+class ListSettingsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void roundTrip();
+    void orderKeysHoldTheColumnAtEachPosition();
+    void savingInIconViewWritesReportWidths();
+    void loading_data();
+    void loading();
+
+private:
+    void WriteIni(const QByteArray& text);
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+};
+
+void ListSettingsTest::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_ini = m_dir.filePath("PAIRVIEW.INI");
+    QFile::remove(m_ini);
+    SetProfileFileName(QFile::encodeName(m_ini).toStdString());
+}
+
+void ListSettingsTest::WriteIni(const QByteArray& text)
+{
+    QFile file(m_ini);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+void ListSettingsTest::roundTrip()
+{
+    CFileListView saved;
+    Header(saved)->resizeSection(0, 200);
+    Header(saved)->resizeSection(3, 33);
+    Header(saved)->moveSection(Header(saved)->visualIndex(4), 0); // Modified leftmost
+    Header(saved)->moveSection(Header(saved)->visualIndex(2), 1); // then Size
+    saved.SaveColumnSettings("Left list");
+    CFileListView other; // another section stays apart
+    Header(other)->resizeSection(1, 99);
+    other.SaveColumnSettings("Right list");
+
+    CFileListView loaded;
+    loaded.LoadColumnSettings("Left list");
+    QCOMPARE(Widths(loaded), (Ints{200, 120, 50, 33, 180}));
+    QCOMPARE(loaded.ColumnOrder(), (Ints{4, 2, 0, 1, 3}));
+    CFileListView right;
+    right.LoadColumnSettings("right LIST"); // section names ignore case
+    QCOMPARE(Widths(right), (Ints{120, 99, 50, 120, 180}));
+    QCOMPARE(right.ColumnOrder(), (Ints{0, 1, 2, 3, 4}));
+}
+
+void ListSettingsTest::orderKeysHoldTheColumnAtEachPosition()
+{
+    CFileListView list;
+    Header(list)->moveSection(Header(list)->visualIndex(2), 0);
+    list.SaveColumnSettings("Left list");
+    QCOMPARE(GetProfileInt("Left list", "ColumnNameIndex", -1), 2);
+    QCOMPARE(GetProfileInt("Left list", "ColumnFolderIndex", -1), 0);
+    QCOMPARE(GetProfileInt("Left list", "ColumnSizeIndex", -1), 1);
+    QCOMPARE(GetProfileInt("Left list", "ColumnTypeIndex", -1), 3);
+    QCOMPARE(GetProfileInt("Left list", "ColumnModifiedIndex", -1), 4);
+    QCOMPARE(GetProfileInt("Left list", "ColumnNameWidth", -1), 120);
+    QCOMPARE(GetProfileInt("Left list", "ColumnSizeWidth", -1), 50);
+    QCOMPARE(GetProfileInt("Left list", "ColumnModifiedWidth", -1), 180);
+}
+
+void ListSettingsTest::savingInIconViewWritesReportWidths()
+{
+    CFileListView list;
+    AddAll(list, {MakeRecord("a.txt")});
+    list.resize(500, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    Header(list)->resizeSection(1, 77);
+    list.SetViewMode(0);
+    list.SaveColumnSettings("Left list");
+    QCOMPARE(GetProfileInt("Left list", "ColumnFolderWidth", -1), 77);
+    QCOMPARE(GetProfileInt("Left list", "ColumnTypeWidth", -1), 120);
+    QCOMPARE(list.GetViewMode(), 0);
+    QCOMPARE(list.CurrentView()->objectName(), QString("iconView"));
+    QVERIFY(list.CurrentView()->isVisible());
+}
+
+void ListSettingsTest::loading_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<Ints>("widths");
+    QTest::addColumn<Ints>("order");
+    const Ints initial = {120, 120, 50, 120, 180};
+    const Ints natural = {0, 1, 2, 3, 4};
+    QTest::newRow("no file") << QByteArray() << initial << natural;
+    QTest::newRow("missing keys keep current")
+        << QByteArray("[Left list]\nColumnSizeWidth=99\nColumnTypeIndex=3\n")
+        << Ints{120, 120, 99, 120, 180} << natural;
+    QTest::newRow("full set")
+        << QByteArray("[Left list]\nColumnNameWidth=10\nColumnFolderWidth=20\n"
+                      "ColumnSizeWidth=30\nColumnTypeWidth=40\nColumnModifiedWidth=0\n"
+                      "ColumnNameIndex=1\nColumnFolderIndex=0\nColumnSizeIndex=4\n"
+                      "ColumnTypeIndex=2\nColumnModifiedIndex=3\n")
+        << Ints{10, 20, 30, 40, 0} << Ints{1, 0, 4, 2, 3};
+    QTest::newRow("partial order that stays a permutation")
+        << QByteArray("[Left list]\nColumnNameIndex=0\nColumnFolderIndex=1\n") << initial
+        << natural;
+    QTest::newRow("repeated column is not applied")
+        << QByteArray("[Left list]\nColumnNameIndex=0\nColumnFolderIndex=0\n"
+                      "ColumnNameWidth=61\n")
+        << Ints{61, 120, 50, 120, 180} << natural;
+    QTest::newRow("column out of range is not applied")
+        << QByteArray("[Left list]\nColumnNameIndex=4\nColumnFolderIndex=1\nColumnSizeIndex=2\n"
+                      "ColumnTypeIndex=3\nColumnModifiedIndex=5\n")
+        << initial << natural;
+    QTest::newRow("impossible widths are not applied")
+        << QByteArray("[Left list]\nColumnNameWidth=-5\nColumnFolderWidth=70000\n"
+                      "ColumnTypeWidth=64\n")
+        << Ints{120, 120, 50, 64, 180} << natural;
+    QTest::newRow("other section only") << QByteArray("[Right list]\nColumnNameWidth=5\n")
+                                        << initial << natural;
+}
+
+void ListSettingsTest::loading()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(Ints, widths);
+    QFETCH(Ints, order);
+    if (!ini.isEmpty())
+        WriteIni(ini);
+    CFileListView list;
+    list.LoadColumnSettings("Left list");
+    QCOMPARE(Widths(list), widths);
+    QCOMPARE(list.ColumnOrder(), order);
+}
+
+int RunListSettingsTest(int argc, char** argv)
+{
+    ListSettingsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ListSettingsTest.moc"
