@@ -199,7 +199,7 @@ bool CPXPageAdditional::OnInitDialog() {
     m_pCheckSize->setChecked(GetProfileInt(kSection, "BySize", 1) != 0);
     m_pCheckDate->setChecked(GetProfileInt(kSection, "ByDate", 1) != 0);
     m_bSaveResults = GetProfileInt(kSection, "SaveResults", m_bSaveResults ? 1 : 0) != 0;
-    m_pEditLog->setText(
+    SetLogText(
         FromProfile(GetProfileString(kSection, "LogFileName", ToProfile(m_pEditLog->text()))));
     UpdateFrameTitle();
     UpdateIgnoreListState();
@@ -241,8 +241,8 @@ void CPXPageAdditional::SetDefaults() {
     m_pCheckSize->setChecked(true);
     m_pCheckDate->setChecked(true);
     m_bSaveResults = true;
-    m_pEditLog->setText(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-                        QString::fromUtf8(Str::DefaultLogName));
+    SetLogText(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+               QString::fromUtf8(Str::DefaultLogName));
     UpdateFrameTitle();
     UpdateIgnoreListState();
     UpdateLogControls();
@@ -315,7 +315,12 @@ void CPXPageAdditional::OnBrowseLogFile() {
     if (path.isEmpty())
         return;
     QDir::setCurrent(QFileInfo(path).absolutePath());
+    SetLogText(path);
+}
+
+void CPXPageAdditional::SetLogText(const QString& path) {
     m_pEditLog->setText(path);
+    m_pEditLog->setCursorPosition(0); // show the start of a long path, not its end
 }
 
 void CPXPageAdditional::SetLogFilePicker(LogFilePicker picker) {

@@ -96,6 +96,7 @@ private:
     void LoadIgnoreList();
     void AddIgnoreEntry(const std::string& identifier);
     void SetIgnoreItemsEnabled(bool bEnable);
+    void SetLogText(const QString& path);
 
     QGroupBox* m_pGroupMode = nullptr;        ///< 1015
     QRadioButton* m_pRadioMatch = nullptr;    ///< 1016

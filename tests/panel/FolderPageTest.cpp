@@ -54,6 +54,7 @@ private Q_SLOTS:
     void enterStartsExceptOnBrowseButtons();
     void browsePutsTheFolderOnTopAndGivesFocusBack();
     void labelsAreBuddiesAndNotClipped();
+    void mnemonicsReachTheirControls();
     void resizeKeepsRightEdgesAnchored();
 };
 
@@ -356,6 +357,39 @@ void FolderPageTest::labelsAreBuddiesAndNotClipped() {
         QVERIFY(button->width() >= button->sizeHint().width() - 8);
         QVERIFY(button->geometry().right() < page.width());
     }
+}
+
+void FolderPageTest::mnemonicsReachTheirControls() {
+    TestIni ini;
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    int pickers = 0;
+    page.SetFolderPicker([&](QWidget*, const QString&) {
+        ++pickers;
+        return QStringLiteral("/picked");
+    });
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    const struct {
+        char16_t letter; // the capital, as the key code of Alt+letter
+        QWidget* focus;
+    } cases[] = {{u'И', page.GetMaskCombo()},
+                 {u'Е', page.GetCheckFolderCombo()},
+                 {u'К', page.GetFindFolderCombo()},
+                 {u'Ж', Control<QCheckBox>(page, Ctl::Subfolders)}};
+    // QTest::keyClick knows only ASCII keys; Alt+letter reaches the shortcut map this way.
+    const auto pressAlt = [&](char16_t capital) {
+        return qt_sendShortcutOverrideEvent(&page, 0, capital, Qt::AltModifier,
+                                            QString(QChar(capital)).toLower());
+    };
+    for (const auto& c : cases) {
+        QVERIFY(pressAlt(c.letter));
+        QCOMPARE(QApplication::focusWidget(), c.focus);
+    }
+    QVERIFY(pressAlt(u'Р')); // "Обзо&р..." opens its picker
+    QTRY_COMPARE(pickers, 1);
+    QCOMPARE(page.GetSearchFolderText(), QStringLiteral("/picked"));
 }
 
 void FolderPageTest::resizeKeepsRightEdgesAnchored() {
