@@ -146,10 +146,9 @@ void CPXDialogBar::KeepColumnClearOfSheet()
     const int overlap = m_pSheet->geometry().right() + 1 + clearance - m_pButtons[0]->x();
     if (overlap <= 0)
         return;
-    for (QWidget* control : {static_cast<QWidget*>(m_pAnimation), static_cast<QWidget*>(m_pButtons[0]),
-                             static_cast<QWidget*>(m_pButtons[1]), static_cast<QWidget*>(m_pButtons[2]),
-                             static_cast<QWidget*>(m_pButtons[3])})
-        control->move(control->x() + overlap, control->y());
+    for (QPushButton* button : m_pButtons)
+        button->move(button->x() + overlap, button->y());
+    m_pAnimation->move(m_pAnimation->x() + overlap, m_pAnimation->y());
     m_nDefaultWidth += overlap;
     resize(m_nDefaultWidth, height());
 }
