@@ -137,6 +137,14 @@ void CPXPageSelectFolder::PlaceControls() {
     PlaceCombo(m_pComboFindFolder, du.Rect(58, 43, 123, 100));
     m_pBrowseFind->setGeometry(du.Rect(193, 43, 50, 14));
     PlaceText(m_pCheckSubfolders, du.Rect(58, 61, 123, 10));
+    // In a larger font the labels outgrow their column: the fields then start after them.
+    const int labelsRight = std::max({m_pLabelName->geometry().right(),
+                                      m_pLabelCheck->geometry().right(),
+                                      m_pLabelFind->geometry().right()});
+    const int shift = labelsRight + 1 + du.X(2) - m_pComboName->x();
+    if (shift > 0)
+        for (QWidget* combo : {m_pComboName, m_pComboCheckFolder, m_pComboFindFolder})
+            combo->setGeometry(combo->geometry().adjusted(shift, 0, 0, 0));
 }
 
 void CPXPageSelectFolder::WatchEnterKey(QWidget* control) {

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void enableControls();
     void enterStartsExceptOnBrowseButtons();
     void browsePutsTheFolderOnTopAndGivesFocusBack();
+    void labelsAreBuddiesAndNotClipped_data();
     void labelsAreBuddiesAndNotClipped();
     void mnemonicsReachTheirControls();
     void resizeKeepsRightEdgesAnchored();
@@ -329,9 +330,22 @@ void FolderPageTest::browsePutsTheFolderOnTopAndGivesFocusBack() {
     QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(page, Ctl::BrowseCheckFolder));
 }
 
+void FolderPageTest::labelsAreBuddiesAndNotClipped_data() {
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("default font") << 0;
+    QTest::newRow("large font") << 16;
+}
+
 void FolderPageTest::labelsAreBuddiesAndNotClipped() {
+    QFETCH(int, pointSize);
     TestIni ini;
-    CPXPageSelectFolder page;
+    QWidget host;
+    if (pointSize > 0) {
+        QFont font = host.font();
+        font.setPointSize(pointSize);
+        host.setFont(font);
+    }
+    CPXPageSelectFolder& page = *new CPXPageSelectFolder(&host);
     const struct {
         const char* text;
         QWidget* buddy;
@@ -356,7 +370,9 @@ void FolderPageTest::labelsAreBuddiesAndNotClipped() {
         auto* button = Control<QPushButton>(page, id);
         QVERIFY(button->width() >= button->sizeHint().width() - 8);
         QVERIFY(button->geometry().right() < page.width());
+        QVERIFY(page.GetCheckFolderCombo()->geometry().right() < button->x());
     }
+    QVERIFY(page.GetMaskCombo()->geometry().right() < page.width());
 }
 
 void FolderPageTest::mnemonicsReachTheirControls() {

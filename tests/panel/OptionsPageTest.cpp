@@ -74,6 +74,7 @@ private Q_SLOTS:
     void browseLogFile();
     void enterStartsExceptOnBrowseButton();
     void resizeKeepsRightEdgesAnchored();
+    void textsAreNotClipped_data();
     void textsAreNotClipped();
 };
 
@@ -391,9 +392,22 @@ void OptionsPageTest::resizeKeepsRightEdgesAnchored() {
     }
 }
 
+void OptionsPageTest::textsAreNotClipped_data() {
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("default font") << 0;
+    QTest::newRow("large font") << 16;
+}
+
 void OptionsPageTest::textsAreNotClipped() {
+    QFETCH(int, pointSize);
     TestIni ini;
-    CPXPageAdditional page;
+    QWidget host;
+    if (pointSize > 0) {
+        QFont font = host.font();
+        font.setPointSize(pointSize);
+        host.setFont(font);
+    }
+    CPXPageAdditional& page = *new CPXPageAdditional(&host);
     for (const QWidget* w : page.findChildren<QWidget*>()) {
         if (qobject_cast<const QLabel*>(w) == nullptr && qobject_cast<const QCheckBox*>(w) == nullptr &&
             qobject_cast<const QRadioButton*>(w) == nullptr)
