@@ -1,0 +1,40 @@
+#include "DialogAnswers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+CDialogAnswers::CDialogAnswers(QStringList answers) : m_answers(std::move(answers))
+{
+    m_pTimer = new QTimer(this);
+    m_pTimer->setInterval(5);
+    connect(m_pTimer, &QTimer::timeout, this, [this] { Check(); });
+    m_pTimer->start();
+}
+
+CDialogAnswers::~CDialogAnswers() = default;
+
+void CDialogAnswers::Check()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || box->property("pvAnswered").toBool())
+        return;
+    box->setProperty("pvAnswered", true);
+    m_seen << box->text();
+    if (m_answers.isEmpty()) {
+        ++m_nUnexpected;
+        box->reject();
+        return;
+    }
+    const QString answer = m_answers.takeFirst();
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == answer) {
+            button->click();
+            return;
+        }
+    }
+    ++m_nUnexpected;
+    box->reject();
+}

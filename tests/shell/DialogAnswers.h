@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QTimer;
+
+/// Answers the message boxes that file commands open, in order: each box that becomes the
+/// active modal window is recorded and closed with the button whose text is the next answer.
+/// A box with no answer left is closed with Escape and recorded as unexpected.
+class CDialogAnswers : public QObject {
+    Q_OBJECT
+
+public:
+    /// Starts watching; `answers` are button texts ("Да", "Нет", "OK").
+    explicit CDialogAnswers(QStringList answers);
+    ~CDialogAnswers() override;
+
+    /// The texts of the boxes seen so far.
+    QStringList m_seen;
+    /// Boxes that came when no answer was left.
+    int m_nUnexpected = 0;
+    /// Answers not used yet.
+    QStringList m_answers;
+
+private:
+    void Check();
+
+    QTimer* m_pTimer = nullptr;
+};

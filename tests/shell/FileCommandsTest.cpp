@@ -1,0 +1,465 @@
+// The file commands of a result list on real files: trash under a temp HOME, rename, links,
+// clipboard, open and open containing folder through a registered application and a file
+// manager on a private session bus, selection commands and the context menu.
+#include "DesktopFixture.h"
+#include "DialogAnswers.h"
+
+#include "lists/FileCommandProps.h"
+#include "lists/FileListModel.h"
+#include "lists/FileListView.h"
+#include "shell/FileUri.h"
+#include "shell/Links.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace DesktopFixture;
+
+namespace {
+
+const QString kYes = QString::fromUtf8("Да");
+const QString kNo = QString::fromUtf8("Нет");
+const QString kOk = QStringLiteral("OK");
+
+// A list filled from a small tree: entries are paths relative to `root`; a trailing '/' makes
+// a folder. The files hold their own relative path.
+struct ListFixture {
+    explicit ListFixture(const std::string& name, const std::vector<std::string>& entries)
+        : root(NewFolder(name) + "/")
+    {
+        for (const std::string& entry : entries) {
+            const bool isFolder = entry.ends_with('/');
+            const std::string relative = isFolder ? entry.substr(0, entry.size() - 1) : entry;
+            if (isFolder)
+                ::mkdir((root + relative).c_str(), 0755);
+            else
+                WriteFile(root + relative, relative);
+            FileRecord record;
+            record.name = NameOfPath(relative);
+            record.folder = FolderOfPath(relative);
+            record.isFolder = isFolder ? 1 : 0;
+            record.size = isFolder ? 0 : relative.size();
+            list.AddFileRecord(record, root);
+        }
+        list.resize(600, 300);
+    }
+
+    void Select(const std::vector<int>& rows)
+    {
+        list.selectionModel()->clearSelection();
+        for (int row : rows)
+            list.selectionModel()->select(list.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            names.push_back(list.RecordAt(row).name);
+        return names;
+    }
+
+    std::string root;
+    CFileListView list;
+};
+
+using Names = std::vector<std::string>;
+
+bool InTrash(const std::string& name)
+{
+    return PathExists(TrashDir() + "/files/" + name) &&
+           PathExists(TrashDir() + "/info/" + name + ".trashinfo");
+}
+
+// Makes the user trash impossible to create for the lifetime of the object.
+struct TrashBlocked {
+    TrashBlocked()
+    {
+        ::rename(TrashDir().c_str(), (TrashDir() + ".saved").c_str());
+        WriteFile(TrashDir(), "not a folder");
+    }
+    ~TrashBlocked()
+    {
+        ::unlink(TrashDir().c_str());
+        ::rename((TrashDir() + ".saved").c_str(), TrashDir().c_str());
+    }
+};
+
+// Picks the entry with `text` from the next popup menu (Escape when empty).
+void ChooseFromPopup(const QString& text)
+{
+    QTimer::singleShot(0, qApp, [text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (!text.isEmpty() && action->text() == text) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
+}
+
+QList<CFilePropertiesDlg*> PropertyWindows()
+{
+    QList<CFilePropertiesDlg*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<CFilePropertiesDlg*>(widget); dialog && dialog->isVisible())
+            windows << dialog;
+    }
+    return windows;
+}
+
+} // namespace
+
+class FileCommandsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { ClearLaunches(); }
+
+    void deleteMovesSelectionToTrash()
+    {
+        ListFixture fx("del1", {"a.txt", "sub/", "sub/b.txt", "c.txt"});
+        fx.Select({0, 2});
+        CDialogAnswers answers({kYes});
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(answers.m_seen.size(), 1);
+        QVERIFY2(answers.m_seen.front().contains(QStringLiteral("(2)")),
+                 qPrintable(answers.m_seen.front()));
+        QVERIFY(InTrash("a.txt"));
+        QVERIFY(InTrash("b.txt"));
+        QCOMPARE(fx.Names(), (Names{"sub", "c.txt"}));
+        QVERIFY(PathExists(fx.root + "c.txt"));
+    }
+
+    void deleteNamesOneFileAndCancels()
+    {
+        ListFixture fx("del2", {"keep me.txt", "other.txt"});
+        fx.Select({0});
+        CDialogAnswers answers({kNo});
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(answers.m_seen.size(), 1);
+        QVERIFY(answers.m_seen.front().contains(QStringLiteral("\"keep me.txt\"")));
+        QVERIFY(PathExists(fx.root + "keep me.txt"));
+        QVERIFY(!InTrash("keep me.txt"));
+        QCOMPARE(fx.list.GetItemCount(), 2);
+    }
+
+    void deleteWithNothingSelectedAsksNothing()
+    {
+        ListFixture fx("del3", {"a.txt"});
+        CDialogAnswers answers({});
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(answers.m_seen.size(), 0);
+        QVERIFY(PathExists(fx.root + "a.txt"));
+    }
+
+    // Where the trash cannot take a file, it is deleted for good only after a second yes.
+    void deleteWithoutTrash_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("kept on no") << kNo << false;
+        QTest::newRow("deleted on yes") << kYes << true;
+    }
+
+    void deleteWithoutTrash()
+    {
+        QFETCH(QString, second);
+        QFETCH(bool, deleted);
+        ListFixture fx(std::string("del4-") + QTest::currentDataTag(),
+                       {"f.txt", "tree/", "tree/inner.txt", "stay.txt"});
+        fx.Select({0, 1});
+        TrashBlocked blocked;
+        CDialogAnswers answers({kYes, second});
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(answers.m_seen.size(), 2);
+        QCOMPARE(answers.m_nUnexpected, 0);
+        QCOMPARE(PathExists(fx.root + "f.txt"), !deleted);
+        QCOMPARE(PathExists(fx.root + "tree"), !deleted);
+        QVERIFY(PathExists(fx.root + "stay.txt"));
+        QCOMPARE(fx.list.GetItemCount(), deleted ? 2 : 4);
+    }
+
+    void renameInPlace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("expectedName");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("new name") << "b new.txt" << false << "b new.txt" << 0;
+        QTest::newRow("case only") << "A.txt" << false << "A.txt" << 0;
+        QTest::newRow("taken") << "taken.txt" << false << "a.txt" << 1;
+        QTest::newRow("cancelled") << "zzz.txt" << true << "a.txt" << 0;
+        QTest::newRow("unchanged") << "a.txt" << false << "a.txt" << 0;
+        QTest::newRow("empty") << "" << false << "a.txt" << 0;
+        QTest::newRow("slash") << "x/y" << false << "a.txt" << 1;
+        QTest::newRow("dot dot") << ".." << false << "a.txt" << 1;
+    }
+
+    void renameInPlace()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, expectedName);
+        QFETCH(int, messages);
+        ListFixture fx(std::string("ren-") + QTest::currentDataTag(), {"a.txt", "taken.txt"});
+        CDialogAnswers answers(QStringList(messages, kOk));
+        fx.list.OnBeginLabelEdit(0);
+        QCOMPARE(fx.list.m_strRenameFrom, fx.root + "a.txt" + std::string(1, '\0'));
+        fx.list.OnEndLabelEdit(0, text, cancelled);
+        QVERIFY(fx.list.m_strRenameFrom.empty());
+        QTRY_COMPARE(answers.m_seen.size(), messages);
+        QCOMPARE(answers.m_nUnexpected, 0);
+        const std::string name = expectedName.toStdString();
+        QCOMPARE(fx.list.RecordAt(0).name, name);
+        QCOMPARE(Bytes(ReadFile(fx.root + name)), QByteArray("a.txt"));
+        QCOMPARE(Bytes(ReadFile(fx.root + "taken.txt")), QByteArray("taken.txt"));
+        if (name != "a.txt")
+            QVERIFY(::access((fx.root + "a.txt").c_str(), F_OK) != 0);
+        QCOMPARE(fx.list.GetItemPath(0), fx.root + name);
+    }
+
+    // The whole exchange through the list's own editor: type, Enter; and Escape.
+    void renameThroughTheEditor()
+    {
+        ListFixture fx("ren-editor", {"one.txt", "two.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        fx.Select({1});
+        fx.list.EditSelectedLabel();
+        auto* editor = fx.list.CurrentView()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(fx.list.m_strRenameFrom, fx.root + "two.txt" + std::string(1, '\0'));
+        editor->setText(QString::fromUtf8("три.txt"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(fx.list.m_strRenameFrom.empty());
+        QCOMPARE(fx.list.RecordAt(1).name, std::string("три.txt"));
+        QVERIFY(PathExists(fx.root + "три.txt"));
+
+        fx.Select({0});
+        fx.list.EditSelectedLabel();
+        editor = fx.list.CurrentView()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(fx.list.m_strRenameFrom.empty());
+        QCOMPARE(fx.list.RecordAt(0).name, std::string("one.txt"));
+        QVERIFY(PathExists(fx.root + "one.txt"));
+    }
+
+    // A name that is not valid UTF-8 shows as an approximation; leaving it unchanged must not
+    // rename the file to that approximation.
+    void renameKeepsNonUtf8NameWhenUnchanged()
+    {
+        ListFixture fx("ren-bytes", {"caf\xe9.txt"});
+        fx.list.OnBeginLabelEdit(0);
+        fx.list.OnEndLabelEdit(0, fx.list.model()->ItemText(0, 0), false);
+        QVERIFY(PathExists(fx.root + "caf\xe9.txt"));
+        QCOMPARE(fx.list.RecordAt(0).name, std::string("caf\xe9.txt"));
+    }
+
+    void linksNeverOverwrite()
+    {
+        ListFixture fx("link1", {"x.txt", "y.txt"});
+        QVERIFY(WriteFile(fx.root + LinkName("x.txt", 1), "someone else's"));
+        fx.Select({0, 1});
+        QVERIFY(fx.list.InvokeVerbOnSelection("link"));
+        QCOMPARE(Bytes(ReadFile(fx.root + "Ссылка на x.txt")), QByteArray("someone else's"));
+        QCOMPARE(Bytes(ReadFile(fx.root + "Ссылка на x.txt (2)")), QByteArray("x.txt"));
+        QCOMPARE(Bytes(ReadFile(fx.root + "Ссылка на y.txt")), QByteArray("y.txt"));
+        QCOMPARE(fx.list.GetItemCount(), 2);
+    }
+
+    void clipboardVerbs_data()
+    {
+        QTest::addColumn<QString>("verb");
+        QTest::newRow("copy") << "copy";
+        QTest::newRow("cut") << "cut";
+    }
+
+    void clipboardVerbs()
+    {
+        QFETCH(QString, verb);
+        ListFixture fx("clip-" + verb.toStdString(), {"a b.txt", "sub/", "sub/c.txt"});
+        fx.Select({0, 2});
+        QVERIFY(fx.list.InvokeVerbOnSelection(verb.toStdString()));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        const QByteArray expected = verb.toLatin1() + "\n" + Bytes(PathToUri(fx.root + "a b.txt")) +
+                                    "\n" + Bytes(PathToUri(fx.root + "sub/c.txt"));
+        QCOMPARE(data->data("x-special/gnome-copied-files"), expected);
+        QCOMPARE(data->hasFormat("application/x-kde-cutselection"), verb == "cut");
+        QCOMPARE(fx.list.GetItemCount(), 3);
+    }
+
+    // A verb runs on the selected files that still exist; the vanished ones leave the list.
+    void verbOnVanishedFiles()
+    {
+        ListFixture fx("vanish", {"gone.txt", "here.txt", "other.txt"});
+        ::unlink((fx.root + "gone.txt").c_str());
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        fx.Select({0});
+        QVERIFY(!fx.list.InvokeVerbOnSelection("properties"));
+        QCOMPARE(manager.Calls().size(), std::size_t(0));
+        QCOMPARE(fx.Names(), (Names{"here.txt", "other.txt"}));
+
+        ::unlink((fx.root + "other.txt").c_str());
+        fx.Select({0, 1});
+        QVERIFY(fx.list.InvokeVerbOnSelection("properties"));
+        QCOMPARE(manager.Calls().size(), std::size_t(1));
+        QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItemProperties"));
+        QCOMPARE(manager.Calls().front().uris,
+                 QStringList{QString::fromStdString(PathToUri(fx.root + "here.txt"))});
+        QCOMPARE(fx.Names(), (Names{"here.txt"}));
+        QVERIFY(!fx.list.InvokeVerbOnSelection("nonsense"));
+    }
+
+    void ownPropertiesWithoutFileManager()
+    {
+        ListFixture fx("props", {"p.txt", "dir/"});
+        ::chmod((fx.root + "p.txt").c_str(), 0640);
+        fx.Select({0, 1});
+        QVERIFY(fx.list.InvokeVerbOnSelection("properties"));
+        const auto windows = PropertyWindows();
+        QCOMPARE(windows.size(), 2);
+        const CFilePropertiesDlg* file = windows[0]->FieldText(QString::fromUtf8("Имя")) ==
+                                                 QStringLiteral("p.txt")
+                                             ? windows[0]
+                                             : windows[1];
+        QCOMPARE(file->FieldText(QString::fromUtf8("Папка")), QString::fromStdString(fx.root));
+        QVERIFY(file->FieldText(QString::fromUtf8("Размер")).contains(QString::fromUtf8("5 байт")));
+        QVERIFY(file->FieldText(QString::fromUtf8("Права")).startsWith(QStringLiteral("rw-r-----")));
+        QVERIFY(!file->FieldText(QString::fromUtf8("Владелец")).isEmpty());
+        QVERIFY(!file->FieldText(QString::fromUtf8("Изменен")).isEmpty());
+        for (CFilePropertiesDlg* window : windows)
+            window->close();
+    }
+
+    void openItemWithDefaultApplication()
+    {
+        ListFixture fx("open", {"doc \"1\".txt", "folder/"});
+        fx.list.OpenItem(0);
+        fx.list.OpenItem(1);
+        fx.list.OpenItem(5);
+        QVERIFY(WaitForLaunches(2));
+        const auto launches = Launches();
+        QCOMPARE(launches.size(), std::size_t(2));
+        QCOMPARE(launches[0], Names{fx.root + "doc \"1\".txt"});
+        QCOMPARE(launches[1], Names{fx.root + "folder"});
+    }
+
+    void openFailureIsReported()
+    {
+        ListFixture fx("open-fail", {"blob.pvunknown"});
+        QVERIFY(WriteFile(fx.root + "blob.pvunknown", std::string("\x01\x00\xfe", 3)));
+        CDialogAnswers answers({kOk});
+        fx.list.OpenItem(0);
+        QCOMPARE(answers.m_seen.size(), 1);
+        QVERIFY(answers.m_seen.front().contains(QStringLiteral("blob.pvunknown")));
+    }
+
+    // One call per selected item, duplicates included.
+    void openContainingFolders()
+    {
+        ListFixture fx("folders", {"a/", "a/1.txt", "a/2.txt", "b/", "b/3.txt"});
+        fx.Select({1, 2, 4});
+        {
+            CFakeFileManager manager;
+            QVERIFY(manager.Start());
+            fx.list.OpenSelectedFolders();
+            const auto calls = manager.Calls();
+            QCOMPARE(calls.size(), std::size_t(3));
+            QStringList uris;
+            for (const auto& call : calls) {
+                QCOMPARE(call.method, QStringLiteral("ShowItems"));
+                uris << call.uris;
+            }
+            QCOMPARE(uris, PathsToUris({fx.root + "a/1.txt", fx.root + "a/2.txt",
+                                        fx.root + "b/3.txt"}));
+        }
+        fx.list.OpenSelectedFolders();
+        QVERIFY(WaitForLaunches(3));
+        QCOMPARE(Launches(), (std::vector<Names>{{fx.root + "a"}, {fx.root + "a"},
+                                                  {fx.root + "b"}}));
+    }
+
+    void selectAllThenInvert()
+    {
+        ListFixture fx("select", {"1", "2", "3", "4"});
+        QCOMPARE(fx.list.SelectAllItems(), 4);
+        QCOMPARE(fx.list.SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
+        QCOMPARE(fx.list.InvertSelection(), 4);
+        QVERIFY(fx.list.SelectedRows().empty());
+        fx.Select({1, 3});
+        QCOMPARE(fx.list.InvertSelection(), 4);
+        QCOMPARE(fx.list.SelectedRows(), (std::vector<int>{0, 2}));
+        ListFixture empty("select-empty", {});
+        QCOMPARE(empty.list.SelectAllItems(), 0);
+        QCOMPARE(empty.list.InvertSelection(), 0);
+    }
+
+    void contextMenuDelete()
+    {
+        ListFixture fx("menu-del", {"m1.txt", "sub/", "sub/m2.txt", "m3.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        fx.Select({0, 2});
+        ChooseFromPopup(QString());
+        fx.list.OnContextMenu(fx.list.mapToGlobal(QPoint(20, 30)));
+        QCOMPARE(fx.list.GetItemCount(), 4);
+
+        CDialogAnswers answers({kYes});
+        ChooseFromPopup(QString::fromUtf8("&Удалить"));
+        fx.list.OnContextMenu(fx.list.mapToGlobal(QPoint(20, 30)));
+        QCOMPARE(answers.m_seen.size(), 1);
+        QVERIFY(InTrash("m1.txt"));
+        QVERIFY(InTrash("m2.txt"));
+        QCOMPARE(fx.Names(), (Names{"sub", "m3.txt"}));
+    }
+
+    void contextMenuRename()
+    {
+        ListFixture fx("menu-ren", {"r1.txt", "r2.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        fx.Select({1});
+        ChooseFromPopup(QString::fromUtf8("Переи&меновать"));
+        fx.list.OnContextMenu(fx.list.mapToGlobal(QPoint(20, 30)));
+        auto* editor = fx.list.CurrentView()->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(fx.list.m_strRenameFrom, fx.root + "r2.txt" + std::string(1, '\0'));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(fx.list.m_strRenameFrom.empty());
+    }
+
+private:
+    static QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+};
+
+int main(int argc, char** argv)
+{
+    DesktopFixture::SetUp();
+    QApplication app(argc, argv);
+    FileCommandsTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    DesktopFixture::TearDown();
+    return result;
+}
+
+#include "FileCommandsTest.moc"
