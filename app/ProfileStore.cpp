@@ -361,6 +361,12 @@ bool ValidName(std::string_view name, char forbidden) {
            name.find(forbidden) == std::string_view::npos;
 }
 
+/// A key that would read back as a comment or a section line is refused.
+bool ValidKey(std::string_view key) {
+    const std::string_view t = Trim(key);
+    return ValidName(key, '=') && t.front() != ';' && t.front() != '[';
+}
+
 } // namespace
 
 std::string ProfilePathForExecutable(const std::string& exePath) {
@@ -400,7 +406,7 @@ bool WriteProfileInt(std::string_view section, std::string_view key, int value) 
 }
 
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value) {
-    if (g_profilePath.empty() || !ValidName(section, ']') || !ValidName(key, '=') ||
+    if (g_profilePath.empty() || !ValidName(section, ']') || !ValidKey(key) ||
         value.find_first_of("\r\n") != std::string_view::npos)
         return false;
     const std::string target = ResolveTarget(g_profilePath);

@@ -25,10 +25,12 @@
 // the changed line differs; comments, blank lines and other keys stay byte for byte. A value
 // already stored as given is not written again. A write fails, changing nothing, when the file
 // or its folder is read-only, when an existing file cannot be read, or when a name or value
-// holds a line break (or a name is empty, a section name holds ']' or a key '=').
+// holds a line break (or a name is empty, a section name holds ']', a key holds '=' or starts
+// with ';' or '[').
 
 /// The INI path for an executable: its extension (from the last dot of the last path component)
-/// replaced by ".INI", or ".INI" appended when the file name has no dot.
+/// replaced by ".INI", or ".INI" appended when the file name has no dot. A dot that starts the
+/// file name marks a hidden file, not an extension (".tool" gives ".tool.INI").
 std::string ProfilePathForExecutable(const std::string& exePath);
 
 /// Points the store at an INI file (replacing any previous one).

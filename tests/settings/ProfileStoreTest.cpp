@@ -201,7 +201,8 @@ TEST_F(ProfileStoreTest, UnwritableInputIsRefusedAndChangesNothing) {
     } cases[] = {
         {"A", "k", "two\nlines"}, {"A", "k", "cr\rhere"}, {"A", "a=b", "v"},
         {"A", "", "v"},           {"", "k", "v"},         {"A]", "k", "v"},
-        {"A\nB", "k", "v"},       {"A", " ", "v"},
+        {"A\nB", "k", "v"},       {"A", " ", "v"},         {"A", ";k", "v"},
+        {"A", " [k", "v"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(WriteProfileString(c.section, c.key, c.value)) << c.section << "/" << c.key;
