@@ -55,6 +55,12 @@ struct Host {
     CPXDialogBar* bar;
 
     Host() : bar(new CPXDialogBar(&window)) { window.resize(bar->size()); }
+    explicit Host(const QFont& font) : bar(nullptr)
+    {
+        window.setFont(font);
+        bar = new CPXDialogBar(&window);
+        window.resize(bar->size());
+    }
 
     bool Show()
     {
@@ -113,6 +119,8 @@ private Q_SLOTS:
     void saveLayoutBeforeAnyLayoutWritesOnlyColumns();
     void requiredHeightFollowsSplitter();
     void controlsStayAnchoredRight();
+    void layoutFitsTheFont_data();
+    void layoutFitsTheFont();
     void tabFromLastEnabledButton_data();
     void tabFromLastEnabledButton();
     void tabThroughTheLists();
@@ -329,6 +337,42 @@ void TestDialogBar::controlsStayAnchoredRight()
     // All four buttons share the gap of the first.
     for (int i = 1; i < 4; ++i)
         QCOMPARE(gaps[i], gaps[0]);
+}
+
+void TestDialogBar::layoutFitsTheFont_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("stretch");
+    QTest::newRow("small") << 6 << int(QFont::Unstretched);
+    QTest::newRow("default size") << QApplication::font().pointSize() << int(QFont::Unstretched);
+    QTest::newRow("large") << 16 << int(QFont::Unstretched);
+    QTest::newRow("large and wide") << 16 << int(QFont::UltraExpanded);
+}
+
+void TestDialogBar::layoutFitsTheFont()
+{
+    QFETCH(int, pointSize);
+    QFETCH(int, stretch);
+    QFont font = QApplication::font();
+    font.setPointSize(pointSize);
+    font.setStretch(stretch);
+    IniFile file;
+    Host host(font);
+    QVERIFY(host.Show());
+    CPXDialogBar* bar = host.bar;
+    QCOMPARE(bar->width(), bar->GetDefaultWidth());
+    const QRect sheet = bar->GetSheet()->geometry();
+    QCOMPARE(sheet.topLeft(), QPoint(4, 10));
+    for (int id : {Cmd::Start, Cmd::Stop, Cmd::Reset, Cmd::Compare}) {
+        const QPushButton* button = bar->GetButton(id);
+        QVERIFY2(sheet.right() < button->x(), "the sheet runs under the buttons");
+        QVERIFY(button->geometry().right() < bar->width());
+        const QString text = button->text().remove(QLatin1Char('&'));
+        QVERIFY2(button->fontMetrics().horizontalAdvance(text) < button->width(), qPrintable(text));
+    }
+    const QRect animation = bar->GetAnimation()->geometry();
+    QVERIFY(animation.bottom() < bar->GetRequiredHeight());
+    QVERIFY(bar->GetButton(Cmd::Compare)->geometry().bottom() < animation.top() + 1);
 }
 
 void TestDialogBar::tabFromLastEnabledButton_data()
