@@ -41,9 +41,9 @@ void CItemCommands::AddCommands()
                           ThemeIcon("folder-open"), false, true});
     m_commands.push_back({"cut", Tr("&Вырезать"), ThemeIcon("edit-cut"), false, false});
     m_commands.push_back({"copy", Tr("&Копировать"), ThemeIcon("edit-copy"), false, true});
-    m_commands.push_back({"link", Tr("Создать &ярлык"), QIcon(), false, false});
+    m_commands.push_back({"link", Tr("Создать &ярлык"), ThemeIcon("insert-link"), false, false});
     if (m_hooks.rename)
-        m_commands.push_back({"rename", Tr("Переи&меновать"), QIcon(), false, false});
+        m_commands.push_back({"rename", Tr("Переи&меновать"), ThemeIcon("edit-rename"), false, false});
     if (m_hooks.trash)
         m_commands.push_back({"delete", Tr("&Удалить"), ThemeIcon("user-trash"), false, false});
     m_commands.back().separatorAfter = true;
