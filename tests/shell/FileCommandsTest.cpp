@@ -433,6 +433,32 @@ private Q_SLOTS:
         QCOMPARE(fx.Names(), (Names{"sub", "m3.txt"}));
     }
 
+    // The menu comes only over an item, even with items selected.
+    void rightClickOnlyOverItems()
+    {
+        ListFixture fx("menu-where", {"w1.txt", "w2.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        fx.Select({0, 1});
+        QWidget* viewport = fx.list.CurrentView()->viewport();
+        const QRect first = fx.list.CurrentView()->visualRect(fx.list.model()->index(0, 0));
+        for (const QPoint& pos : {QPoint(first.center().x(), viewport->height() - 5),
+                                  first.center()}) {
+            bool shown = false;
+            QTimer::singleShot(0, qApp, [&shown] {
+                if (auto* menu = QApplication::activePopupWidget()) {
+                    shown = true;
+                    QTest::keyClick(menu, Qt::Key_Escape);
+                }
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+            QApplication::sendEvent(viewport, &event);
+            QCoreApplication::processEvents();
+            QCOMPARE(shown, pos == first.center());
+        }
+        QCOMPARE(fx.list.GetItemCount(), 2);
+    }
+
     void contextMenuRename()
     {
         ListFixture fx("menu-ren", {"r1.txt", "r2.txt"});
