@@ -133,6 +133,7 @@ void CPXDialogBar::CreateSplitter()
 
 void CPXDialogBar::RestoreListWidths()
 {
+    // Only the left width shapes the first layout: the right list takes what is left.
     const int half = width() / 2;
     m_nIdealLeft = GetProfileInt(kWindowSection, kLeftWidthKey, half);
     m_nIdealRight = GetProfileInt(kWindowSection, kRightWidthKey, half);
