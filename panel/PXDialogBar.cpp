@@ -29,13 +29,13 @@ constexpr QRect kAnimationDlu(262, 83, 55, 32);
 // Least space between the sheet and the button column, in dialog units.
 constexpr int kColumnClearance = 4;
 
-struct ButtonSpec {
+struct ButtonTemplate {
     int id;
     const char* text;
     int y; // dialog units
 };
 
-constexpr ButtonSpec kButtons[4] = {
+constexpr ButtonTemplate kButtons[4] = {
     {Cmd::Start, "&Начать", 18},
     {Cmd::Stop, "&Остановить", 35},
     {Cmd::Reset, "С&брос", 52},
