@@ -90,8 +90,9 @@ public:
     /// small values; a value below the longest ignore sequence of the run is raised to it.
     /// Call only while no worker runs.
     void SetBlockSize(std::size_t bytes);
-    /// The default block size of content comparison.
-    static constexpr std::size_t kDefaultBlockSize = 256 * 1024;
+    /// The default block size of content comparison: two 64 KiB blocks stay in the processor's
+    /// cache; larger blocks measured slower on files in the page cache, smaller ones cost calls.
+    static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
 
     /// Worker thread (or any thread while no run uses the engine): compares the contents of two
     /// files with the configured ignore list. Returns true when they count as equal. Sets
