@@ -66,6 +66,24 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_lnkMaker->m_crText, QColor(0, 0, 255));
     }
 
+    // The colours set by the owner are the ones painted.
+    void paintsItsColours()
+    {
+        CAboutDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QImage link = dlg.m_lnkMaker->grab().toImage();
+        bool blue = false;
+        for (int y = 0; y < link.height() && !blue; ++y)
+            for (int x = 0; x < link.width() && !blue; ++x) {
+                const QColor pixel = link.pixelColor(x, y);
+                blue = pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60;
+            }
+        QVERIFY(blue);
+        dlg.m_stTitle->SetBkColor(QColor(255, 0, 0));
+        QCOMPARE(dlg.m_stTitle->grab().toImage().pixelColor(0, 0), QColor(255, 0, 0));
+    }
+
     // Font changes accumulate: each keeps what the others set.
     void fontChangesAccumulate()
     {
