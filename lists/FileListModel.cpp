@@ -2,13 +2,12 @@
 
 #include "lists/FileTypeCache.h"
 #include "lists/ItemTexts.h"
-#include "lists/RecordOrder.h"
+#include "lists/RecordSort.h"
 #include "res/Strings.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -115,7 +114,10 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
     CFileTypeCache& types = CFileTypeCache::Instance();
     const int first = int(m_items.size());
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
-    m_items.reserve(m_items.size() + records.size());
+    // Grow geometrically: reserving the exact size on every batch would copy all items each time.
+    const std::size_t needed = m_items.size() + records.size();
+    if (needed > m_items.capacity())
+        m_items.reserve(std::max(needed, m_items.capacity() * 2));
     for (const FileRecord* source : records) {
         Item item {*source, 0};
         if (!root.empty())
@@ -187,18 +189,17 @@ QString CFileListModel::ItemText(int row, int column) const
 void CFileListModel::Sort(int column, bool ascending)
 {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> order(m_items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return CompareFileRecords(m_items[std::size_t(a)].record,
-                                  m_items[std::size_t(b)].record, column, ascending) < 0;
-    });
+    std::vector<const FileRecord*> records;
+    records.reserve(m_items.size());
+    for (const Item& item : m_items)
+        records.push_back(&item.record);
+    const std::vector<std::uint32_t> order = SortOrder(records, column, ascending);
     std::vector<Item> sorted;
     sorted.reserve(m_items.size());
     std::vector<int> newRowOf(m_items.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        sorted.push_back(std::move(m_items[std::size_t(order[i])]));
-        newRowOf[std::size_t(order[i])] = int(i);
+        sorted.push_back(std::move(m_items[order[i]]));
+        newRowOf[order[i]] = int(i);
     }
     m_items.swap(sorted);
     MovePersistentIndexes(newRowOf);
