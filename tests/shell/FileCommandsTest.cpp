@@ -286,6 +286,22 @@ private Q_SLOTS:
         QCOMPARE(fx.list.GetItemCount(), 2);
     }
 
+    // Where no link can be made the user is told, and the item stays.
+    void linkRefusalIsReported()
+    {
+        ListFixture fx("link2", {});
+        FileRecord record;
+        record.name = "version";
+        fx.list.AddFileRecord(record, "/proc/");
+        fx.Select({0});
+        CDialogAnswers answers({kOk});
+        QVERIFY(!fx.list.InvokeVerbOnSelection("link"));
+        QCOMPARE(answers.m_seen.size(), 1);
+        QVERIFY2(answers.m_seen.front().contains(QStringLiteral("\"/proc/version\"")),
+                 qPrintable(answers.m_seen.front()));
+        QCOMPARE(fx.list.GetItemCount(), 1);
+    }
+
     void clipboardVerbs_data()
     {
         QTest::addColumn<QString>("verb");

@@ -189,6 +189,10 @@ private Q_SLOTS:
         std::string reason;
         QVERIFY(!MakeLink(folder + "/missing", &link, &reason));
         QVERIFY(!reason.empty());
+        // A file system that refuses links (as FAT does) gives a reason, and no endless retry.
+        reason.clear();
+        QVERIFY(!MakeLink("/proc/version", &link, &reason));
+        QVERIFY(!reason.empty());
         const auto failed = MakeLinks({folder + "/x.txt", folder + "/missing"});
         QCOMPARE(failed.size(), std::size_t(1));
         QCOMPARE(failed.front().path, folder + "/missing");
