@@ -42,7 +42,8 @@ void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::atomic<std::
                                const std::string& root) {
     CFolderCursor& cursor = *finders.back();
     const bool more = cursor.FindNextFile();
-    if (!cursor.IsDots()) {
+    // An entry removed since its folder was read is not recorded.
+    if (!cursor.IsDots() && !cursor.IsGone()) {
         FileRecord record;
         record.name = cursor.GetFileName();
         // The entry's path is the root as typed followed by the relative folder and the name.

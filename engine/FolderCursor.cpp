@@ -79,6 +79,11 @@ const std::string& CFolderCursor::GetRoot() const {
     return root;
 }
 
+bool CFolderCursor::IsGone() {
+    LoadStatus();
+    return isGone;
+}
+
 std::uint64_t CFolderCursor::GetLength() {
     LoadStatus();
     return length;
@@ -89,19 +94,20 @@ std::time_t CFolderCursor::GetLastWriteTime() {
     return lastWrite;
 }
 
-// A link counts as what it points to; a dangling link keeps its own data. An entry that has
-// vanished since the folder was read is described as an empty file.
+// A link counts as what it points to; a dangling link keeps its own data.
 void CFolderCursor::LoadStatus() {
     if (statusLoaded)
         return;
     statusLoaded = true;
-    isDirectory = isLink = false;
+    isGone = isDirectory = isLink = false;
     length = 0;
     lastWrite = 0;
     const std::string path = GetFilePath();
     struct stat st {};
-    if (fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        isGone = true;
         return;
+    }
     isLink = S_ISLNK(st.st_mode);
     struct stat target {};
     if (isLink && fstatat(AT_FDCWD, path.c_str(), &target, 0) == 0)

@@ -28,6 +28,8 @@ public:
     bool IsDirectory();
     /// The current entry is a symbolic link (to anything, or dangling).
     bool IsLink();
+    /// The current entry no longer exists (it was removed after the folder was read).
+    bool IsGone();
     /// Name of the current entry.
     const std::string& GetFileName() const;
     /// Full path of the current entry: GetRoot(), '/' unless it ends with one, the name.
@@ -51,6 +53,7 @@ private:
     std::size_t next = 0;     // index of the entry FindNextFile makes current
     std::size_t current = 0;  // index of the current entry
     bool statusLoaded = false;
+    bool isGone = false;
     bool isDirectory = false;
     bool isLink = false;
     std::uint64_t length = 0;

@@ -135,6 +135,44 @@ TEST(EngineScan, LinksAreRecordedByTargetAndLinkedFoldersNotEntered) {
     }
 }
 
+TEST(EngineScan, NamesAreBytes) {
+    TempTree t;
+    for (const char* name : {"line\nbreak.txt", "\xff\xfe.bin", "with space & 'quotes\".txt", "back\\slash"})
+        t.File(std::string("sub/") + name, "x");
+    EXPECT_EQ(ScanLeft(t, WithMask("*.*", true), t.Root()),
+              (Names{"sub/", "sub/back\\slash", "sub/line\nbreak.txt", "sub/with space & 'quotes\".txt", "sub/\xff\xfe.bin"}));
+    EXPECT_EQ(ScanLeft(t, WithMask("?\xfe.*", true), t.Root()), (Names{"sub/\xff\xfe.bin"}));
+}
+
+// Folders holding no match call each other recursively; a chain as deep as a path can be
+// must not exhaust anything, and paths beyond the system's limit are simply left out.
+TEST(EngineScan, DeepChainsOfFoldersWithoutMatches) {
+    TempTree t;
+    std::string rel;
+    for (int i = 0; i < 1200; ++i)
+        rel += "d/";
+    t.File(rel + "found.txt", "x");
+    const Names found = ScanLeft(t, WithMask("found.txt", true), t.Root());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], rel + "found.txt");
+    EXPECT_EQ(ScanLeft(t, WithMask("found.txt", false), t.Root()), Names{});
+}
+
+TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
+    TempTree t;
+    t.File("keep", "x");
+    t.File("gone", "x");
+    t.File("sub/later", "x");
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
+    engine.Begin(); // the root's entries are listed now
+    ASSERT_EQ(unlink(t.Path("gone").c_str()), 0);
+    std::filesystem::remove_all(t.Path("sub"));
+    while (engine.state == ScanCheck || engine.state == ScanSearch)
+        engine.Step(nullptr, nullptr);
+    EXPECT_EQ(Listing(engine.leftFiles), Names{"keep"});
+}
+
 TEST(EngineScan, SpecialFilesAreRecordedAsFiles) {
     TempTree t;
     t.Fifo("pipe");

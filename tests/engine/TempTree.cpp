@@ -18,6 +18,12 @@ void Check(bool ok, const std::string& what) {
 
 } // namespace
 
+namespace {
+
+void MakeFolders(const std::string& path);
+
+} // namespace
+
 TempTree::TempTree() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-engine-XXXXXX";
@@ -41,11 +47,28 @@ std::string TempTree::Path(const std::string& rel) const {
     return root + "/" + rel;
 }
 
+namespace {
+
+// mkdir on every prefix (the library's create_directories gives up on deep paths).
+void MakeFolders(const std::string& path) {
+    for (std::size_t p = path.find('/', 1); ; p = path.find('/', p + 1)) {
+        const std::string prefix = path.substr(0, p);
+        struct stat st {};
+        if (stat(prefix.c_str(), &st) != 0)
+            Check(mkdir(prefix.c_str(), 0755) == 0, "mkdir " + prefix);
+        else
+            Check(S_ISDIR(st.st_mode), "not a folder: " + prefix);
+        if (p == std::string::npos)
+            return;
+    }
+}
+
+} // namespace
+
 void TempTree::Parents(const std::string& rel) const {
-    const fs::path parent = fs::path(Path(rel)).parent_path();
-    std::error_code ec;
-    fs::create_directories(parent, ec);
-    Check(!ec, "create_directories " + parent.string());
+    const std::size_t slash = rel.find_last_of('/');
+    if (slash != std::string::npos)
+        MakeFolders(Path(rel.substr(0, slash)));
 }
 
 void TempTree::File(const std::string& rel, const std::string& bytes, std::time_t mtime) const {
@@ -63,9 +86,10 @@ void TempTree::File(const std::string& rel, const std::string& bytes, std::time_
 }
 
 void TempTree::Folder(const std::string& rel) const {
-    std::error_code ec;
-    fs::create_directories(Path(rel), ec);
-    Check(!ec, "create_directories " + rel);
+    std::string path = Path(rel);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    MakeFolders(path);
 }
 
 void TempTree::Link(const std::string& rel, const std::string& target) const {
