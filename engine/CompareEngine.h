@@ -61,26 +61,39 @@ public:
     CCompareEngine(const CCompareEngine&) = delete;
     CCompareEngine& operator=(const CCompareEngine&) = delete;
 
-    /// Returns to Idle with no data; `state` is set to Idle last, after everything is released.
+    /// User interface thread before a run (no worker exists), or the worker as its last act:
+    /// returns to Idle with no data. Releases the arrays (pointers from Step become invalid),
+    /// the ignore list, the open cursors and the content blocks; `state` is set to Idle last
+    /// and waiters of WaitUntilNotStopping are woken.
     void Reset();
-    /// Stores the options of one run; does not change `state`. An empty mask means "*.*"; each
-    /// root gets one '/' appended unless it ends with one. The ignore list is copied.
+    /// User interface thread, engine Idle, no worker: stores the options of one run; does not
+    /// change `state`. An empty mask means "*.*"; each non-empty root gets one '/' appended
+    /// unless it ends with one. The ignore list is copied (the caller keeps its array),
+    /// sequences whose length is not 1 to kMaxIgnoreSequenceLength are dropped, and the copy is
+    /// sorted shortest first.
     void Configure(bool matchMode, bool byContent, bool bySize, bool byDate, bool withSubfolders,
                    const std::string& mask, const std::string& checkRoot,
                    const std::string& searchRoot, const std::vector<IgnoreSequence>& ignoreList);
-    /// Called once by the worker before its first Step: starts scanning (state 1 or 2), or
-    /// resets the engine when neither root has anything to scan.
+    /// Worker thread, once before its first Step: starts scanning (state 1, or 2 when only the
+    /// folder searched in has something to scan), or resets the engine (state 0) when neither
+    /// root has anything to scan. A stop requested meanwhile leaves state 4.
     void Begin();
-    /// One unit of work. Returns 1 when it produced a result: exactly one of *left / *right then
-    /// points at an entry inside the engine's arrays (valid until the next Reset), the other is
-    /// null. Returns 0 otherwise. Either out-parameter may be null.
+    /// Worker thread: one unit of work: one directory entry while scanning (states 1 and 2,
+    /// always returns 0), one decided entry while pairing (state 3). Returns 1 when it produced
+    /// a result: exactly one of *left / *right then points at an entry inside the engine's
+    /// arrays (owned by the engine, valid until the next Reset), the other is null. Returns 0
+    /// otherwise, with both null. Either out-parameter may be null. In state 4 it returns 0 at
+    /// once; an entry decided while a stop was requested is not reported. When the last entry
+    /// has been handed out, the state becomes 0.
     int Step(const FileRecord** left, const FileRecord** right);
-    /// Number of entries recorded so far on both sides; safe to call from any thread.
+    /// Any thread: number of entries recorded so far on both sides (scanning progress); 0
+    /// after Reset.
     std::size_t GetFoundCount() const noexcept;
 
     /// User interface thread: changes `state` from 1, 2 or 3 to StopRequested in one
     /// compare-and-set. Returns true when a stop was requested (the worker will answer by
-    /// resetting the engine); false when the state was already Idle or StopRequested.
+    /// posting its end message and resetting the engine); false when the state was already
+    /// Idle or StopRequested, and nothing is to be awaited.
     bool RequestStop() noexcept;
     /// User interface thread: blocks, without a time limit and without dispatching anything,
     /// until `state` is no longer StopRequested (the worker's final Reset).
