@@ -211,8 +211,11 @@ bool CPXMainFrame::IsCommandEnabled(int id) const
 
 void CPXMainFrame::UpdateCommandUI()
 {
+    // Start and Stop have no menu items: their actions stay enabled so that Ctrl+Enter and Esc
+    // are always taken by the window (OnCommand checks them) and never reach a focused button,
+    // which would run its own command on Enter.
     for (auto& [id, action] : m_actions)
-        action->setEnabled(IsCommandEnabled(id));
+        action->setEnabled(id == Cmd::Start || id == Cmd::Stop || IsCommandEnabled(id));
     UpdateMarks();
     UpdateButtons();
 }

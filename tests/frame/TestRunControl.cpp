@@ -1,0 +1,524 @@
+// Comparison runs from the window: Start's checks and their message boxes, runs in both modes,
+// Stop while scanning and while results are still coming, Reset, the results log's blocks,
+// closing during a run, and Compare with an external program.
+
+#include "FrameFixture.h"
+
+#include "res/Strings.h"
+
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextStream>
+
+#include <sys/stat.h>
+
+namespace {
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+int CountPrefix(const QStringList& lines, const QString& prefix)
+{
+    int count = 0;
+    for (const QString& line : lines)
+        count += line.startsWith(prefix) ? 1 : 0;
+    return count;
+}
+
+// Log lines of results: "HH:MM:SS<tab>path".
+QStringList ResultLines(const QStringList& lines)
+{
+    QStringList results;
+    for (const QString& line : lines) {
+        if (line.size() > 9 && line[2] == ':' && line[5] == ':' && line[8] == '\t')
+            results << line.mid(9);
+    }
+    return results;
+}
+
+QString Found(int count)
+{
+    return QString::fromUtf8(Str::FoundCount) + QString::number(count);
+}
+
+} // namespace
+
+class TestRunControl : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void startChecks_data();
+    void startChecks();
+    void runsReachTheRightLists_data();
+    void runsReachTheRightLists();
+    void emptyFoldersFindNothing();
+    void focusMovesToStopThenToStart();
+    void disabledKeysDoNothing();
+    void stopWhileScanning();
+    void stopWhileResultsArrive();
+    void resetRestoresDefaults();
+    void logBlocksAcrossRuns();
+    void closingDuringARun();
+    void compareStartsTheProgram();
+    void compareNeedsAUsableProgram();
+
+private:
+    // A pair of trees with many equal names: every name is reported on both sides in match
+    // mode without criteria.
+    QTemporaryDir m_big;
+    int m_nBigNames = 6000;
+    int m_nBigFolders = 60;
+    int m_nBigTotal = 2 * (6000 + 60); // files and folders, both sides
+};
+
+void TestRunControl::initTestCase()
+{
+    QVERIFY(m_big.isValid());
+    for (const char* side : {"c", "s"}) {
+        for (int i = 0; i < m_nBigNames; ++i) {
+            const QString path =
+                m_big.filePath(QStringLiteral("%1/d%2/f%3.dat").arg(side).arg(i % m_nBigFolders).arg(i));
+            MakeFile(path, QByteArray());
+        }
+        // Equal folder times, so that the folders pair up by date as well.
+        const timeval times[2] = {{1700000000, 0}, {1700000000, 0}};
+        for (int i = 0; i < m_nBigFolders; ++i)
+            ::utimes(QFile::encodeName(m_big.filePath(QStringLiteral("%1/d%2").arg(side).arg(i))).constData(), times);
+    }
+}
+
+void TestRunControl::startChecks_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focus");
+    const QString empty;
+    const QString here = QStringLiteral("@/c");
+    const QString there = QStringLiteral("@/s");
+    const QString noFolder = QString::fromUtf8(Str::NoFolderGiven);
+    const QString missing = QString::fromUtf8(Str::FolderMissing);
+    QTest::newRow("both empty") << empty << empty << empty << noFolder << Ctl::CheckFolder;
+    QTest::newRow("search empty") << here << empty << empty << noFolder << Ctl::SearchFolder;
+    QTest::newRow("check empty") << empty << there << empty << noFolder << Ctl::CheckFolder;
+    QTest::newRow("check missing") << QStringLiteral("@/gone") << there << empty
+                                   << QString(missing).replace("%s", "@/gone/") << Ctl::CheckFolder;
+    QTest::newRow("search missing") << here << QStringLiteral("@/gone/") << empty
+                                    << QString(missing).replace("%s", "@/gone/") << Ctl::SearchFolder;
+    QTest::newRow("check is a file") << QStringLiteral("@/c/file") << there << empty
+                                     << QString(missing).replace("%s", "@/c/file/") << Ctl::CheckFolder;
+    QTest::newRow("log folder missing") << here << there << QStringLiteral("@/nolog/run.log")
+                                        << QString(missing).replace("%s", "@/nolog/") << Ctl::LogFileName;
+}
+
+// Each failed check shows its box (the window's current title, warning icon, one OK), brings
+// its page to the top and focuses its field; nothing of the run starts, but the settings are
+// saved.
+void TestRunControl::startChecks()
+{
+    QFETCH(QString, check);
+    QFETCH(QString, search);
+    QFETCH(QString, log);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    FrameFixture fixture;
+    const QString root = fixture.Path(QStringLiteral("t"));
+    MakeFile(root + "/c/file", "x");
+    QDir().mkpath(root + "/s");
+    const auto expand = [&root](QString text) { return text.replace('@', root); };
+
+    CPXMainFrame* frame = fixture.Create();
+    QVERIFY(fixture.Active());
+    fixture.SetMatchMode(false);
+    fixture.SetFolders(expand(check), expand(search));
+    fixture.SetLog(expand(log));
+    const bool onOptions = focus == Ctl::LogFileName;
+    QWidget* otherPage = onOptions ? static_cast<QWidget*>(fixture.Folders()) : fixture.Options();
+    fixture.Bar()->GetSheet()->SetActivePage(otherPage);
+
+    SeenBox box;
+    CloseNextBox(&box);
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, expand(message));
+    QCOMPARE(box.title, QString::fromUtf8("Сравнение папок на различие"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+
+    QWidget* page = onOptions ? static_cast<QWidget*>(fixture.Options()) : fixture.Folders();
+    QCOMPARE(fixture.Bar()->GetSheet()->currentWidget(), page);
+    QWidget* field = page->findChild<QWidget*>(QString::number(focus));
+    QVERIFY(field != nullptr);
+    // Offscreen, nothing gives the window back its activation after the box: activate it.
+    frame->activateWindow();
+    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(frame->GetStatusBar()->isHidden());
+    QVERIFY(!frame->IsWorkerActive());
+    QVERIFY(frame->IsCommandEnabled(Cmd::Start));
+    QCOMPARE(GetProfileInt("Compare files", "FindEqual", -1), 0);
+}
+
+void TestRunControl::runsReachTheRightLists_data()
+{
+    QTest::addColumn<bool>("match");
+    QTest::addColumn<bool>("subfolders");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+    QTest::newRow("match") << true << true << QStringList{"same.txt", "deep.txt"}
+                           << QStringList{"same.txt", "x/y/deep.txt"};
+    QTest::newRow("match, top folder only") << true << false << QStringList{"same.txt"}
+                                            << QStringList{"same.txt"};
+    QTest::newRow("differ, top folder only")
+        << false << false << QStringList{"diff.txt", "deep.txt", "only left.txt"}
+        << QStringList{"diff.txt", "only 'right'.txt", "x"}; // a folder only on the right
+}
+
+// Results land in the list of their side with their root in front, are counted, and are
+// logged in the order shown.
+void TestRunControl::runsReachTheRightLists()
+{
+    QFETCH(bool, match);
+    QFETCH(bool, subfolders);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    FrameFixture fixture;
+    const QString check = fixture.Path("tree a/check");
+    const QString search = fixture.Path("tree b/search");
+    MakeFile(check + "/same.txt", "same");
+    MakeFile(search + "/same.txt", "same");
+    MakeFile(check + "/diff.txt", "left");
+    MakeFile(search + "/diff.txt", "right!");
+    MakeFile(check + "/deep.txt", "deep");
+    MakeFile(search + "/x/y/deep.txt", "deep");
+    MakeFile(check + "/only left.txt", "l");
+    MakeFile(search + "/only 'right'.txt", "r");
+    ::utimes(QFile::encodeName(search + "/x/y").constData(), nullptr);
+
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(match);
+    fixture.SetFolders(check, search, subfolders);
+    fixture.SetLog(fixture.Path("run.log"));
+    QVERIFY(fixture.RunToEnd());
+
+    const auto relative = [](const CFileListView* list, const QString& root) {
+        QStringList paths;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            paths << QFile::decodeName(QByteArray::fromStdString(list->GetItemPath(row))).mid(root.size() + 1);
+        paths.sort();
+        return paths;
+    };
+    left.sort();
+    right.sort();
+    QCOMPARE(relative(fixture.List(0), check), left);
+    QCOMPARE(relative(fixture.List(1), search), right);
+    QCOMPARE(frame->GetFoundCount(), int(left.size() + right.size()));
+    QCOMPARE(frame->GetStatusText(), Found(frame->GetFoundCount()));
+
+    const QStringList lines = ReadLines(fixture.Path("run.log"));
+    const QStringList logged = ResultLines(lines);
+    QCOMPARE(logged.size(), frame->GetFoundCount());
+    QCOMPARE(CountPrefix(logged, check + "/"), int(left.size()));
+    QCOMPARE(CountPrefix(logged, search + "/"), int(right.size()));
+    QCOMPARE(lines.value(2), QString::fromUtf8("Сравниваем %1/ с %2/ %3")
+                                 .arg(check, search, QString::fromUtf8(match ? "на совпадение" : "на различие")));
+    QCOMPARE(lines.last(), QString::fromUtf8("Конец сравнения"));
+}
+
+void TestRunControl::emptyFoldersFindNothing()
+{
+    FrameFixture fixture;
+    QDir().mkpath(fixture.Path("c"));
+    QDir().mkpath(fixture.Path("s"));
+    CPXMainFrame* frame = fixture.Create();
+    for (bool match : {true, false}) {
+        fixture.SetMatchMode(match);
+        fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+        QVERIFY(fixture.RunToEnd());
+        QCOMPARE(frame->GetFoundCount(), 0);
+        QCOMPARE(frame->GetStatusText(), Found(0));
+        QVERIFY(!frame->GetStatusBar()->isHidden());
+        QVERIFY(fixture.Bar()->IsSplitterVisible());
+    }
+}
+
+void TestRunControl::focusMovesToStopThenToStart()
+{
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    QVERIFY(fixture.Active());
+    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    QVERIFY(frame->IsWorkerActive());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fixture.Button(Cmd::Stop)));
+    QVERIFY(!fixture.Folders()->GetCheckFolderCombo()->isEnabled());
+    QVERIFY(!fixture.Options()->GetLogEdit()->isEnabled());
+    // Only once: a focus moved elsewhere during the run stays there.
+    fixture.List(0)->setFocus();
+    frame->UpdateCommandUI();
+    QVERIFY(!fixture.Button(Cmd::Stop)->hasFocus());
+    QVERIFY(fixture.WaitForEnd());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fixture.Button(Cmd::Start)));
+    QVERIFY(fixture.Folders()->GetCheckFolderCombo()->isEnabled());
+}
+
+// Ctrl+Enter during a run starts no second run; Esc after the run stops nothing. Neither
+// leaves a trace in the log.
+void TestRunControl::disabledKeysDoNothing()
+{
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    QVERIFY(fixture.Active());
+    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    fixture.SetLog(fixture.Path("keys.log"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(frame->GetStatusBar()->isHidden());
+
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    QVERIFY(!frame->IsCommandEnabled(Cmd::Start));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    frame->OnCommand(Cmd::Start);
+    frame->OnStart();
+    QVERIFY(fixture.WaitForEnd());
+    const int found = frame->GetFoundCount();
+    QCOMPARE(found, m_nBigTotal);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    frame->OnStop();
+    QCoreApplication::processEvents();
+    QCOMPARE(frame->GetStatusText(), Found(found));
+    const QStringList lines = ReadLines(fixture.Path("keys.log"));
+    QCOMPARE(CountPrefix(lines, QString::fromUtf8("Начало сравнения")), 1);
+    QCOMPARE(CountPrefix(lines, QString::fromUtf8("Конец сравнения")), 1);
+}
+
+// Esc right after Start, before the window has handled any result: the lists stay empty, the
+// count is 0 and the log's block still ends.
+void TestRunControl::stopWhileScanning()
+{
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    QVERIFY(fixture.Active());
+    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    fixture.SetLog(fixture.Path("stop.log"));
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    QVERIFY(frame->IsCommandEnabled(Cmd::Stop));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(fixture.WaitForEnd());
+    QVERIFY(!frame->IsWorkerActive());
+    QCOMPARE(fixture.List(0)->GetItemCount(), 0);
+    QCOMPARE(fixture.List(1)->GetItemCount(), 0);
+    QCOMPARE(frame->GetStatusText(), Found(0));
+    const QStringList lines = ReadLines(fixture.Path("stop.log"));
+    QCOMPARE(lines.value(3), QString::fromUtf8("Результаты:"));
+    QCOMPARE(lines.value(4), QString::fromUtf8("Конец сравнения"));
+    QCOMPARE(lines.size(), 5);
+
+    // A new run after the stop goes through to its end.
+    QVERIFY(fixture.RunToEnd());
+    QCOMPARE(frame->GetFoundCount(), m_nBigTotal);
+}
+
+// Stop once the first results are shown: what was shown stays, the rest is dropped, the count
+// and the log agree with the lists.
+void TestRunControl::stopWhileResultsArrive()
+{
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetCriteria(false, false, false);
+    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    fixture.SetLog(fixture.Path("partial.log"));
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    QVERIFY(fixture.Spin([frame] { return frame->GetFoundCount() > 0; }));
+    QVERIFY(!frame->IsRunIdle());
+    QTest::mouseClick(fixture.Button(Cmd::Stop), Qt::LeftButton);
+    QVERIFY(fixture.WaitForEnd());
+
+    const int shown = fixture.List(0)->GetItemCount() + fixture.List(1)->GetItemCount();
+    QCOMPARE(frame->GetFoundCount(), shown);
+    QVERIFY(shown > 0);
+    QVERIFY(shown < m_nBigTotal);
+    QCOMPARE(frame->GetStatusText(), Found(shown));
+    const QStringList lines = ReadLines(fixture.Path("partial.log"));
+    QCOMPARE(ResultLines(lines).size(), shown);
+    QCOMPARE(lines.last(), QString::fromUtf8("Конец сравнения"));
+    // Nothing the worker posted before it stopped arrives later.
+    QTest::qWait(50);
+    QCOMPARE(frame->GetFoundCount(), shown);
+    QVERIFY(frame->IsCommandEnabled(Cmd::Start));
+}
+
+// Reset collapses the window and empties the lists; the controls get their defaults while the
+// INI file keeps what the last Start saved.
+void TestRunControl::resetRestoresDefaults()
+{
+    FrameFixture fixture;
+    MakeFile(fixture.Path("c/a"), "a");
+    MakeFile(fixture.Path("s/b"), "b");
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(false);
+    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"), true, QStringLiteral("*"));
+    QVERIFY(fixture.RunToEnd());
+    QCOMPARE(frame->GetFoundCount(), 2);
+    const std::string savedCheck = GetProfileString("Compare files", "ComboCheckFolder0");
+
+    QTest::mouseClick(fixture.Button(Cmd::Reset), Qt::LeftButton);
+    QVERIFY(frame->GetStatusBar()->isHidden());
+    QVERIFY(!fixture.Bar()->IsSplitterVisible());
+    QCOMPARE(fixture.List(0)->GetItemCount(), 0);
+    QCOMPARE(fixture.List(1)->GetItemCount(), 0);
+    std::string unused;
+    QVERIFY(!fixture.List(0)->GetSelectedPath(unused));
+    QCOMPARE(fixture.Folders()->GetMaskText(), QStringLiteral("*.*"));
+    QCOMPARE(fixture.Folders()->GetCheckFolderText(), QStringLiteral("/"));
+    QCOMPARE(fixture.Folders()->GetSearchFolderText(), QStringLiteral("/"));
+    QVERIFY(fixture.Options()->IsMatchModeChecked());
+    QCOMPARE(frame->windowTitle(), QString::fromUtf8("Сравнение папок на совпадение"));
+    QCOMPARE(GetProfileInt("Compare files", "FindEqual", -1), 0);
+    QCOMPARE(GetProfileString("Compare files", "ComboCheckFolder0"), savedCheck);
+    QVERIFY(frame->IsCommandEnabled(Cmd::Start));
+}
+
+// Logging off, then a run with results, a run with none and a stopped run in one file.
+void TestRunControl::logBlocksAcrossRuns()
+{
+    FrameFixture fixture;
+    MakeFile(fixture.Path("c/same"), "1");
+    MakeFile(fixture.Path("s/same"), "1");
+    QDir().mkpath(fixture.Path("empty"));
+    const QString log = fixture.Path("logs/pv.log");
+    QDir().mkpath(fixture.Path("logs"));
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetLog(QString());
+    fixture.Options()->GetLogEdit()->setText(log);
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(!QFile::exists(log));
+
+    fixture.SetLog(log);
+    QVERIFY(fixture.RunToEnd());
+    fixture.SetFolders(fixture.Path("empty"), fixture.Path("empty"));
+    QVERIFY(fixture.RunToEnd());
+    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    // Toggling the log during the run changes nothing for the running block.
+    frame->GetCommandAction(Cmd::SaveResults)->trigger();
+    QVERIFY(fixture.Options()->GetLogEdit()->isEnabled() == false);
+    frame->OnStop();
+    QVERIFY(fixture.WaitForEnd());
+
+    const QStringList lines = ReadLines(log);
+    const QString begin = QString::fromUtf8("Начало сравнения ");
+    const QString end = QString::fromUtf8("Конец сравнения");
+    QCOMPARE(lines.size(), 7 + 5 + 5);
+    const int starts[] = {0, 7, 12};
+    for (int start : starts) {
+        QCOMPARE(lines[start], QString());
+        QVERIFY(lines[start + 1].startsWith(begin));
+        QCOMPARE(lines[start + 3], QString::fromUtf8("Результаты:"));
+    }
+    QCOMPARE(lines[4].mid(8), QStringLiteral("\t") + fixture.Path("c/same"));
+    QCOMPARE(lines[5].mid(8), QStringLiteral("\t") + fixture.Path("s/same"));
+    QCOMPARE(lines[6], end);
+    QCOMPARE(lines[11], end);
+    QCOMPARE(lines[16], end);
+}
+
+// Closing the window during a run stops the worker before the window goes away; the block has
+// no last line then.
+void TestRunControl::closingDuringARun()
+{
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetCriteria(false, false, false);
+    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    fixture.SetLog(fixture.Path("closed.log"));
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    QVERIFY(fixture.Spin([frame] { return frame->GetFoundCount() > 0; }));
+    fixture.Destroy();
+    QCoreApplication::processEvents();
+    const QStringList lines = ReadLines(fixture.Path("closed.log"));
+    QVERIFY(lines.size() > 4);
+    QVERIFY(lines.last() != QString::fromUtf8("Конец сравнения"));
+    QVERIFY(GetProfileInt("Window", "State", -1) == 1);
+
+    // The next window starts as usual.
+    fixture.Create();
+    QVERIFY(fixture.Frame()->IsRunIdle());
+}
+
+// Compare hands the selected left and right paths, with odd characters, to the program named
+// under "windiff"/"Run" (cut at its first space); the program's path is its argument 0.
+void TestRunControl::compareStartsTheProgram()
+{
+    FrameFixture fixture;
+    const QString called = fixture.Path("tools/called.txt");
+    QDir().mkpath(fixture.Path("tools"));
+    const QString script = fixture.Path("tools/fakediff");
+    MakeFile(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                         .arg(called).toUtf8());
+    ::chmod(QFile::encodeName(script).constData(), 0755);
+    fixture.UseIni();
+    WriteProfileString("windiff", "Run", QFile::encodeName(script).toStdString() + " -x");
+
+    const QString check = fixture.Path("c $x 'q'");
+    const QString search = fixture.Path("s \"w\"");
+    MakeFile(check + "/a b.txt", "1");
+    MakeFile(search + "/sub/a b.txt", "1");
+    CPXMainFrame* frame = fixture.Create();
+    QCOMPARE(QString::fromStdString(frame->GetCompareTool()), script);
+    fixture.SetFolders(check, search);
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(!frame->IsCommandEnabled(Cmd::Compare));
+    fixture.Select(0, 0);
+    QVERIFY(!frame->IsCommandEnabled(Cmd::Compare));
+    fixture.Select(1, 0);
+    QVERIFY(frame->IsCommandEnabled(Cmd::Compare));
+    QVERIFY(fixture.Button(Cmd::Compare)->isEnabled());
+    QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(called), 20000);
+    QCOMPARE(ReadLines(called), (QStringList{script, check + "/a b.txt", search + "/sub/a b.txt"}));
+}
+
+void TestRunControl::compareNeedsAUsableProgram()
+{
+    struct Case {
+        const char* name;
+        QString run;
+    };
+    FrameFixture fixture;
+    QDir().mkpath(fixture.Path("with space"));
+    MakeFile(fixture.Path("with space/tool"), "#!/bin/sh\n");
+    const Case cases[] = {
+        {"none", QString()},
+        {"cut at the space", fixture.Path("with space/tool")},
+        {"a folder", fixture.Path("with space")},
+    };
+    MakeFile(fixture.Path("c/a"), "1");
+    MakeFile(fixture.Path("s/a"), "1");
+    for (const Case& c : cases) {
+        fixture.UseIni();
+        WriteProfileString("windiff", "Run", QFile::encodeName(c.run).toStdString());
+        CPXMainFrame* frame = fixture.Create();
+        QVERIFY2(frame->GetCompareTool().empty(), c.name);
+        fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+        QVERIFY(fixture.RunToEnd());
+        fixture.Select(0, 0);
+        fixture.Select(1, 0);
+        QVERIFY2(!frame->IsCommandEnabled(Cmd::Compare), c.name);
+        QVERIFY2(!fixture.Button(Cmd::Compare)->isEnabled(), c.name);
+        fixture.Destroy();
+    }
+}
+
+QTEST_MAIN(TestRunControl)
+#include "TestRunControl.moc"
