@@ -64,12 +64,15 @@ char32_t Fold(char32_t c) {
     const locale_t loc = FoldLocale();
     if (loc == static_cast<locale_t>(nullptr))
         return FoldFallback(c);
-    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
+    // Through upper case and back, so that letters with two lower-case forms (final sigma) or
+    // an upper-case form of their own (capital sharp s) meet.
+    const wint_t upper = towupper_l(static_cast<wint_t>(c), loc);
+    return static_cast<char32_t>(towlower_l(upper, loc));
 }
 
-// Decodes and folds; in a mask, '*' and '?' become the wildcard markers.
-std::vector<char32_t> Decode(std::string_view s, bool isMask) {
-    std::vector<char32_t> out;
+// Decodes and folds into `out`; in a mask, '*' and '?' become the wildcard markers.
+void Decode(std::string_view s, bool isMask, std::vector<char32_t>& out) {
+    out.clear();
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         char32_t cp = 0;
@@ -87,7 +90,6 @@ std::vector<char32_t> Decode(std::string_view s, bool isMask) {
             out.push_back(Fold(cp));
         i += n;
     }
-    return out;
 }
 
 // Classic greedy match with one backtrack point: linear in practice, O(m*n) at worst.
@@ -117,7 +119,7 @@ bool Match(const std::vector<char32_t>& p, std::size_t pEnd, const std::vector<c
 CWildcard::CWildcard(std::string_view mask) {
     if (mask.empty())
         mask = "*.*";
-    pattern = Decode(mask, true);
+    Decode(mask, true, pattern);
     dotStarEnd = pattern.size() >= 2 && pattern[pattern.size() - 2] == '.' && pattern.back() == kStar;
     matchesAll = (pattern.size() == 1 && pattern[0] == kStar)
         || (pattern.size() == 3 && dotStarEnd && pattern[0] == kStar);
@@ -126,7 +128,8 @@ CWildcard::CWildcard(std::string_view mask) {
 bool CWildcard::Matches(std::string_view name) const {
     if (matchesAll)
         return true;
-    const std::vector<char32_t> s = Decode(name, false);
+    thread_local std::vector<char32_t> s; // reused: names are matched by the million
+    Decode(name, false, s);
     if (Match(pattern, pattern.size(), s))
         return true;
     return dotStarEnd && Match(pattern, pattern.size() - 2, s);

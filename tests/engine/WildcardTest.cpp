@@ -35,6 +35,10 @@ const Case kCases[] = {
     {"ΑΒΓ.doc", "αβγ.DOC", true},
     {"ÉTÉ.txt", "été.txt", true},
     {"файл", "фаил", false},
+    {"\u039f\u0394\u039f\u03a3", "\u03bf\u03b4\u03bf\u03c2", true}, // final sigma
+    {"\u039f\u0394\u039f\u03a3", "\u03bf\u03b4\u03bf\u03c3", true},
+    {"STRASSE", "straße", false},
+    {"\u1e9e", "\u00df", true}, // capital and small sharp s
     // "?" is one character, not one byte; it needs a character to match.
     {"a?b", "aéb", true},
     {"a?b", "aжb", true},
