@@ -148,7 +148,7 @@ private:
 
     // Scanning (EngineScan.cpp).
     bool StartSide(int side);
-    void PushFolder(const std::string& path);
+    void PushFolder(const std::string& path, bool isRoot = false);
     void PopFolder(const std::string& path);
     void ScanEntry(std::vector<FileRecord>& files, std::atomic<std::size_t>& count,
                    const std::string& root);

@@ -1,5 +1,6 @@
 #include "CompareWorker.h"
 
+#include <exception>
 #include <new>
 
 namespace {
@@ -38,7 +39,7 @@ void RunSteps(CCompareEngine& engine, IResultTarget& target) {
 int CompareThreadProc(CCompareEngine* engine, IResultTarget* target) {
     try {
         RunSteps(*engine, *target);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         // Out of memory while scanning or sorting: end the run as if it had been stopped.
     }
     target->PostResult(kResultEnd, nullptr);

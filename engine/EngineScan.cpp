@@ -9,12 +9,13 @@
 bool CCompareEngine::StartSide(int side) {
     if (!ChangeStateUnlessStopped(side))
         return false;
-    PushFolder(side == kLeftSide ? checkRoot : searchRoot);
+    PushFolder(side == kLeftSide ? checkRoot : searchRoot, true);
     return !finders.empty();
 }
 
-void CCompareEngine::PushFolder(const std::string& path) {
-    finders.push_back(std::make_unique<CFolderCursor>());
+// A root is entered even when it is a link; below it, links are never followed.
+void CCompareEngine::PushFolder(const std::string& path, bool isRoot) {
+    finders.push_back(std::make_unique<CFolderCursor>(isRoot));
     if (!finders.back()->FindFile(path, mask))
         PopFolder(path);
 }

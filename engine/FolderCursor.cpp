@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,9 +24,15 @@ bool CFolderCursor::FindFile(const std::string& folder, const std::string& mask)
     entries.clear();
     next = current = 0;
     statusLoaded = false;
-    DirCloser d{opendir(folder.c_str())};
-    if (d.dir == nullptr)
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = open(folder.c_str(), flags);
+    if (fd < 0)
         return false;
+    DirCloser d{fdopendir(fd)};
+    if (d.dir == nullptr) {
+        close(fd);
+        return false;
+    }
     const CWildcard wildcard(mask);
     while (const dirent* e = readdir(d.dir)) {
         if (wildcard.Matches(e->d_name))

@@ -16,6 +16,10 @@
 /// a linked folder.
 class CFolderCursor {
 public:
+    /// A cursor that enters `folder` arguments that are links only when `followLinks` is set
+    /// (roots as typed); below a root, a folder replaced by a link after its parent was read is
+    /// refused rather than followed.
+    explicit CFolderCursor(bool followLinks = false) noexcept : followLinks(followLinks) {}
     /// Starts an enumeration of `folder`'s entries matching `mask` (see CWildcard), closing any
     /// previous one. False when the folder cannot be read or nothing matches.
     bool FindFile(const std::string& folder, const std::string& mask);
@@ -48,6 +52,7 @@ private:
     };
     void LoadStatus();
 
+    bool followLinks;
     std::string root;
     std::vector<Entry> entries;
     std::size_t next = 0;     // index of the entry FindNextFile makes current

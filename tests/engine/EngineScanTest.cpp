@@ -133,6 +133,8 @@ TEST(EngineScan, LinksAreRecordedByTargetAndLinkedFoldersNotEntered) {
             EXPECT_EQ(f.modified, 1'400'000'000);
         }
     }
+    // A root typed as a link is entered: the user named it.
+    EXPECT_EQ(ScanLeft(t, WithMask("*.*", true), t.Path("dirlink")), (Names{"inner.txt", "up/"}));
 }
 
 TEST(EngineScan, NamesAreBytes) {
