@@ -19,7 +19,8 @@ bool CItemVerbMenu::BuildMenu(const std::vector<std::string>& paths)
     if (kept.empty())
         return false;
     m_pMenu2 = std::make_unique<CItemCommands>(std::move(kept), m_hooks);
-    m_hMenu = std::make_unique<QMenu>(m_pOwner);
+    // No parent: the menu is never shown, and this object alone owns it.
+    m_hMenu = std::make_unique<QMenu>();
     m_pMenu2->FillMenu(*m_hMenu);
     m_bValid = true;
     return true;
