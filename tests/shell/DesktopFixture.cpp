@@ -1,5 +1,7 @@
 #include "DesktopFixture.h"
 
+#include <gio/gio.h>
+
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -164,6 +166,15 @@ bool WaitForLaunches(std::size_t count)
             return false;
         QTest::qWait(20);
     }
+    return true;
+}
+
+bool HasDefaultApplication(const char* type)
+{
+    GAppInfo* app = g_app_info_get_default_for_type(type, FALSE);
+    if (app == nullptr)
+        return false;
+    g_object_unref(app);
     return true;
 }
 

@@ -33,6 +33,9 @@ std::vector<std::vector<std::string>> Launches();
 /// Waits until the test application has been started at least `count` times in all (a started
 /// program runs on its own; there is no other way to know it has written its log).
 bool WaitForLaunches(std::size_t count);
+/// True when the system itself registers a default application for MIME type `type` (tests
+/// that need a type nobody opens skip then).
+bool HasDefaultApplication(const char* type);
 /// Forgets the logged starts.
 void ClearLaunches();
 /// Creates (or replaces) file `path` with `data`; false on error.

@@ -382,6 +382,8 @@ private Q_SLOTS:
 
     void openFailureIsReported()
     {
+        if (HasDefaultApplication("application/octet-stream"))
+            QSKIP("this system opens any file; no type is left without an application");
         ListFixture fx("open-fail", {"blob.pvunknown"});
         QVERIFY(WriteFile(fx.root + "blob.pvunknown", std::string("\x01\x00\xfe", 3)));
         CDialogAnswers answers({kOk});

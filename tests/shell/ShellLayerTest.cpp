@@ -241,6 +241,8 @@ private Q_SLOTS:
 
     void openWithoutApplicationFails()
     {
+        if (HasDefaultApplication("application/octet-stream"))
+            QSKIP("this system opens any file; no type is left without an application");
         const std::string folder = NewFolder("open2");
         QVERIFY(WriteFile(folder + "/data.pvunknown", std::string("\x01\x02\x03\x00\xff", 5)));
         std::string error;
@@ -366,6 +368,8 @@ private Q_SLOTS:
 
     void failuresAreReported()
     {
+        if (HasDefaultApplication("application/octet-stream"))
+            QSKIP("this system opens any file; no type is left without an application");
         const std::string folder = NewFolder("verbs3");
         QVERIFY(WriteFile(folder + "/x.pvunknown", std::string("\x01\x00\xfe", 3)));
         QStringList reports;
