@@ -14,9 +14,13 @@ CContentFile::~CContentFile() {
         close(fd);
 }
 
-// O_NONBLOCK keeps a FIFO that replaced a file since the scan from blocking the open; the
-// fstat of the descriptor then refuses anything that is not a regular file.
+// Opening a FIFO would release a writer waiting for a reader, and opening a device can act on
+// it, so only regular files are opened. O_NONBLOCK keeps a FIFO that replaced the file since
+// the stat from blocking the open; the fstat of the descriptor then refuses it.
 bool CContentFile::Open(const std::string& path) {
+    struct stat before {};
+    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return false;
     fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;

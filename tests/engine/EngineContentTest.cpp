@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace {
@@ -194,6 +195,29 @@ TEST_F(ContentFixture, FilesThatCannotBeOpenedSetTheFlag) {
     const Comparison same = ComparePaths(tree.Path("plain"), tree.Path("plain"), {}, 4096);
     EXPECT_TRUE(same.equal) << "one file on both sides (overlapping roots)";
     EXPECT_FALSE(same.unreadable);
+}
+
+// Opening a FIFO would release a writer waiting for a reader: it is never opened, not even
+// briefly. inotify reports every open of the FIFO.
+TEST_F(ContentFixture, SpecialFilesAreNeverOpened) {
+    tree.File("plain", "x");
+    tree.Fifo("fifo");
+    tree.Link("fifo-link", "fifo");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, tree.Path("fifo").c_str(), IN_OPEN), 0);
+    for (const char* special : {"fifo", "fifo-link"}) {
+        const Comparison c = ComparePaths(tree.Path(special), tree.Path("plain"), {}, 4096);
+        EXPECT_TRUE(c.unreadable);
+    }
+    alignas(inotify_event) char buf[4096];
+    EXPECT_LT(read(watch, buf, sizeof buf), 0) << "the FIFO was opened";
+    // The watch itself works: an open of our own is reported.
+    const int fd = open(tree.Path("fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_GT(read(watch, buf, sizeof buf), 0);
+    close(watch);
 }
 
 TEST_F(ContentFixture, FileWithoutReadPermissionSetsTheFlag) {
