@@ -1,14 +1,7 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QObject>
-#include <QStringList>
-
-#include <mutex>
 #include <string>
 #include <vector>
-
-class QThread;
 
 /// A private desktop for the tests: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME in a fresh temp
 /// folder, and one registered application, "Pairview Test Viewer" (pvtest-viewer.desktop), the
@@ -44,43 +37,3 @@ bool WriteFile(const std::string& path, const std::string& data);
 std::string ReadFile(const std::string& path);
 
 } // namespace DesktopFixture
-
-/// A stand-in file manager: serves org.freedesktop.FileManager1 on the session bus from its own
-/// connection and thread, and logs every call.
-class CFakeFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-
-public:
-    /// One logged call: the method and its URIs.
-    struct Call {
-        QString method;
-        QStringList uris;
-    };
-
-    CFakeFileManager();
-    ~CFakeFileManager() override;
-
-    /// Takes the service name on the bus; false when the bus refuses.
-    bool Start();
-    /// Gives the name back and stops serving.
-    void Stop();
-    /// The calls received so far, oldest first.
-    std::vector<Call> Calls() const;
-
-public Q_SLOTS:
-    /// Logs a ShowFolders call.
-    void ShowFolders(const QStringList& uris, const QString& startupId);
-    /// Logs a ShowItems call.
-    void ShowItems(const QStringList& uris, const QString& startupId);
-    /// Logs a ShowItemProperties call.
-    void ShowItemProperties(const QStringList& uris, const QString& startupId);
-
-private:
-    void Log(const char* method, const QStringList& uris);
-
-    mutable std::mutex m_mutex;
-    std::vector<Call> m_calls;
-    QThread* m_pThread = nullptr;
-    bool m_bStarted = false;
-};

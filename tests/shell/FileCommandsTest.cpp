@@ -3,6 +3,7 @@
 // manager on a private session bus, selection commands and the context menu.
 #include "DesktopFixture.h"
 #include "DialogAnswers.h"
+#include "FakeFileManager.h"
 
 #include "lists/FileCommandProps.h"
 #include "lists/FileListModel.h"

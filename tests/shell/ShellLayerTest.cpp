@@ -1,6 +1,7 @@
 // The shell layer against a real desktop of its own: trash under a temp HOME, links, the
 // clipboard, a registered application, and a file manager on a private session bus.
 #include "DesktopFixture.h"
+#include "FakeFileManager.h"
 
 #include "shell/Clipboard.h"
 #include "shell/CommonFolder.h"
