@@ -192,6 +192,15 @@ TEST_F(ContentFixture, FilesThatCannotBeOpenedSetTheFlag) {
             EXPECT_FALSE(c.equal) << other;
         }
     }
+    // A read error once both are open: /proc/self/mem is a regular file whose first page is
+    // not mapped, so reading it fails with EIO.
+    for (const bool memOnLeft : {true, false}) {
+        const std::string mem = "/proc/self/mem";
+        const Comparison c = memOnLeft ? ComparePaths(mem, tree.Path("plain"), {}, 4096)
+                                       : ComparePaths(tree.Path("plain"), mem, {}, 4096);
+        EXPECT_TRUE(c.unreadable) << "read error, mem on the left: " << memOnLeft;
+        EXPECT_FALSE(c.equal);
+    }
     const Comparison same = ComparePaths(tree.Path("plain"), tree.Path("plain"), {}, 4096);
     EXPECT_TRUE(same.equal) << "one file on both sides (overlapping roots)";
     EXPECT_FALSE(same.unreadable);
