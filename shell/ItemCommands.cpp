@@ -8,6 +8,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 const std::string kOpenWithPrefix = "openwith:";
@@ -53,22 +55,20 @@ void CItemCommands::AddCommands()
 
 void CItemCommands::FillMenu(QMenu& menu) const
 {
+    const bool hasApps = std::any_of(m_commands.begin(), m_commands.end(),
+                                     [](const Command& command) { return command.inOpenWith; });
     QMenu* openWith = nullptr;
     for (int offset = 0; offset < CommandCount(); ++offset) {
         const Command& command = m_commands[static_cast<std::size_t>(offset)];
-        QMenu* target = &menu;
-        if (command.inOpenWith) {
-            if (openWith == nullptr)
-                openWith = menu.addMenu(Tr("Открыть с &помощью"));
-            target = openWith;
-        } else if (offset == 1) {
-            // No application for the type: the submenu is still there, but empty and disabled.
-            menu.addMenu(Tr("Открыть с &помощью"))->setEnabled(false);
-        }
+        QMenu* target = command.inOpenWith ? openWith : &menu;
         QAction* action = target->addAction(command.icon, command.text);
         action->setData(offset);
-        if (command.verb == "open")
+        if (command.verb == "open") {
             menu.setDefaultAction(action);
+            // Without an application for the type the submenu is still there, disabled.
+            openWith = menu.addMenu(Tr("Открыть с &помощью"));
+            openWith->setEnabled(hasApps);
+        }
         if (command.separatorAfter)
             menu.addSeparator();
     }
