@@ -56,9 +56,10 @@ void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, b
     searchRoot = searchRoot_;
     if (!searchRoot.empty() && searchRoot.back() != '/')
         searchRoot += '/';
+    const std::vector<IgnoreSequence> given = ignoreList_; // may be this engine's own list
     ignoreList.clear();
     maxIgnoreLength = 0;
-    for (const IgnoreSequence& seq : ignoreList_) {
+    for (const IgnoreSequence& seq : given) {
         if (seq.length < 1 || seq.length > kMaxIgnoreSequenceLength)
             continue; // never produced by the options page; an empty one would match forever
         ignoreList.push_back(seq);
