@@ -24,6 +24,44 @@ RunOptions WithMask(const std::string& mask, bool sub) {
     return o;
 }
 
+TEST(EngineConfigure, StoresTheOptionsAndResetClearsThem) {
+    CCompareEngine engine;
+    IgnoreSequence tooLong = MakeSequence("x");
+    tooLong.length = kMaxIgnoreSequenceLength + 1;
+    IgnoreSequence empty = MakeSequence("");
+    const std::vector<IgnoreSequence> given{MakeSequence("abcd", 1), MakeSequence("a", 2), tooLong,
+                                            MakeSequence(std::string(kMaxIgnoreSequenceLength, 'z'), 3),
+                                            empty, MakeSequence("ab", 4)};
+    engine.Configure(true, true, false, true, true, "", "/some/where", "rel/dir/", given);
+    EXPECT_EQ(engine.state, Idle);
+    EXPECT_EQ(engine.mask, "*.*");
+    EXPECT_EQ(engine.checkRoot, "/some/where/");
+    EXPECT_EQ(engine.searchRoot, "rel/dir/");
+    EXPECT_TRUE(engine.matchMode && engine.byContent && !engine.bySize && engine.byDate && engine.withSubfolders);
+    std::vector<int> ids;
+    for (const IgnoreSequence& seq : engine.ignoreList)
+        ids.push_back(seq.id);
+    EXPECT_EQ(ids, (std::vector<int>{2, 4, 1, 3})) << "shortest first, unusable lengths dropped";
+    EXPECT_EQ(engine.maxIgnoreLength, static_cast<std::uint32_t>(kMaxIgnoreSequenceLength));
+    EXPECT_EQ(given.size(), 6u) << "the caller's list is left alone";
+
+    engine.Configure(false, false, false, false, false, "*.txt", "", "/", engine.ignoreList);
+    EXPECT_EQ(engine.ignoreList.size(), 4u) << "configured from its own list";
+    EXPECT_EQ(engine.checkRoot, "");
+    EXPECT_EQ(engine.searchRoot, "/");
+    EXPECT_EQ(engine.mask, "*.txt");
+
+    engine.Reset();
+    EXPECT_EQ(engine.state, Idle);
+    EXPECT_TRUE(engine.mask.empty() && engine.checkRoot.empty() && engine.searchRoot.empty());
+    EXPECT_TRUE(engine.ignoreList.empty());
+    EXPECT_EQ(engine.maxIgnoreLength, 0u);
+    EXPECT_EQ(engine.leftPos, 0);
+    EXPECT_EQ(engine.rightPos, 0);
+    EXPECT_EQ(engine.leftGroup, -1);
+    EXPECT_EQ(engine.rightGroup, -1);
+}
+
 TEST(EngineScan, MasksSelectEntriesButEveryFolderIsEntered) {
     TempTree t;
     for (const char* name : {"a.txt", "B.TXT", "readme", "Файл.TXT", "файл.doc", "aéb", "ab", ".hidden"})
