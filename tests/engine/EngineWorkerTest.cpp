@@ -166,7 +166,8 @@ TEST(CompareWorker, StopDuringScanningPostsOnlyTheEnd) {
         ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
         std::thread worker(CompareThreadProc, &engine, &queue);
         // Turn state 1 into a stop request, as the window's Stop does, while the left side is scanned.
-        for (int s = engine.state; s == Idle || s == ScanCheck; s = engine.state) {
+        // Idle before the worker begins, and again once it has ended (its end message is queued).
+        for (int s = engine.state; (s == Idle && queue.Size() == 0) || s == ScanCheck; s = engine.state) {
             int expected = ScanCheck;
             if (engine.state.compare_exchange_strong(expected, StopRequested)) {
                 caught = true;
