@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +38,14 @@ const QString kOk = QStringLiteral("OK");
 // A list filled from a small tree: entries are paths relative to `root`; a trailing '/' makes
 // a folder. The files hold their own relative path.
 struct ListFixture {
-    explicit ListFixture(const std::string& name, const std::vector<std::string>& entries)
-        : root(NewFolder(name) + "/")
+    ListFixture(const std::string& name, const std::vector<std::string>& entries)
+        : ListFixture(NewFolder(name) + "/", entries, 0)
+    {
+    }
+
+    // The tree in the existing folder `folder` (ending with '/').
+    ListFixture(const std::string& folder, const std::vector<std::string>& entries, int)
+        : root(folder)
     {
         for (const std::string& entry : entries) {
             const bool isFolder = entry.ends_with('/');
@@ -96,6 +105,18 @@ struct TrashBlocked {
         ::rename((TrashDir() + ".saved").c_str(), TrashDir().c_str());
     }
 };
+
+// A fresh folder in /dev/shm when that is a file system of its own; empty otherwise.
+std::string OtherFileSystemFolder()
+{
+    struct stat shm {};
+    struct stat home {};
+    char pattern[] = "/dev/shm/pvtest-XXXXXX";
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(Root().c_str(), &home) != 0 ||
+        shm.st_dev == home.st_dev || ::mkdtemp(pattern) == nullptr)
+        return {};
+    return std::string(pattern) + "/";
+}
 
 // Picks the entry with `text` from the next popup menu (Escape when empty).
 void ChooseFromPopup(const QString& text)
@@ -173,20 +194,36 @@ private Q_SLOTS:
     // Where the trash cannot take a file, it is deleted for good only after a second yes.
     void deleteWithoutTrash_data()
     {
+        QTest::addColumn<bool>("onTmpfs");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("kept on no") << kNo << false;
-        QTest::newRow("deleted on yes") << kYes << true;
+        QTest::newRow("no user trash, kept on no") << false << kNo << false;
+        QTest::newRow("no user trash, deleted on yes") << false << kYes << true;
+        QTest::newRow("tmpfs, kept on no") << true << kNo << false;
+        QTest::newRow("tmpfs, deleted on yes") << true << kYes << true;
     }
 
+    // Where the trash cannot take a file (the user trash cannot be made, or a tmpfs with no
+    // trash of its own), it is deleted for good only after a second yes.
     void deleteWithoutTrash()
     {
+        QFETCH(bool, onTmpfs);
         QFETCH(QString, second);
         QFETCH(bool, deleted);
-        ListFixture fx(std::string("del4-") + QTest::currentDataTag(),
-                       {"f.txt", "tree/", "tree/inner.txt", "stay.txt"});
+        std::string folder = NewFolder(std::string("del4-") + QTest::currentDataTag()) + "/";
+        std::optional<TrashBlocked> blocked;
+        std::shared_ptr<void> removeLater;
+        if (onTmpfs) {
+            folder = OtherFileSystemFolder();
+            if (folder.empty())
+                QSKIP("no tmpfs apart from HOME's file system");
+            removeLater.reset(static_cast<void*>(nullptr),
+                              [folder](void*) { std::filesystem::remove_all(folder); });
+        } else {
+            blocked.emplace();
+        }
+        ListFixture fx(folder, {"f.txt", "tree/", "tree/inner.txt", "stay.txt"}, 0);
         fx.Select({0, 1});
-        TrashBlocked blocked;
         CDialogAnswers answers({kYes, second});
         fx.list.DeleteSelectedFiles();
         QCOMPARE(answers.m_seen.size(), 2);
