@@ -21,5 +21,9 @@ public:
 };
 
 /// Worker thread procedure: Begin, Step until the state is Idle or StopRequested, posting a heap
-/// copy of every reported entry, then the end message, then Reset. Returns 0.
+/// copy of every reported entry (a copy the target refuses is deleted here and the run goes
+/// on), then the end message, always last, then Reset, which brings the state to Idle and ends
+/// the user interface's stop wait. Never throws; returns 0. `engine` and `target` must outlive
+/// the call; the engine must have been Reset and Configured, and nothing else may call its
+/// Reset, Configure, Begin or Step meanwhile.
 int CompareThreadProc(CCompareEngine* engine, IResultTarget* target);
