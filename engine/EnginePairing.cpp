@@ -6,6 +6,10 @@
 
 namespace {
 
+// A group of thousands of same-named files on each side could otherwise keep a verdict for
+// every pair; beyond this many (some tens of MiB), pairs are simply compared again.
+constexpr std::size_t kMaxGroupVerdicts = std::size_t{1} << 20;
+
 std::int32_t SizeOf(const std::vector<FileRecord>& files) {
     return static_cast<std::int32_t>(files.size());
 }
@@ -127,7 +131,7 @@ bool CCompareEngine::ContentPasses(std::int32_t leftIndex, std::int32_t rightInd
                                       searchRoot + r.folder + r.name, unreadable);
     if (unreadable)
         return true;
-    if (!StopRequestedNow())
+    if (!StopRequestedNow() && groupVerdicts.size() < kMaxGroupVerdicts)
         groupVerdicts.emplace(key, equal);
     return equal;
 }
