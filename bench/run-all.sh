@@ -5,3 +5,4 @@ set -eu
 here=$(dirname "$0")
 "$here/engine/engine-bench.sh" "$1"
 QT_QPA_PLATFORM=offscreen "$1/list-bench"
+"$here/window/window-bench.sh" "$1"

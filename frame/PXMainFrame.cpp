@@ -209,8 +209,9 @@ void CPXMainFrame::customEvent(QEvent* event)
         QMainWindow::customEvent(event);
         return;
     }
-    auto* result = static_cast<CResultEvent*>(event);
-    OnCompareResult(result->WParam(), result->TakeRecord());
+    m_pPoster->TakeResults(m_resultQueue);
+    if (!m_resultQueue.empty())
+        StartIdleTimer();
 }
 
 QString CPXMainFrame::GetStatusText() const

@@ -78,7 +78,8 @@ public:
     void OnReset();
     /// Compare (1004): starts the external program with the selected left and right paths.
     void OnCompare();
-    /// Queues one received result; nothing else happens until idle time.
+    /// Queues one result at the tail (the worker's results arrive through customEvent, which
+    /// queues them the same way); nothing else happens until idle time.
     void OnCompareResult(int wParam, std::unique_ptr<FileRecord> record);
     /// Idle time: moves queued results into the lists (a bounded batch per call), handles the
     /// end of a run. Does nothing while a stop waits.
@@ -111,7 +112,7 @@ Q_SIGNALS:
 protected:
     /// Saves the placement before the window closes.
     void closeEvent(QCloseEvent* event) override;
-    /// Receives the worker's result events.
+    /// The worker's wake-up: moves the waiting results into the queue.
     void customEvent(QEvent* event) override;
     /// The progress timer.
     void timerEvent(QTimerEvent* event) override;

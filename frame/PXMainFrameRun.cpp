@@ -8,6 +8,7 @@
 #include "ResultPoster.h"
 #include "engine/CompareWorker.h"
 #include "lists/FileListView.h"
+#include "lists/FileTypeCache.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageAdditional.h"
 #include "panel/PXPageSelectFolder.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <ctime>
 
@@ -103,6 +105,9 @@ void CPXMainFrame::OnStart()
     StartWorker(matchMode);
     m_bFocusStop = true;
     UpdateCommandUI();
+    // The file type database is loaded while the folders are scanned, not when the first
+    // result waits for it.
+    QTimer::singleShot(0, this, [] { CFileTypeCache::Instance(); });
 }
 
 void CPXMainFrame::SaveAllSettings()
@@ -347,6 +352,7 @@ void CPXMainFrame::StopAndWait()
     JoinWorker();
     // What the worker posted before it noticed the stop is discarded with the queue.
     QCoreApplication::removePostedEvents(this, CResultEvent::kType);
+    m_pPoster->Discard();
     DiscardQueue();
     m_bStopping = false;
     QApplication::restoreOverrideCursor();
