@@ -5,12 +5,12 @@
 #include "lists/IconListView.h"
 #include "lists/ItemTexts.h"
 #include "lists/NameEditDelegate.h"
+#include "lists/ReportView.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStackedLayout>
-#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -67,11 +67,16 @@ CFileListView::CFileListView(QWidget* parent) : QWidget(parent)
             [this]() { Q_EMIT selectionChangedSignal(); });
 }
 
-CFileListView::~CFileListView() = default;
+CFileListView::~CFileListView()
+{
+    // The views (and any open editor) go before the model they show.
+    delete m_pReport;
+    delete m_pIcons;
+}
 
 void CFileListView::SetUpReportView()
 {
-    m_pReport = new QTreeView(this);
+    m_pReport = new CReportView(this);
     m_pReport->setObjectName(QStringLiteral("reportView"));
     m_pReport->setModel(m_pModel);
     ShareSelection(m_pReport, m_pSelection);
@@ -101,8 +106,7 @@ void CFileListView::SetUpReportView()
 
 void CFileListView::SetUpIconView()
 {
-    auto* icons = new CIconListView(this);
-    m_pIcons = icons;
+    m_pIcons = new CIconListView(this);
     m_pIcons->setObjectName(QStringLiteral("iconView"));
     SetUpCommonViewTraits(m_pIcons, new CNameEditDelegate(this, this));
     m_pIcons->setUniformItemSizes(true);
@@ -119,7 +123,6 @@ void CFileListView::SetUpIconView()
 // out every item again after each batch of results.
 void CFileListView::ApplyIconMode(int mode)
 {
-    auto* icons = static_cast<CIconListView*>(m_pIcons);
     if (m_pIcons->model() != m_pModel) {
         m_pIcons->setModel(m_pModel);
         ShareSelection(m_pIcons, m_pSelection);
@@ -139,7 +142,7 @@ void CFileListView::ApplyIconMode(int mode)
                                                        std::max(20, metrics.height() + 4)));
         m_pIcons->setWordWrap(false);
     }
-    icons->SetTextBesideIcon(mode != ModeIcon);
+    m_pIcons->SetTextBesideIcon(mode != ModeIcon);
     m_pIcons->setFlow(mode == ModeList ? QListView::TopToBottom : QListView::LeftToRight);
     m_pIcons->setWrapping(true);
     m_pIcons->setMovement(mode == ModeList ? QListView::Static : QListView::Snap);
@@ -277,6 +280,7 @@ void CFileListView::SetViewMode(int mode)
     if (!IsMode(mode))
         return;
     if (mode != m_nViewMode) {
+        FlushPendingLayouts();
         const bool hadFocus = CurrentView()->hasFocus();
         m_nViewMode = mode;
         if (mode == ModeReport) {
@@ -306,8 +310,10 @@ void CFileListView::ArrangeIfAuto()
 
 void CFileListView::Arrange()
 {
-    if (m_nViewMode == ModeIcon || m_nViewMode == ModeSmallIcon)
+    if (m_nViewMode == ModeIcon || m_nViewMode == ModeSmallIcon) {
+        FlushPendingLayouts();
         m_pIcons->doItemsLayout();
+    }
 }
 
 void CFileListView::LoadColumnSettings(std::string_view section)
@@ -365,6 +371,7 @@ void CFileListView::StartLabelEdit(int row)
 {
     if (row < 0 || row >= GetItemCount())
         return;
+    FlushPendingLayouts();
     QAbstractItemView* view = CurrentView();
     const QModelIndex index = m_pModel->index(row, CFileListModel::ColumnName);
     view->setFocus();
@@ -382,6 +389,8 @@ QAbstractItemView* CFileListView::CurrentView() const
 
 int CFileListView::RowAtGlobalPos(const QPoint& globalPos) const
 {
+    m_pReport->FlushPendingLayout();
+    m_pIcons->FlushPendingLayout();
     const QAbstractItemView* view = CurrentView();
     return view->indexAt(view->viewport()->mapFromGlobal(globalPos)).row();
 }
@@ -397,6 +406,12 @@ void CFileListView::SelectFirstIfNone()
     if (GetItemCount() > 0 && !m_pSelection->hasSelection())
         m_pSelection->select(m_pModel->index(0, 0),
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void CFileListView::FlushPendingLayouts()
+{
+    m_pReport->FlushPendingLayout();
+    m_pIcons->FlushPendingLayout();
 }
 
 bool CFileListView::eventFilter(QObject* watched, QEvent* event)

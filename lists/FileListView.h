@@ -9,12 +9,12 @@
 #include <vector>
 
 class CFileListModel;
+class CIconListView;
+class CReportView;
 class QAbstractItemView;
 class QItemSelectionModel;
-class QListView;
 class QPoint;
 class QStackedLayout;
-class QTreeView;
 
 /// One result list: the records found on one side of a comparison, shown in one of four view
 /// modes (a report table or icon/list views over the same model and the same selection).
@@ -152,11 +152,12 @@ private:
     void OnItemDoubleClicked(QAbstractItemView* view, const QPoint& pos);
     void OnContextMenuRequested(QAbstractItemView* view, const QPoint& pos);
     void SelectFirstIfNone();
+    void FlushPendingLayouts();
 
     CFileListModel* m_pModel = nullptr;
     QItemSelectionModel* m_pSelection = nullptr;
-    QTreeView* m_pReport = nullptr;
-    QListView* m_pIcons = nullptr;
+    CReportView* m_pReport = nullptr;
+    CIconListView* m_pIcons = nullptr;
     QStackedLayout* m_pStack = nullptr;
     QWidget* m_pNextFocus = nullptr;
     int m_nViewMode = ModeReport;

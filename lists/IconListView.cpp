@@ -1,8 +1,26 @@
 #include "lists/IconListView.h"
 
+#include "lists/LayoutThrottle.h"
+
 #include <QStyleOptionViewItem>
 
-CIconListView::CIconListView(QWidget* parent) : QListView(parent) {}
+CIconListView::CIconListView(QWidget* parent)
+    : QListView(parent), m_pThrottle(new CLayoutThrottle(this))
+{
+}
+
+void CIconListView::FlushPendingLayout()
+{
+    m_pThrottle->Flush();
+}
+
+void CIconListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    if (m_pThrottle->Defer(parent, start, end))
+        QAbstractItemView::rowsInserted(parent, start, end);
+    else
+        QListView::rowsInserted(parent, start, end);
+}
 
 void CIconListView::SetTextBesideIcon(bool beside)
 {

@@ -1,6 +1,6 @@
 // Times a result list with 100,000 and 1,000,000 records: adding them in batches the way the
 // run control moves results (the event loop runs between batches, so the views lay out), then
-// sorting by each column, then switching view modes. Prints milliseconds and the 1M/100k
+// sorting by each column, switching view modes, and adding them again in the list view. Prints milliseconds and the 1M/100k
 // ratio; linear work gives about 10, n log n sorting about 11.5.
 //   list-bench [--small N] [--large N]      (run with QT_QPA_PLATFORM=offscreen)
 #include "lists/FileListView.h"
@@ -114,6 +114,10 @@ Timings Run(std::size_t count)
     t.Add("switch to list", Time([&] { list.SetViewMode(CFileListView::ModeList); }));
     t.Add("switch to report", Time([&] { list.SetViewMode(CFileListView::ModeReport); }));
     t.Add("delete all items", Time([&] { list.DeleteAllItems(); }));
+    list.SetViewMode(CFileListView::ModeList);
+    const auto [listInserting, listCatchingUp] = AddInBatches(list, records);
+    t.Add("list view add: insert", listInserting);
+    t.Add("list view add: event loop", listCatchingUp);
     return t;
 }
 

@@ -6,6 +6,7 @@
 #include "lists/IconListView.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTreeView>
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void tabMovesToTheNextWidget();
     void tabWorksInIconView();
     void shiftTabIsDefaultHandling();
+    void appendedRowsOfALargeListAreReachable_data();
+    void appendedRowsOfALargeListAreReachable();
 };
 
 void ListModesTest::viewModes_data()
@@ -244,6 +247,42 @@ void ListModesTest::shiftTabIsDefaultHandling()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     // The window's own focus chain: the left list comes before the right one.
     QCOMPARE(QApplication::focusWidget(), w.left->CurrentView());
+}
+
+void ListModesTest::appendedRowsOfALargeListAreReachable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("report") << 1;
+    QTest::newRow("list") << 3;
+}
+
+// A large list lays out appended rows later; anything that needs them lays them out first.
+void ListModesTest::appendedRowsOfALargeListAreReachable()
+{
+    QFETCH(int, mode);
+    CFileListView list;
+    list.SetViewMode(mode);
+    list.resize(500, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const std::vector<FileRecord> first = SomeFiles(30000);
+    std::vector<const FileRecord*> batch;
+    for (const FileRecord& record : first)
+        batch.push_back(&record);
+    list.AddFileRecords(batch, "/r/");
+    QCoreApplication::processEvents();
+    const FileRecord last = MakeRecord("the last one.txt");
+    list.AddFileRecords({&last}, "/r/");
+    QCOMPARE(list.GetItemCount(), 30001);
+
+    list.StartLabelEdit(30000);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), QString("the last one.txt"));
+    QVERIFY(list.CurrentView()->visualRect(list.model()->index(30000, 0)).isValid());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(list.m_strRenameFrom.empty());
 }
 
 int RunListModesTest(int argc, char** argv)

@@ -29,3 +29,4 @@ int RunListSortTest(int argc, char** argv);
 int RunListModesTest(int argc, char** argv);
 int RunListSettingsTest(int argc, char** argv);
 int RunListSelectionTest(int argc, char** argv);
+int RunListEditTest(int argc, char** argv);

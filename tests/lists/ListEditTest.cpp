@@ -1,0 +1,146 @@
+// In-place editing of the Name: the editor hands its outcome to the label-edit handlers, which
+// rename the real file; the model never takes the edited text by itself.
+#include "ListTestSupport.h"
+
+#include "lists/FileListView.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A shown list holding one real file, "a.txt", of a temp folder.
+struct EditFixture {
+    QTemporaryDir dir;
+    std::string root = QFile::encodeName(dir.path()).toStdString() + "/";
+    CFileListView list;
+
+    bool Prepare(int mode)
+    {
+        QFile file(dir.filePath("a.txt"));
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+            return false;
+        file.close();
+        AddAll(list, {MakeRecord("a.txt"), MakeRecord("other.txt")}, root);
+        list.SetViewMode(mode);
+        list.resize(500, 300);
+        list.show();
+        list.activateWindow();
+        return QTest::qWaitForWindowActive(&list);
+    }
+    QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    bool Exists(const char* name) const { return QFile::exists(dir.filePath(name)); }
+};
+
+} // namespace
+
+class ListEditTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void enterRenames_data();
+    void enterRenames();
+    void escapeRenamesNothing();
+    void unchangedNameRenamesNothing();
+    void removingTheItemEndsTheEdit();
+    void closingTheListWhileEditing();
+};
+
+void ListEditTest::enterRenames_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("report") << 1;
+    QTest::newRow("list") << 3;
+    QTest::newRow("icons") << 0;
+}
+
+void ListEditTest::enterRenames()
+{
+    QFETCH(int, mode);
+    EditFixture f;
+    QVERIFY(f.Prepare(mode));
+    f.list.StartLabelEdit(0);
+    QLineEdit* editor = f.Editor();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), QString("a.txt"));
+    QCOMPARE(f.list.m_strRenameFrom, f.root + "a.txt" + '\0');
+    editor->setText("b.txt");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits after its key press is handled
+    QVERIFY(f.list.m_strRenameFrom.empty());
+    QVERIFY(f.Exists("b.txt"));
+    QVERIFY(!f.Exists("a.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QString("b.txt"));
+    QCOMPARE(f.list.GetItemPath(0), f.root + "b.txt");
+}
+
+void ListEditTest::escapeRenamesNothing()
+{
+    EditFixture f;
+    QVERIFY(f.Prepare(1));
+    f.list.StartLabelEdit(0);
+    QLineEdit* editor = f.Editor();
+    QVERIFY(editor != nullptr);
+    editor->setText("b.txt");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(f.list.m_strRenameFrom.empty());
+    QVERIFY(f.Exists("a.txt"));
+    QVERIFY(!f.Exists("b.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QString("a.txt"));
+}
+
+void ListEditTest::unchangedNameRenamesNothing()
+{
+    EditFixture f;
+    QVERIFY(f.Prepare(1));
+    f.list.StartLabelEdit(1); // other.txt exists only in the list
+    QLineEdit* editor = f.Editor();
+    QVERIFY(editor != nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(f.list.m_strRenameFrom.empty());
+    QCOMPARE(CellText(f.list, 1, 0), QString("other.txt"));
+    QVERIFY(f.Exists("a.txt"));
+}
+
+void ListEditTest::removingTheItemEndsTheEdit()
+{
+    EditFixture f;
+    QVERIFY(f.Prepare(1));
+    f.list.StartLabelEdit(0);
+    QVERIFY(f.Editor() != nullptr);
+    QVERIFY(!f.list.m_strRenameFrom.empty());
+    f.list.RemoveItem(0);
+    QVERIFY(f.list.m_strRenameFrom.empty());
+    QVERIFY(f.Exists("a.txt"));
+    QCOMPARE(f.list.GetItemCount(), 1);
+}
+
+// The window may close with an editor open: nothing may outlive the model it points into.
+void ListEditTest::closingTheListWhileEditing()
+{
+    for (int mode : {1, 3}) {
+        auto f = std::make_unique<EditFixture>();
+        QVERIFY(f->Prepare(mode));
+        f->list.StartLabelEdit(0);
+        QLineEdit* editor = f->Editor();
+        QVERIFY(editor != nullptr);
+        editor->setText("b.txt");
+        QTest::keyClick(editor, Qt::Key_Return); // its commit is still queued
+        f.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
+int RunListEditTest(int argc, char** argv)
+{
+    ListEditTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ListEditTest.moc"
