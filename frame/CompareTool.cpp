@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 std::string CompareToolFromRunValue(const std::string& runValue)
 {
     std::string tool = runValue;
@@ -18,5 +20,10 @@ std::string CompareToolFromRunValue(const std::string& runValue)
 
 std::string ReadCompareTool()
 {
-    return CompareToolFromRunValue(GetProfileString("windiff", "Run"));
+    const std::string tool = CompareToolFromRunValue(GetProfileString("windiff", "Run"));
+    if (tool.empty() || tool.front() == '/')
+        return tool;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(tool, error);
+    return error ? std::string() : absolute.string();
 }

@@ -8,5 +8,6 @@
 std::string CompareToolFromRunValue(const std::string& runValue);
 
 /// The external comparison program named under "windiff"/"Run" of the INI file, checked as
-/// CompareToolFromRunValue does.
+/// CompareToolFromRunValue does. A relative path is made absolute against the current folder
+/// now, so that the program checked is the one started later (and never one found in PATH).
 std::string ReadCompareTool();

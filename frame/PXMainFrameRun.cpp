@@ -265,10 +265,12 @@ void CPXMainFrame::ProcessNextResult()
         // Results come only while pairing, so the first one ends the progress text.
         if (m_nTimerId != -1 && (entry.wParam == kResultEnd || IsPastScanning(m_engine.state.load())))
             KillProgressTimer();
-        if (entry.wParam == kResultEnd || entry.lParam == nullptr) {
+        if (entry.wParam == kResultEnd) {
             ended = true;
             break;
         }
+        if (entry.lParam == nullptr)
+            continue;
         const int side = entry.wParam == kResultLeft ? 0 : 1;
         const std::string& root = side == 0 ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.lParam->folder + entry.lParam->name);
@@ -382,9 +384,5 @@ void CPXMainFrame::OnCompare()
     if (m_strCompareTool.empty() || !ListPane(0)->GetSelectedPath(left) ||
         !ListPane(1)->GetSelectedPath(right))
         return;
-    // A bare name was found in the current folder; "./" keeps QProcess from taking a program
-    // of that name from PATH instead.
-    const std::string tool =
-        m_strCompareTool.find('/') == std::string::npos ? "./" + m_strCompareTool : m_strCompareTool;
-    QProcess::startDetached(FromBytes(tool), {FromBytes(left), FromBytes(right)});
+    QProcess::startDetached(FromBytes(m_strCompareTool), {FromBytes(left), FromBytes(right)});
 }

@@ -1,6 +1,7 @@
 // The results log's blocks and its failure paths, the folder checks of Start and the lookup of
 // the external comparison program, on real files in a temporary folder.
 
+#include "app/ProfileStore.h"
 #include "frame/CompareTool.h"
 #include "frame/FolderChecks.h"
 #include "frame/ResultsLog.h"
@@ -262,4 +263,20 @@ TEST(CompareTool, RunValueIsCutAtTheFirstSpaceAndMustBeAFile)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompareToolFromRunValue(c.run), c.tool) << c.run;
+}
+
+TEST(CompareTool, RelativeRunValueIsFixedAgainstTheCurrentFolder)
+{
+    TempFolder temp;
+    WriteFile(temp / "tool", "#!/bin/sh\n");
+    SetProfileFileName(temp / "pairview.INI");
+    const fs::path before = fs::current_path();
+    fs::current_path(temp.path());
+    WriteProfileString("windiff", "Run", "tool --flag");
+    const std::string fromHere = ReadCompareTool();
+    WriteProfileString("windiff", "Run", "missing");
+    const std::string missing = ReadCompareTool();
+    fs::current_path(before);
+    EXPECT_EQ(fromHere, temp / "tool");
+    EXPECT_EQ(missing, "");
 }
