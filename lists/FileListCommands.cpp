@@ -133,11 +133,20 @@ int CFileListView::SelectAllItems()
 int CFileListView::InvertSelection()
 {
     const int count = GetItemCount();
-    if (count > 0) {
-        // Toggling whole rows at once keeps this one call for a million items.
-        const QItemSelection all(model()->index(0, 0), model()->index(count - 1, 0));
-        selectionModel()->select(all, QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
+    const std::vector<int> selected = SelectedRows();
+    // The complement as runs of rows, selected into an empty selection: Qt's own toggle over a
+    // selection of many separate runs costs several times more.
+    QItemSelection inverted;
+    int start = 0;
+    for (std::size_t next = 0; start < count; ++next) {
+        const int end = next < selected.size() ? selected[next] : count;
+        if (end > start)
+            inverted.select(model()->index(start, 0), model()->index(end - 1, 0));
+        start = end + 1;
     }
+    selectionModel()->clearSelection();
+    if (!inverted.isEmpty())
+        selectionModel()->select(inverted, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     return count;
 }
 

@@ -462,12 +462,33 @@ private Q_SLOTS:
         QCOMPARE(fx.list.SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
         QCOMPARE(fx.list.InvertSelection(), 4);
         QVERIFY(fx.list.SelectedRows().empty());
-        fx.Select({1, 3});
-        QCOMPARE(fx.list.InvertSelection(), 4);
-        QCOMPARE(fx.list.SelectedRows(), (std::vector<int>{0, 2}));
         ListFixture empty("select-empty", {});
         QCOMPARE(empty.list.SelectAllItems(), 0);
         QCOMPARE(empty.list.InvertSelection(), 0);
+    }
+
+    void invertSelection_data()
+    {
+        QTest::addColumn<std::vector<int>>("selected");
+        QTest::addColumn<std::vector<int>>("inverted");
+        QTest::newRow("none") << std::vector<int>{} << std::vector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("first") << std::vector<int>{0} << std::vector<int>{1, 2, 3, 4};
+        QTest::newRow("last") << std::vector<int>{4} << std::vector<int>{0, 1, 2, 3};
+        QTest::newRow("alternate") << std::vector<int>{1, 3} << std::vector<int>{0, 2, 4};
+        QTest::newRow("adjacent") << std::vector<int>{1, 2} << std::vector<int>{0, 3, 4};
+        QTest::newRow("all") << std::vector<int>{0, 1, 2, 3, 4} << std::vector<int>{};
+    }
+
+    void invertSelection()
+    {
+        QFETCH(std::vector<int>, selected);
+        QFETCH(std::vector<int>, inverted);
+        ListFixture fx(std::string("invert-") + QTest::currentDataTag(), {"a", "b", "c", "d", "e"});
+        fx.Select(selected);
+        QCOMPARE(fx.list.InvertSelection(), 5);
+        QCOMPARE(fx.list.SelectedRows(), inverted);
+        QCOMPARE(fx.list.InvertSelection(), 5);
+        QCOMPARE(fx.list.SelectedRows(), selected);
     }
 
     void contextMenuDelete()
