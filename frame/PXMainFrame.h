@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CFileListView;
 class CKeyIndicators;
@@ -143,6 +145,9 @@ private:
     void UpdateButtons();
 
     // Run control (PXMainFrameRun.cpp).
+    using SideBatches = std::array<std::vector<std::unique_ptr<FileRecord>>, 2>;
+    bool TakeBatch(SideBatches& batches);
+    std::size_t ShowBatch(const SideBatches& batches);
     bool CheckInputs();
     void ShowInputError(const QString& text, QWidget* page, QWidget* field);
     void SaveAllSettings();

@@ -254,10 +254,23 @@ void CPXMainFrame::ProcessNextResult()
         m_idleTimer.stop();
         return;
     }
+    SideBatches batches;
+    const bool ended = TakeBatch(batches);
+    if (ShowBatch(batches) > 0)
+        SetStatusText(std::string());
+    if (ended)
+        HandleEndOfRun();
+    if (m_resultQueue.empty())
+        m_idleTimer.stop();
+    UpdateCommandUI();
+}
+
+// Takes queued results up to the batch limits, logging each one; true when the end entry was
+// taken.
+bool CPXMainFrame::TakeBatch(SideBatches& batches)
+{
     QElapsedTimer clock;
     clock.start();
-    std::vector<std::unique_ptr<FileRecord>> taken[2];
-    bool ended = false;
     std::size_t count = 0;
     while (!m_resultQueue.empty() && count < kMaxBatch && clock.elapsed() < kMaxBatchMs) {
         QueuedResult entry = std::move(m_resultQueue.front());
@@ -265,35 +278,35 @@ void CPXMainFrame::ProcessNextResult()
         // Results come only while pairing, so the first one ends the progress text.
         if (m_nTimerId != -1 && (entry.wParam == kResultEnd || IsPastScanning(m_engine.state.load())))
             KillProgressTimer();
-        if (entry.wParam == kResultEnd) {
-            ended = true;
-            break;
-        }
+        if (entry.wParam == kResultEnd)
+            return true;
         if (entry.lParam == nullptr)
             continue;
         const int side = entry.wParam == kResultLeft ? 0 : 1;
         const std::string& root = side == 0 ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.lParam->folder + entry.lParam->name);
-        taken[side].push_back(std::move(entry.lParam));
+        batches[side].push_back(std::move(entry.lParam));
         ++count;
     }
+    return false;
+}
+
+// Adds each side's records to its list in one insertion and counts them; returns how many.
+std::size_t CPXMainFrame::ShowBatch(const SideBatches& batches)
+{
+    std::size_t shown = 0;
     for (int side = 0; side < 2; ++side) {
-        if (taken[side].empty())
+        if (batches[side].empty())
             continue;
         std::vector<const FileRecord*> records;
-        records.reserve(taken[side].size());
-        for (const auto& record : taken[side])
+        records.reserve(batches[side].size());
+        for (const auto& record : batches[side])
             records.push_back(record.get());
         ListPane(side)->AddFileRecords(records, side == 0 ? m_strCheckFolder : m_strSearchFolder);
         m_nFoundCount += static_cast<int>(records.size());
+        shown += records.size();
     }
-    if (count > 0)
-        SetStatusText(std::string());
-    if (ended)
-        HandleEndOfRun();
-    if (m_resultQueue.empty())
-        m_idleTimer.stop();
-    UpdateCommandUI();
+    return shown;
 }
 
 void CPXMainFrame::HandleEndOfRun()
