@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +57,13 @@ QString SizeText(const struct stat& info)
     return Local(FormatSizeText(size, false)) + Tr(" (%1 байт)").arg(size);
 }
 
+QString LinkTarget(const std::string& path)
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    return length < 0 ? QString() : PathToText(std::string(buffer, std::size_t(length)));
+}
+
 } // namespace
 
 CFilePropertiesDlg::CFilePropertiesDlg(const std::string& path, QWidget* parent)
@@ -75,6 +83,8 @@ CFilePropertiesDlg::CFilePropertiesDlg(const std::string& path, QWidget* parent)
         const bool isFolder = S_ISDIR(info.st_mode);
         CFileTypeCache& types = CFileTypeCache::Instance();
         AddField(Tr("Тип"), QString::fromStdString(types.TypeName(types.TypeOf(name, isFolder))));
+        if (S_ISLNK(info.st_mode))
+            AddField(Tr("Цель ссылки"), LinkTarget(path));
         if (!isFolder)
             AddField(Tr("Размер"), SizeText(info));
         AddField(Tr("Изменен"), Local(FormatModifiedText(info.st_mtime)));

@@ -403,6 +403,11 @@ private Q_SLOTS:
         QVERIFY(!file->FieldText(QString::fromUtf8("Изменен")).isEmpty());
         for (CFilePropertiesDlg* window : windows)
             window->close();
+        QCOMPARE(::symlink("p.txt", (fx.root + "link").c_str()), 0);
+        const CFilePropertiesDlg link(fx.root + "link");
+        QCOMPARE(link.FieldText(QString::fromUtf8("Цель ссылки")), QStringLiteral("p.txt"));
+        const CFilePropertiesDlg gone(fx.root + "gone");
+        QCOMPARE(gone.FieldText(QString::fromUtf8("Тип")), QString::fromUtf8("Объект не найден"));
     }
 
     void openItemWithDefaultApplication()
