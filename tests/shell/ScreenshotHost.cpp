@@ -2,7 +2,9 @@
 //   pv_screenshot_host about          the about box
 //   pv_screenshot_host list <folder>  a result list over the files of <folder>, three selected;
 //                                     a right-click on an item opens the context menu.
+//   pv_screenshot_host props <path>   our own properties window of <path>
 #include "about/AboutDlg.h"
+#include "lists/FileCommandProps.h"
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
 #include "lists/IconTheme.h"
@@ -44,6 +46,11 @@ int main(int argc, char** argv)
     EnsureIconTheme();
     if (argc >= 2 && std::strcmp(argv[1], "about") == 0) {
         CAboutDlg dlg;
+        dlg.move(40, 40);
+        return dlg.exec();
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "props") == 0) {
+        CFilePropertiesDlg dlg(argv[2]);
         dlg.move(40, 40);
         return dlg.exec();
     }
