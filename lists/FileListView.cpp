@@ -108,9 +108,9 @@ void CFileListView::SetUpIconView()
 {
     m_pIcons = new CIconListView(this);
     m_pIcons->setObjectName(QStringLiteral("iconView"));
-    SetUpCommonViewTraits(m_pIcons, new CNameEditDelegate(this, this));
+    m_pIconDelegate = new CNameEditDelegate(this, this);
+    SetUpCommonViewTraits(m_pIcons, m_pIconDelegate);
     m_pIcons->setUniformItemSizes(true);
-    m_pIcons->setResizeMode(QListView::Fixed);
     connect(m_pIcons, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { OpenItem(index.row()); });
     connect(m_pIcons, &QWidget::customContextMenuRequested, this,
@@ -129,23 +129,28 @@ void CFileListView::ApplyIconMode(int mode)
     }
     const QFontMetrics metrics = fontMetrics();
     const int charWidth = std::max(1, metrics.averageCharWidth());
+    const int lineHeight = metrics.height();
+    QSize grid;
     if (mode == ModeIcon) {
+        grid = QSize(std::max(76, charWidth * 13), 32 + 2 * lineHeight + 12);
         m_pIcons->setViewMode(QListView::IconMode);
         m_pIcons->setIconSize(QSize(32, 32));
-        m_pIcons->setGridSize(QSize(std::max(76, charWidth * 13), 32 + 2 * metrics.height() + 10));
-        m_pIcons->setWordWrap(true);
+        m_pIcons->setGridSize(grid);
+        m_pIconDelegate->SetItemSize(grid - QSize(6, 6));
     } else {
+        grid = QSize(std::max(160, charWidth * 24), std::max(18, lineHeight + 4));
         m_pIcons->setViewMode(mode == ModeList ? QListView::ListMode : QListView::IconMode);
         m_pIcons->setIconSize(QSize(16, 16));
-        m_pIcons->setGridSize(mode == ModeList ? QSize()
-                                               : QSize(std::max(160, charWidth * 24),
-                                                       std::max(20, metrics.height() + 4)));
-        m_pIcons->setWordWrap(false);
+        m_pIcons->setGridSize(mode == ModeList ? QSize() : grid);
+        m_pIconDelegate->SetItemSize(mode == ModeList ? grid : grid - QSize(4, 2));
     }
+    m_pIcons->setWordWrap(mode == ModeIcon);
     m_pIcons->SetTextBesideIcon(mode != ModeIcon);
     m_pIcons->setFlow(mode == ModeList ? QListView::TopToBottom : QListView::LeftToRight);
     m_pIcons->setWrapping(true);
     m_pIcons->setMovement(mode == ModeList ? QListView::Static : QListView::Snap);
+    // The list mode always reflows its columns; icons stay where they are unless arranged.
+    m_pIcons->setResizeMode(mode == ModeList ? QListView::Adjust : QListView::Fixed);
     m_pIcons->setUniformItemSizes(true);
     m_pIcons->doItemsLayout();
 }
@@ -287,8 +292,8 @@ void CFileListView::SetViewMode(int mode)
             m_pStack->setCurrentWidget(m_pReport);
             m_pIcons->setModel(nullptr);
         } else {
-            ApplyIconMode(mode);
             m_pStack->setCurrentWidget(m_pIcons);
+            ApplyIconMode(mode);
         }
         setFocusProxy(CurrentView());
         if (hadFocus)

@@ -10,6 +10,7 @@
 
 class CFileListModel;
 class CIconListView;
+class CNameEditDelegate;
 class CReportView;
 class QAbstractItemView;
 class QItemSelectionModel;
@@ -158,6 +159,7 @@ private:
     QItemSelectionModel* m_pSelection = nullptr;
     CReportView* m_pReport = nullptr;
     CIconListView* m_pIcons = nullptr;
+    CNameEditDelegate* m_pIconDelegate = nullptr;
     QStackedLayout* m_pStack = nullptr;
     QWidget* m_pNextFocus = nullptr;
     int m_nViewMode = ModeReport;

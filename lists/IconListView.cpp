@@ -14,6 +14,32 @@ void CIconListView::FlushPendingLayout()
     m_pThrottle->Flush();
 }
 
+void CIconListView::doItemsLayout()
+{
+    QListView::doItemsLayout();
+    m_bLaidOutShown = isVisible();
+}
+
+void CIconListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    LayOutIfMadeHidden();
+}
+
+void CIconListView::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    LayOutIfMadeHidden();
+}
+
+// Without this a list set up before it was shown keeps a layout for the wrong width: its icons
+// in one column, its list in one row.
+void CIconListView::LayOutIfMadeHidden()
+{
+    if (!m_bLaidOutShown && isVisible() && model() != nullptr)
+        doItemsLayout();
+}
+
 void CIconListView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     if (m_pThrottle->Defer(parent, start, end))

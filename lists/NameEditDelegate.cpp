@@ -29,6 +29,17 @@ QWidget* CNameEditDelegate::createEditor(QWidget* parent, const QStyleOptionView
     return editor;
 }
 
+void CNameEditDelegate::SetItemSize(const QSize& size)
+{
+    m_itemSize = size;
+}
+
+QSize CNameEditDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    return m_itemSize.isValid() ? m_itemSize : QStyledItemDelegate::sizeHint(option, index);
+}
+
 void CNameEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {
     EndEdit(editor, true);

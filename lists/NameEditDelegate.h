@@ -20,6 +20,12 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override;
 
+    /// Gives every item this size (an invalid size: each item's own). The icon and list views
+    /// use one size for all items, so that a million items lay out fast and no name is cut
+    /// to the width of the first one.
+    void SetItemSize(const QSize& size);
+    /// The fixed item size when one is set, else the usual size hint.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// Ends an edit that was not committed (its item removed, the view closing) as cancelled.
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
@@ -27,4 +33,5 @@ private:
     void EndEdit(QWidget* editor, bool cancelled) const;
 
     CFileListView* m_pList;
+    QSize m_itemSize;
 };

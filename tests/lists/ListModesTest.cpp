@@ -60,6 +60,8 @@ class ListModesTest : public QObject {
 private Q_SLOTS:
     void viewModes_data();
     void viewModes();
+    void modeSetBeforeShowFlowsAtTheShownSize_data();
+    void modeSetBeforeShowFlowsAtTheShownSize();
     void invalidModeIsIgnored();
     void modesShareTheSelection();
     void arrangeIfAuto_data();
@@ -108,6 +110,36 @@ void ListModesTest::viewModes()
     }
     list.SetViewMode(1);
     QCOMPARE(list.CurrentView()->objectName(), QString("reportView"));
+}
+
+void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("inRows");
+    QTest::newRow("icons: rows") << 0 << true;
+    QTest::newRow("small icons: rows") << 2 << true;
+    QTest::newRow("list: columns") << 3 << false;
+}
+
+void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, inRows);
+    CFileListView list;
+    AddAll(list, SomeFiles(5));
+    list.SetViewMode(mode);
+    list.resize(700, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QRect first = IconView(list)->visualRect(list.model()->index(0, 0));
+    const QRect second = IconView(list)->visualRect(list.model()->index(1, 0));
+    if (inRows) {
+        QCOMPARE(second.top(), first.top());
+        QVERIFY(second.left() > first.left());
+    } else {
+        QCOMPARE(second.left(), first.left());
+        QVERIFY(second.top() > first.top());
+    }
 }
 
 void ListModesTest::invalidModeIsIgnored()
