@@ -92,7 +92,8 @@ public:
     /// Shows `text` in the message pane; an empty text shows the found count.
     void SetStatusText(const std::string& text);
 
-    /// True when no run is busy: the engine is Idle or StopRequested and nothing is queued.
+    /// True when no run is busy: the engine is Idle or StopRequested, nothing is queued and no
+    /// worker exists.
     bool IsRunIdle() const;
     /// True while a worker exists (from Start until its end has been handled).
     bool IsWorkerActive() const { return m_pCompareThread != nullptr; }
