@@ -4,6 +4,7 @@
 #include "lists/IconTheme.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QStyle>
 
@@ -67,9 +68,17 @@ CFileTypeCache& CFileTypeCache::Instance()
     return cache;
 }
 
+// Icons hold theme engines of the application; they must not outlive it in a static.
+void CFileTypeCache::ReleaseIcons()
+{
+    for (Type& type : Instance().m_types)
+        type.icon = QIcon();
+}
+
 CFileTypeCache::CFileTypeCache()
 {
     EnsureIconTheme();
+    qAddPostRoutine(&CFileTypeCache::ReleaseIcons);
     CollectNamePatterns();
     m_folderType = IndexOf(m_db.mimeTypeForName(QStringLiteral("inode/directory")));
 }

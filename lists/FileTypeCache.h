@@ -40,6 +40,7 @@ private:
     };
 
     CFileTypeCache();
+    static void ReleaseIcons();
     void CollectNamePatterns();
     bool NameMayMatchWholeNamePattern(std::string_view name) const;
     int TypeByName(std::string_view name);

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void viewModes();
     void modeSetBeforeShowFlowsAtTheShownSize_data();
     void modeSetBeforeShowFlowsAtTheShownSize();
+    void rowAtGlobalPos_data();
+    void rowAtGlobalPos();
     void invalidModeIsIgnored();
     void modesShareTheSelection();
     void arrangeIfAuto_data();
@@ -140,6 +142,32 @@ void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize()
         QCOMPARE(second.left(), first.left());
         QVERIFY(second.top() > first.top());
     }
+}
+
+void ListModesTest::rowAtGlobalPos_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("report") << 1;
+    QTest::newRow("icons") << 0;
+    QTest::newRow("list") << 3;
+}
+
+void ListModesTest::rowAtGlobalPos()
+{
+    QFETCH(int, mode);
+    CFileListView list;
+    AddAll(list, SomeFiles(3));
+    list.SetViewMode(mode);
+    list.resize(600, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QAbstractItemView* view = list.CurrentView();
+    for (int row = 0; row < 3; ++row) {
+        const QRect rect = view->visualRect(list.model()->index(row, 0));
+        QCOMPARE(list.RowAtGlobalPos(view->viewport()->mapToGlobal(rect.center())), row);
+    }
+    const QPoint empty(view->viewport()->width() - 5, view->viewport()->height() - 5);
+    QCOMPARE(list.RowAtGlobalPos(view->viewport()->mapToGlobal(empty)), -1);
 }
 
 void ListModesTest::invalidModeIsIgnored()
