@@ -95,9 +95,8 @@ bool ParseCriteria(std::string_view list, CliOptions& out, std::string& error) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
-        const std::string_view word = list.substr(start, comma == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : comma - start);
+        const std::string_view word = list.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         if (word == "date")
             out.byDate = true;
         else if (word == "size")

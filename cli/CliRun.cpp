@@ -16,16 +16,15 @@ constexpr std::chrono::milliseconds kPollPeriod{100};
 } // namespace
 
 CCliRun::CCliRun(const CliOptions& options)
-    : m_options(options),
-      m_writer(stdout, options.print0 ? '\0' : '\n'),
+    : m_options(options), m_writer(stdout, options.print0 ? '\0' : '\n'),
       m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 
 int CCliRun::Run() {
     m_engine.Reset();
-    m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize,
-                       m_options.byDate, m_options.withSubfolders, m_options.mask,
-                       m_options.checkRoot, m_options.searchRoot, m_options.ignoreList);
+    m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize, m_options.byDate,
+                       m_options.withSubfolders, m_options.mask, m_options.checkRoot,
+                       m_options.searchRoot, m_options.ignoreList);
     std::thread worker;
     try {
         worker = std::thread([this] { CompareThreadProc(&m_engine, &m_queue); });
@@ -61,8 +60,7 @@ void CCliRun::Print(std::vector<PostedResult>& batch) {
             m_ended = true;
         } else if (result.record) {
             const bool left = result.side == kResultLeft;
-            m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot,
-                           *result.record);
+            m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot, *result.record);
         }
         result.record.reset();
     }

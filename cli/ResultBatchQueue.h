@@ -11,8 +11,8 @@
 /// One result as the worker posted it: the side (kResultLeft, kResultRight or kResultEnd) and
 /// the record, owned here (null for the end message).
 struct PostedResult {
-    int side = kResultEnd;                ///< wParam of the result message.
-    std::unique_ptr<FileRecord> record;   ///< The worker's heap copy; null for the end.
+    int side = kResultEnd;              ///< wParam of the result message.
+    std::unique_ptr<FileRecord> record; ///< The worker's heap copy; null for the end.
 };
 
 /// First-in first-out hand-over from the worker thread to the printing thread. The worker

@@ -87,7 +87,13 @@ bool HasEnded(pid_t pid) {
 } // namespace
 
 CliOutcome RunCli(const std::vector<std::string>& args, const std::string& scratch) {
-    const std::string outPath = scratch + "/stdout";
+    CliOutcome outcome = RunCliTo(args, scratch + "/stdout", scratch);
+    outcome.out = ReadFile(scratch + "/stdout");
+    return outcome;
+}
+
+CliOutcome RunCliTo(const std::vector<std::string>& args, const std::string& outPath,
+                    const std::string& scratch) {
     const std::string errPath = scratch + "/stderr";
     const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -96,7 +102,6 @@ CliOutcome RunCli(const std::vector<std::string>& args, const std::string& scrat
     ::close(outFd);
     ::close(errFd);
     Wait(pid, outcome);
-    outcome.out = ReadFile(outPath);
     outcome.err = ReadFile(errPath);
     return outcome;
 }

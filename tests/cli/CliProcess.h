@@ -6,15 +6,19 @@
 
 /// What one run of the pairview-cli binary left behind.
 struct CliOutcome {
-    int status = -1;    ///< Exit status, or -1 when it did not exit normally.
-    int signal = 0;     ///< The signal that ended it, or 0.
-    std::string out;    ///< Everything written to stdout.
-    std::string err;    ///< Everything written to stderr.
+    int status = -1; ///< Exit status, or -1 when it did not exit normally.
+    int signal = 0;  ///< The signal that ended it, or 0.
+    std::string out; ///< Everything written to stdout.
+    std::string err; ///< Everything written to stderr.
 };
 
 /// Runs the binary with `args` (argv[1] on), stdout and stderr captured through files in
 /// `scratch`; stdin is /dev/null. Waits for it to end.
 CliOutcome RunCli(const std::vector<std::string>& args, const std::string& scratch);
+
+/// The same with stdout written to `outPath` (for example /dev/full), which is not read back.
+CliOutcome RunCliTo(const std::vector<std::string>& args, const std::string& outPath,
+                    const std::string& scratch);
 
 /// The same with stderr on a pseudo-terminal, so that the program shows its progress there.
 CliOutcome RunCliWithTerminal(const std::vector<std::string>& args);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -72,8 +74,8 @@ protected:
     static std::vector<std::string> Expand(const std::vector<std::string>& args) {
         std::vector<std::string> out;
         for (std::string arg : args) {
-            for (const auto& [key, value] : {std::pair{"{L}", base / "L"}, {"{R}", base / "R"},
-                                             {"{B}", base}}) {
+            for (const auto& [key, value] :
+                 {std::pair{"{L}", base / "L"}, {"{R}", base / "R"}, {"{B}", base}}) {
                 for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
                     arg.replace(at, 3, value.string());
             }
@@ -108,9 +110,9 @@ struct RunCase {
     std::vector<std::string> records; // in output order
 };
 
-const std::vector<std::string> kMatchAll = {"L a.txt",   "R a.txt",   "L sub/f.txt",
-                                            "R other/f.txt", "L g h.txt", "R g h.txt",
-                                            "L n\nl",    "R n\nl",    "L sub", "R sub"};
+const std::vector<std::string> kMatchAll = {
+    "L a.txt",   "R a.txt", "L sub/f.txt", "R other/f.txt", "L g h.txt",
+    "R g h.txt", "L n\nl",  "R n\nl",      "L sub",         "R sub"};
 const std::vector<std::string> kDifferAll = {"L b.txt", "R b.txt", "L c.txt", "R c.txt",
                                              "L d.txt", "R d.txt", "L e.txt", "L i.txt",
                                              "R i.txt", "R other", "R r.txt"};
@@ -122,41 +124,54 @@ const RunCase kRunCases[] = {
     {"--differ", {"--differ", "{L}", "{R}"}, kDifferAll},
     {"options after the folders", {"{L}", "{R}", "--differ"}, kDifferAll},
     {"explicit full criteria", {"--by", "date,size,content", "{L}", "{R}"}, kMatchAll},
-    {"by size only", {"--differ", "--by", "size", "{L}", "{R}"},
+    {"by size only",
+     {"--differ", "--by", "size", "{L}", "{R}"},
      {"L c.txt", "R c.txt", "L e.txt", "L i.txt", "R i.txt", "R other", "R r.txt"}},
-    {"by size, --by=LIST form", {"--by=size", "{L}", "{R}"},
+    {"by size, --by=LIST form",
+     {"--by=size", "{L}", "{R}"},
      {"L a.txt", "R a.txt", "L b.txt", "R b.txt", "L d.txt", "R d.txt", "L sub/f.txt",
       "R other/f.txt", "L g h.txt", "R g h.txt", "L n\nl", "R n\nl", "L sub", "R sub"}},
-    {"by date only", {"--differ", "--by", "date", "{L}", "{R}"},
+    {"by date only",
+     {"--differ", "--by", "date", "{L}", "{R}"},
      {"L d.txt", "R d.txt", "L e.txt", "R other", "R r.txt"}},
-    {"by content only", {"--differ", "--by", "content", "{L}", "{R}"},
+    {"by content only",
+     {"--differ", "--by", "content", "{L}", "{R}"},
      {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L e.txt", "L i.txt", "R i.txt", "R other",
       "R r.txt"}},
-    {"criteria in any order", {"--differ", "--by", "content,date", "{L}", "{R}"},
+    {"criteria in any order",
+     {"--differ", "--by", "content,date", "{L}", "{R}"},
      {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L d.txt", "R d.txt", "L e.txt", "L i.txt",
       "R i.txt", "R other", "R r.txt"}},
-    {"no criterion: names alone", {"--by", "none", "{L}", "{R}"},
+    {"no criterion: names alone",
+     {"--by", "none", "{L}", "{R}"},
      {"L a.txt", "R a.txt", "L b.txt", "R b.txt", "L c.txt", "R c.txt", "L d.txt", "R d.txt",
-      "L sub/f.txt", "R other/f.txt", "L g h.txt", "R g h.txt", "L i.txt", "R i.txt",
-      "L n\nl", "R n\nl", "L sub", "R sub"}},
-    {"no criterion, differ", {"--differ", "--by", "none", "{L}", "{R}"},
+      "L sub/f.txt", "R other/f.txt", "L g h.txt", "R g h.txt", "L i.txt", "R i.txt", "L n\nl",
+      "R n\nl", "L sub", "R sub"}},
+    {"no criterion, differ",
+     {"--differ", "--by", "none", "{L}", "{R}"},
      {"L e.txt", "R other", "R r.txt"}},
-    {"ignored CR makes i.txt equal", {"--differ", "--by", "content", "--ignore", "%0D", "{L}", "{R}"},
+    {"ignored CR makes i.txt equal",
+     {"--differ", "--by", "content", "--ignore", "%0D", "{L}", "{R}"},
      {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L e.txt", "R other", "R r.txt"}},
     {"repeated --ignore, lower-case hex",
      {"--by=content", "--ignore", "zz", "--ignore=100%%", "--ignore", "%0d", "{L}", "{R}"},
      {"L a.txt", "R a.txt", "L d.txt", "R d.txt", "L sub/f.txt", "R other/f.txt", "L g h.txt",
       "R g h.txt", "L i.txt", "R i.txt", "L n\nl", "R n\nl", "L sub", "R sub"}},
-    {"longest allowed --ignore", {"--ignore", std::string(kMaxIgnoreSequenceLength, 'q'), "{L}", "{R}"},
+    {"longest allowed --ignore",
+     {"--ignore", std::string(kMaxIgnoreSequenceLength, 'q'), "{L}", "{R}"},
      kMatchAll},
-    {"--no-subfolders", {"--no-subfolders", "{L}", "{R}"},
+    {"--no-subfolders",
+     {"--no-subfolders", "{L}", "{R}"},
      {"L a.txt", "R a.txt", "L g h.txt", "R g h.txt", "L n\nl", "R n\nl", "L sub", "R sub"}},
-    {"--subfolders after --no-subfolders", {"--no-subfolders", "--subfolders", "{L}", "{R}"},
+    {"--subfolders after --no-subfolders",
+     {"--no-subfolders", "--subfolders", "{L}", "{R}"},
      kMatchAll},
-    {"--no-subfolders, differ", {"--differ", "--no-subfolders", "{L}", "{R}"},
+    {"--no-subfolders, differ",
+     {"--differ", "--no-subfolders", "{L}", "{R}"},
      {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L d.txt", "R d.txt", "L e.txt", "L i.txt",
       "R i.txt", "R other", "R r.txt"}},
-    {"mask, letter case ignored, found in subfolders", {"--mask", "?.TXT", "{L}", "{R}"},
+    {"mask, letter case ignored, found in subfolders",
+     {"--mask", "?.TXT", "{L}", "{R}"},
      {"L a.txt", "R a.txt", "L sub/f.txt", "R other/f.txt"}},
     {"mask matching nothing", {"--mask", "nothing*", "{L}", "{R}"}, {}},
     {"empty mask means every name", {"--mask", "", "{L}", "{R}"}, kMatchAll},
@@ -206,7 +221,9 @@ const ErrorCase kErrorCases[] = {
     {"missing value", {"{L}", "{R}", "--mask"}, "option '--mask' needs a value"},
     {"bad --by word", {"--by", "date,colour", "{L}", "{R}"}, "unknown criterion 'colour'"},
     {"empty --by", {"--by", "", "{L}", "{R}"}, "unknown criterion ''"},
-    {"none mixed with a criterion", {"--by", "none,size", "{L}", "{R}"}, "unknown criterion 'none'"},
+    {"none mixed with a criterion",
+     {"--by", "none,size", "{L}", "{R}"},
+     "unknown criterion 'none'"},
     {"undecodable --ignore", {"--ignore", "%G1", "{L}", "{R}"}, "cannot decode '%G1'"},
     {"--ignore cut short", {"--ignore", "ab%4", "{L}", "{R}"}, "cannot decode 'ab%4'"},
     {"empty --ignore", {"--ignore", "", "{L}", "{R}"}, "the sequence is empty"},
@@ -236,7 +253,16 @@ INSTANTIATE_TEST_SUITE_P(Usage, CliErrorTest, ::testing::ValuesIn(kErrorCases));
 
 TEST_F(CliTest, MissingFolderMessageNamesTheFolderWithItsSlash) {
     const CliOutcome got = Run({"{L}", "{B}//missing"});
-    EXPECT_EQ(got.err, "pairview-cli: " + MissingFolderText((base / "missing").string() + "/") + "\n");
+    EXPECT_EQ(got.err,
+              "pairview-cli: " + MissingFolderText((base / "missing").string() + "/") + "\n");
+}
+
+TEST_F(CliTest, WriteErrorFailsWithMessage) {
+    const CliOutcome got =
+        RunCliTo(Expand({"{L}", "{R}"}), "/dev/full", (base / "scratch").string());
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, "pairview-cli: cannot write the results: " +
+                           std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 TEST_F(CliTest, HelpAndVersion) {
@@ -257,7 +283,8 @@ TEST_F(CliTest, ProgressGoesToTheTerminalOnly) {
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.out, Records(kMatchAll));
     EXPECT_NE(got.err.find(std::string(Str::FoundCount) + std::to_string(kMatchAll.size())),
-              std::string::npos) << got.err;
+              std::string::npos)
+        << got.err;
 }
 
 TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
@@ -275,8 +302,8 @@ TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
     EXPECT_EQ(got.status, 1);
     // Sorted by unsigned bytes; a FIFO cannot be read, so it passes the content criterion.
     std::string expected;
-    for (const std::string name : {" leading space", "fifo", "new\nline", "quote\"'",
-                                    "tab\tname", "\xff\xfe latin-1"}) {
+    for (const std::string name :
+         {" leading space", "fifo", "new\nline", "quote\"'", "tab\tname", "\xff\xfe latin-1"}) {
         for (const char* side : {"L", "R"})
             expected += std::string(side) + "\t" + (odd / side).string() + "/" + name + '\0';
     }
