@@ -21,6 +21,15 @@ QByteArray RawBytes(const std::string& bytes)
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
+// Roots are given with their trailing "/"; one without still must not run into the folder
+// ("/data" + "sub/" is "/data/sub/", never "/datasub/").
+std::string FullFolder(const std::string& root, const std::string& folder)
+{
+    if (root.back() == '/')
+        return root + folder;
+    return root + "/" + folder;
+}
+
 const char* HeaderText(int section)
 {
     static const char* const texts[CFileListModel::ColumnCount] = {
@@ -121,7 +130,7 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
     for (const FileRecord* source : records) {
         Item item {*source, 0};
         if (!root.empty())
-            item.record.folder = root + source->folder;
+            item.record.folder = FullFolder(root, source->folder);
         item.type = types.TypeOf(item.record.name, item.record.isFolder != 0);
         if (item.record.typeName.empty())
             item.record.typeName = types.TypeName(item.type);

@@ -4,6 +4,7 @@
 // ratio; linear work gives about 10, n log n sorting about 11.5.
 //   list-bench [--small N] [--large N]      (run with QT_QPA_PLATFORM=offscreen)
 #include "lists/FileListView.h"
+#include "lists/FileTypeCache.h"
 #include "lists/IconTheme.h"
 
 #include <QApplication>
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_TIME, "ru_RU.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     EnsureIconTheme();
+    // The MIME database loads once per process; keep that out of the first timing.
+    CFileTypeCache::Instance();
     const std::size_t small = Argument(argc, argv, "--small", 100000);
     const std::size_t large = Argument(argc, argv, "--large", 1000000);
     const Timings a = Run(small);

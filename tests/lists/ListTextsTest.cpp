@@ -190,6 +190,10 @@ void ListTextsTest::itemPath_data()
     QTest::newRow("no root, trailing slash") << "" << "/tmp/" << "/tmp/" << "/tmp/a.txt";
     QTest::newRow("no trailing slash") << "" << "/tmp/w" << "/tmp/w" << "/tmp/w/a.txt";
     QTest::newRow("empty folder") << "" << "" << "" << "/a.txt";
+    QTest::newRow("root without trailing slash")
+        << "/data" << "sub/" << "/data/sub/" << "/data/sub/a.txt";
+    QTest::newRow("root without trailing slash, root folder")
+        << "/data" << "" << "/data/" << "/data/a.txt";
 }
 
 void ListTextsTest::itemPath()
