@@ -17,11 +17,9 @@ std::string NormalizeRoot(std::string_view typed) {
     return root;
 }
 
-bool CheckRoot(const std::string& root, std::string& error) {
-    if (root.empty()) {
-        error = Str::NoFolderGiven;
-        return false;
-    }
+namespace {
+
+bool IsFolder(const std::string& root, std::string& error) {
     struct stat info {};
     if (::stat(root.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
         return true;
@@ -31,4 +29,14 @@ bool CheckRoot(const std::string& root, std::string& error) {
     if (slot != std::string::npos)
         error.replace(slot, 2, root);
     return false;
+}
+
+} // namespace
+
+bool CheckRoots(const std::string& checkRoot, const std::string& searchRoot, std::string& error) {
+    if (checkRoot.empty() || searchRoot.empty()) {
+        error = Str::NoFolderGiven;
+        return false;
+    }
+    return IsFolder(checkRoot, error) && IsFolder(searchRoot, error);
 }

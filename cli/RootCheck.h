@@ -7,6 +7,7 @@
 /// trailing '/' ("a//b" and "a/b/" both give "a/b/"; "/" stays "/"). An empty text stays empty.
 std::string NormalizeRoot(std::string_view typed);
 
-/// Checks a normalized root as the window's Start does: it must be given and name an existing
-/// folder. Returns true, or false with a one-line message (without newline) in `error`.
-bool CheckRoot(const std::string& root, std::string& error);
+/// Checks both normalized roots in the window's Start order: neither may be empty, then the
+/// folder to check and then the folder to search in must each name an existing folder.
+/// Returns true, or false with a one-line message (without newline) in `error`.
+bool CheckRoots(const std::string& checkRoot, const std::string& searchRoot, std::string& error);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     options.checkRoot = NormalizeRoot(options.checkRoot);
     options.searchRoot = NormalizeRoot(options.searchRoot);
     std::string error;
-    if (!CheckRoot(options.checkRoot, error) || !CheckRoot(options.searchRoot, error))
+    if (!CheckRoots(options.checkRoot, options.searchRoot, error))
         return Fail(error, false);
     InstallStopSignal();
     CCliRun run(options);

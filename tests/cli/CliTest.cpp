@@ -234,7 +234,10 @@ const ErrorCase kErrorCases[] = {
     {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing/\""},
     {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\""},
     {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\""},
-    {"empty folder name", {"", "{R}"}, Str::NoFolderGiven},
+    {"empty folder to check", {"", "{R}"}, Str::NoFolderGiven},
+    {"empty folder to search in, checked before a missing one",
+     {"{B}/missing", ""},
+     Str::NoFolderGiven},
 };
 
 class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
