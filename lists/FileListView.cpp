@@ -33,12 +33,23 @@ bool PathVanished(const std::string& path)
     return lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-void ShareSelection(QAbstractItemView* view, QItemSelectionModel* shared)
+void DropOwnSelection(QAbstractItemView* view, QItemSelectionModel* model,
+                      QItemSelectionModel* shared)
 {
+    if (model != nullptr && model != shared && model->parent() == view)
+        model->deleteLater();
+}
+
+// Gives `view` the model and the shared selection; Qt's setModel makes the view a selection
+// model of its own each time (also for no model), which goes once the view no longer uses it.
+void AttachModel(QAbstractItemView* view, QAbstractItemModel* model, QItemSelectionModel* shared)
+{
+    QItemSelectionModel* before = view->selectionModel();
+    view->setModel(model);
     QItemSelectionModel* created = view->selectionModel();
     view->setSelectionModel(shared);
-    if (created != nullptr && created != shared && created->parent() == view)
-        created->deleteLater();
+    DropOwnSelection(view, before, shared);
+    DropOwnSelection(view, created, shared);
 }
 
 void SetUpCommonViewTraits(QAbstractItemView* view, QAbstractItemDelegate* delegate)
@@ -78,8 +89,7 @@ void CFileListView::SetUpReportView()
 {
     m_pReport = new CReportView(this);
     m_pReport->setObjectName(QStringLiteral("reportView"));
-    m_pReport->setModel(m_pModel);
-    ShareSelection(m_pReport, m_pSelection);
+    AttachModel(m_pReport, m_pModel, m_pSelection);
     SetUpCommonViewTraits(m_pReport, new CNameEditDelegate(this, this));
     m_pReport->setRootIsDecorated(false);
     m_pReport->setItemsExpandable(false);
@@ -123,10 +133,26 @@ void CFileListView::SetUpIconView()
 // out every item again after each batch of results.
 void CFileListView::ApplyIconMode(int mode)
 {
-    if (m_pIcons->model() != m_pModel) {
-        m_pIcons->setModel(m_pModel);
-        ShareSelection(m_pIcons, m_pSelection);
-    }
+    if (m_pIcons->model() != m_pModel)
+        AttachModel(m_pIcons, m_pModel, m_pSelection);
+    ApplyIconSizes(mode);
+    m_pIcons->SetTextBesideIcon(mode != ModeIcon);
+    m_pIcons->setFlow(mode == ModeList ? QListView::TopToBottom : QListView::LeftToRight);
+    m_pIcons->setWrapping(true);
+    m_pIcons->setMovement(mode == ModeList ? QListView::Static : QListView::Snap);
+    // The list mode always reflows its columns; icons stay where they are unless arranged.
+    m_pIcons->setResizeMode(mode == ModeList ? QListView::Adjust : QListView::Fixed);
+    m_pIcons->setUniformItemSizes(true);
+    m_pIcons->doItemsLayout();
+}
+
+void CFileListView::DetachIconModel()
+{
+    m_pIcons->setModel(nullptr);
+}
+
+void CFileListView::ApplyIconSizes(int mode)
+{
     const QFontMetrics metrics = fontMetrics();
     const int charWidth = std::max(1, metrics.averageCharWidth());
     const int lineHeight = metrics.height();
@@ -145,14 +171,6 @@ void CFileListView::ApplyIconMode(int mode)
         m_pIconDelegate->SetItemSize(mode == ModeList ? grid : grid - QSize(4, 2));
     }
     m_pIcons->setWordWrap(mode == ModeIcon);
-    m_pIcons->SetTextBesideIcon(mode != ModeIcon);
-    m_pIcons->setFlow(mode == ModeList ? QListView::TopToBottom : QListView::LeftToRight);
-    m_pIcons->setWrapping(true);
-    m_pIcons->setMovement(mode == ModeList ? QListView::Static : QListView::Snap);
-    // The list mode always reflows its columns; icons stay where they are unless arranged.
-    m_pIcons->setResizeMode(mode == ModeList ? QListView::Adjust : QListView::Fixed);
-    m_pIcons->setUniformItemSizes(true);
-    m_pIcons->doItemsLayout();
 }
 
 // --- Items ---------------------------------------------------------------------------------
@@ -290,7 +308,7 @@ void CFileListView::SetViewMode(int mode)
         m_nViewMode = mode;
         if (mode == ModeReport) {
             m_pStack->setCurrentWidget(m_pReport);
-            m_pIcons->setModel(nullptr);
+            DetachIconModel();
         } else {
             m_pStack->setCurrentWidget(m_pIcons);
             ApplyIconMode(mode);

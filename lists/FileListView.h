@@ -149,6 +149,8 @@ private:
     void SetUpReportView();
     void SetUpIconView();
     void ApplyIconMode(int mode);
+    void ApplyIconSizes(int mode);
+    void DetachIconModel();
     void OnHeaderClicked(int column);
     void OnItemDoubleClicked(QAbstractItemView* view, const QPoint& pos);
     void OnContextMenuRequested(QAbstractItemView* view, const QPoint& pos);
