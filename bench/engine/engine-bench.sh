@@ -80,8 +80,8 @@ measure() {
   awk -F, -v what="$what" -v target="$target" '
     NR == 2 { ours = $4 } NR == 3 { theirs = $4 }
     END { r = ours / theirs
-          printf "| %s | %.3f s | %.3f s | %.2f | <= %s %s |\n", what, ours, theirs, r, target,
-                 (r <= target ? "met" : "MISSED") }' "$csv"
+          verdict = target == "-" ? "reference" : "<= " target (r <= target ? " met" : " MISSED")
+          printf "| %s | %.3f s | %.3f s | %.2f | %s |\n", what, ours, theirs, r, verdict }' "$csv"
 }
 
 rows=$work/rows.md
@@ -90,6 +90,9 @@ measure "--differ vs diff -rq (both trees)" 1.0 \
   "'$cli' --differ '$a' '$b' >/dev/null" "diff -rq '$a' '$b' >/dev/null" >>"$rows"
 measure "scan: --by none vs find -printf ''" 1.2 \
   "'$cli' --by none '$a' '$b' >/dev/null" "find '$a' '$b' -printf ''" >>"$rows"
+# Not a target: find made to stat every entry, as the engine must, shows the floor of the scan.
+measure "scan: --by none vs find -printf '%s %T@' (stats too)" - \
+  "'$cli' --by none '$a' '$b' >/dev/null" "find '$a' '$b' -printf '%s %T@\\n' >/dev/null" >>"$rows"
 measure "content of 1 GiB: --by content vs cmp" 1.0 \
   "'$cli' --by content '$work/big-a' '$work/big-b' >/dev/null" \
   "cmp '$work/big-a/big.bin' '$work/big-b/big.bin'" >>"$rows"
