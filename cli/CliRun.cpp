@@ -43,8 +43,7 @@ void CCliRun::ReceiveAll() {
         m_queue.TakeAll(batch, kPollPeriod);
         Print(batch);
         batch.clear();
-        if (StopSignalled() || m_writer.Failed())
-            StopOnce();
+        StopIfAsked();
         ShowProgress();
     }
     m_writer.Flush();
@@ -78,12 +77,15 @@ void CCliRun::ShowProgress() {
         m_progress.Results(m_writer.Count());
 }
 
-void CCliRun::StopOnce() {
-    if (m_stopRequested)
+void CCliRun::StopIfAsked() {
+    if (!StopSignalled() && !m_writer.Failed())
         return;
-    m_stopRequested = true;
-    m_progress.Stopping();
-    // False when the run has just ended by itself; its end message is then on its way anyway.
+    if (!m_stopRequested) {
+        m_stopRequested = true;
+        m_progress.Stopping();
+    }
+    // Asked again on every pass: it does nothing before the worker has begun its run (the
+    // state is still Idle then), nor after the run has ended by itself.
     m_engine.RequestStop();
 }
 

@@ -25,7 +25,7 @@ private:
     void ReceiveAll();
     void Print(std::vector<PostedResult>& batch);
     void ShowProgress();
-    void StopOnce();
+    void StopIfAsked();
     int ExitStatus();
 
     const CliOptions& m_options;
