@@ -155,6 +155,47 @@ void CFileListModel::RemoveRow(int row)
     endRemoveRows();
 }
 
+void CFileListModel::RemoveRows(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int row) { return !IsRow(row); }),
+               rows.end());
+    // Runs of adjacent rows, highest first, so that each removal leaves the rest in place.
+    std::vector<std::pair<int, int>> runs;
+    for (int row : rows) {
+        if (!runs.empty() && runs.back().first == row + 1)
+            runs.back().first = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    if (runs.size() > MaxRemovalRuns) {
+        RemoveScattered(rows);
+        return;
+    }
+    for (const auto& [first, last] : runs) {
+        beginRemoveRows(QModelIndex(), first, last);
+        m_items.erase(m_items.begin() + first, m_items.begin() + last + 1);
+        endRemoveRows();
+    }
+}
+
+// Many scattered rows: each separate removal would move the items behind it again, so the
+// items are compacted in one pass and the views start over.
+void CFileListModel::RemoveScattered(const std::vector<int>& rows)
+{
+    std::vector<bool> gone(m_items.size(), false);
+    for (int row : rows)
+        gone[std::size_t(row)] = true;
+    beginResetModel();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (!gone[i])
+            m_items[kept++] = std::move(m_items[i]);
+    m_items.resize(kept);
+    endResetModel();
+}
+
 void CFileListModel::Rename(int row, const std::string& name)
 {
     if (!IsRow(row))

@@ -40,6 +40,9 @@ public:
     void Clear();
     /// Removes one item; an out-of-range row is ignored.
     void RemoveRow(int row);
+    /// Removes the given rows (any order, duplicates and out-of-range rows ignored): a few runs
+    /// of adjacent rows one run at a time, many scattered rows in one pass (a model reset).
+    void RemoveRows(std::vector<int> rows);
     /// Gives an item a new name; an out-of-range row is ignored.
     void Rename(int row, const std::string& name);
     /// The item's record; the row must be in range.
@@ -57,6 +60,9 @@ private:
         int type = 0;
     };
 
+    static constexpr std::size_t MaxRemovalRuns = 64;
+
+    void RemoveScattered(const std::vector<int>& rows);
     bool IsRow(int row) const { return row >= 0 && std::size_t(row) < m_items.size(); }
     QVariant RawValue(const FileRecord& record, int column) const;
     void MovePersistentIndexes(const std::vector<int>& newRowOf);

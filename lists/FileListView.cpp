@@ -242,10 +242,12 @@ void CFileListView::RemoveVanishedItems(const std::vector<int>& indices)
     std::vector<int> rows(indices);
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::vector<int> vanished;
     for (int row : rows) {
         if (row >= 0 && row < GetItemCount() && PathVanished(GetItemPath(row)))
-            m_pModel->RemoveRow(row);
+            vanished.push_back(row);
     }
+    m_pModel->RemoveRows(std::move(vanished));
 }
 
 void CFileListView::RemoveItem(int row)

@@ -114,6 +114,11 @@ Timings Run(std::size_t count)
     t.Add("switch to icons", Time([&] { list.SetViewMode(CFileListView::ModeIcon); }));
     t.Add("switch to list", Time([&] { list.SetViewMode(CFileListView::ModeList); }));
     t.Add("switch to report", Time([&] { list.SetViewMode(CFileListView::ModeReport); }));
+    // None of the records exists on disk: every other row is found vanished and removed.
+    std::vector<int> everyOther;
+    for (int row = 0; row < list.GetItemCount(); row += 2)
+        everyOther.push_back(row);
+    t.Add("remove vanished, every other row", Time([&] { list.RemoveVanishedItems(everyOther); }));
     t.Add("delete all items", Time([&] { list.DeleteAllItems(); }));
     list.SetViewMode(CFileListView::ModeList);
     const auto [listInserting, listCatchingUp] = AddInBatches(list, records);

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <numeric>
+
 using Names = std::vector<std::string>;
 using Ints = std::vector<int>;
 
@@ -23,6 +25,7 @@ private Q_SLOTS:
     void selectedPathIsTheLowestRow();
     void removeVanishedItems();
     void removeVanishedIgnoresBadIndices();
+    void removeManyScatteredVanishedItems();
     void deleteAllItems();
     void selectionSignal();
 };
@@ -113,6 +116,35 @@ void ListSelectionTest::removeVanishedIgnoresBadIndices()
     QCOMPARE(ItemNames(list), Names{"no-such-file-a"});
     list.RemoveVanishedItems({});
     QCOMPARE(list.GetItemCount(), 1);
+}
+
+// Every other file gone: many separate runs of rows, removed in one pass.
+void ListSelectionTest::removeManyScatteredVanishedItems()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string root = QFile::encodeName(dir.path()).toStdString() + "/";
+    CFileListView list;
+    Names expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        QFile file(dir.filePath(QString::fromStdString(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        list.AddFileRecord(MakeRecord(name), root);
+        if (i % 2 == 1)
+            expected.push_back(name);
+    }
+    for (int i = 0; i < 300; i += 2)
+        QVERIFY(QFile::remove(dir.filePath(QString("f%1").arg(i))));
+    Ints all(300);
+    std::iota(all.begin(), all.end(), 0);
+    SelectRows(list, all);
+    Ints indices;
+    QVERIFY(list.CollectSelection(nullptr, &indices));
+    QCOMPARE(indices.size(), std::size_t(300));
+    list.RemoveVanishedItems(indices);
+    QCOMPARE(ItemNames(list), expected);
+    QCOMPARE(list.GetItemPath(149), root + "f299");
 }
 
 void ListSelectionTest::deleteAllItems()
