@@ -3,12 +3,14 @@
 // sorting by each column, switching view modes, and adding them again in the list view. Prints milliseconds and the 1M/100k
 // ratio; linear work gives about 10, n log n sorting about 11.5.
 //   list-bench [--small N] [--large N]      (run with QT_QPA_PLATFORM=offscreen)
+#include "lists/FileListModel.h"
 #include "lists/FileListView.h"
 #include "lists/FileTypeCache.h"
 #include "lists/IconTheme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLocale>
 
 #include <clocale>
@@ -111,6 +113,11 @@ Timings Run(std::size_t count)
         t.Add(std::string("sort by ") + columns[column],
               Time([&] { list.SortByColumn(column, true); }));
     t.Add("sort by name again, descending", Time([&] { list.SortByColumn(0, false); }));
+    list.selectionModel()->select(
+        QItemSelection(list.model()->index(0, 0), list.model()->index(list.GetItemCount() - 1, 4)),
+        QItemSelectionModel::Select);
+    t.Add("sort by size, all selected", Time([&] { list.SortByColumn(2, false); }));
+    list.selectionModel()->clearSelection();
     t.Add("switch to icons", Time([&] { list.SetViewMode(CFileListView::ModeIcon); }));
     t.Add("switch to list", Time([&] { list.SetViewMode(CFileListView::ModeList); }));
     t.Add("switch to report", Time([&] { list.SetViewMode(CFileListView::ModeReport); }));
