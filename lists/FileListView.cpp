@@ -444,15 +444,22 @@ bool CFileListView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_pReport || watched == m_pIcons) {
         if (event->type() == QEvent::FocusIn)
             SelectFirstIfNone();
-        if (event->type() == QEvent::KeyPress && m_pNextFocus != nullptr) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
-                m_pNextFocus->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-        }
+        if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CFileListView::HandleKey(const QKeyEvent& key)
+{
+    if (key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier) && m_pNextFocus) {
+        m_pNextFocus->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // Selecting all and copying are the window's commands; the item views' own versions
+    // (which copy the current item's text over the clipboard) never run, also not when the
+    // window's command is disabled.
+    return key.matches(QKeySequence::SelectAll) || key.matches(QKeySequence::Copy);
 }
 
 void CFileListView::resizeEvent(QResizeEvent* event)

@@ -14,6 +14,7 @@ class CNameEditDelegate;
 class CReportView;
 class QAbstractItemView;
 class QItemSelectionModel;
+class QKeyEvent;
 class QPoint;
 class QStackedLayout;
 
@@ -155,6 +156,7 @@ private:
     void OnItemDoubleClicked(QAbstractItemView* view, const QPoint& pos);
     void OnContextMenuRequested(QAbstractItemView* view, const QPoint& pos);
     void SelectFirstIfNone();
+    bool HandleKey(const QKeyEvent& key);
     void FlushPendingLayouts();
 
     CFileListModel* m_pModel = nullptr;

@@ -5,6 +5,8 @@
 #include "lists/FileListView.h"
 #include "lists/IconListView.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void tabMovesToTheNextWidget();
     void tabWorksInIconView();
     void shiftTabIsDefaultHandling();
+    void windowShortcutsWinOverTheViewsOwnKeys();
     void appendedRowsOfALargeListAreReachable_data();
     void appendedRowsOfALargeListAreReachable();
 };
@@ -307,6 +310,31 @@ void ListModesTest::shiftTabIsDefaultHandling()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     // The window's own focus chain: the left list comes before the right one.
     QCOMPARE(QApplication::focusWidget(), w.left->CurrentView());
+}
+
+// The main window's Ctrl+C copies files; the view must not take the keys for its own
+// "copy the current text" or "select all" (the window deliberately has no Ctrl+A).
+void ListModesTest::windowShortcutsWinOverTheViewsOwnKeys()
+{
+    FocusWindow w;
+    AddAll(*w.left, SomeFiles(3));
+    int copies = 0;
+    auto* copy = new QAction(&w.window);
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    w.window.addAction(copy);
+    QObject::connect(copy, &QAction::triggered, &w.window, [&copies] { ++copies; });
+    QVERIFY(w.Show());
+    w.left->setFocus();
+    QApplication::clipboard()->setText("before");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(copies, 1);
+    QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w.left->SelectedRows(), std::vector<int>{0});
+    copy->setEnabled(false); // a disabled command: the keys do nothing at all
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(copies, 1);
+    QCOMPARE(QApplication::clipboard()->text(), QString("before"));
 }
 
 void ListModesTest::appendedRowsOfALargeListAreReachable_data()
