@@ -13,18 +13,15 @@ constexpr int MaxWidth = 32767;
 
 } // namespace
 
-const char* ColumnWidthKey(int column)
-{
+const char* ColumnWidthKey(int column) {
     return WidthKeys[column];
 }
 
-const char* ColumnOrderKey(int position)
-{
+const char* ColumnOrderKey(int position) {
     return OrderKeys[position];
 }
 
-bool IsColumnPermutation(const std::array<int, 5>& order)
-{
+bool IsColumnPermutation(const std::array<int, 5>& order) {
     bool seen[5] = {false, false, false, false, false};
     for (int column : order) {
         if (column < 0 || column > 4 || seen[column])
@@ -34,8 +31,7 @@ bool IsColumnPermutation(const std::array<int, 5>& order)
     return true;
 }
 
-void ReadColumnLayout(std::string_view section, ColumnLayout& layout)
-{
+void ReadColumnLayout(std::string_view section, ColumnLayout& layout) {
     for (int i = 0; i < 5; ++i) {
         const int width = GetProfileInt(section, WidthKeys[i], layout.widths[std::size_t(i)]);
         if (width >= 0 && width <= MaxWidth)
@@ -48,8 +44,7 @@ void ReadColumnLayout(std::string_view section, ColumnLayout& layout)
         layout.order = order;
 }
 
-void WriteColumnLayout(std::string_view section, const ColumnLayout& layout)
-{
+void WriteColumnLayout(std::string_view section, const ColumnLayout& layout) {
     for (int i = 0; i < 5; ++i)
         WriteProfileInt(section, WidthKeys[i], layout.widths[std::size_t(i)]);
     for (int i = 0; i < 5; ++i)

@@ -5,8 +5,8 @@
 
 /// Widths and order of the five report columns as kept in the INI file.
 struct ColumnLayout {
-    std::array<int, 5> widths {};  ///< Width of column 0-4 in pixels.
-    std::array<int, 5> order {};   ///< Element i: the column shown at position i from the left.
+    std::array<int, 5> widths{}; ///< Width of column 0-4 in pixels.
+    std::array<int, 5> order{};  ///< Element i: the column shown at position i from the left.
 };
 
 /// The INI keys of column `column`'s width ("ColumnNameWidth" ...).

@@ -11,30 +11,25 @@
 
 namespace {
 
-QString FromBytes(const std::string& bytes)
-{
+QString FromBytes(const std::string& bytes) {
     return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
-QByteArray RawBytes(const std::string& bytes)
-{
+QByteArray RawBytes(const std::string& bytes) {
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
 // Roots are given with their trailing "/"; one without still must not run into the folder
 // ("/data" + "sub/" is "/data/sub/", never "/datasub/").
-std::string FullFolder(const std::string& root, const std::string& folder)
-{
+std::string FullFolder(const std::string& root, const std::string& folder) {
     if (root.back() == '/')
         return root + folder;
     return root + "/" + folder;
 }
 
-const char* HeaderText(int section)
-{
+const char* HeaderText(int section) {
     static const char* const texts[CFileListModel::ColumnCount] = {
-        Str::ColumnName, Str::ColumnFolder, Str::ColumnSize, Str::ColumnType,
-        Str::ColumnModified};
+        Str::ColumnName, Str::ColumnFolder, Str::ColumnSize, Str::ColumnType, Str::ColumnModified};
     return texts[section];
 }
 
@@ -42,18 +37,15 @@ const char* HeaderText(int section)
 
 CFileListModel::CFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int CFileListModel::rowCount(const QModelIndex& parent) const
-{
+int CFileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_items.size());
 }
 
-int CFileListModel::columnCount(const QModelIndex& parent) const
-{
+int CFileListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant CFileListModel::data(const QModelIndex& index, int role) const
-{
+QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !IsRow(index.row()))
         return {};
     const Item& item = m_items[std::size_t(index.row())];
@@ -75,8 +67,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant CFileListModel::RawValue(const FileRecord& record, int column) const
-{
+QVariant CFileListModel::RawValue(const FileRecord& record, int column) const {
     switch (column) {
     case ColumnName:
         return RawBytes(record.name);
@@ -93,8 +84,7 @@ QVariant CFileListModel::RawValue(const FileRecord& record, int column) const
     }
 }
 
-QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)
@@ -105,8 +95,7 @@ QVariant CFileListModel::headerData(int section, Qt::Orientation orientation, in
     return {};
 }
 
-Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const
-{
+Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
@@ -116,8 +105,7 @@ Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const
 }
 
 void CFileListModel::Append(const std::vector<const FileRecord*>& records,
-                            const std::string& root)
-{
+                            const std::string& root) {
     if (records.empty())
         return;
     CFileTypeCache& types = CFileTypeCache::Instance();
@@ -128,7 +116,7 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
     if (needed > m_items.capacity())
         m_items.reserve(std::max(needed, m_items.capacity() * 2));
     for (const FileRecord* source : records) {
-        Item item {*source, 0};
+        Item item{*source, 0};
         if (!root.empty())
             item.record.folder = FullFolder(root, source->folder);
         item.type = types.TypeOf(item.record.name, item.record.isFolder != 0);
@@ -139,15 +127,13 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
     endInsertRows();
 }
 
-void CFileListModel::Clear()
-{
+void CFileListModel::Clear() {
     beginResetModel();
     std::vector<Item>().swap(m_items);
     endResetModel();
 }
 
-void CFileListModel::RemoveRow(int row)
-{
+void CFileListModel::RemoveRow(int row) {
     if (!IsRow(row))
         return;
     beginRemoveRows(QModelIndex(), row, row);
@@ -155,8 +141,7 @@ void CFileListModel::RemoveRow(int row)
     endRemoveRows();
 }
 
-void CFileListModel::RemoveRows(std::vector<int> rows)
-{
+void CFileListModel::RemoveRows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int row) { return !IsRow(row); }),
@@ -182,8 +167,7 @@ void CFileListModel::RemoveRows(std::vector<int> rows)
 
 // Many scattered rows: each separate removal would move the items behind it again, so the
 // items are compacted in one pass and the views start over.
-void CFileListModel::RemoveScattered(const std::vector<int>& rows)
-{
+void CFileListModel::RemoveScattered(const std::vector<int>& rows) {
     std::vector<bool> gone(m_items.size(), false);
     for (int row : rows)
         gone[std::size_t(row)] = true;
@@ -196,8 +180,7 @@ void CFileListModel::RemoveScattered(const std::vector<int>& rows)
     endResetModel();
 }
 
-void CFileListModel::Rename(int row, const std::string& name)
-{
+void CFileListModel::Rename(int row, const std::string& name) {
     if (!IsRow(row))
         return;
     m_items[std::size_t(row)].record.name = name;
@@ -205,18 +188,15 @@ void CFileListModel::Rename(int row, const std::string& name)
     Q_EMIT dataChanged(cell, cell);
 }
 
-const FileRecord& CFileListModel::Record(int row) const
-{
+const FileRecord& CFileListModel::Record(int row) const {
     return m_items.at(std::size_t(row)).record;
 }
 
-int CFileListModel::TypeIndex(int row) const
-{
+int CFileListModel::TypeIndex(int row) const {
     return m_items.at(std::size_t(row)).type;
 }
 
-QString CFileListModel::ItemText(int row, int column) const
-{
+QString CFileListModel::ItemText(int row, int column) const {
     if (!IsRow(row))
         return {};
     const FileRecord& record = m_items[std::size_t(row)].record;
@@ -236,8 +216,7 @@ QString CFileListModel::ItemText(int row, int column) const
     }
 }
 
-void CFileListModel::Sort(int column, bool ascending)
-{
+void CFileListModel::Sort(int column, bool ascending) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<const FileRecord*> records;
     records.reserve(m_items.size());
@@ -256,8 +235,7 @@ void CFileListModel::Sort(int column, bool ascending)
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void CFileListModel::MovePersistentIndexes(const std::vector<int>& newRowOf)
-{
+void CFileListModel::MovePersistentIndexes(const std::vector<int>& newRowOf) {
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

@@ -14,8 +14,14 @@ class CFileListModel : public QAbstractTableModel {
 
 public:
     /// Column numbers, in the order the columns are created.
-    enum Column : int { ColumnName, ColumnFolder, ColumnSize, ColumnType, ColumnModified,
-                        ColumnCount };
+    enum Column : int {
+        ColumnName,
+        ColumnFolder,
+        ColumnSize,
+        ColumnType,
+        ColumnModified,
+        ColumnCount
+    };
     /// Role giving a column's raw value (bytes, unsigned size, signed seconds) for sorting.
     static constexpr int RawValueRole = Qt::UserRole + 1;
 

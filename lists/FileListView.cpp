@@ -21,29 +21,25 @@ namespace {
 
 constexpr int InitialWidths[CFileListView::ColumnCount] = {120, 120, 50, 120, 180};
 
-bool IsMode(int mode)
-{
+bool IsMode(int mode) {
     return mode >= CFileListView::ModeIcon && mode <= CFileListView::ModeList;
 }
 
 // Only a definite "not there" counts as vanished; an unreadable parent keeps the item.
-bool PathVanished(const std::string& path)
-{
+bool PathVanished(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 void DropOwnSelection(QAbstractItemView* view, QItemSelectionModel* model,
-                      QItemSelectionModel* shared)
-{
+                      QItemSelectionModel* shared) {
     if (model != nullptr && model != shared && model->parent() == view)
         model->deleteLater();
 }
 
 // Gives `view` the model and the shared selection; Qt's setModel makes the view a selection
 // model of its own each time (also for no model), which goes once the view no longer uses it.
-void AttachModel(QAbstractItemView* view, QAbstractItemModel* model, QItemSelectionModel* shared)
-{
+void AttachModel(QAbstractItemView* view, QAbstractItemModel* model, QItemSelectionModel* shared) {
     QItemSelectionModel* before = view->selectionModel();
     view->setModel(model);
     QItemSelectionModel* created = view->selectionModel();
@@ -52,8 +48,7 @@ void AttachModel(QAbstractItemView* view, QAbstractItemModel* model, QItemSelect
     DropOwnSelection(view, created, shared);
 }
 
-void SetUpCommonViewTraits(QAbstractItemView* view, QAbstractItemDelegate* delegate)
-{
+void SetUpCommonViewTraits(QAbstractItemView* view, QAbstractItemDelegate* delegate) {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     view->setItemDelegate(delegate);
@@ -62,8 +57,7 @@ void SetUpCommonViewTraits(QAbstractItemView* view, QAbstractItemDelegate* deleg
 
 } // namespace
 
-CFileListView::CFileListView(QWidget* parent) : QWidget(parent)
-{
+CFileListView::CFileListView(QWidget* parent) : QWidget(parent) {
     m_pModel = new CFileListModel(this);
     m_pSelection = new QItemSelectionModel(m_pModel, this);
     m_pStack = new QStackedLayout(this);
@@ -78,15 +72,13 @@ CFileListView::CFileListView(QWidget* parent) : QWidget(parent)
             [this]() { Q_EMIT selectionChangedSignal(); });
 }
 
-CFileListView::~CFileListView()
-{
+CFileListView::~CFileListView() {
     // The views (and any open editor) go before the model they show.
     delete m_pReport;
     delete m_pIcons;
 }
 
-void CFileListView::SetUpReportView()
-{
+void CFileListView::SetUpReportView() {
     m_pReport = new CReportView(this);
     m_pReport->setObjectName(QStringLiteral("reportView"));
     AttachModel(m_pReport, m_pModel, m_pSelection);
@@ -114,8 +106,7 @@ void CFileListView::SetUpReportView()
     m_pStack->addWidget(m_pReport);
 }
 
-void CFileListView::SetUpIconView()
-{
+void CFileListView::SetUpIconView() {
     m_pIcons = new CIconListView(this);
     m_pIcons->setObjectName(QStringLiteral("iconView"));
     m_pIconDelegate = new CNameEditDelegate(this, this);
@@ -131,8 +122,7 @@ void CFileListView::SetUpIconView()
 
 // The icon view holds the model only while it is shown: a hidden QListView would otherwise lay
 // out every item again after each batch of results.
-void CFileListView::ApplyIconMode(int mode)
-{
+void CFileListView::ApplyIconMode(int mode) {
     if (m_pIcons->model() != m_pModel)
         AttachModel(m_pIcons, m_pModel, m_pSelection);
     ApplyIconSizes(mode);
@@ -146,13 +136,11 @@ void CFileListView::ApplyIconMode(int mode)
     m_pIcons->doItemsLayout();
 }
 
-void CFileListView::DetachIconModel()
-{
+void CFileListView::DetachIconModel() {
     m_pIcons->setModel(nullptr);
 }
 
-void CFileListView::ApplyIconSizes(int mode)
-{
+void CFileListView::ApplyIconSizes(int mode) {
     const QFontMetrics metrics = fontMetrics();
     const int charWidth = std::max(1, metrics.averageCharWidth());
     const int lineHeight = metrics.height();
@@ -175,44 +163,37 @@ void CFileListView::ApplyIconSizes(int mode)
 
 // --- Items ---------------------------------------------------------------------------------
 
-bool CFileListView::AddFileRecord(const FileRecord& record, const std::string& root)
-{
+bool CFileListView::AddFileRecord(const FileRecord& record, const std::string& root) {
     m_pModel->Append({&record}, root);
     return true;
 }
 
 void CFileListView::AddFileRecords(const std::vector<const FileRecord*>& records,
-                                   const std::string& root)
-{
+                                   const std::string& root) {
     m_pModel->Append(records, root);
 }
 
-void CFileListView::DeleteAllItems()
-{
+void CFileListView::DeleteAllItems() {
     m_pModel->Clear();
     m_strRenameFrom.clear();
 }
 
-int CFileListView::GetItemCount() const
-{
+int CFileListView::GetItemCount() const {
     return m_pModel->rowCount();
 }
 
-const FileRecord& CFileListView::RecordAt(int row) const
-{
+const FileRecord& CFileListView::RecordAt(int row) const {
     return m_pModel->Record(row);
 }
 
-std::string CFileListView::GetItemPath(int row) const
-{
+std::string CFileListView::GetItemPath(int row) const {
     if (row < 0 || row >= GetItemCount())
         return {};
     const FileRecord& record = m_pModel->Record(row);
     return JoinItemPath(record.folder, record.name);
 }
 
-bool CFileListView::GetSelectedPath(std::string& path) const
-{
+bool CFileListView::GetSelectedPath(std::string& path) const {
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return false;
@@ -221,8 +202,7 @@ bool CFileListView::GetSelectedPath(std::string& path) const
 }
 
 bool CFileListView::CollectSelection(std::vector<std::string>* paths,
-                                     std::vector<int>* indices) const
-{
+                                     std::vector<int>* indices) const {
     if (paths != nullptr)
         paths->clear();
     if (indices != nullptr)
@@ -237,8 +217,7 @@ bool CFileListView::CollectSelection(std::vector<std::string>* paths,
     return !rows.empty();
 }
 
-void CFileListView::RemoveVanishedItems(const std::vector<int>& indices)
-{
+void CFileListView::RemoveVanishedItems(const std::vector<int>& indices) {
     std::vector<int> rows(indices);
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -250,18 +229,15 @@ void CFileListView::RemoveVanishedItems(const std::vector<int>& indices)
     m_pModel->RemoveRows(std::move(vanished));
 }
 
-void CFileListView::RemoveItem(int row)
-{
+void CFileListView::RemoveItem(int row) {
     m_pModel->RemoveRow(row);
 }
 
-void CFileListView::RenameItem(int row, const std::string& newName)
-{
+void CFileListView::RenameItem(int row, const std::string& newName) {
     m_pModel->Rename(row, newName);
 }
 
-std::vector<int> CFileListView::SelectedRows() const
-{
+std::vector<int> CFileListView::SelectedRows() const {
     std::vector<int> rows;
     const QItemSelection selection = m_pSelection->selection();
     for (const QItemSelectionRange& range : selection)
@@ -272,20 +248,17 @@ std::vector<int> CFileListView::SelectedRows() const
     return rows;
 }
 
-QItemSelectionModel* CFileListView::selectionModel() const
-{
+QItemSelectionModel* CFileListView::selectionModel() const {
     return m_pSelection;
 }
 
-CFileListModel* CFileListView::model() const
-{
+CFileListModel* CFileListView::model() const {
     return m_pModel;
 }
 
 // --- Sorting, view modes, columns ----------------------------------------------------------
 
-void CFileListView::SortByColumn(int column, bool ascending)
-{
+void CFileListView::SortByColumn(int column, bool ascending) {
     if (column < 0 || column >= ColumnCount)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -294,14 +267,12 @@ void CFileListView::SortByColumn(int column, bool ascending)
     QApplication::restoreOverrideCursor();
 }
 
-void CFileListView::OnHeaderClicked(int column)
-{
+void CFileListView::OnHeaderClicked(int column) {
     if (column >= 0 && column < ColumnCount)
         SortByColumn(column, !m_bSortAscending[column]);
 }
 
-void CFileListView::SetViewMode(int mode)
-{
+void CFileListView::SetViewMode(int mode) {
     if (!IsMode(mode))
         return;
     if (mode != m_nViewMode) {
@@ -322,27 +293,23 @@ void CFileListView::SetViewMode(int mode)
     ArrangeIfAuto();
 }
 
-int CFileListView::GetViewMode() const
-{
+int CFileListView::GetViewMode() const {
     return m_nViewMode;
 }
 
-void CFileListView::ArrangeIfAuto()
-{
+void CFileListView::ArrangeIfAuto() {
     if (m_bAutoArrange && (m_nViewMode == ModeIcon || m_nViewMode == ModeSmallIcon))
         Arrange();
 }
 
-void CFileListView::Arrange()
-{
+void CFileListView::Arrange() {
     if (m_nViewMode == ModeIcon || m_nViewMode == ModeSmallIcon) {
         FlushPendingLayouts();
         m_pIcons->doItemsLayout();
     }
 }
 
-void CFileListView::LoadColumnSettings(std::string_view section)
-{
+void CFileListView::LoadColumnSettings(std::string_view section) {
     ColumnLayout layout;
     for (int i = 0; i < ColumnCount; ++i)
         layout.widths[std::size_t(i)] = ColumnWidth(i);
@@ -356,8 +323,7 @@ void CFileListView::LoadColumnSettings(std::string_view section)
         header->moveSection(header->visualIndex(layout.order[std::size_t(position)]), position);
 }
 
-void CFileListView::SaveColumnSettings(std::string_view section) const
-{
+void CFileListView::SaveColumnSettings(std::string_view section) const {
     // The report header keeps its widths and order in every view mode, so no switch is needed.
     ColumnLayout layout;
     for (int i = 0; i < ColumnCount; ++i)
@@ -367,13 +333,11 @@ void CFileListView::SaveColumnSettings(std::string_view section) const
     WriteColumnLayout(section, layout);
 }
 
-int CFileListView::ColumnWidth(int column) const
-{
+int CFileListView::ColumnWidth(int column) const {
     return m_pReport->header()->sectionSize(column);
 }
 
-std::vector<int> CFileListView::ColumnOrder() const
-{
+std::vector<int> CFileListView::ColumnOrder() const {
     std::vector<int> order;
     for (int position = 0; position < ColumnCount; ++position)
         order.push_back(m_pReport->header()->logicalIndex(position));
@@ -382,18 +346,15 @@ std::vector<int> CFileListView::ColumnOrder() const
 
 // --- Focus, editing, inner views -----------------------------------------------------------
 
-void CFileListView::SetNextFocusWidget(QWidget* widget)
-{
+void CFileListView::SetNextFocusWidget(QWidget* widget) {
     m_pNextFocus = widget;
 }
 
-QWidget* CFileListView::NextFocusWidget() const
-{
+QWidget* CFileListView::NextFocusWidget() const {
     return m_pNextFocus;
 }
 
-void CFileListView::StartLabelEdit(int row)
-{
+void CFileListView::StartLabelEdit(int row) {
     if (row < 0 || row >= GetItemCount())
         return;
     FlushPendingLayouts();
@@ -405,42 +366,36 @@ void CFileListView::StartLabelEdit(int row)
     view->edit(index);
 }
 
-QAbstractItemView* CFileListView::CurrentView() const
-{
+QAbstractItemView* CFileListView::CurrentView() const {
     if (m_nViewMode == ModeReport)
         return m_pReport;
     return m_pIcons;
 }
 
-int CFileListView::RowAtGlobalPos(const QPoint& globalPos) const
-{
+int CFileListView::RowAtGlobalPos(const QPoint& globalPos) const {
     m_pReport->FlushPendingLayout();
     m_pIcons->FlushPendingLayout();
     const QAbstractItemView* view = CurrentView();
     return view->indexAt(view->viewport()->mapFromGlobal(globalPos)).row();
 }
 
-void CFileListView::OnContextMenuRequested(QAbstractItemView* view, const QPoint& pos)
-{
+void CFileListView::OnContextMenuRequested(QAbstractItemView* view, const QPoint& pos) {
     if (view->indexAt(pos).isValid())
         OnContextMenu(view->viewport()->mapToGlobal(pos));
 }
 
-void CFileListView::SelectFirstIfNone()
-{
+void CFileListView::SelectFirstIfNone() {
     if (GetItemCount() > 0 && !m_pSelection->hasSelection())
         m_pSelection->select(m_pModel->index(0, 0),
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void CFileListView::FlushPendingLayouts()
-{
+void CFileListView::FlushPendingLayouts() {
     m_pReport->FlushPendingLayout();
     m_pIcons->FlushPendingLayout();
 }
 
-bool CFileListView::eventFilter(QObject* watched, QEvent* event)
-{
+bool CFileListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pReport || watched == m_pIcons) {
         if (event->type() == QEvent::FocusIn)
             SelectFirstIfNone();
@@ -450,8 +405,7 @@ bool CFileListView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool CFileListView::HandleKey(const QKeyEvent& key)
-{
+bool CFileListView::HandleKey(const QKeyEvent& key) {
     if (key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier) && m_pNextFocus) {
         m_pNextFocus->setFocus(Qt::TabFocusReason);
         return true;
@@ -462,8 +416,7 @@ bool CFileListView::HandleKey(const QKeyEvent& key)
     return key.matches(QKeySequence::SelectAll) || key.matches(QKeySequence::Copy);
 }
 
-void CFileListView::resizeEvent(QResizeEvent* event)
-{
+void CFileListView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     ArrangeIfAuto();
 }

@@ -13,26 +13,22 @@ namespace {
 // Whole-name lookups are rare; the cap keeps a tree of odd names from growing it without end.
 constexpr std::size_t MaxCachedNames = 100000;
 
-char FoldLatin(char c)
-{
+char FoldLatin(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string LowerAscii(std::string_view text)
-{
+std::string LowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
         c = FoldLatin(c);
     return lower;
 }
 
-bool HasWildcard(std::string_view text)
-{
+bool HasWildcard(std::string_view text) {
     return text.find_first_of("*?[") != std::string_view::npos;
 }
 
-bool EndsWithCaseless(std::string_view name, const std::string& lowerSuffix)
-{
+bool EndsWithCaseless(std::string_view name, const std::string& lowerSuffix) {
     if (name.size() < lowerSuffix.size())
         return false;
     const std::size_t start = name.size() - lowerSuffix.size();
@@ -43,18 +39,15 @@ bool EndsWithCaseless(std::string_view name, const std::string& lowerSuffix)
 }
 
 // "*.png" and the like: their matches depend on the last extension only.
-bool IsExtensionPattern(std::string_view pattern)
-{
+bool IsExtensionPattern(std::string_view pattern) {
     return pattern.size() > 2 && pattern.substr(0, 2) == "*." &&
            pattern.find_first_of("*?[.", 2) == std::string_view::npos;
 }
 
-QIcon ThemeIcon(const QMimeType& mime, bool isFolder)
-{
+QIcon ThemeIcon(const QMimeType& mime, bool isFolder) {
     const QStyle* style = QApplication::style();
-    QIcon fallback = style ? style->standardIcon(isFolder ? QStyle::SP_DirIcon
-                                                          : QStyle::SP_FileIcon)
-                           : QIcon();
+    QIcon fallback =
+        style ? style->standardIcon(isFolder ? QStyle::SP_DirIcon : QStyle::SP_FileIcon) : QIcon();
     if (isFolder)
         fallback = QIcon::fromTheme(QStringLiteral("folder"), fallback);
     return QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName(), fallback));
@@ -62,29 +55,25 @@ QIcon ThemeIcon(const QMimeType& mime, bool isFolder)
 
 } // namespace
 
-CFileTypeCache& CFileTypeCache::Instance()
-{
+CFileTypeCache& CFileTypeCache::Instance() {
     static CFileTypeCache cache;
     return cache;
 }
 
 // Icons hold theme engines of the application; they must not outlive it in a static.
-void CFileTypeCache::ReleaseIcons()
-{
+void CFileTypeCache::ReleaseIcons() {
     for (Type& type : Instance().m_types)
         type.icon = QIcon();
 }
 
-CFileTypeCache::CFileTypeCache()
-{
+CFileTypeCache::CFileTypeCache() {
     EnsureIconTheme();
     qAddPostRoutine(&CFileTypeCache::ReleaseIcons);
     CollectNamePatterns();
     m_folderType = IndexOf(m_db.mimeTypeForName(QStringLiteral("inode/directory")));
 }
 
-void CFileTypeCache::CollectNamePatterns()
-{
+void CFileTypeCache::CollectNamePatterns() {
     const QList<QMimeType> all = m_db.allMimeTypes();
     for (const QMimeType& mime : all) {
         for (const QString& pattern : mime.globPatterns()) {
@@ -103,8 +92,7 @@ void CFileTypeCache::CollectNamePatterns()
     }
 }
 
-bool CFileTypeCache::NameMayMatchWholeNamePattern(std::string_view name) const
-{
+bool CFileTypeCache::NameMayMatchWholeNamePattern(std::string_view name) const {
     if (name.size() <= m_longestLiteral && m_literalNames.count(LowerAscii(name)) != 0)
         return true;
     for (const std::string& suffix : m_suffixes)
@@ -116,15 +104,14 @@ bool CFileTypeCache::NameMayMatchWholeNamePattern(std::string_view name) const
     return false;
 }
 
-int CFileTypeCache::TypeOf(std::string_view name, bool isFolder)
-{
+int CFileTypeCache::TypeOf(std::string_view name, bool isFolder) {
     if (isFolder)
         return m_folderType;
     if (NameMayMatchWholeNamePattern(name))
         return TypeByName(name);
     const std::size_t dot = name.rfind('.');
     const std::string extension(dot == std::string_view::npos ? std::string_view()
-                                                               : name.substr(dot + 1));
+                                                              : name.substr(dot + 1));
     const auto found = m_byExtension.find(extension);
     if (found != m_byExtension.end())
         return found->second;
@@ -134,8 +121,7 @@ int CFileTypeCache::TypeOf(std::string_view name, bool isFolder)
     return type;
 }
 
-int CFileTypeCache::TypeByName(std::string_view name)
-{
+int CFileTypeCache::TypeByName(std::string_view name) {
     const std::string key(name);
     const auto found = m_byName.find(key);
     if (found != m_byName.end())
@@ -147,14 +133,12 @@ int CFileTypeCache::TypeByName(std::string_view name)
     return type;
 }
 
-int CFileTypeCache::TypeByWholeName(std::string_view name)
-{
+int CFileTypeCache::TypeByWholeName(std::string_view name) {
     const QString decoded = QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
     return IndexOf(m_db.mimeTypeForFile(decoded, QMimeDatabase::MatchExtension));
 }
 
-int CFileTypeCache::IndexOf(const QMimeType& mime)
-{
+int CFileTypeCache::IndexOf(const QMimeType& mime) {
     const auto found = m_byMime.constFind(mime.name());
     if (found != m_byMime.cend())
         return found.value();
@@ -165,17 +149,14 @@ int CFileTypeCache::IndexOf(const QMimeType& mime)
     return type;
 }
 
-const std::string& CFileTypeCache::TypeName(int type) const
-{
+const std::string& CFileTypeCache::TypeName(int type) const {
     return m_types.at(std::size_t(type)).typeName;
 }
 
-const QIcon& CFileTypeCache::Icon(int type) const
-{
+const QIcon& CFileTypeCache::Icon(int type) const {
     return m_types.at(std::size_t(type)).icon;
 }
 
-const QString& CFileTypeCache::MimeName(int type) const
-{
+const QString& CFileTypeCache::MimeName(int type) const {
     return m_types.at(std::size_t(type)).mimeName;
 }

@@ -52,8 +52,8 @@ private:
     std::unordered_map<std::string, int> m_byExtension; // exact bytes after the last dot
     std::unordered_map<std::string, int> m_byName;      // names a whole-name pattern may match
     QHash<QString, int> m_byMime;
-    std::unordered_set<std::string> m_literalNames;     // lower case
-    std::vector<std::string> m_suffixes;                // lower case, from "*tail" patterns
+    std::unordered_set<std::string> m_literalNames; // lower case
+    std::vector<std::string> m_suffixes;            // lower case, from "*tail" patterns
     std::vector<std::string> m_otherGlobs;
     std::size_t m_longestLiteral = 0;
     int m_folderType = -1;

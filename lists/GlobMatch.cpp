@@ -4,16 +4,14 @@
 
 namespace {
 
-unsigned char Fold(char c) noexcept
-{
+unsigned char Fold(char c) noexcept {
     const auto u = static_cast<unsigned char>(c);
     return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
 }
 
 // Matches one [set] at pattern[p] (just after '[') against c; sets `end` past the ']'.
 // A set without a closing ']' is taken as the literal '['.
-bool MatchSet(std::string_view pattern, std::size_t p, char c, std::size_t& end) noexcept
-{
+bool MatchSet(std::string_view pattern, std::size_t p, char c, std::size_t& end) noexcept {
     bool negate = p < pattern.size() && (pattern[p] == '!' || pattern[p] == '^');
     std::size_t i = negate ? p + 1 : p;
     bool matched = false;
@@ -40,8 +38,7 @@ bool MatchSet(std::string_view pattern, std::size_t p, char c, std::size_t& end)
 
 } // namespace
 
-bool GlobMatchesCaseless(std::string_view pattern, std::string_view name) noexcept
-{
+bool GlobMatchesCaseless(std::string_view pattern, std::string_view name) noexcept {
     std::size_t p = 0, n = 0;
     std::size_t starP = std::string_view::npos, starN = 0;
     while (n < name.size()) {

@@ -3,8 +3,7 @@
 #include <QIcon>
 #include <QStringList>
 
-void EnsureIconTheme()
-{
+void EnsureIconTheme() {
     const QString theme = QIcon::themeName();
     if (!theme.isEmpty() && theme != QLatin1String("hicolor"))
         return;

@@ -2,8 +2,7 @@
 
 #include "res/Strings.h"
 
-std::string FormatSizeText(std::uint64_t size, bool isFolder)
-{
+std::string FormatSizeText(std::uint64_t size, bool isFolder) {
     if (isFolder)
         return {};
     // Written so that sizes close to 2^64 do not wrap around to 0.
@@ -11,9 +10,8 @@ std::string FormatSizeText(std::uint64_t size, bool isFolder)
     return std::to_string(kilobytes) + Str::KilobyteSuffix;
 }
 
-std::string FormatModifiedText(std::time_t modified)
-{
-    std::tm local {};
+std::string FormatModifiedText(std::time_t modified) {
+    std::tm local{};
     if (localtime_r(&modified, &local) == nullptr)
         return {};
     char buffer[256];
@@ -26,8 +24,7 @@ std::string FormatModifiedText(std::time_t modified)
     return std::string(buffer, length);
 }
 
-std::string JoinItemPath(const std::string& folder, const std::string& name)
-{
+std::string JoinItemPath(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == '/')
         return folder + name;
     return folder + "/" + name;

@@ -19,8 +19,7 @@ constexpr qint64 MaxWaitMs = 400;
 
 CLayoutThrottle::CLayoutThrottle(QAbstractItemView* view) : QObject(view), m_pView(view) {}
 
-bool CLayoutThrottle::Defer(const QModelIndex& parent, int start, int end)
-{
+bool CLayoutThrottle::Defer(const QModelIndex& parent, int start, int end) {
     const QAbstractItemModel* model = m_pView->model();
     if (model == nullptr || parent.isValid() || start == 0 || end != model->rowCount() - 1 ||
         model->rowCount() <= LargeList)
@@ -30,22 +29,19 @@ bool CLayoutThrottle::Defer(const QModelIndex& parent, int start, int end)
     return true;
 }
 
-void CLayoutThrottle::Flush()
-{
+void CLayoutThrottle::Flush() {
     if (m_timer.isActive())
         RunLayout();
 }
 
-void CLayoutThrottle::timerEvent(QTimerEvent* event)
-{
+void CLayoutThrottle::timerEvent(QTimerEvent* event) {
     if (event->timerId() == m_timer.timerId())
         RunLayout();
     else
         QObject::timerEvent(event);
 }
 
-void CLayoutThrottle::RunLayout()
-{
+void CLayoutThrottle::RunLayout() {
     m_timer.stop();
     QElapsedTimer clock;
     clock.start();

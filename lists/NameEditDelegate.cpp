@@ -13,47 +13,40 @@ constexpr const char* EndedProperty = "pvEditEnded";
 } // namespace
 
 CNameEditDelegate::CNameEditDelegate(CFileListView* list, QObject* parent)
-    : QStyledItemDelegate(parent), m_pList(list)
-{
+    : QStyledItemDelegate(parent), m_pList(list) {
     // Escape (or a closed editor without a commit) is the end of a cancelled edit.
     connect(this, &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget* editor) { EndEdit(editor, true); });
 }
 
 QWidget* CNameEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                         const QModelIndex& index) const
-{
+                                         const QModelIndex& index) const {
     m_pList->OnBeginLabelEdit(index.row());
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor->setProperty(EditedIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return editor;
 }
 
-void CNameEditDelegate::SetItemSize(const QSize& size)
-{
+void CNameEditDelegate::SetItemSize(const QSize& size) {
     m_itemSize = size;
 }
 
 QSize CNameEditDelegate::sizeHint(const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
-{
+                                  const QModelIndex& index) const {
     return m_itemSize.isValid() ? m_itemSize : QStyledItemDelegate::sizeHint(option, index);
 }
 
-void CNameEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
-{
+void CNameEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
     EndEdit(editor, true);
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 void CNameEditDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
-                                     const QModelIndex&) const
-{
+                                     const QModelIndex&) const {
     EndEdit(editor, false);
 }
 
-void CNameEditDelegate::EndEdit(QWidget* editor, bool cancelled) const
-{
+void CNameEditDelegate::EndEdit(QWidget* editor, bool cancelled) const {
     if (editor == nullptr || editor->property(EndedProperty).toBool())
         return;
     editor->setProperty(EndedProperty, true);

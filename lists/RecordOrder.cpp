@@ -4,14 +4,11 @@
 
 namespace {
 
-template <typename T>
-int CompareValues(T a, T b)
-{
+template <typename T> int CompareValues(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int CompareAscending(const FileRecord& a, const FileRecord& b, int column)
-{
+int CompareAscending(const FileRecord& a, const FileRecord& b, int column) {
     switch (column) {
     case 0:
         return CompareNames(a.name, b.name);
@@ -30,8 +27,7 @@ int CompareAscending(const FileRecord& a, const FileRecord& b, int column)
 
 } // namespace
 
-int CompareFileRecords(const FileRecord& a, const FileRecord& b, int column, bool ascending)
-{
+int CompareFileRecords(const FileRecord& a, const FileRecord& b, int column, bool ascending) {
     const int result = CompareAscending(a, b, column);
     return ascending ? result : -result;
 }

@@ -20,26 +20,22 @@ struct SortEntry {
 
 constexpr std::size_t KeyBytes = 16;
 
-unsigned char FoldLatin(unsigned char c)
-{
+unsigned char FoldLatin(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-std::string_view TextOf(const FileRecord& record, int column)
-{
+std::string_view TextOf(const FileRecord& record, int column) {
     if (column == 0)
         return record.name;
     return column == 1 ? std::string_view(record.folder) : std::string_view(record.typeName);
 }
 
-bool IsTextColumn(int column)
-{
+bool IsTextColumn(int column) {
     return column == 0 || column == 1 || column == 3;
 }
 
 // Folders of one list all start with the same root; the key looks past it.
-std::size_t SharedPrefixLength(const std::vector<const FileRecord*>& records, int column)
-{
+std::size_t SharedPrefixLength(const std::vector<const FileRecord*>& records, int column) {
     if (records.empty())
         return 0;
     const std::string_view first = TextOf(*records.front(), column);
@@ -55,19 +51,17 @@ std::size_t SharedPrefixLength(const std::vector<const FileRecord*>& records, in
 
 // Eight folded bytes from `from`, most significant first, zero-padded: comparing keys as
 // numbers compares those bytes in the name order (names hold no NUL bytes).
-std::uint64_t TextKey(std::string_view text, std::size_t from)
-{
+std::uint64_t TextKey(std::string_view text, std::size_t from) {
     std::uint64_t key = 0;
     for (std::size_t at = from; at < from + 8; ++at) {
-        const unsigned char c = at < text.size() ? FoldLatin(static_cast<unsigned char>(text[at]))
-                                                 : 0;
+        const unsigned char c =
+            at < text.size() ? FoldLatin(static_cast<unsigned char>(text[at])) : 0;
         key = (key << 8) | c;
     }
     return key;
 }
 
-std::uint64_t NumberKey(const FileRecord& record, int column)
-{
+std::uint64_t NumberKey(const FileRecord& record, int column) {
     if (column == 2)
         return record.size;
     // Signed seconds mapped onto unsigned numbers in the same order.
@@ -78,8 +72,7 @@ std::uint64_t NumberKey(const FileRecord& record, int column)
 // Texts that repeat (folders, type names) are ranked once: the distinct texts are sorted and
 // each record's key is the rank of its text. False when most texts are distinct.
 bool RankRepeatedTexts(const std::vector<const FileRecord*>& records, int column,
-                       std::vector<SortEntry>& entries)
-{
+                       std::vector<SortEntry>& entries) {
     const std::size_t limit = records.size() / 2 + 16;
     std::unordered_map<std::string_view, std::uint32_t> ids;
     std::vector<std::string_view> distinct;
@@ -112,8 +105,7 @@ bool RankRepeatedTexts(const std::vector<const FileRecord*>& records, int column
     return true;
 }
 
-std::vector<SortEntry> MakeEntries(const std::vector<const FileRecord*>& records, int column)
-{
+std::vector<SortEntry> MakeEntries(const std::vector<const FileRecord*>& records, int column) {
     std::vector<SortEntry> entries(records.size());
     if (column != 0 && IsTextColumn(column) && RankRepeatedTexts(records, column, entries))
         return entries;
@@ -136,8 +128,7 @@ std::vector<SortEntry> MakeEntries(const std::vector<const FileRecord*>& records
     return entries;
 }
 
-int CompareKeys(const SortEntry& a, const SortEntry& b)
-{
+int CompareKeys(const SortEntry& a, const SortEntry& b) {
     if (a.high != b.high)
         return a.high < b.high ? -1 : 1;
     if (a.low != b.low)
@@ -148,8 +139,7 @@ int CompareKeys(const SortEntry& a, const SortEntry& b)
 } // namespace
 
 std::vector<std::uint32_t> SortOrder(const std::vector<const FileRecord*>& records, int column,
-                                     bool ascending)
-{
+                                     bool ascending) {
     std::vector<std::uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0U);
     if (column < 0 || column > 4)
@@ -159,8 +149,8 @@ std::vector<std::uint32_t> SortOrder(const std::vector<const FileRecord*>& recor
     std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
         int result = CompareKeys(a, b);
         if (result == 0 && !(a.whole && b.whole))
-            result = CompareNames(TextOf(*records[a.index], column),
-                                  TextOf(*records[b.index], column));
+            result =
+                CompareNames(TextOf(*records[a.index], column), TextOf(*records[b.index], column));
         if (result != 0)
             return ascending ? result < 0 : result > 0;
         return a.index < b.index;

@@ -1,7 +1,7 @@
 // Times a result list with 100,000 and 1,000,000 records: adding them in batches the way the
 // run control moves results (the event loop runs between batches, so the views lay out), then
-// sorting by each column, switching view modes, and adding them again in the list view. Prints milliseconds and the 1M/100k
-// ratio; linear work gives about 10, n log n sorting about 11.5.
+// sorting by each column, switching view modes, and adding them again in the list view. Prints
+// milliseconds and the 1M/100k ratio; linear work gives about 10, n log n sorting about 11.5.
 //   list-bench [--small N] [--large N]      (run with QT_QPA_PLATFORM=offscreen)
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,17 +26,18 @@ namespace {
 constexpr std::size_t BatchSize = 2000;
 
 const char* const Extensions[] = {
-    "txt", "png", "jpg", "JPG", "jpeg", "gif", "svg", "pdf", "doc", "docx", "xls", "xlsx",
-    "odt", "ods", "html", "css", "js", "json", "xml", "c", "cpp", "h", "hpp", "py", "rs",
-    "go", "java", "class", "jar", "o", "so", "a", "zip", "tar.gz", "gz", "bz2", "xz", "7z",
-    "mp3", "ogg", "flac", "wav", "mp4", "mkv", "avi", "iso", "log", "ini", "conf", "md"};
-const char* const Words[] = {"report", "photo", "IMG", "notes", "main", "Данные", "backup",
-                             "invoice", "track", "frame", "module", "test", "Отчёт", "draft"};
-const char* const Folders[] = {"src/", "src/core/", "docs/", "Фото/2023/", "music/album/",
-                               "build/obj/", "", "projects/alpha/assets/", "tmp/", "lib/"};
+    "txt",  "png",  "jpg", "JPG",    "jpeg", "gif", "svg",  "pdf",   "doc",  "docx",
+    "xls",  "xlsx", "odt", "ods",    "html", "css", "js",   "json",  "xml",  "c",
+    "cpp",  "h",    "hpp", "py",     "rs",   "go",  "java", "class", "jar",  "o",
+    "so",   "a",    "zip", "tar.gz", "gz",   "bz2", "xz",   "7z",    "mp3",  "ogg",
+    "flac", "wav",  "mp4", "mkv",    "avi",  "iso", "log",  "ini",   "conf", "md"};
+const char* const Words[] = {"report",  "photo", "IMG",   "notes",  "main", "Данные", "backup",
+                             "invoice", "track", "frame", "module", "test", "Отчёт",  "draft"};
+const char* const Folders[] = {"src/",         "src/core/",  "docs/", "Фото/2023/",
+                               "music/album/", "build/obj/", "",      "projects/alpha/assets/",
+                               "tmp/",         "lib/"};
 
-std::vector<FileRecord> MakeRecords(std::size_t count)
-{
+std::vector<FileRecord> MakeRecords(std::size_t count) {
     std::mt19937_64 random(42);
     std::vector<FileRecord> records(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -58,8 +59,7 @@ std::vector<FileRecord> MakeRecords(std::size_t count)
 struct Timings {
     std::vector<std::string> names;
     std::vector<double> ms;
-    void Add(const std::string& name, double value)
-    {
+    void Add(const std::string& name, double value) {
         names.push_back(name);
         ms.push_back(value);
     }
@@ -67,8 +67,8 @@ struct Timings {
 
 // Adds the records in batches; returns the milliseconds spent inserting and those spent in the
 // event loop after each batch (the views catching up).
-std::pair<double, double> AddInBatches(CFileListView& list, const std::vector<FileRecord>& records)
-{
+std::pair<double, double> AddInBatches(CFileListView& list,
+                                       const std::vector<FileRecord>& records) {
     QElapsedTimer timer;
     qint64 inserting = 0, catchingUp = 0;
     std::vector<const FileRecord*> batch;
@@ -87,9 +87,7 @@ std::pair<double, double> AddInBatches(CFileListView& list, const std::vector<Fi
     return {double(inserting) / 1e6, double(catchingUp) / 1e6};
 }
 
-template <typename F>
-double Time(F&& work)
-{
+template <typename F> double Time(F&& work) {
     QElapsedTimer timer;
     timer.start();
     work();
@@ -97,8 +95,7 @@ double Time(F&& work)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-Timings Run(std::size_t count)
-{
+Timings Run(std::size_t count) {
     const std::vector<FileRecord> records = MakeRecords(count);
     CFileListView list;
     list.resize(1000, 700);
@@ -134,8 +131,7 @@ Timings Run(std::size_t count)
     return t;
 }
 
-std::size_t Argument(int argc, char** argv, const char* flag, std::size_t fallback)
-{
+std::size_t Argument(int argc, char** argv, const char* flag, std::size_t fallback) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], flag) == 0)
             return std::size_t(std::strtoull(argv[i + 1], nullptr, 10));
@@ -144,8 +140,7 @@ std::size_t Argument(int argc, char** argv, const char* flag, std::size_t fallba
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_TIME, "ru_RU.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -13,7 +13,7 @@ struct GlobCase {
 
 const GlobCase Cases[] = {
     {"*.tar.gz", "a.tar.gz", true},
-    {"*.tar.gz", "A.TAR.GZ", true},       // Latin letters without regard to case
+    {"*.tar.gz", "A.TAR.GZ", true}, // Latin letters without regard to case
     {"*.tar.gz", "a.gz", false},
     {"*.tar.gz", ".tar.gz", true},
     {"README*", "README", true},
@@ -36,7 +36,7 @@ const GlobCase Cases[] = {
     {"[!a]x", "bx", true},
     {"[!a]x", "ax", false},
     {"[]]x", "]x", true},
-    {"[abc", "[abc", true},               // an unclosed set is a literal '['
+    {"[abc", "[abc", true}, // an unclosed set is a literal '['
     {"a?c", "abc", true},
     {"a?c", "ac", false},
     {"*a*b*", "xxaxxbxx", true},
@@ -48,8 +48,7 @@ const GlobCase Cases[] = {
     {"*.\xd0\xaf", "x.\xd0\xaf", true},
 };
 
-TEST(GlobMatch, Table)
-{
+TEST(GlobMatch, Table) {
     for (const GlobCase& c : Cases)
         EXPECT_EQ(GlobMatchesCaseless(c.pattern, c.name), c.matches)
             << "pattern '" << c.pattern << "' name '" << c.name << "'";

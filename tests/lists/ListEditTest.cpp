@@ -19,8 +19,7 @@ struct EditFixture {
     std::string root = QFile::encodeName(dir.path()).toStdString() + "/";
     CFileListView list;
 
-    bool Prepare(int mode)
-    {
+    bool Prepare(int mode) {
         QFile file(dir.filePath("a.txt"));
         if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
             return false;
@@ -50,16 +49,14 @@ private Q_SLOTS:
     void closingTheListWhileEditing();
 };
 
-void ListEditTest::enterRenames_data()
-{
+void ListEditTest::enterRenames_data() {
     QTest::addColumn<int>("mode");
     QTest::newRow("report") << 1;
     QTest::newRow("list") << 3;
     QTest::newRow("icons") << 0;
 }
 
-void ListEditTest::enterRenames()
-{
+void ListEditTest::enterRenames() {
     QFETCH(int, mode);
     EditFixture f;
     QVERIFY(f.Prepare(mode));
@@ -78,8 +75,7 @@ void ListEditTest::enterRenames()
     QCOMPARE(f.list.GetItemPath(0), f.root + "b.txt");
 }
 
-void ListEditTest::escapeRenamesNothing()
-{
+void ListEditTest::escapeRenamesNothing() {
     EditFixture f;
     QVERIFY(f.Prepare(1));
     f.list.StartLabelEdit(0);
@@ -94,8 +90,7 @@ void ListEditTest::escapeRenamesNothing()
     QCOMPARE(CellText(f.list, 0, 0), QString("a.txt"));
 }
 
-void ListEditTest::unchangedNameRenamesNothing()
-{
+void ListEditTest::unchangedNameRenamesNothing() {
     EditFixture f;
     QVERIFY(f.Prepare(1));
     f.list.StartLabelEdit(1); // other.txt exists only in the list
@@ -108,8 +103,7 @@ void ListEditTest::unchangedNameRenamesNothing()
     QVERIFY(f.Exists("a.txt"));
 }
 
-void ListEditTest::removingTheItemEndsTheEdit()
-{
+void ListEditTest::removingTheItemEndsTheEdit() {
     EditFixture f;
     QVERIFY(f.Prepare(1));
     f.list.StartLabelEdit(0);
@@ -122,8 +116,7 @@ void ListEditTest::removingTheItemEndsTheEdit()
 }
 
 // The window may close with an editor open: nothing may outlive the model it points into.
-void ListEditTest::closingTheListWhileEditing()
-{
+void ListEditTest::closingTheListWhileEditing() {
     for (int mode : {1, 3}) {
         auto f = std::make_unique<EditFixture>();
         QVERIFY(f->Prepare(mode));
@@ -137,8 +130,7 @@ void ListEditTest::closingTheListWhileEditing()
     }
 }
 
-int RunListEditTest(int argc, char** argv)
-{
+int RunListEditTest(int argc, char** argv) {
     ListEditTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -16,16 +16,14 @@
 
 namespace {
 
-std::vector<FileRecord> SomeFiles(int count)
-{
+std::vector<FileRecord> SomeFiles(int count) {
     std::vector<FileRecord> records;
     for (int i = 0; i < count; ++i)
         records.push_back(MakeRecord("file" + std::to_string(i) + ".txt", "", 100));
     return records;
 }
 
-CIconListView* IconView(CFileListView& list)
-{
+CIconListView* IconView(CFileListView& list) {
     return list.findChild<CIconListView*>("iconView");
 }
 
@@ -36,8 +34,7 @@ struct FocusWindow {
     CFileListView* right = new CFileListView(&window);
     QPushButton* button = new QPushButton("Пуск", &window);
 
-    FocusWindow()
-    {
+    FocusWindow() {
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(button);
         layout->addWidget(left);
@@ -46,8 +43,7 @@ struct FocusWindow {
         right->SetNextFocusWidget(button);
         window.resize(900, 300);
     }
-    bool Show()
-    {
+    bool Show() {
         window.show();
         window.activateWindow();
         return QTest::qWaitForWindowActive(&window);
@@ -81,8 +77,7 @@ private Q_SLOTS:
     void appendedRowsOfALargeListAreReachable();
 };
 
-void ListModesTest::viewModes_data()
-{
+void ListModesTest::viewModes_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("viewName");
     QTest::addColumn<int>("listMode");
@@ -92,8 +87,7 @@ void ListModesTest::viewModes_data()
     QTest::newRow("list") << 3 << "iconView" << int(QListView::ListMode);
 }
 
-void ListModesTest::viewModes()
-{
+void ListModesTest::viewModes() {
     QFETCH(int, mode);
     QFETCH(QString, viewName);
     QFETCH(int, listMode);
@@ -117,8 +111,7 @@ void ListModesTest::viewModes()
     QCOMPARE(list.CurrentView()->objectName(), QString("reportView"));
 }
 
-void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize_data()
-{
+void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("inRows");
     QTest::newRow("icons: rows") << 0 << true;
@@ -126,8 +119,7 @@ void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize_data()
     QTest::newRow("list: columns") << 3 << false;
 }
 
-void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize()
-{
+void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize() {
     QFETCH(int, mode);
     QFETCH(bool, inRows);
     CFileListView list;
@@ -147,16 +139,14 @@ void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize()
     }
 }
 
-void ListModesTest::rowAtGlobalPos_data()
-{
+void ListModesTest::rowAtGlobalPos_data() {
     QTest::addColumn<int>("mode");
     QTest::newRow("report") << 1;
     QTest::newRow("icons") << 0;
     QTest::newRow("list") << 3;
 }
 
-void ListModesTest::rowAtGlobalPos()
-{
+void ListModesTest::rowAtGlobalPos() {
     QFETCH(int, mode);
     CFileListView list;
     AddAll(list, SomeFiles(3));
@@ -173,8 +163,7 @@ void ListModesTest::rowAtGlobalPos()
     QCOMPARE(list.RowAtGlobalPos(view->viewport()->mapToGlobal(empty)), -1);
 }
 
-void ListModesTest::invalidModeIsIgnored()
-{
+void ListModesTest::invalidModeIsIgnored() {
     CFileListView list;
     list.SetViewMode(2);
     list.SetViewMode(4);
@@ -182,8 +171,7 @@ void ListModesTest::invalidModeIsIgnored()
     QCOMPARE(list.GetViewMode(), 2);
 }
 
-void ListModesTest::modesShareTheSelection()
-{
+void ListModesTest::modesShareTheSelection() {
     CFileListView list;
     AddAll(list, SomeFiles(4));
     SelectRows(list, {2});
@@ -198,8 +186,7 @@ void ListModesTest::modesShareTheSelection()
     QCOMPARE(IconView(list)->selectionModel(), list.selectionModel());
 }
 
-void ListModesTest::arrangeIfAuto_data()
-{
+void ListModesTest::arrangeIfAuto_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("autoArrange");
     QTest::addColumn<bool>("arranged");
@@ -210,8 +197,7 @@ void ListModesTest::arrangeIfAuto_data()
 }
 
 // An icon moved by hand goes back to its place only when the list arranges itself.
-void ListModesTest::arrangeIfAuto()
-{
+void ListModesTest::arrangeIfAuto() {
     QFETCH(int, mode);
     QFETCH(bool, autoArrange);
     QFETCH(bool, arranged);
@@ -242,8 +228,7 @@ void ListModesTest::arrangeIfAuto()
     QCOMPARE(icons->visualRect(first).topLeft(), home);
 }
 
-void ListModesTest::focusSelectsFirstItem()
-{
+void ListModesTest::focusSelectsFirstItem() {
     FocusWindow w;
     AddAll(*w.left, SomeFiles(3));
     QVERIFY(w.Show());
@@ -252,8 +237,7 @@ void ListModesTest::focusSelectsFirstItem()
     QCOMPARE(w.left->SelectedRows(), std::vector<int>{0});
 }
 
-void ListModesTest::focusKeepsAnExistingSelection()
-{
+void ListModesTest::focusKeepsAnExistingSelection() {
     FocusWindow w;
     AddAll(*w.left, SomeFiles(3));
     SelectRows(*w.left, {2});
@@ -262,8 +246,7 @@ void ListModesTest::focusKeepsAnExistingSelection()
     QCOMPARE(w.left->SelectedRows(), std::vector<int>{2});
 }
 
-void ListModesTest::focusOnAnEmptyListSelectsNothing()
-{
+void ListModesTest::focusOnAnEmptyListSelectsNothing() {
     FocusWindow w;
     QVERIFY(w.Show());
     w.left->setFocus();
@@ -271,8 +254,7 @@ void ListModesTest::focusOnAnEmptyListSelectsNothing()
     QVERIFY(w.left->SelectedRows().empty());
 }
 
-void ListModesTest::tabMovesToTheNextWidget()
-{
+void ListModesTest::tabMovesToTheNextWidget() {
     FocusWindow w;
     AddAll(*w.left, SomeFiles(3));
     AddAll(*w.right, SomeFiles(2));
@@ -287,8 +269,7 @@ void ListModesTest::tabMovesToTheNextWidget()
     QCOMPARE(w.left->SelectedRows(), std::vector<int>{0});
 }
 
-void ListModesTest::tabWorksInIconView()
-{
+void ListModesTest::tabWorksInIconView() {
     FocusWindow w;
     AddAll(*w.left, SomeFiles(3));
     w.left->SetViewMode(0);
@@ -302,8 +283,7 @@ void ListModesTest::tabWorksInIconView()
     QCOMPARE(QApplication::focusWidget(), w.button);
 }
 
-void ListModesTest::shiftTabIsDefaultHandling()
-{
+void ListModesTest::shiftTabIsDefaultHandling() {
     FocusWindow w;
     QVERIFY(w.Show());
     w.right->setFocus();
@@ -314,8 +294,7 @@ void ListModesTest::shiftTabIsDefaultHandling()
 
 // The main window's Ctrl+C copies files; the view must not take the keys for its own
 // "copy the current text" or "select all" (the window deliberately has no Ctrl+A).
-void ListModesTest::windowShortcutsWinOverTheViewsOwnKeys()
-{
+void ListModesTest::windowShortcutsWinOverTheViewsOwnKeys() {
     FocusWindow w;
     AddAll(*w.left, SomeFiles(3));
     int copies = 0;
@@ -337,16 +316,14 @@ void ListModesTest::windowShortcutsWinOverTheViewsOwnKeys()
     QCOMPARE(QApplication::clipboard()->text(), QString("before"));
 }
 
-void ListModesTest::appendedRowsOfALargeListAreReachable_data()
-{
+void ListModesTest::appendedRowsOfALargeListAreReachable_data() {
     QTest::addColumn<int>("mode");
     QTest::newRow("report") << 1;
     QTest::newRow("list") << 3;
 }
 
 // A large list lays out appended rows later; anything that needs them lays them out first.
-void ListModesTest::appendedRowsOfALargeListAreReachable()
-{
+void ListModesTest::appendedRowsOfALargeListAreReachable() {
     QFETCH(int, mode);
     CFileListView list;
     list.SetViewMode(mode);
@@ -373,8 +350,7 @@ void ListModesTest::appendedRowsOfALargeListAreReachable()
     QVERIFY(list.m_strRenameFrom.empty());
 }
 
-int RunListModesTest(int argc, char** argv)
-{
+int RunListModesTest(int argc, char** argv) {
     ListModesTest test;
     return QTest::qExec(&test, argc, argv);
 }

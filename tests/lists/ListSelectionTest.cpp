@@ -30,8 +30,7 @@ private Q_SLOTS:
     void selectionSignal();
 };
 
-void ListSelectionTest::collectSelectionIsInRowOrder()
-{
+void ListSelectionTest::collectSelectionIsInRowOrder() {
     CFileListView list;
     AddAll(list, {MakeRecord("a"), MakeRecord("b", "s/"), MakeRecord("c"), MakeRecord("d")});
     SelectRows(list, {3, 0, 2});
@@ -47,8 +46,7 @@ void ListSelectionTest::collectSelectionIsInRowOrder()
     QCOMPARE(list.SelectedRows(), (Ints{0, 2, 3}));
 }
 
-void ListSelectionTest::emptySelection()
-{
+void ListSelectionTest::emptySelection() {
     CFileListView list;
     AddAll(list, {MakeRecord("a")});
     std::vector<std::string> paths = {"stale"};
@@ -61,8 +59,7 @@ void ListSelectionTest::emptySelection()
     QCOMPARE(path, std::string("unchanged"));
 }
 
-void ListSelectionTest::selectedPathIsTheLowestRow()
-{
+void ListSelectionTest::selectedPathIsTheLowestRow() {
     CFileListView list;
     AddAll(list, {MakeRecord("a"), MakeRecord("b", "x"), MakeRecord("c")}, "");
     SelectRows(list, {2, 1});
@@ -72,8 +69,7 @@ void ListSelectionTest::selectedPathIsTheLowestRow()
 }
 
 // A real tree: what is gone leaves the list, what exists stays, a dangling link included.
-void ListSelectionTest::removeVanishedItems()
-{
+void ListSelectionTest::removeVanishedItems() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const std::string root = QFile::encodeName(dir.path()).toStdString() + "/";
@@ -90,9 +86,10 @@ void ListSelectionTest::removeVanishedItems()
     QVERIFY(symlink("missing-target", (root + "dangling").c_str()) == 0);
 
     CFileListView list;
-    AddAll(list, {MakeRecord("kept.txt"), MakeRecord("deleted.txt"), MakeRecord("folder", "", 0, 0, true),
-                  MakeRecord("dangling"), MakeRecord("inner.txt", "gone/"),
-                  MakeRecord("not selected.txt"), MakeRecord("kept.txt", "kept.txt/")},
+    AddAll(list,
+           {MakeRecord("kept.txt"), MakeRecord("deleted.txt"), MakeRecord("folder", "", 0, 0, true),
+            MakeRecord("dangling"), MakeRecord("inner.txt", "gone/"),
+            MakeRecord("not selected.txt"), MakeRecord("kept.txt", "kept.txt/")},
            root);
     SelectRows(list, {0, 1, 2, 3, 4, 6});
     Ints indices;
@@ -107,8 +104,7 @@ void ListSelectionTest::removeVanishedItems()
     QCOMPARE(list.GetItemPath(0), root + "kept.txt");
 }
 
-void ListSelectionTest::removeVanishedIgnoresBadIndices()
-{
+void ListSelectionTest::removeVanishedIgnoresBadIndices() {
     CFileListView list;
     AddAll(list, {MakeRecord("no-such-file-a"), MakeRecord("no-such-file-b")},
            "/nonexistent-pairview-test/");
@@ -119,8 +115,7 @@ void ListSelectionTest::removeVanishedIgnoresBadIndices()
 }
 
 // Every other file gone: many separate runs of rows, removed in one pass.
-void ListSelectionTest::removeManyScatteredVanishedItems()
-{
+void ListSelectionTest::removeManyScatteredVanishedItems() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const std::string root = QFile::encodeName(dir.path()).toStdString() + "/";
@@ -147,8 +142,7 @@ void ListSelectionTest::removeManyScatteredVanishedItems()
     QCOMPARE(list.GetItemPath(149), root + "f299");
 }
 
-void ListSelectionTest::deleteAllItems()
-{
+void ListSelectionTest::deleteAllItems() {
     CFileListView list;
     AddAll(list, {MakeRecord("a"), MakeRecord("b")});
     SelectRows(list, {1});
@@ -163,8 +157,7 @@ void ListSelectionTest::deleteAllItems()
     QCOMPARE(list.GetItemPath(0), std::string("/r/c"));
 }
 
-void ListSelectionTest::selectionSignal()
-{
+void ListSelectionTest::selectionSignal() {
     CFileListView list;
     AddAll(list, {MakeRecord("a"), MakeRecord("b")});
     QSignalSpy spy(&list, &CFileListView::selectionChangedSignal);
@@ -175,8 +168,7 @@ void ListSelectionTest::selectionSignal()
     QVERIFY(spy.count() > 0);
 }
 
-int RunListSelectionTest(int argc, char** argv)
-{
+int RunListSelectionTest(int argc, char** argv) {
     ListSelectionTest test;
     return QTest::qExec(&test, argc, argv);
 }

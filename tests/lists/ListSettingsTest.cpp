@@ -14,13 +14,11 @@ using Ints = std::vector<int>;
 
 namespace {
 
-QHeaderView* Header(CFileListView& list)
-{
+QHeaderView* Header(CFileListView& list) {
     return list.findChild<QTreeView*>("reportView")->header();
 }
 
-Ints Widths(const CFileListView& list)
-{
+Ints Widths(const CFileListView& list) {
     Ints widths;
     for (int column = 0; column < 5; ++column)
         widths.push_back(list.ColumnWidth(column));
@@ -47,23 +45,20 @@ private:
     QString m_ini;
 };
 
-void ListSettingsTest::init()
-{
+void ListSettingsTest::init() {
     QVERIFY(m_dir.isValid());
     m_ini = m_dir.filePath("PAIRVIEW.INI");
     QFile::remove(m_ini);
     SetProfileFileName(QFile::encodeName(m_ini).toStdString());
 }
 
-void ListSettingsTest::WriteIni(const QByteArray& text)
-{
+void ListSettingsTest::WriteIni(const QByteArray& text) {
     QFile file(m_ini);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
 
-void ListSettingsTest::roundTrip()
-{
+void ListSettingsTest::roundTrip() {
     CFileListView saved;
     Header(saved)->resizeSection(0, 200);
     Header(saved)->resizeSection(3, 33);
@@ -84,8 +79,7 @@ void ListSettingsTest::roundTrip()
     QCOMPARE(right.ColumnOrder(), (Ints{0, 1, 2, 3, 4}));
 }
 
-void ListSettingsTest::orderKeysHoldTheColumnAtEachPosition()
-{
+void ListSettingsTest::orderKeysHoldTheColumnAtEachPosition() {
     CFileListView list;
     Header(list)->moveSection(Header(list)->visualIndex(2), 0);
     list.SaveColumnSettings("Left list");
@@ -99,8 +93,7 @@ void ListSettingsTest::orderKeysHoldTheColumnAtEachPosition()
     QCOMPARE(GetProfileInt("Left list", "ColumnModifiedWidth", -1), 180);
 }
 
-void ListSettingsTest::savingInIconViewWritesReportWidths()
-{
+void ListSettingsTest::savingInIconViewWritesReportWidths() {
     CFileListView list;
     AddAll(list, {MakeRecord("a.txt")});
     list.resize(500, 300);
@@ -116,8 +109,7 @@ void ListSettingsTest::savingInIconViewWritesReportWidths()
     QVERIFY(list.CurrentView()->isVisible());
 }
 
-void ListSettingsTest::loading_data()
-{
+void ListSettingsTest::loading_data() {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<Ints>("widths");
     QTest::addColumn<Ints>("order");
@@ -148,12 +140,11 @@ void ListSettingsTest::loading_data()
         << QByteArray("[Left list]\nColumnNameWidth=-5\nColumnFolderWidth=70000\n"
                       "ColumnTypeWidth=64\n")
         << Ints{120, 120, 50, 64, 180} << natural;
-    QTest::newRow("other section only") << QByteArray("[Right list]\nColumnNameWidth=5\n")
-                                        << initial << natural;
+    QTest::newRow("other section only")
+        << QByteArray("[Right list]\nColumnNameWidth=5\n") << initial << natural;
 }
 
-void ListSettingsTest::loading()
-{
+void ListSettingsTest::loading() {
     QFETCH(QByteArray, ini);
     QFETCH(Ints, widths);
     QFETCH(Ints, order);
@@ -165,8 +156,7 @@ void ListSettingsTest::loading()
     QCOMPARE(list.ColumnOrder(), order);
 }
 
-int RunListSettingsTest(int argc, char** argv)
-{
+int RunListSettingsTest(int argc, char** argv) {
     ListSettingsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -14,8 +14,7 @@ Q_DECLARE_METATYPE(Names)
 namespace {
 
 // Each column orders these five records differently.
-std::vector<FileRecord> Fixture()
-{
+std::vector<FileRecord> Fixture() {
     std::vector<FileRecord> records = {
         MakeRecord("c.txt", "b/", 3000, 300),
         MakeRecord("A.png", "c/", 5368709120ULL, -100), // 5 GB, before 1970
@@ -26,8 +25,7 @@ std::vector<FileRecord> Fixture()
     return records;
 }
 
-void ClickHeader(CFileListView& list, int column)
-{
+void ClickHeader(CFileListView& list, int column) {
     auto* report = list.findChild<QTreeView*>("reportView");
     QHeaderView* header = report->header();
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
@@ -51,8 +49,7 @@ private Q_SLOTS:
     void invalidColumnIsIgnored();
 };
 
-void ListSortTest::sortByColumn_data()
-{
+void ListSortTest::sortByColumn_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("ascending");
     QTest::addColumn<Names>("order");
@@ -64,12 +61,10 @@ void ListSortTest::sortByColumn_data()
     QTest::newRow("size down") << 2 << false << Names{"A.png", "b.zip", "c.txt", "e", "D.html"};
     QTest::newRow("modified up, signed")
         << 4 << true << Names{"A.png", "D.html", "e", "b.zip", "c.txt"};
-    QTest::newRow("modified down")
-        << 4 << false << Names{"c.txt", "b.zip", "e", "D.html", "A.png"};
+    QTest::newRow("modified down") << 4 << false << Names{"c.txt", "b.zip", "e", "D.html", "A.png"};
 }
 
-void ListSortTest::sortByColumn()
-{
+void ListSortTest::sortByColumn() {
     QFETCH(int, column);
     QFETCH(bool, ascending);
     QFETCH(Names, order);
@@ -83,8 +78,7 @@ void ListSortTest::sortByColumn()
         QCOMPARE(CellText(list, row, 0).toStdString(), order[std::size_t(row)]);
 }
 
-void ListSortTest::appendKeepsOrderUntilSorted()
-{
+void ListSortTest::appendKeepsOrderUntilSorted() {
     CFileListView list;
     AddAll(list, Fixture());
     QCOMPARE(ItemNames(list), (Names{"c.txt", "A.png", "b.zip", "e", "D.html"}));
@@ -93,8 +87,7 @@ void ListSortTest::appendKeepsOrderUntilSorted()
 }
 
 // Type names sort in the same byte order, so this also covers column 3.
-void ListSortTest::nameOrderFoldsLatinCaseOnly()
-{
+void ListSortTest::nameOrderFoldsLatinCaseOnly() {
     CFileListView list;
     // "Я" is D0 AF, "а" D0 B0, "б" D0 B1: byte order, not the alphabet, and no case folding.
     AddAll(list, {MakeRecord("б"), MakeRecord("abc"), MakeRecord("а"), MakeRecord("ABD"),
@@ -117,8 +110,7 @@ void ListSortTest::nameOrderFoldsLatinCaseOnly()
     QCOMPARE(ItemNames(types), (Names{"3", "1", "2"})); // "A" < "Т" (D0 A2) < "а" (D0 B0)
 }
 
-void ListSortTest::headerClicksAlternatePerColumn()
-{
+void ListSortTest::headerClicksAlternatePerColumn() {
     CFileListView list;
     AddAll(list, Fixture());
     list.resize(800, 300);
@@ -141,8 +133,7 @@ void ListSortTest::headerClicksAlternatePerColumn()
     QVERIFY(!list.m_bSortAscending[2]);
 }
 
-void ListSortTest::menuSortThenClickSortsDescending()
-{
+void ListSortTest::menuSortThenClickSortsDescending() {
     CFileListView list;
     AddAll(list, Fixture());
     list.resize(800, 300);
@@ -160,8 +151,7 @@ void ListSortTest::menuSortThenClickSortsDescending()
     QCOMPARE(ItemNames(list).front(), std::string("D.html"));
 }
 
-void ListSortTest::selectionAndCurrentFollowTheRecords()
-{
+void ListSortTest::selectionAndCurrentFollowTheRecords() {
     CFileListView list;
     AddAll(list, Fixture());
     SelectRows(list, {1, 3}); // A.png and e
@@ -172,12 +162,10 @@ void ListSortTest::selectionAndCurrentFollowTheRecords()
     for (int row : list.SelectedRows())
         selected.push_back(list.RecordAt(row).name);
     QCOMPARE(selected, (Names{"e", "A.png"}));
-    QCOMPARE(list.RecordAt(list.selectionModel()->currentIndex().row()).name,
-             std::string("b.zip"));
+    QCOMPARE(list.RecordAt(list.selectionModel()->currentIndex().row()).name, std::string("b.zip"));
 }
 
-void ListSortTest::invalidColumnIsIgnored()
-{
+void ListSortTest::invalidColumnIsIgnored() {
     CFileListView list;
     AddAll(list, Fixture());
     list.SortByColumn(5, true);
@@ -185,8 +173,7 @@ void ListSortTest::invalidColumnIsIgnored()
     QCOMPARE(ItemNames(list), (Names{"c.txt", "A.png", "b.zip", "e", "D.html"}));
 }
 
-int RunListSortTest(int argc, char** argv)
-{
+int RunListSortTest(int argc, char** argv) {
     ListSortTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -11,8 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
     tzset();
     QApplication app(argc, argv);

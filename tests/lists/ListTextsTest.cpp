@@ -31,8 +31,7 @@ private Q_SLOTS:
     void nameBytesSurviveInThePath();
 };
 
-void ListTextsTest::sizeText_data()
-{
+void ListTextsTest::sizeText_data() {
     QTest::addColumn<quint64>("size");
     QTest::addColumn<bool>("isFolder");
     QTest::addColumn<QString>("text");
@@ -40,16 +39,15 @@ void ListTextsTest::sizeText_data()
     QTest::newRow("one byte") << quint64(1) << false << QString("1 КБ");
     QTest::newRow("one kilobyte") << quint64(1024) << false << QString("1 КБ");
     QTest::newRow("one byte more") << quint64(1025) << false << QString("2 КБ");
-    QTest::newRow("4 GB + 1, no 32-bit wrap") << quint64(4294967297ULL) << false
-                                              << QString("4194305 КБ");
+    QTest::newRow("4 GB + 1, no 32-bit wrap")
+        << quint64(4294967297ULL) << false << QString("4194305 КБ");
     QTest::newRow("5 GB") << quint64(5368709120ULL) << false << QString("5242880 КБ");
     QTest::newRow("largest size") << quint64(std::numeric_limits<quint64>::max()) << false
                                   << QString("18014398509481984 КБ");
     QTest::newRow("folder") << quint64(4096) << true << QString();
 }
 
-void ListTextsTest::sizeText()
-{
+void ListTextsTest::sizeText() {
     QFETCH(quint64, size);
     QFETCH(bool, isFolder);
     QFETCH(QString, text);
@@ -59,27 +57,24 @@ void ListTextsTest::sizeText()
     QCOMPARE(list.RecordAt(0).size, size);
 }
 
-void ListTextsTest::sizeColumnIsRightAligned()
-{
+void ListTextsTest::sizeColumnIsRightAligned() {
     CFileListView list;
     list.AddFileRecord(MakeRecord("f", "", 10), "/r/");
-    const QVariant cell = list.model()->index(0, CFileListModel::ColumnSize)
-                              .data(Qt::TextAlignmentRole);
+    const QVariant cell =
+        list.model()->index(0, CFileListModel::ColumnSize).data(Qt::TextAlignmentRole);
     QVERIFY(cell.value<Qt::Alignment>() & Qt::AlignRight);
-    const QVariant header = list.model()->headerData(CFileListModel::ColumnSize, Qt::Horizontal,
-                                                     Qt::TextAlignmentRole);
+    const QVariant header =
+        list.model()->headerData(CFileListModel::ColumnSize, Qt::Horizontal, Qt::TextAlignmentRole);
     QVERIFY(header.value<Qt::Alignment>() & Qt::AlignRight);
-    const QVariant name = list.model()->index(0, CFileListModel::ColumnName)
-                              .data(Qt::TextAlignmentRole);
+    const QVariant name =
+        list.model()->index(0, CFileListModel::ColumnName).data(Qt::TextAlignmentRole);
     QVERIFY(!(name.value<Qt::Alignment>() & Qt::AlignRight));
 }
 
-void ListTextsTest::modifiedTextUsesTheTimeLocale()
-{
+void ListTextsTest::modifiedTextUsesTheTimeLocale() {
     CFileListView list;
     list.AddFileRecord(MakeRecord("f", "", 1, 1709658429), "/r/"); // 2024-03-05 17:07:09 UTC
-    QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified),
-             QString("Вт 05 мар 2024 17:07:09"));
+    QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified), QString("Вт 05 мар 2024 17:07:09"));
 
     const std::string saved = std::setlocale(LC_TIME, nullptr);
     std::setlocale(LC_TIME, "C");
@@ -88,15 +83,13 @@ void ListTextsTest::modifiedTextUsesTheTimeLocale()
     std::setlocale(LC_TIME, saved.c_str());
 }
 
-void ListTextsTest::modifiedTextOfAnUnconvertibleTimeIsEmpty()
-{
+void ListTextsTest::modifiedTextOfAnUnconvertibleTimeIsEmpty() {
     CFileListView list;
     list.AddFileRecord(MakeRecord("f", "", 1, std::numeric_limits<std::time_t>::max()), "/r/");
     QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified), QString());
 }
 
-void ListTextsTest::typeNames_data()
-{
+void ListTextsTest::typeNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("isFolder");
     QTest::addColumn<QString>("type");
@@ -108,8 +101,7 @@ void ListTextsTest::typeNames_data()
     QTest::newRow("unknown extension") << "data.qqzzx" << false << QString("Неизвестно");
 }
 
-void ListTextsTest::typeNames()
-{
+void ListTextsTest::typeNames() {
     QFETCH(QString, name);
     QFETCH(bool, isFolder);
     QFETCH(QString, type);
@@ -121,14 +113,14 @@ void ListTextsTest::typeNames()
 
 // The type cache answers per extension where it can; its answers must be the database's own,
 // also for names whose type depends on more than the last extension.
-void ListTextsTest::typeNamesAgreeWithTheMimeDatabase()
-{
+void ListTextsTest::typeNamesAgreeWithTheMimeDatabase() {
     const QStringList names = {
-        "x.gz",       "a.tar.gz",  "b.TAR.GZ",  "c.gz",      "Makefile",   "makefile",
-        "README",     "README.md", "notes.md",  "x.C",       "y.c",        "libz.so.1",
-        "libz.so",    "page.1",    "draft~",    "core",      "core.txt",   "photo.jpeg",
-        "IMG.JPG",    ".bashrc",   "noext",     "a.txt.old", "CMakeLists.txt",
-        "other.txt",  "x.png",     "y.png",     "archive.7z.001", "v.tar.zst", "plain.zst"};
+        "x.gz",     "a.tar.gz",       "b.TAR.GZ",       "c.gz",      "Makefile",
+        "makefile", "README",         "README.md",      "notes.md",  "x.C",
+        "y.c",      "libz.so.1",      "libz.so",        "page.1",    "draft~",
+        "core",     "core.txt",       "photo.jpeg",     "IMG.JPG",   ".bashrc",
+        "noext",    "a.txt.old",      "CMakeLists.txt", "other.txt", "x.png",
+        "y.png",    "archive.7z.001", "v.tar.zst",      "plain.zst"};
     QMimeDatabase db;
     CFileListView list;
     for (int pass = 0; pass < 2; ++pass) // the second pass is answered from the cache
@@ -136,14 +128,12 @@ void ListTextsTest::typeNamesAgreeWithTheMimeDatabase()
             list.AddFileRecord(MakeRecord(name.toStdString()), "/r/");
     for (int row = 0; row < list.GetItemCount(); ++row) {
         const QString name = QString::fromStdString(list.RecordAt(row).name);
-        const QString expected =
-            db.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
+        const QString expected = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
         QVERIFY2(CellText(list, row, CFileListModel::ColumnType) == expected, qPrintable(name));
     }
 }
 
-void ListTextsTest::recordTypeNameIsKept()
-{
+void ListTextsTest::recordTypeNameIsKept() {
     FileRecord record = MakeRecord("a.png");
     record.typeName = "Своё";
     CFileListView list;
@@ -151,8 +141,7 @@ void ListTextsTest::recordTypeNameIsKept()
     QCOMPARE(CellText(list, 0, CFileListModel::ColumnType), QString("Своё"));
 }
 
-void ListTextsTest::iconsExistOffscreen()
-{
+void ListTextsTest::iconsExistOffscreen() {
     CFileListView list;
     AddAll(list, {MakeRecord("a.png"), MakeRecord("docs", "", 0, 0, true),
                   MakeRecord("3f9a8bc77de"), MakeRecord("t.txt")});
@@ -161,43 +150,58 @@ void ListTextsTest::iconsExistOffscreen()
         QVERIFY2(!icon.isNull(), list.RecordAt(row).name.c_str());
         QVERIFY(!icon.pixmap(16, 16).isNull());
     }
-    const QVariant other = list.model()->index(0, CFileListModel::ColumnFolder)
-                               .data(Qt::DecorationRole);
+    const QVariant other =
+        list.model()->index(0, CFileListModel::ColumnFolder).data(Qt::DecorationRole);
     QVERIFY(!other.isValid());
 }
 
-void ListTextsTest::headers()
-{
+void ListTextsTest::headers() {
     CFileListView list;
     const QStringList expected = {"Имя", "Папка", "Размер", "Тип", "Изменен"};
     QCOMPARE(list.model()->columnCount(), 5);
     for (int column = 0; column < 5; ++column)
-        QCOMPARE(list.model()->headerData(column, Qt::Horizontal).toString(),
-                 expected[column]);
+        QCOMPARE(list.model()->headerData(column, Qt::Horizontal).toString(), expected[column]);
     const std::vector<int> widths = {120, 120, 50, 120, 180};
     for (int column = 0; column < 5; ++column)
         QCOMPARE(list.ColumnWidth(column), widths[std::size_t(column)]);
 }
 
-void ListTextsTest::itemPath_data()
-{
+void ListTextsTest::itemPath_data() {
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("folderText");
     QTest::addColumn<QString>("path");
-    QTest::newRow("root folder") << "/data/" << "" << "/data/" << "/data/a.txt";
-    QTest::newRow("subfolder") << "/data/" << "sub/x/" << "/data/sub/x/" << "/data/sub/x/a.txt";
-    QTest::newRow("no root, trailing slash") << "" << "/tmp/" << "/tmp/" << "/tmp/a.txt";
-    QTest::newRow("no trailing slash") << "" << "/tmp/w" << "/tmp/w" << "/tmp/w/a.txt";
-    QTest::newRow("empty folder") << "" << "" << "" << "/a.txt";
-    QTest::newRow("root without trailing slash")
-        << "/data" << "sub/" << "/data/sub/" << "/data/sub/a.txt";
-    QTest::newRow("root without trailing slash, root folder")
-        << "/data" << "" << "/data/" << "/data/a.txt";
+    QTest::newRow("root folder") << "/data/"
+                                 << ""
+                                 << "/data/"
+                                 << "/data/a.txt";
+    QTest::newRow("subfolder") << "/data/"
+                               << "sub/x/"
+                               << "/data/sub/x/"
+                               << "/data/sub/x/a.txt";
+    QTest::newRow("no root, trailing slash") << ""
+                                             << "/tmp/"
+                                             << "/tmp/"
+                                             << "/tmp/a.txt";
+    QTest::newRow("no trailing slash") << ""
+                                       << "/tmp/w"
+                                       << "/tmp/w"
+                                       << "/tmp/w/a.txt";
+    QTest::newRow("empty folder") << ""
+                                  << ""
+                                  << ""
+                                  << "/a.txt";
+    QTest::newRow("root without trailing slash") << "/data"
+                                                 << "sub/"
+                                                 << "/data/sub/"
+                                                 << "/data/sub/a.txt";
+    QTest::newRow("root without trailing slash, root folder") << "/data"
+                                                              << ""
+                                                              << "/data/"
+                                                              << "/data/a.txt";
 }
 
-void ListTextsTest::itemPath()
-{
+void ListTextsTest::itemPath() {
     QFETCH(QString, root);
     QFETCH(QString, folder);
     QFETCH(QString, folderText);
@@ -211,8 +215,7 @@ void ListTextsTest::itemPath()
     QCOMPARE(list.GetItemPath(-1), std::string());
 }
 
-void ListTextsTest::renameChangesNameTextAndPath()
-{
+void ListTextsTest::renameChangesNameTextAndPath() {
     CFileListView list;
     AddAll(list, {MakeRecord("old.txt", "s/"), MakeRecord("other.txt", "s/")});
     list.RenameItem(0, "new.txt");
@@ -223,8 +226,7 @@ void ListTextsTest::renameChangesNameTextAndPath()
     QCOMPARE(list.GetItemCount(), 2);
 }
 
-void ListTextsTest::nameBytesSurviveInThePath()
-{
+void ListTextsTest::nameBytesSurviveInThePath() {
     const std::string name = "bad\xff\xfe name\n\"q\".txt";
     CFileListView list;
     list.AddFileRecord(MakeRecord(name, "d\xe9/"), "/r/");
@@ -232,8 +234,7 @@ void ListTextsTest::nameBytesSurviveInThePath()
     QVERIFY(!CellText(list, 0, CFileListModel::ColumnName).isEmpty());
 }
 
-int RunListTextsTest(int argc, char** argv)
-{
+int RunListTextsTest(int argc, char** argv) {
     ListTextsTest test;
     return QTest::qExec(&test, argc, argv);
 }

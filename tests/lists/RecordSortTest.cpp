@@ -1,6 +1,6 @@
 // The keyed sort of the result lists against the plain record comparison it stands in for.
-#include "lists/RecordOrder.h"
 #include "lists/RecordSort.h"
+#include "lists/RecordOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,38 @@ namespace {
 
 // Texts built to defeat shortcuts: shared roots, differences after the first 16 bytes, Latin
 // case variants that are equal, Cyrillic case variants that are not, prefixes of each other.
-const std::vector<std::string> Pieces = {
-    "a", "A", "ab", "AB", "abc", "b", "Z", "_", "~", "0", "9", "\xd0\xaf", "\xd0\xb0",
-    "\xd0\x90", "report_2024_final_", "report_2024_final_X", "report_2024_final_x",
-    "very/long/shared/folder/name/", "very/long/shared/folder/name/b/"};
+const std::vector<std::string> Pieces = {"a",
+                                         "A",
+                                         "ab",
+                                         "AB",
+                                         "abc",
+                                         "b",
+                                         "Z",
+                                         "_",
+                                         "~",
+                                         "0",
+                                         "9",
+                                         "\xd0\xaf",
+                                         "\xd0\xb0",
+                                         "\xd0\x90",
+                                         "report_2024_final_",
+                                         "report_2024_final_X",
+                                         "report_2024_final_x",
+                                         "very/long/shared/folder/name/",
+                                         "very/long/shared/folder/name/b/"};
 
-std::vector<FileRecord> Generate(std::size_t count, std::uint64_t seed, const std::string& root)
-{
+std::vector<FileRecord> Generate(std::size_t count, std::uint64_t seed, const std::string& root) {
     std::mt19937_64 random(seed);
-    const std::uint64_t sizes[] = {0, 1, 1023, 4294967295ULL, 4294967296ULL, 4294967297ULL,
-                                   std::numeric_limits<std::uint64_t>::max(), 1ULL << 63};
-    const std::time_t times[] = {std::numeric_limits<std::time_t>::min(), -1, 0, 1,
-                                 1709658429, std::numeric_limits<std::time_t>::max()};
+    const std::uint64_t sizes[] = {0,
+                                   1,
+                                   1023,
+                                   4294967295ULL,
+                                   4294967296ULL,
+                                   4294967297ULL,
+                                   std::numeric_limits<std::uint64_t>::max(),
+                                   1ULL << 63};
+    const std::time_t times[] = {std::numeric_limits<std::time_t>::min(), -1, 0, 1, 1709658429,
+                                 std::numeric_limits<std::time_t>::max()};
     std::vector<FileRecord> records(count);
     for (FileRecord& r : records) {
         const auto piece = [&] { return Pieces[random() % Pieces.size()]; };
@@ -34,15 +54,15 @@ std::vector<FileRecord> Generate(std::size_t count, std::uint64_t seed, const st
         r.folder = root + piece() + "/";
         r.typeName = (random() % 4) ? piece() : std::string("Изображение PNG");
         r.size = (random() % 2) ? sizes[random() % std::size(sizes)] : random();
-        r.modified = (random() % 2) ? times[random() % std::size(times)]
-                                    : std::time_t(std::int64_t(random() % 4000000000ULL) - 2000000000);
+        r.modified = (random() % 2)
+                         ? times[random() % std::size(times)]
+                         : std::time_t(std::int64_t(random() % 4000000000ULL) - 2000000000);
     }
     return records;
 }
 
 std::vector<std::uint32_t> ReferenceOrder(const std::vector<FileRecord>& records, int column,
-                                          bool ascending)
-{
+                                          bool ascending) {
     std::vector<std::uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0U);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -51,16 +71,14 @@ std::vector<std::uint32_t> ReferenceOrder(const std::vector<FileRecord>& records
     return order;
 }
 
-std::vector<const FileRecord*> Pointers(const std::vector<FileRecord>& records)
-{
+std::vector<const FileRecord*> Pointers(const std::vector<FileRecord>& records) {
     std::vector<const FileRecord*> pointers;
     for (const FileRecord& r : records)
         pointers.push_back(&r);
     return pointers;
 }
 
-TEST(RecordSort, AgreesWithTheRecordComparison)
-{
+TEST(RecordSort, AgreesWithTheRecordComparison) {
     // Few records (mostly repeated texts) and many (mostly distinct ones) take different paths.
     for (std::size_t count : {0u, 1u, 2u, 40u, 3000u}) {
         for (const std::string root : {"", "/home/user/compare/"}) {
@@ -75,8 +93,7 @@ TEST(RecordSort, AgreesWithTheRecordComparison)
     }
 }
 
-TEST(RecordSort, DistinctNamesLongerThanTheKey)
-{
+TEST(RecordSort, DistinctNamesLongerThanTheKey) {
     std::vector<FileRecord> records(500);
     for (std::size_t i = 0; i < records.size(); ++i) {
         records[i].name = "same-sixteen-byte-start-" + std::to_string((i * 7919) % 1000);
@@ -88,8 +105,7 @@ TEST(RecordSort, DistinctNamesLongerThanTheKey)
                       ReferenceOrder(records, column, ascending));
 }
 
-TEST(RecordSort, ColumnOutOfRangeKeepsTheOrder)
-{
+TEST(RecordSort, ColumnOutOfRangeKeepsTheOrder) {
     const std::vector<FileRecord> records = Generate(10, 1, "");
     std::vector<std::uint32_t> identity(10);
     std::iota(identity.begin(), identity.end(), 0U);
