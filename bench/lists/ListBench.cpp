@@ -2,7 +2,7 @@
 // run control moves results (the event loop runs between batches, so the views lay out), then
 // sorting by each column, switching view modes, and adding them again in the list view. Prints
 // milliseconds and the 1M/100k ratio; linear work gives about 10, n log n sorting about 11.5.
-//   list-bench [--small N] [--large N]      (run with QT_QPA_PLATFORM=offscreen)
+//   list-bench [--small N] [--large N]      (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
 #include "lists/FileTypeCache.h"
@@ -141,6 +141,9 @@ std::size_t Argument(int argc, char** argv, const char* flag, std::size_t fallba
 } // namespace
 
 int main(int argc, char** argv) {
+    // Runs without a display unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setlocale(LC_TIME, "ru_RU.UTF-8");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
