@@ -36,8 +36,8 @@ public:
 
     // --- Items ---------------------------------------------------------------------------
 
-    /// Appends a copy of `record` whose folder becomes `root` + record.folder and whose empty
-    /// type name is filled in from the file name. Always true.
+    /// Appends a copy of `record` whose folder becomes `root` + record.folder (a "/" added to a
+    /// root without one) and whose empty type name is filled in from the file name. Always true.
     bool AddFileRecord(const FileRecord& record, const std::string& root);
     /// Appends copies of all `records` (as AddFileRecord does) in one insertion.
     void AddFileRecords(const std::vector<const FileRecord*>& records, const std::string& root);
@@ -54,8 +54,8 @@ public:
     /// Empties both (optional) arrays and fills them with the selected items' paths and rows in
     /// ascending row order. False when nothing is selected.
     bool CollectSelection(std::vector<std::string>* paths, std::vector<int>* indices) const;
-    /// Removes the items among `indices` whose path no longer exists (lstat, so a dangling
-    /// symlink still counts as existing). Works from the highest row down.
+    /// Removes the items among `indices` whose path no longer exists (lstat: a dangling symlink
+    /// still exists; a path that cannot be checked, e.g. an unreadable folder, is kept).
     void RemoveVanishedItems(const std::vector<int>& indices);
     /// Removes one item; out-of-range rows are ignored.
     void RemoveItem(int row);
