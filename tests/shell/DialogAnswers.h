@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 class QTimer;
@@ -28,3 +29,7 @@ private:
 
     QTimer* m_pTimer = nullptr;
 };
+
+/// Picks the entry with `text` from the popup menu that opens next (Escape when `text` is empty
+/// or not in the menu).
+void ChooseFromPopup(const QString& text);

@@ -118,23 +118,6 @@ std::string OtherFileSystemFolder()
     return std::string(pattern) + "/";
 }
 
-// Picks the entry with `text` from the next popup menu (Escape when empty).
-void ChooseFromPopup(const QString& text)
-{
-    QTimer::singleShot(0, qApp, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        for (QAction* action : menu->actions()) {
-            if (!text.isEmpty() && action->text() == text) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        QTest::keyClick(menu, Qt::Key_Escape);
-    });
-}
 
 QList<CFilePropertiesDlg*> PropertyWindows()
 {

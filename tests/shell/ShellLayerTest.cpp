@@ -1,6 +1,7 @@
 // The shell layer against a real desktop of its own: trash under a temp HOME, links, the
 // clipboard, a registered application, and a file manager on a private session bus.
 #include "DesktopFixture.h"
+#include "DialogAnswers.h"
 #include "FakeFileManager.h"
 
 #include "shell/Clipboard.h"
@@ -39,23 +40,6 @@ QByteArray Bytes(const std::string& text)
     return QByteArray::fromStdString(text);
 }
 
-// Picks the entry with `text` from the popup menu open at the time (Escape when empty).
-void ChooseFromPopup(const QString& text)
-{
-    QTimer::singleShot(0, qApp, [text] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        for (QAction* action : menu->actions()) {
-            if (!text.isEmpty() && action->text() == text) {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        }
-        QTest::keyClick(menu, Qt::Key_Escape);
-    });
-}
 
 } // namespace
 
