@@ -5,6 +5,7 @@
 
 #include "engine/CompareWorker.h"
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <thread>
@@ -38,9 +39,9 @@ int CCliRun::Run() {
 }
 
 void CCliRun::ReceiveAll() {
-    std::vector<PostedResult> batch;
+    std::vector<ResultItem> batch;
     while (!m_ended) {
-        m_queue.TakeAll(batch, kPollPeriod);
+        m_queue.WaitTakeAllFor(kPollPeriod, batch);
         Print(batch);
         batch.clear();
         StopIfAsked();
@@ -49,16 +50,16 @@ void CCliRun::ReceiveAll() {
     m_writer.Flush();
 }
 
-void CCliRun::Print(std::vector<PostedResult>& batch) {
+void CCliRun::Print(std::vector<ResultItem>& batch) {
     if (batch.empty())
         return;
     if (m_stdoutIsTerminal)
         m_progress.Clear();
-    for (PostedResult& result : batch) {
-        if (result.side == kResultEnd) {
+    for (ResultItem& result : batch) {
+        if (result.wParam == kResultEnd) {
             m_ended = true;
         } else if (result.record) {
-            const bool left = result.side == kResultLeft;
+            const bool left = result.wParam == kResultLeft;
             m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot, *result.record);
         }
         result.record.reset();

@@ -3,11 +3,12 @@
 #include "CliOptions.h"
 #include "Progress.h"
 #include "RecordWriter.h"
-#include "ResultBatchQueue.h"
 
 #include "engine/CompareEngine.h"
+#include "engine/ResultQueue.h"
 
 #include <string>
+#include <vector>
 
 /// One comparison run of pairview-cli: configures the engine exactly as the window's Start does,
 /// runs CompareThreadProc on a worker thread and prints every reported entry on this thread, in
@@ -23,14 +24,14 @@ public:
 private:
     bool StartWorker();
     void ReceiveAll();
-    void Print(std::vector<PostedResult>& batch);
+    void Print(std::vector<ResultItem>& batch);
     void ShowProgress();
     void StopIfAsked();
     int ExitStatus();
 
     const CliOptions& m_options;
     CCompareEngine m_engine;
-    CResultBatchQueue m_queue;
+    CResultQueue m_queue;
     CRecordWriter m_writer;
     CProgress m_progress;
     bool m_stdoutIsTerminal;

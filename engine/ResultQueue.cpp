@@ -33,6 +33,16 @@ std::vector<ResultItem> CResultQueue::WaitTakeAll() {
     return batch;
 }
 
+void CResultQueue::WaitTakeAllFor(std::chrono::milliseconds timeout, std::vector<ResultItem>& batch) {
+    std::unique_lock<std::mutex> lock(mutex);
+    if (!posted.wait_for(lock, timeout, [this] { return !items.empty(); }))
+        return;
+    batch.reserve(batch.size() + items.size());
+    for (ResultItem& item : items)
+        batch.push_back(std::move(item));
+    items.clear();
+}
+
 bool CResultQueue::TryTake(ResultItem& item) {
     std::lock_guard<std::mutex> lock(mutex);
     if (items.empty())

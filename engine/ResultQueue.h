@@ -2,6 +2,7 @@
 
 #include "CompareWorker.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -34,6 +35,10 @@ public:
     ResultItem WaitTake();
     /// Consumer: waits until an item is queued, then takes every queued item, oldest first.
     std::vector<ResultItem> WaitTakeAll();
+    /// Consumer: waits up to `timeout` until an item is queued, then moves every queued item,
+    /// oldest first, to the end of `batch`. Returns at once when items are queued; returns with
+    /// nothing added when the time runs out, so a consumer can poll for other work meanwhile.
+    void WaitTakeAllFor(std::chrono::milliseconds timeout, std::vector<ResultItem>& batch);
     /// Consumer: takes the oldest item into `item` when there is one, without waiting.
     bool TryTake(ResultItem& item);
     /// Number of items queued now.

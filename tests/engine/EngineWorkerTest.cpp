@@ -5,6 +5,7 @@
 #include "engine/ResultQueue.h"
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -258,6 +259,31 @@ TEST(ResultQueue, DeliversInOrderAcrossThreadsAndInBatches) {
     EXPECT_EQ(taken.back().record, nullptr);
     ResultItem none;
     EXPECT_FALSE(queue.TryTake(none));
+}
+
+// The timed wait gives up empty-handed, and otherwise appends everything queued, in order,
+// after what the batch already holds.
+TEST(ResultQueue, TimedBatchWaitTimesOutOrAppendsInOrder) {
+    CResultQueue queue;
+    std::vector<ResultItem> batch;
+    queue.WaitTakeAllFor(std::chrono::milliseconds(1), batch);
+    EXPECT_TRUE(batch.empty());
+    ASSERT_TRUE(queue.PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 0, 0}));
+    queue.WaitTakeAllFor(std::chrono::milliseconds(0), batch);
+    ASSERT_EQ(batch.size(), 1u);
+    std::thread producer([&queue] {
+        queue.PostResult(kResultRight, new FileRecord{"b", "", 1, "", 0, 0});
+        queue.PostResult(kResultEnd, nullptr);
+    });
+    while (batch.empty() || batch.back().wParam != kResultEnd)
+        queue.WaitTakeAllFor(std::chrono::hours(1), batch);
+    producer.join();
+    ASSERT_EQ(batch.size(), 3u);
+    EXPECT_EQ(batch[0].record->name, "a");
+    EXPECT_EQ(batch[1].record->name, "b");
+    EXPECT_EQ(batch[1].wParam, kResultRight);
+    EXPECT_EQ(batch[2].record, nullptr);
+    EXPECT_EQ(queue.Size(), 0u);
 }
 
 // Records never taken go with the queue; the leak checker of the sanitizer build watches this.
