@@ -26,7 +26,8 @@ public:
     void ApplyFont(const QFont& font);
     /// Replaces the background colour.
     void SetBkColor(const QColor& color);
-    /// The cursor shown over the control; none restores the parent's cursor.
+    /// The cursor shown over the control; it also makes the control take clicks. None restores
+    /// the parent's cursor.
     void SetHoverCursor(const std::optional<QCursor>& cursor);
     /// The cursor set by SetHoverCursor, if any.
     const std::optional<QCursor>& HoverCursor() const { return m_hCursor; }

@@ -10,7 +10,8 @@ CLinkStatic::~CLinkStatic() = default;
 
 void CLinkStatic::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    // The hover cursor is what makes the text clickable; without it the click goes on.
+    if (event->button() != Qt::LeftButton || !HoverCursor()) {
         CColorStatic::mousePressEvent(event);
         return;
     }

@@ -17,6 +17,6 @@ public:
     QString m_strURL;
 
 protected:
-    /// A left click opens m_strURL; the click goes no further.
+    /// With a hover cursor set, a left click opens m_strURL and goes no further.
     void mousePressEvent(QMouseEvent* event) override;
 };

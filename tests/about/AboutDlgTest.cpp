@@ -143,6 +143,12 @@ private Q_SLOTS:
         QTest::mouseClick(dlg.m_stTitle, Qt::LeftButton);
         QCOMPARE(g_opened.size(), std::size_t(1));
 
+        // Without its hover cursor the link is plain text and takes no clicks.
+        dlg.m_lnkMaker->SetHoverCursor(std::nullopt);
+        QTest::mouseClick(dlg.m_lnkMaker, Qt::LeftButton);
+        QCOMPARE(g_opened.size(), std::size_t(1));
+        dlg.m_lnkMaker->SetHoverCursor(QCursor(Qt::PointingHandCursor));
+
         dlg.m_lnkMaker->m_strURL.clear();
         QTest::mouseClick(dlg.m_lnkMaker, Qt::LeftButton);
         QCOMPARE(g_opened.size(), std::size_t(1));
