@@ -10,6 +10,7 @@
 #include "lists/FileListView.h"
 #include "shell/FileUri.h"
 #include "shell/Links.h"
+#include "shell/ShellOpen.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -404,6 +405,43 @@ private Q_SLOTS:
         QCOMPARE(launches.size(), std::size_t(2));
         QCOMPARE(launches[0], Names{fx.root + "doc \"1\".txt"});
         QCOMPARE(launches[1], Names{fx.root + "folder"});
+    }
+
+    // Only a left double-click over an item opens it, in the report and in the icon view.
+    // The launches are taken in-process here, so that a click that opens nothing is seen.
+    void doubleClickOpensTheItemUnderThePointer_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("report") << int(CFileListView::ModeReport);
+        QTest::newRow("icons") << int(CFileListView::ModeIcon);
+    }
+
+    void doubleClickOpensTheItemUnderThePointer()
+    {
+        QFETCH(int, mode);
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string& uri, std::string*) {
+            opened.push_back(uri);
+            return true;
+        })};
+        ListFixture fx(mode == CFileListView::ModeReport ? "dclick-report" : "dclick-icons",
+                       {"a.txt", "b.txt"});
+        fx.list.SetViewMode(mode);
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        QAbstractItemView* view = fx.list.CurrentView();
+        QWidget* viewport = view->viewport();
+        const QPoint second = view->visualRect(fx.list.model()->index(1, 0)).center();
+        const QPoint empty(viewport->width() - 2, viewport->height() - 2);
+        QVERIFY(!view->indexAt(empty).isValid());
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, empty);
+        QTest::mouseDClick(viewport, Qt::MiddleButton, Qt::NoModifier, second);
+        QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, second);
+        QCOMPARE(opened, Names{PathToUri(fx.root + "b.txt")});
     }
 
     void openFailureIsReported()
