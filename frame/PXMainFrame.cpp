@@ -122,8 +122,9 @@ void CPXMainFrame::SaveWindowState()
     WriteProfileInt(kWindowSection, "Top", normal.top());
     WriteProfileInt(kWindowSection, "Right", normal.left() + normal.width());
     WriteProfileInt(kWindowSection, "Bottom", normal.top() + normal.height());
-    // A minimized window comes back restored (or maximized, when it was maximized before).
-    WriteProfileInt(kWindowSection, "State", isMaximized() ? kShowMaximized : kShowNormal);
+    // A minimized window comes back restored, even one that was maximized before.
+    const bool maximized = isMaximized() && !isMinimized();
+    WriteProfileInt(kWindowSection, "State", maximized ? kShowMaximized : kShowNormal);
     m_wndDialogBar->SaveLayout();
 }
 
