@@ -137,6 +137,7 @@ private:
     // Menu, accelerators and routing (PXMainFrameMenu.cpp).
     void CreateMenus();
     QMenu* AddMenu(const char* title);
+    void ShowMenuPrompts(QMenu* menu);
     QAction* AddCommand(QMenu* menu, int id, const char* text);
     void CreateAccelerators();
     bool HasSelection() const;

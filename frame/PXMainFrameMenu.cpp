@@ -7,9 +7,11 @@
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageAdditional.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -84,7 +86,20 @@ QMenu* CPXMainFrame::AddMenu(const char* title)
 {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
     connect(menu, &QMenu::aboutToShow, this, &CPXMainFrame::UpdateCommandUI);
+    ShowMenuPrompts(menu);
+    // Once the menu closes, the message pane shows the idle text.
+    connect(menu, &QMenu::aboutToHide, this,
+            [this] { m_pMessagePane->setText(QString::fromUtf8(Str::IdleText)); });
     return menu;
+}
+
+// While a menu is open the message pane shows the highlighted item's prompt. None of our items
+// has one (the standard commands' prompts would be English), so the pane is empty.
+void CPXMainFrame::ShowMenuPrompts(QMenu* menu)
+{
+    const auto clear = [this] { m_pMessagePane->setText(QString()); };
+    connect(menu, &QMenu::aboutToShow, this, clear);
+    connect(menu, &QMenu::hovered, this, clear);
 }
 
 // A text's part after "\t" is shown in the menu's shortcut column; it registers no shortcut.
@@ -133,6 +148,7 @@ void CPXMainFrame::CreateMenus()
     view->addSeparator();
     QMenu* arrange = view->addMenu(QString::fromUtf8("&Упорядочить значки"));
     connect(arrange, &QMenu::aboutToShow, this, &CPXMainFrame::UpdateCommandUI);
+    ShowMenuPrompts(arrange);
     AddCommand(arrange, Cmd::SortByName, "по &имени");
     AddCommand(arrange, Cmd::SortByFolder, "по &папке");
     AddCommand(arrange, Cmd::SortByType, "по &типу");

@@ -53,6 +53,7 @@ class TestMainWindow : public QObject {
 private Q_SLOTS:
     void firstStartWithoutIni();
     void menuTextsAndShortcuts();
+    void menuReplacesTheMessagePaneText();
     void acceleratorsReachTheirCommands();
     void viewCommandsFollowTheLists();
     void saveResultsToggles();
@@ -120,6 +121,33 @@ void TestMainWindow::menuTextsAndShortcuts()
         QVERIFY2(!action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_A)),
                  qPrintable(action->text()));
     QVERIFY(!frame->IsCommandEnabled(Cmd::EditUndo));
+}
+
+// While a menu (or its submenu) is open the message pane shows the highlighted item's prompt,
+// empty here; once the menu closes it shows the idle text, a single space.
+void TestMainWindow::menuReplacesTheMessagePaneText()
+{
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    QMenu* view = frame->menuBar()->actions().at(2)->menu();
+    QMenu* arrange = nullptr;
+    for (QAction* action : view->actions())
+        if (action->menu() != nullptr)
+            arrange = action->menu();
+    QVERIFY(arrange != nullptr);
+    for (QMenu* menu : {view, arrange}) {
+        frame->SetStatusText(std::string());
+        QCOMPARE(frame->GetStatusText(), QString::fromUtf8(Str::FoundCount) + QStringLiteral("0"));
+        view->popup(frame->mapToGlobal(QPoint(0, 0)));
+        if (menu == arrange)
+            arrange->popup(frame->mapToGlobal(QPoint(40, 40)));
+        QTRY_VERIFY(menu->isVisible());
+        menu->setActiveAction(menu->actions().constFirst());
+        QCOMPARE(frame->GetStatusText(), QString());
+        arrange->hide();
+        view->hide();
+        QCOMPARE(frame->GetStatusText(), QStringLiteral(" "));
+    }
 }
 
 // Ctrl+Enter (main and keypad) starts a run, Esc stops nothing while idle, Ctrl+C copies the
@@ -242,11 +270,12 @@ void TestMainWindow::saveResultsToggles()
 
 void TestMainWindow::placementRoundTrip_data()
 {
-    QTest::addColumn<int>("how"); // 0 normal, 1 maximized, 2 minimized
+    QTest::addColumn<int>("how"); // 0 normal, 1 maximized, 2 minimized, 3 maximized then minimized
     QTest::addColumn<int>("savedState");
     QTest::newRow("normal") << 0 << 1;
     QTest::newRow("maximized") << 1 << 3;
     QTest::newRow("minimized comes back restored") << 2 << 1;
+    QTest::newRow("minimized from maximized comes back restored") << 3 << 1;
 }
 
 void TestMainWindow::placementRoundTrip()
@@ -258,11 +287,12 @@ void TestMainWindow::placementRoundTrip()
     const QRect normal(60, 70, frame->minimumWidth() + 80, frame->height());
     frame->setGeometry(normal);
     QTRY_COMPARE(frame->geometry(), normal);
-    if (how == 1)
+    if (how == 1 || how == 3)
         frame->showMaximized();
-    else if (how == 2)
+    QTRY_VERIFY((how != 1 && how != 3) || frame->isMaximized());
+    if (how == 2 || how == 3)
         frame->showMinimized();
-    QTRY_VERIFY(how != 1 || frame->isMaximized());
+    QTRY_VERIFY(how < 2 || frame->isMinimized());
     fixture.Destroy();
 
     QCOMPARE(GetProfileInt("Window", "State", -1), savedState);
