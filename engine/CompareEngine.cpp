@@ -2,6 +2,7 @@
 
 #include "ContentFile.h"
 #include "FolderCursor.h"
+#include "Wildcard.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ void CCompareEngine::Reset() {
     checkRoot.clear();
     searchRoot.clear();
     CloseFinders();
+    wildcard.reset();
     leftFiles.clear();
     leftFiles.shrink_to_fit();
     rightFiles.clear();
@@ -70,6 +72,7 @@ void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, b
 }
 
 void CCompareEngine::Begin() {
+    wildcard = std::make_unique<CWildcard>(mask);
     if (StartSide(kLeftSide) && !finders.empty())
         return;
     if (StartSide(kRightSide) && !finders.empty())

@@ -13,6 +13,7 @@
 
 class CFolderCursor;
 class CContentFile;
+class CWildcard;
 
 /// Run states of CCompareEngine::state.
 enum EngineState : int {
@@ -148,8 +149,9 @@ private:
 
     // Scanning (EngineScan.cpp).
     bool StartSide(int side);
-    void PushFolder(const std::string& path, bool isRoot = false);
-    void PopFolder(const std::string& path);
+    void PushFolder(std::string relative, bool isRoot = false);
+    void PopFolder();
+    void ListTop(const std::string& root);
     void ScanEntry(std::vector<FileRecord>& files, std::atomic<std::size_t>& count,
                    const std::string& root);
     int StepScan(int side);
@@ -170,7 +172,8 @@ private:
     bool IsShort(const CContentFile& file) const noexcept;
     int ScanBlocks(CContentFile& left, CContentFile& right) const;
 
-    std::vector<std::unique_ptr<CFolderCursor>> finders; // open enumerations, top last
+    std::vector<std::unique_ptr<CFolderCursor>> finders; // pending folders, top last
+    std::unique_ptr<CWildcard> wildcard;                 // `mask`, decoded once per run
     std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;

@@ -1,65 +1,73 @@
 // Scanning both roots, one directory entry per Step, depth first.
+//
+// Each folder is listed once, when its cursor reaches the top of `finders`: the listing gives
+// both the entries to record and the subfolders to queue. A folder without a match gives way
+// to its subfolders at once, in its own place on the stack, so the order in which entries are
+// recorded is that of a walk that lists every folder as soon as it is queued.
 #include "CompareEngine.h"
 
 #include "FolderCursor.h"
 #include "NameOrder.h"
+#include "Wildcard.h"
 
 #include <algorithm>
 
 bool CCompareEngine::StartSide(int side) {
     if (!ChangeStateUnlessStopped(side))
         return false;
-    PushFolder(side == kLeftSide ? checkRoot : searchRoot, true);
+    PushFolder(std::string(), true);
+    ListTop(side == kLeftSide ? checkRoot : searchRoot);
     return !finders.empty();
 }
 
 // A root is entered even when it is a link; below it, links are never followed.
-void CCompareEngine::PushFolder(const std::string& path, bool isRoot) {
-    finders.push_back(std::make_unique<CFolderCursor>(isRoot));
-    if (!finders.back()->FindFile(path, mask))
-        PopFolder(path);
+void CCompareEngine::PushFolder(std::string relative, bool isRoot) {
+    finders.push_back(std::make_unique<CFolderCursor>(std::move(relative), isRoot));
 }
 
-// Queues the subfolders of the folder whose enumeration is on top. Links to folders are not
-// entered: they are recorded like folders but their trees are not walked, which rules out
-// loops and trees counted twice.
-void CCompareEngine::PopFolder(const std::string& path) {
-    std::unique_ptr<CFolderCursor> cursor = std::move(finders.back());
+// Replaces the top folder, whose entries are done, by its subfolders; the last one listed
+// ends up on top and is read first. Links to folders are not entered: they are recorded like
+// folders but their trees are not walked, which rules out loops and trees counted twice.
+void CCompareEngine::PopFolder() {
+    const std::unique_ptr<CFolderCursor> cursor = std::move(finders.back());
     finders.pop_back();
     if (!withSubfolders)
         return;
-    const std::string folder = path.empty() ? cursor->GetRoot() : path;
-    if (!cursor->FindFile(folder, "*"))
-        return;
-    bool more = true;
-    while (more && !StopRequestedNow()) {
-        more = cursor->FindNextFile();
-        if (!cursor->IsDots() && cursor->IsDirectory() && !cursor->IsLink())
-            PushFolder(cursor->GetFilePath());
+    for (const std::string& name : cursor->GetSubfolders())
+        PushFolder(cursor->GetRelativeFolder() + name + '/');
+}
+
+// Lists pending folders from the top until the top one has a matching entry or nothing is
+// left. A stop is honoured between folders.
+void CCompareEngine::ListTop(const std::string& root) {
+    while (!finders.empty() && !finders.back()->IsListed() && !StopRequestedNow()) {
+        if (!finders.back()->FindFile(root, *wildcard, withSubfolders))
+            PopFolder();
     }
 }
 
 void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::atomic<std::size_t>& count,
                                const std::string& root) {
+    ListTop(root);
+    if (finders.empty() || !finders.back()->IsListed())
+        return;
     CFolderCursor& cursor = *finders.back();
     const bool more = cursor.FindNextFile();
     // An entry removed since its folder was read is not recorded.
     if (!cursor.IsDots() && !cursor.IsGone()) {
         FileRecord record;
         record.name = cursor.GetFileName();
-        // The entry's path is the root as typed followed by the relative folder and the name.
-        const std::string path = cursor.GetFilePath();
-        const std::size_t tail = root.size() + record.name.size();
-        if (path.size() > tail && path.compare(0, root.size(), root) == 0)
-            record.folder = path.substr(root.size(), path.size() - tail);
+        record.folder = cursor.GetRelativeFolder();
         record.isFolder = cursor.IsDirectory() ? 1 : 0;
         record.size = record.isFolder ? 0 : cursor.GetLength();
         record.modified = cursor.GetLastWriteTime();
         files.push_back(std::move(record));
         count.store(files.size(), std::memory_order_relaxed);
     }
-    if (!more)
-        PopFolder(std::string());
+    if (!more) {
+        PopFolder();
+        ListTop(root);
+    }
 }
 
 int CCompareEngine::StepScan(int side) {

@@ -2,43 +2,60 @@
 
 #include "Wildcard.h"
 
-#include <dirent.h>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-struct DirCloser {
-    DIR* dir;
-    ~DirCloser() {
-        if (dir != nullptr)
-            closedir(dir);
-    }
-};
+bool IsDotsName(const char* n) {
+    return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}
 
 } // namespace
 
-bool CFolderCursor::FindFile(const std::string& folder, const std::string& mask) {
-    root = folder;
-    entries.clear();
-    next = current = 0;
-    statusLoaded = false;
+CFolderCursor::CFolderCursor(std::string relative_, bool followLinks_) noexcept
+    : relative(std::move(relative_)), followLinks(followLinks_) {}
+
+CFolderCursor::~CFolderCursor() {
+    if (dir != nullptr)
+        closedir(dir);
+}
+
+bool CFolderCursor::FindFile(const std::string& root, const CWildcard& mask, bool withSubfolders) {
+    listed = true;
+    std::string path = root + relative;
+    if (!relative.empty())
+        path.pop_back(); // no trailing '/', which would make open follow a link
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-    const int fd = open(folder.c_str(), flags);
+    const int fd = open(path.c_str(), flags);
     if (fd < 0)
         return false;
-    DirCloser d{fdopendir(fd)};
-    if (d.dir == nullptr) {
+    dir = fdopendir(fd);
+    if (dir == nullptr) {
         close(fd);
         return false;
     }
-    const CWildcard wildcard(mask);
-    while (const dirent* e = readdir(d.dir)) {
-        if (wildcard.Matches(e->d_name))
+    while (const dirent* e = readdir(dir)) {
+        if (withSubfolders && IsSubfolder(fd, *e))
+            subfolders.emplace_back(e->d_name);
+        if (mask.Matches(e->d_name))
             entries.push_back(Entry{e->d_name, e->d_type});
     }
     return !entries.empty();
+}
+
+// A folder is entered when it is one and not a link to one; d_type answers without a stat on
+// the usual file systems.
+bool CFolderCursor::IsSubfolder(int fd, const dirent& e) const {
+    if (e.d_type != DT_UNKNOWN)
+        return e.d_type == DT_DIR && !IsDotsName(e.d_name);
+    if (IsDotsName(e.d_name))
+        return false;
+    struct stat st {};
+    return fstatat(fd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CFolderCursor::FindNextFile() {
@@ -50,8 +67,7 @@ bool CFolderCursor::FindNextFile() {
 }
 
 bool CFolderCursor::IsDots() const {
-    const std::string& n = GetFileName();
-    return n == "." || n == "..";
+    return IsDotsName(GetFileName().c_str());
 }
 
 bool CFolderCursor::IsDirectory() {
@@ -70,20 +86,13 @@ bool CFolderCursor::IsLink() {
     return isLink;
 }
 
+bool CFolderCursor::IsRegular() {
+    LoadStatus();
+    return isRegular;
+}
+
 const std::string& CFolderCursor::GetFileName() const {
     return entries[current].name;
-}
-
-std::string CFolderCursor::GetFilePath() const {
-    std::string path = root;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    path += GetFileName();
-    return path;
-}
-
-const std::string& CFolderCursor::GetRoot() const {
-    return root;
 }
 
 bool CFolderCursor::IsGone() {
@@ -106,20 +115,35 @@ void CFolderCursor::LoadStatus() {
     if (statusLoaded)
         return;
     statusLoaded = true;
-    isGone = isDirectory = isLink = false;
+    isGone = isDirectory = isLink = isRegular = false;
     length = 0;
     lastWrite = 0;
-    const std::string path = GetFilePath();
     struct stat st {};
-    if (fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (dir == nullptr || !StatEntry(entries[current], st)) {
         isGone = true;
         return;
     }
-    isLink = S_ISLNK(st.st_mode);
-    struct stat target {};
-    if (isLink && fstatat(AT_FDCWD, path.c_str(), &target, 0) == 0)
-        st = target;
     isDirectory = S_ISDIR(st.st_mode);
+    isRegular = S_ISREG(st.st_mode);
     length = isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
     lastWrite = st.st_mtim.tv_sec;
+}
+
+// Relative to the open folder, so no path is walked again. A link known from d_type is
+// followed at once (one call for a working link); other entries are stat'ed as they are and
+// followed only when they turn out to be links.
+bool CFolderCursor::StatEntry(const Entry& e, struct stat& st) {
+    const int fd = dirfd(dir);
+    const char* name = e.name.c_str();
+    if (e.type == DT_LNK) {
+        isLink = true;
+        return fstatat(fd, name, &st, 0) == 0 || fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+    if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    isLink = S_ISLNK(st.st_mode);
+    struct stat target {};
+    if (isLink && fstatat(fd, name, &target, 0) == 0)
+        st = target;
+    return true;
 }

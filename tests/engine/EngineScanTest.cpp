@@ -1,8 +1,10 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +198,47 @@ TEST(EngineScan, DeepChainsOfFoldersWithoutMatches) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], rel + "found.txt");
     EXPECT_EQ(ScanLeft(t, WithMask("found.txt", false), t.Root()), Names{});
+}
+
+// Lowers the limit of open descriptors to a few above those open now, for one scope.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(rlim_t spare) {
+        getrlimit(RLIMIT_NOFILE, &saved);
+        rlim_t highest = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+            highest = std::max<rlim_t>(highest, std::stoul(e.path().filename().string()));
+        rlimit low = saved;
+        low.rlim_cur = highest + 1 + spare;
+        ok = setrlimit(RLIMIT_NOFILE, &low) == 0;
+    }
+    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved); }
+    bool ok = false;
+
+private:
+    rlimit saved{};
+};
+
+// Pending folders hold no descriptor: a folder with far more subfolders than descriptors
+// are allowed, each with more below it, is scanned completely.
+TEST(EngineScan, WideTreesNeedOnlyAFewDescriptors) {
+    TempTree t;
+    Names expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string sub = "d" + std::to_string(i) + "/";
+        t.File(sub + "e/f.txt", "x");
+        for (const std::string& e : {sub, sub + "e/", sub + "e/f.txt"})
+            expected.push_back(e);
+    }
+    std::sort(expected.begin(), expected.end());
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.*", true), t.Root(), t.Path("nonexistent-right"));
+    {
+        const DescriptorLimit limit(6);
+        ASSERT_TRUE(limit.ok);
+        ScanOnly(engine);
+    }
+    EXPECT_EQ(Listing(engine.leftFiles), expected);
 }
 
 TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
