@@ -2,6 +2,9 @@
 
 #include "lists/FileListView.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
@@ -44,6 +47,21 @@ void CNameEditDelegate::destroyEditor(QWidget* editor, const QModelIndex& index)
 void CNameEditDelegate::setModelData(QWidget* editor, QAbstractItemModel*,
                                      const QModelIndex&) const {
     EndEdit(editor, false);
+}
+
+bool CNameEditDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor == nullptr || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        return QStyledItemDelegate::eventFilter(object, event);
+    Q_EMIT commitData(editor);
+    Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // The list takes the key as if its view had the focus: Tab goes to the next pane.
+    QKeyEvent forwarded(QEvent::KeyPress, key->key(), key->modifiers());
+    QCoreApplication::sendEvent(m_pList->CurrentView(), &forwarded);
+    return true;
 }
 
 void CNameEditDelegate::EndEdit(QWidget* editor, bool cancelled) const {

@@ -29,6 +29,11 @@ public:
     /// Ends an edit that was not committed (its item removed, the view closing) as cancelled.
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
 
+protected:
+    /// Tab and Shift+Tab in the editor end the edit (taking the name) and then move the focus
+    /// as they do from the list; they never open the editor on another item.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     void EndEdit(QWidget* editor, bool cancelled) const;
 

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void unchangedNameRenamesNothing();
     void removingTheItemEndsTheEdit();
     void closingTheListWhileEditing();
+    void tabInTheEditorRenamesAndMovesOn_data();
+    void tabInTheEditorRenamesAndMovesOn();
 };
 
 void ListEditTest::enterRenames_data() {
@@ -128,6 +130,40 @@ void ListEditTest::closingTheListWhileEditing() {
         f.reset();
         QCoreApplication::processEvents();
     }
+}
+
+void ListEditTest::tabInTheEditorRenamesAndMovesOn_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("shift");
+    QTest::newRow("report") << 1 << false;
+    QTest::newRow("list") << 3 << false;
+    QTest::newRow("icons") << 0 << false;
+    QTest::newRow("report, Shift+Tab") << 1 << true;
+}
+
+// Tab ends the edit like any focus change (the name is taken) and goes where Tab goes from the
+// list; it opens no editor on another item.
+void ListEditTest::tabInTheEditorRenamesAndMovesOn() {
+    QFETCH(int, mode);
+    QFETCH(bool, shift);
+    EditFixture f;
+    QLineEdit next(&f.list);
+    f.list.SetNextFocusWidget(&next);
+    QVERIFY(f.Prepare(mode));
+    f.list.StartLabelEdit(0);
+    QLineEdit* editor = f.Editor();
+    QVERIFY(editor != nullptr);
+    editor->setText("b.txt");
+    if (shift)
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QVERIFY(f.list.m_strRenameFrom.empty()); // no edit of another item began
+    QVERIFY(f.Exists("b.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QString("b.txt"));
+    if (!shift)
+        QCOMPARE(QApplication::focusWidget(), &next);
 }
 
 int RunListEditTest(int argc, char** argv) {
