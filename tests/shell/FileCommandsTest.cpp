@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -559,6 +560,22 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             QCOMPARE(shown, pos == first.center());
         }
+        // Nor over the column headers, which sit just above the first item.
+        auto* header = fx.list.findChild<QHeaderView*>();
+        QVERIFY(header != nullptr && header->isVisible());
+        const QPoint onHeader(first.center().x(), header->height() / 2);
+        bool shown = false;
+        QTimer::singleShot(0, qApp, [&shown] {
+            if (auto* menu = QApplication::activePopupWidget()) {
+                shown = true;
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, onHeader,
+                                header->viewport()->mapToGlobal(onHeader));
+        QApplication::sendEvent(header->viewport(), &event);
+        QCoreApplication::processEvents();
+        QVERIFY(!shown);
         QCOMPARE(fx.list.GetItemCount(), 2);
     }
 
