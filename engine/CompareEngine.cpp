@@ -25,6 +25,10 @@ void CCompareEngine::Reset() {
     leftFiles.shrink_to_fit();
     rightFiles.clear();
     rightFiles.shrink_to_fit();
+    leftKeys.clear();
+    leftKeys.shrink_to_fit();
+    rightKeys.clear();
+    rightKeys.shrink_to_fit();
     leftCount.store(0, std::memory_order_relaxed);
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;

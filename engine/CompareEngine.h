@@ -156,6 +156,7 @@ private:
                    const std::string& root);
     int StepScan(int side);
     void SortFiles();
+    void EnsureKeys();
 
     // Pairing (EnginePairing.cpp).
     int StepPairing(const FileRecord** left, const FileRecord** right);
@@ -174,6 +175,10 @@ private:
 
     std::vector<std::unique_ptr<CFolderCursor>> finders; // pending folders, top last
     std::unique_ptr<CWildcard> wildcard;                 // `mask`, decoded once per run
+    // Folded names (NameOrder.h) of leftFiles and rightFiles, index for index, made by the sort
+    // so that pairing compares names without folding them again.
+    std::vector<std::string> leftKeys;
+    std::vector<std::string> rightKeys;
     std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;

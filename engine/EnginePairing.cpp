@@ -14,13 +14,15 @@ std::int32_t SizeOf(const std::vector<FileRecord>& files) {
     return static_cast<std::int32_t>(files.size());
 }
 
-bool SameName(const std::vector<FileRecord>& files, std::int32_t i, std::int32_t first) {
-    return i < SizeOf(files) && NamesEqual(files[i].name, files[first].name);
+// Keys are folded names: equal keys are equal names.
+bool SameName(const std::vector<std::string>& keys, std::int32_t i, std::int32_t first) {
+    return i < static_cast<std::int32_t>(keys.size()) && keys[i] == keys[first];
 }
 
 } // namespace
 
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
+    EnsureKeys();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
         ChangeStateUnlessStopped(Idle);
         return 0;
@@ -40,7 +42,7 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
         return TakeSingle(kRightSide);
     if (rightPos == SizeOf(rightFiles))
         return TakeSingle(kLeftSide);
-    const int order = CompareNames(leftFiles[leftPos].name, rightFiles[rightPos].name);
+    const int order = leftKeys[leftPos].compare(rightKeys[rightPos]);
     if (order < 0)
         return TakeSingle(kLeftSide);
     if (order > 0)
@@ -50,6 +52,20 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
         groupVerdicts.clear();
     }
     return leftGroup >= 0 ? LeftPassStep() : RightPassStep();
+}
+
+// The sort makes the keys; arrays filled some other way (they are public) get theirs here.
+void CCompareEngine::EnsureKeys() {
+    if (leftKeys.size() != leftFiles.size()) {
+        leftKeys.clear();
+        for (const FileRecord& f : leftFiles)
+            leftKeys.push_back(FoldedName(f.name));
+    }
+    if (rightKeys.size() != rightFiles.size()) {
+        rightKeys.clear();
+        for (const FileRecord& f : rightFiles)
+            rightKeys.push_back(FoldedName(f.name));
+    }
 }
 
 CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
@@ -64,13 +80,13 @@ CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
 CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     const std::int32_t i = leftPos + leftGroup;
     bool found = false;
-    for (std::int32_t j = rightPos; SameName(rightFiles, j, rightPos) && !found; ++j) {
+    for (std::int32_t j = rightPos; SameName(rightKeys, j, rightPos) && !found; ++j) {
         if (StopRequestedNow())
             break;
         found = ComparePair(i, j);
     }
     ++leftGroup;
-    if (!SameName(leftFiles, leftPos + leftGroup, leftPos)) {
+    if (!SameName(leftKeys, leftPos + leftGroup, leftPos)) {
         leftGroup = -1;
         rightGroup = 0;
     }
@@ -81,20 +97,20 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
 CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     const std::int32_t j = rightPos + rightGroup;
     bool found = false;
-    for (std::int32_t i = leftPos; SameName(leftFiles, i, leftPos) && !found; ++i) {
+    for (std::int32_t i = leftPos; SameName(leftKeys, i, leftPos) && !found; ++i) {
         if (StopRequestedNow())
             break;
         found = ComparePair(i, j);
     }
     ++rightGroup;
-    if (!SameName(rightFiles, rightPos + rightGroup, rightPos))
+    if (!SameName(rightKeys, rightPos + rightGroup, rightPos))
         FinishGroup();
     return PairResult{kRightSide, j, found == matchMode};
 }
 
 void CCompareEngine::FinishGroup() {
     std::int32_t next = leftPos + 1;
-    while (SameName(leftFiles, next, leftPos))
+    while (SameName(leftKeys, next, leftPos))
         ++next;
     leftPos = next;
     rightPos += rightGroup;

@@ -7,10 +7,9 @@
 #include "CompareEngine.h"
 
 #include "FolderCursor.h"
-#include "NameOrder.h"
+#include "NameSort.h"
 #include "Wildcard.h"
 
-#include <algorithm>
 
 bool CCompareEngine::StartSide(int side) {
     if (!ChangeStateUnlessStopped(side))
@@ -87,9 +86,7 @@ int CCompareEngine::StepScan(int side) {
 }
 
 void CCompareEngine::SortFiles() {
-    const auto byName = [](const FileRecord& a, const FileRecord& b) {
-        return CompareNames(a.name, b.name) < 0;
-    };
-    std::sort(leftFiles.begin(), leftFiles.end(), byName);
-    std::sort(rightFiles.begin(), rightFiles.end(), byName);
+    std::vector<std::uint8_t> noFlags;
+    leftKeys = SortByName(leftFiles, noFlags);
+    rightKeys = SortByName(rightFiles, noFlags);
 }

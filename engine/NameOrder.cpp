@@ -20,3 +20,10 @@ int CompareNames(std::string_view a, std::string_view b) noexcept {
         return 0;
     return a.size() < b.size() ? -1 : 1;
 }
+
+std::string FoldedName(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(FoldLatin(static_cast<unsigned char>(c)));
+    return key;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 /// The one name order of the program, used for pairing and for sorting the result lists:
@@ -12,3 +13,8 @@ int CompareNames(std::string_view a, std::string_view b) noexcept;
 inline bool NamesEqual(std::string_view a, std::string_view b) noexcept {
     return a.size() == b.size() && CompareNames(a, b) == 0;
 }
+
+/// The sort key of a name: its bytes with A-Z folded to a-z. Keys compared as plain strings
+/// (unsigned bytes, a prefix first) give exactly the order of CompareNames, and equal keys are
+/// equal names, so a sort or a merge can work on keys without folding a byte again.
+std::string FoldedName(std::string_view name);

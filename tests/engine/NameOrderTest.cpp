@@ -1,6 +1,9 @@
 #include "engine/NameOrder.h"
+#include "engine/NameSort.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -35,6 +38,46 @@ TEST(NameOrder, CompareNamesTable) {
         EXPECT_EQ(Sign(CompareNames(c.a, c.b)), c.order) << "'" << c.a << "' vs '" << c.b << "'";
         EXPECT_EQ(Sign(CompareNames(c.b, c.a)), -c.order) << "'" << c.b << "' vs '" << c.a << "'";
         EXPECT_EQ(NamesEqual(c.a, c.b), c.order == 0);
+    }
+}
+
+// Keys compared as strings agree with CompareNames on every pair of the table.
+TEST(NameOrder, FoldedKeysKeepTheOrder) {
+    for (const Case& c : kCases) {
+        const int byKey = FoldedName(c.a).compare(FoldedName(c.b));
+        EXPECT_EQ(Sign(byKey), c.order) << "'" << c.a << "' vs '" << c.b << "'";
+    }
+}
+
+// The sort gives the order of CompareNames, carries the flags and the keys along and keeps
+// equal names in the order found. Names share long prefixes, so that the first eight bytes
+// often tie, and mix case, high bytes and prefixes of each other.
+TEST(NameOrder, SortByNameAgreesWithCompareNames) {
+    const std::vector<std::string> parts{"a", "A", "b", "_", "\xff", "\xd0\xa4", "12345678", "x.Txt", ""};
+    std::mt19937 rng(7);
+    std::vector<FileRecord> files;
+    std::vector<std::uint8_t> flags;
+    for (int i = 0; i < 3000; ++i) {
+        FileRecord f;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k)
+            f.name += parts[rng() % parts.size()];
+        f.size = static_cast<std::uint64_t>(i); // the order found
+        files.push_back(f);
+        flags.push_back(static_cast<std::uint8_t>(i % 251));
+    }
+    const std::vector<std::string> keys = SortByName(files, flags);
+    ASSERT_EQ(keys.size(), files.size());
+    ASSERT_EQ(flags.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(keys[i], FoldedName(files[i].name));
+        EXPECT_EQ(flags[i], files[i].size % 251) << "flags move with their entries";
+        if (i == 0)
+            continue;
+        const int order = CompareNames(files[i - 1].name, files[i].name);
+        ASSERT_LE(order, 0) << "'" << files[i - 1].name << "' before '" << files[i].name << "'";
+        if (order == 0) {
+            EXPECT_LT(files[i - 1].size, files[i].size) << "equal names keep the order found";
+        }
     }
 }
 

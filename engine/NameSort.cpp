@@ -1,0 +1,66 @@
+// Sorting a scan's entries by name. Records are large and the name order folds every byte it
+// compares, so an index is sorted instead, on keys folded once, and the records are moved into
+// place once at the end. Most names differ in their first eight bytes, which the sort compares
+// as one number.
+#include "NameSort.h"
+
+#include "NameOrder.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+struct SortItem {
+    std::uint64_t head;  // the key's first 8 bytes, big-endian, zero-padded
+    std::uint32_t index; // the entry's index before sorting
+};
+
+std::uint64_t Head(const std::string& key) noexcept {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return head;
+}
+
+std::string_view Tail(const std::string& key) noexcept {
+    return std::string_view(key).substr(std::min<std::size_t>(8, key.size()));
+}
+
+// Equal heads mean equal first 8 bytes (names hold no zero byte, so padding cannot tie with a
+// byte): the rest of the keys decides, then the index.
+bool Before(const SortItem& a, const SortItem& b, const std::vector<std::string>& keys) noexcept {
+    if (a.head != b.head)
+        return a.head < b.head;
+    const int order = Tail(keys[a.index]).compare(Tail(keys[b.index]));
+    return order != 0 ? order < 0 : a.index < b.index;
+}
+
+template <typename T>
+void Permute(std::vector<T>& values, const std::vector<SortItem>& order) {
+    std::vector<T> sorted;
+    sorted.reserve(values.size());
+    for (const SortItem& item : order)
+        sorted.push_back(std::move(values[item.index]));
+    values.swap(sorted);
+}
+
+} // namespace
+
+std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<std::uint8_t>& flags) {
+    std::vector<std::string> keys;
+    keys.reserve(files.size());
+    std::vector<SortItem> order;
+    order.reserve(files.size());
+    for (const FileRecord& f : files) {
+        keys.push_back(FoldedName(f.name));
+        order.push_back(SortItem{Head(keys.back()), static_cast<std::uint32_t>(order.size())});
+    }
+    std::sort(order.begin(), order.end(),
+              [&keys](const SortItem& a, const SortItem& b) { return Before(a, b, keys); });
+    Permute(files, order);
+    Permute(keys, order);
+    if (flags.size() == files.size())
+        Permute(flags, order);
+    return keys;
+}
