@@ -244,7 +244,10 @@ void CPXPageSelectFolder::SaveComboHistory(QComboBox* combo, const char* section
     for (int i = 0; i < count; ++i)
         WriteProfileString(section, std::string(prefix) + "Item" + std::to_string(i),
                            ToProfile(combo->itemText(i)));
-    WriteProfileInt(section, std::string(prefix) + "Selected", combo->currentIndex());
+    // A field whose text is no longer its entry's (the user emptied it) has no selection.
+    const int current = combo->currentIndex();
+    const bool shown = current >= 0 && combo->currentText() == combo->itemText(current);
+    WriteProfileInt(section, std::string(prefix) + "Selected", shown ? current : -1);
 }
 
 void CPXPageSelectFolder::BrowseForFolder(QComboBox* combo) {

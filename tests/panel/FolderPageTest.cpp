@@ -47,6 +47,7 @@ private Q_SLOTS:
     void historyIsLoaded();
     void saveWritesHistoriesAndSwitch();
     void saveWritesOnlyTheTopTenAndLeavesLaterKeys();
+    void anEmptiedFieldIsSavedWithoutSelection();
     void commitComboText_data();
     void commitComboText();
     void setDefaultsAfterUse();
@@ -131,6 +132,26 @@ void FolderPageTest::historyIsLoaded() {
     QCOMPARE(page.GetSearchFolderText(), QString());
     // The check-folder history is not stored at all.
     QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
+}
+
+// The user empties the field: Start saves no selection, so the next start shows the history
+// with an empty field rather than the entry that was selected before.
+void FolderPageTest::anEmptiedFieldIsSavedWithoutSelection() {
+    TestIni ini;
+    ini.Write("[Compare files]\nComboCheckFolderItem0=/a\nComboCheckFolderItem1=/b\n"
+              "ComboCheckFolderSelected=1\n");
+    {
+        CPXPageSelectFolder page;
+        page.OnInitDialog();
+        QCOMPARE(page.GetCheckFolderText(), QStringLiteral("/b"));
+        page.GetCheckFolderCombo()->lineEdit()->clear();
+        page.SaveSettings();
+    }
+    QCOMPARE(GetProfileInt("Compare files", "ComboCheckFolderSelected", 5), -1);
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    QCOMPARE(Items(page.GetCheckFolderCombo()), (QStringList{"/a", "/b"}));
+    QCOMPARE(page.GetCheckFolderText(), QString());
 }
 
 void FolderPageTest::saveWritesHistoriesAndSwitch() {
