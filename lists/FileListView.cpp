@@ -8,6 +8,7 @@
 #include "lists/ReportView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStackedLayout>
@@ -397,6 +398,10 @@ void CFileListView::FlushPendingLayouts() {
 
 bool CFileListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pReport || watched == m_pIcons) {
+        // The item menu belongs to a click over an item; a menu key points at none.
+        if (event->type() == QEvent::ContextMenu &&
+            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+            return true;
         if (event->type() == QEvent::FocusIn)
             SelectFirstIfNone();
         if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))

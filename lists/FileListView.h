@@ -141,7 +141,8 @@ Q_SIGNALS:
     void selectionChangedSignal();
 
 protected:
-    /// Routes focus and key events of the inner views (focus selects item 0, Tab routing).
+    /// Routes focus and key events of the inner views (focus selects item 0, Tab routing); a
+    /// context menu asked for from the keyboard shows nothing, as it is over no item.
     bool eventFilter(QObject* watched, QEvent* event) override;
     /// Re-arranges icons after a size change when auto-arrange is on.
     void resizeEvent(QResizeEvent* event) override;

@@ -576,6 +576,19 @@ private Q_SLOTS:
         QApplication::sendEvent(header->viewport(), &event);
         QCoreApplication::processEvents();
         QVERIFY(!shown);
+        // Nor from the menu key, which names no point over an item; the view gets it itself.
+        QTimer::singleShot(0, qApp, [&shown] {
+            if (auto* menu = QApplication::activePopupWidget()) {
+                shown = true;
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        QAbstractItemView* view = fx.list.CurrentView();
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, first.center(),
+                              view->mapToGlobal(first.center()));
+        QApplication::sendEvent(view, &key);
+        QCoreApplication::processEvents();
+        QVERIFY(!shown);
         QCOMPARE(fx.list.GetItemCount(), 2);
     }
 
