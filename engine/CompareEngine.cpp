@@ -29,6 +29,10 @@ void CCompareEngine::Reset() {
     leftKeys.shrink_to_fit();
     rightKeys.clear();
     rightKeys.shrink_to_fit();
+    leftRegular.clear();
+    leftRegular.shrink_to_fit();
+    rightRegular.clear();
+    rightRegular.shrink_to_fit();
     leftCount.store(0, std::memory_order_relaxed);
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;

@@ -152,8 +152,8 @@ private:
     void PushFolder(std::string relative, bool isRoot = false);
     void PopFolder();
     void ListTop(const std::string& root);
-    void ScanEntry(std::vector<FileRecord>& files, std::atomic<std::size_t>& count,
-                   const std::string& root);
+    void ScanEntry(std::vector<FileRecord>& files, std::vector<std::uint8_t>& regular,
+                   std::atomic<std::size_t>& count, const std::string& root);
     int StepScan(int side);
     void SortFiles();
     void EnsureKeys();
@@ -171,6 +171,8 @@ private:
     // Content (EngineContent.cpp).
     SkipOutcome SkipIgnored(CContentFile& file) const;
     bool IsShort(const CContentFile& file) const noexcept;
+    bool CompareFiles(const std::string& leftPath, const std::string& rightPath, bool knownRegular,
+                      bool& unreadable);
     int ScanBlocks(CContentFile& left, CContentFile& right) const;
 
     std::vector<std::unique_ptr<CFolderCursor>> finders; // pending folders, top last
@@ -179,6 +181,11 @@ private:
     // so that pairing compares names without folding them again.
     std::vector<std::string> leftKeys;
     std::vector<std::string> rightKeys;
+    // Whether each entry of leftFiles and rightFiles was a regular file (or a link to one) when
+    // the scan stat'ed it, index for index: nothing else is opened by content comparison, and
+    // these need no second stat before their open.
+    std::vector<std::uint8_t> leftRegular;
+    std::vector<std::uint8_t> rightRegular;
     std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;

@@ -1,6 +1,7 @@
 #include "ContentFile.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,28 +17,33 @@ CContentFile::~CContentFile() {
 
 // Opening a FIFO would release a writer waiting for a reader, and opening a device can act on
 // it, so only regular files are opened. O_NONBLOCK keeps a FIFO that replaced the file since
-// the stat from blocking the open; the fstat of the descriptor then refuses it.
-bool CContentFile::Open(const std::string& path) {
-    struct stat before {};
-    if (stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+// the stat from blocking the open; the fstat of the descriptor then refuses it. Reads of a
+// regular file do not heed O_NONBLOCK, so it stays set (Read copes with an EAGAIN anyway).
+bool CContentFile::Open(const std::string& path, bool knownRegular) {
+    struct stat st {};
+    if (!knownRegular && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
         return false;
     fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
-    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Read-ahead advice pays only for files that take more than one read.
+    if (static_cast<std::uint64_t>(st.st_size) > capacity)
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return true;
+}
+
+// Some file systems could still refuse a non-blocking read; then the flag goes.
+bool CContentFile::DropNonBlocking() noexcept {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 bool CContentFile::Read() {
     while (fill < capacity && !atEnd) {
         const ssize_t n = read(fd, block + fill, capacity - fill);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && DropNonBlocking())))
             continue;
         if (n < 0)
             return false;

@@ -14,10 +14,11 @@ public:
     CContentFile(const CContentFile&) = delete;
     CContentFile& operator=(const CContentFile&) = delete;
 
-    /// Opens a regular file for reading (read-only, non-blocking, close-on-exec). False when it
-    /// cannot be opened or is not a regular file once open (FIFOs, devices, folders); such a
-    /// file is never read.
-    bool Open(const std::string& path);
+    /// Opens a regular file for reading. False when it cannot be opened or is not a regular
+    /// file (FIFOs, devices, folders); such a file is never read. Unless `knownRegular` says
+    /// that a stat has just found a regular file there (the scan's), the path is stat'ed first,
+    /// so that nothing else is ever opened; a file swapped since is refused once open.
+    bool Open(const std::string& path, bool knownRegular = false);
     /// Tops the block up after its fill, reading until it is full or the file has no more data.
     /// False on a read error.
     bool Read();
@@ -32,5 +33,7 @@ public:
     bool atEnd = false;         ///< A read has found the end of the file: no more data follows.
 
 private:
+    bool DropNonBlocking() noexcept;
+
     int fd = -1;
 };

@@ -41,6 +41,12 @@ void AdvanceEqual(CContentFile& left, CContentFile& right) noexcept {
 
 bool CCompareEngine::CompareContent(const std::string& leftPath, const std::string& rightPath,
                                     bool& unreadable) {
+    return CompareFiles(leftPath, rightPath, false, unreadable);
+}
+
+// `knownRegular`: the scan has just found both to be regular files.
+bool CCompareEngine::CompareFiles(const std::string& leftPath, const std::string& rightPath,
+                                  bool knownRegular, bool& unreadable) {
     unreadable = false;
     const std::size_t size = std::max<std::size_t>({blockSize, maxIgnoreLength, 1});
     if (blockCapacity < size) {
@@ -50,7 +56,7 @@ bool CCompareEngine::CompareContent(const std::string& leftPath, const std::stri
     }
     CContentFile left(leftBlock.get(), size);
     CContentFile right(rightBlock.get(), size);
-    if (!left.Open(leftPath) || !right.Open(rightPath)) {
+    if (!left.Open(leftPath, knownRegular) || !right.Open(rightPath, knownRegular)) {
         unreadable = true;
         return false;
     }

@@ -142,9 +142,13 @@ bool CCompareEngine::ContentPasses(std::int32_t leftIndex, std::int32_t rightInd
         return it->second;
     const FileRecord& l = leftFiles[leftIndex];
     const FileRecord& r = rightFiles[rightIndex];
+    // What the scan found not to be a regular file is never opened (it cannot be read).
+    const bool known = leftRegular.size() == leftFiles.size() && rightRegular.size() == rightFiles.size();
+    if (known && (leftRegular[leftIndex] == 0 || rightRegular[rightIndex] == 0))
+        return true;
     bool unreadable = false;
-    const bool equal = CompareContent(checkRoot + l.folder + l.name,
-                                      searchRoot + r.folder + r.name, unreadable);
+    const bool equal = CompareFiles(checkRoot + l.folder + l.name, searchRoot + r.folder + r.name,
+                                    known, unreadable);
     if (unreadable)
         return true;
     if (!StopRequestedNow() && groupVerdicts.size() < kMaxGroupVerdicts)

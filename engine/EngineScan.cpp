@@ -45,8 +45,8 @@ void CCompareEngine::ListTop(const std::string& root) {
     }
 }
 
-void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::atomic<std::size_t>& count,
-                               const std::string& root) {
+void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::vector<std::uint8_t>& regular,
+                               std::atomic<std::size_t>& count, const std::string& root) {
     ListTop(root);
     if (finders.empty() || !finders.back()->IsListed())
         return;
@@ -60,6 +60,7 @@ void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::atomic<std::
         record.isFolder = cursor.IsDirectory() ? 1 : 0;
         record.size = record.isFolder ? 0 : cursor.GetLength();
         record.modified = cursor.GetLastWriteTime();
+        regular.push_back(cursor.IsRegular() ? 1 : 0);
         files.push_back(std::move(record));
         count.store(files.size(), std::memory_order_relaxed);
     }
@@ -72,9 +73,9 @@ void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::atomic<std::
 int CCompareEngine::StepScan(int side) {
     if (!finders.empty()) {
         if (side == kLeftSide)
-            ScanEntry(leftFiles, leftCount, checkRoot);
+            ScanEntry(leftFiles, leftRegular, leftCount, checkRoot);
         else
-            ScanEntry(rightFiles, rightCount, searchRoot);
+            ScanEntry(rightFiles, rightRegular, rightCount, searchRoot);
     }
     if (!finders.empty())
         return 0;
@@ -86,7 +87,6 @@ int CCompareEngine::StepScan(int side) {
 }
 
 void CCompareEngine::SortFiles() {
-    std::vector<std::uint8_t> noFlags;
-    leftKeys = SortByName(leftFiles, noFlags);
-    rightKeys = SortByName(rightFiles, noFlags);
+    leftKeys = SortByName(leftFiles, leftRegular);
+    rightKeys = SortByName(rightFiles, rightRegular);
 }

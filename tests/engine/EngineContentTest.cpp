@@ -229,6 +229,34 @@ TEST_F(ContentFixture, SpecialFilesAreNeverOpened) {
     close(watch);
 }
 
+// The same in a whole run: a FIFO (or a link to one) paired by name with a file or another
+// FIFO passes the content criterion unread, and a plain pair beside it is still compared.
+TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
+    tree.Fifo("l/p");
+    tree.Fifo("r/p");
+    tree.Fifo("l/q");
+    tree.Link("r/q", "../l/q");
+    tree.Fifo("l/x");
+    tree.File("r/x", "x");
+    tree.File("l/same", "1");
+    tree.File("r/same", "1");
+    tree.File("l/other", "1");
+    tree.File("r/other", "2");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const char* fifo : {"l/p", "r/p", "l/q", "l/x"})
+        ASSERT_GE(inotify_add_watch(watch, tree.Path(fifo).c_str(), IN_OPEN), 0);
+    RunOptions o;
+    o.byContent = true;
+    ConfigureEngine(engine, o, tree.Path("l"), tree.Path("r"));
+    const std::vector<Reported> expected{{'L', "p"}, {'R', "p"}, {'L', "q"}, {'R', "q"},
+                                         {'L', "same"}, {'R', "same"}, {'L', "x"}, {'R', "x"}};
+    EXPECT_EQ(RunSteps(engine), expected);
+    alignas(inotify_event) char buf[4096];
+    EXPECT_LT(read(watch, buf, sizeof buf), 0) << "a FIFO was opened";
+    close(watch);
+}
+
 TEST_F(ContentFixture, FileWithoutReadPermissionSetsTheFlag) {
     tree.File("secret", "x");
     tree.File("plain", "x");
