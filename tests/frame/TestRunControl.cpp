@@ -6,6 +6,8 @@
 
 #include "res/Strings.h"
 
+#include <QAbstractEventDispatcher>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextStream>
@@ -63,6 +65,7 @@ private Q_SLOTS:
     void emptyFoldersFindNothing();
     void focusMovesToStopThenToStart();
     void disabledKeysDoNothing();
+    void progressTextWhileScanning();
     void stopWhileScanning();
     void stopWhileResultsArrive();
     void resetRestoresDefaults();
@@ -299,6 +302,39 @@ void TestRunControl::disabledKeysDoNothing()
     const QStringList lines = ReadLines(fixture.Path("keys.log"));
     QCOMPARE(CountPrefix(lines, QString::fromUtf8("Начало сравнения")), 1);
     QCOMPARE(CountPrefix(lines, QString::fromUtf8("Конец сравнения")), 1);
+}
+
+// Each tick of the 100 ms timer shows the scanning text with the engine's count and one more
+// dot (0 to 9); the dots go on from one run to the next.
+void TestRunControl::progressTextWhileScanning()
+{
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    const QRegularExpression progress(QRegularExpression::anchoredPattern(
+        QString::fromUtf8(Str::Scanning) + QStringLiteral(" (\\d+) (\\.*)")));
+    int dots = -1;
+    for (int run = 0; run < 2; ++run) {
+        QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+        // No event has been handled since Start: no result has ended the progress text yet.
+        int timerId = -1;
+        for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(frame))
+            if (timer.interval == 100)
+                timerId = timer.timerId;
+        QVERIFY(timerId != -1);
+        for (int tick = 0; tick < 2; ++tick) {
+            QTimerEvent event(timerId);
+            QCoreApplication::sendEvent(frame, &event);
+            const QRegularExpressionMatch match = progress.match(frame->GetStatusText());
+            QVERIFY2(match.hasMatch(), qPrintable(frame->GetStatusText()));
+            const int shown = int(match.capturedLength(2));
+            if (dots != -1)
+                QCOMPARE(shown, (dots + 1) % 10);
+            dots = shown;
+        }
+        frame->OnCommand(Cmd::Stop);
+        QVERIFY(fixture.WaitForEnd());
+    }
 }
 
 // Esc right after Start, before the window has handled any result: the lists stay empty, the
