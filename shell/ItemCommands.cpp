@@ -13,6 +13,8 @@
 namespace {
 
 const std::string kOpenWithPrefix = "openwith:";
+// More lines than this make a message box taller than the screen.
+constexpr std::size_t kListedFailures = 10;
 
 QString Tr(const char* text)
 {
@@ -158,13 +160,16 @@ bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char*
         return true;
     if (m_hooks.report) {
         QStringList lines;
-        for (const FileOpFailure& failure : failed) {
+        for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
+            const FileOpFailure& failure = failed[i];
             QString line = Tr(what) + QStringLiteral(" \"") + PathToText(failure.path) +
                            QLatin1Char('"');
             if (!failure.reason.empty())
                 line += QStringLiteral(": ") + QString::fromStdString(failure.reason);
             lines << line;
         }
+        if (failed.size() > kListedFailures)
+            lines << QStringLiteral("…");
         m_hooks.report(lines.join(QLatin1Char('\n')));
     }
     return false;

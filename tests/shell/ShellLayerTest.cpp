@@ -365,6 +365,20 @@ private Q_SLOTS:
         QVERIFY(!menu.InvokeVerb("open"));
         QCOMPARE(reports.size(), 1);
         QVERIFY(reports.front().contains(QStringLiteral("x.pvunknown")));
+
+        // A large selection names its first few failures and marks the rest.
+        std::vector<std::string> many;
+        for (int i = 0; i < 12; ++i) {
+            many.push_back(folder + "/x" + std::to_string(i) + ".pvunknown");
+            QVERIFY(WriteFile(many.back(), std::string("\x01\x00\xfe", 3)));
+        }
+        QVERIFY(menu.BuildMenu(many));
+        QVERIFY(!menu.InvokeVerb("open"));
+        QCOMPARE(reports.size(), 2);
+        const QStringList lines = reports.back().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 11);
+        QVERIFY(lines.front().contains(QStringLiteral("x0.pvunknown")));
+        QCOMPARE(lines.back(), QStringLiteral("…"));
     }
 
     void propMenuTexts()
