@@ -165,6 +165,7 @@ private:
     PairResult LeftPassStep();
     PairResult RightPassStep();
     void FinishGroup();
+    void ForgetGroupVerdicts();
     bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex);
     bool ContentPasses(std::int32_t leftIndex, std::int32_t rightIndex);
 

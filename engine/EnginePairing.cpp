@@ -49,7 +49,7 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
         return TakeSingle(kRightSide);
     if (leftGroup < 0 && rightGroup < 0) {
         leftGroup = 0;
-        groupVerdicts.clear();
+        ForgetGroupVerdicts();
     }
     return leftGroup >= 0 ? LeftPassStep() : RightPassStep();
 }
@@ -115,7 +115,20 @@ void CCompareEngine::FinishGroup() {
     leftPos = next;
     rightPos += rightGroup;
     rightGroup = -1;
-    groupVerdicts.clear();
+    ForgetGroupVerdicts();
+}
+
+// clear() wipes every bucket, and a table keeps as many buckets as its largest group needed:
+// wiping them for each of the many small groups after a large one cost more than all the
+// rest of pairing. An empty table is left alone; a large one is replaced by a new, small one.
+void CCompareEngine::ForgetGroupVerdicts() {
+    constexpr std::size_t kSmallTable = 64;
+    if (groupVerdicts.empty())
+        return;
+    if (groupVerdicts.bucket_count() > kSmallTable)
+        groupVerdicts = std::unordered_map<std::uint64_t, bool>();
+    else
+        groupVerdicts.clear();
 }
 
 bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) {
