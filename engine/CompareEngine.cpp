@@ -38,6 +38,9 @@ void CCompareEngine::Reset() {
     leftPos = rightPos = 0;
     leftGroup = rightGroup = -1;
     groupVerdicts.clear();
+    groupVerdicts.shrink_to_fit();
+    leftPath.clear();
+    rightPath.clear();
     leftBlock.reset();
     rightBlock.reset();
     blockCapacity = 0;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CFolderCursor;
@@ -140,6 +139,11 @@ private:
         std::int32_t index = -1; // index into that side's array
         bool report = false;
     };
+    /// A content verdict kept for the rest of a name group.
+    struct GroupVerdict {
+        std::uint64_t key; // leftIndex * 2^32 + rightIndex
+        bool equal;
+    };
     /// What SkipIgnored did at a difference.
     enum class SkipOutcome { Skipped, NotSkipped };
 
@@ -165,7 +169,7 @@ private:
     PairResult LeftPassStep();
     PairResult RightPassStep();
     void FinishGroup();
-    void ForgetGroupVerdicts();
+    void ForgetGroupVerdicts() noexcept;
     bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex);
     bool ContentPasses(std::int32_t leftIndex, std::int32_t rightIndex);
 
@@ -193,9 +197,11 @@ private:
     std::unique_ptr<unsigned char[]> leftBlock;  // content blocks, kept for the run
     std::unique_ptr<unsigned char[]> rightBlock;
     std::size_t blockCapacity = 0;               // bytes allocated in each block
-    // Content verdicts of the current name group, key leftIndex * 2^32 + rightIndex, so that
-    // the right pass does not read again what the left pass compared.
-    std::unordered_map<std::uint64_t, bool> groupVerdicts;
+    // Content verdicts of the current name group's left pass, ascending by key (leftIndex * 2^32
+    // + rightIndex), so that the right pass does not read again what the left pass compared.
+    std::vector<GroupVerdict> groupVerdicts;
+    std::string leftPath;  // path buffers of content comparison, reused from pair to pair
+    std::string rightPath;
 };
 
 /// Side numbers used by the engine (and by StartSide): 1 the folder to check, 2 the folder

@@ -4,10 +4,12 @@
 
 #include "NameOrder.h"
 
+#include <algorithm>
+
 namespace {
 
 // A group of thousands of same-named files on each side could otherwise keep a verdict for
-// every pair; beyond this many (some tens of MiB), pairs are simply compared again.
+// every pair; beyond this many (16 MiB), pairs are simply compared again.
 constexpr std::size_t kMaxGroupVerdicts = std::size_t{1} << 20;
 
 std::int32_t SizeOf(const std::vector<FileRecord>& files) {
@@ -118,17 +120,8 @@ void CCompareEngine::FinishGroup() {
     ForgetGroupVerdicts();
 }
 
-// clear() wipes every bucket, and a table keeps as many buckets as its largest group needed:
-// wiping them for each of the many small groups after a large one cost more than all the
-// rest of pairing. An empty table is left alone; a large one is replaced by a new, small one.
-void CCompareEngine::ForgetGroupVerdicts() {
-    constexpr std::size_t kSmallTable = 64;
-    if (groupVerdicts.empty())
-        return;
-    if (groupVerdicts.bucket_count() > kSmallTable)
-        groupVerdicts = std::unordered_map<std::uint64_t, bool>();
-    else
-        groupVerdicts.clear();
+void CCompareEngine::ForgetGroupVerdicts() noexcept {
+    groupVerdicts.clear();
 }
 
 bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) {
@@ -145,26 +138,36 @@ bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex
     return ContentPasses(leftIndex, rightIndex);
 }
 
-// Equal contents pass, and so does a pair that cannot be read. Only real verdicts are kept for
-// the group's right pass; an unreadable file is tried again, and a comparison cut short by a
-// stop decides nothing.
+// Equal contents pass, and so does a pair that cannot be read. The left pass of a group keeps
+// its real verdicts for the right pass, which meets the same pairs again; an unreadable file is
+// tried again, and a comparison cut short by a stop decides nothing. The left pass visits
+// pairs in ascending key order, so the kept verdicts form a sorted array; the right pass only
+// looks them up, as it never meets a pair twice.
 bool CCompareEngine::ContentPasses(std::int32_t leftIndex, std::int32_t rightIndex) {
     const std::uint64_t key = (static_cast<std::uint64_t>(leftIndex) << 32)
         | static_cast<std::uint32_t>(rightIndex);
-    if (const auto it = groupVerdicts.find(key); it != groupVerdicts.end())
-        return it->second;
+    const bool leftPass = leftGroup >= 0;
+    if (!leftPass) {
+        const auto it = std::lower_bound(groupVerdicts.begin(), groupVerdicts.end(), key,
+                                         [](const GroupVerdict& v, std::uint64_t k) { return v.key < k; });
+        if (it != groupVerdicts.end() && it->key == key)
+            return it->equal;
+    }
     const FileRecord& l = leftFiles[leftIndex];
     const FileRecord& r = rightFiles[rightIndex];
     // What the scan found not to be a regular file is never opened (it cannot be read).
     const bool known = leftRegular.size() == leftFiles.size() && rightRegular.size() == rightFiles.size();
     if (known && (leftRegular[leftIndex] == 0 || rightRegular[rightIndex] == 0))
         return true;
+    // The paths are built in buffers kept for the run: no allocation per pair.
+    leftPath.assign(checkRoot).append(l.folder).append(l.name);
+    rightPath.assign(searchRoot).append(r.folder).append(r.name);
     bool unreadable = false;
-    const bool equal = CompareFiles(checkRoot + l.folder + l.name, searchRoot + r.folder + r.name,
-                                    known, unreadable);
+    const bool equal = CompareFiles(leftPath, rightPath, known, unreadable);
     if (unreadable)
         return true;
-    if (!StopRequestedNow() && groupVerdicts.size() < kMaxGroupVerdicts)
-        groupVerdicts.emplace(key, equal);
+    const bool ascending = groupVerdicts.empty() || groupVerdicts.back().key < key;
+    if (leftPass && ascending && !StopRequestedNow() && groupVerdicts.size() < kMaxGroupVerdicts)
+        groupVerdicts.push_back(GroupVerdict{key, equal});
     return equal;
 }
