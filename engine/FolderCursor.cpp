@@ -20,8 +20,8 @@ CFolderCursor::CFolderCursor(std::string relative_, bool followLinks_) noexcept
     : relative(std::move(relative_)), followLinks(followLinks_) {}
 
 CFolderCursor::~CFolderCursor() {
-    if (dir != nullptr)
-        closedir(dir);
+    if (fd >= 0)
+        close(fd);
 }
 
 bool CFolderCursor::FindFile(const std::string& root, const CWildcard& mask, bool withSubfolders) {
@@ -30,26 +30,31 @@ bool CFolderCursor::FindFile(const std::string& root, const CWildcard& mask, boo
     if (!relative.empty())
         path.pop_back(); // no trailing '/', which would make open follow a link
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-    const int fd = open(path.c_str(), flags);
+    fd = open(path.c_str(), flags);
     if (fd < 0)
         return false;
-    dir = fdopendir(fd);
-    if (dir == nullptr) {
-        close(fd);
-        return false;
-    }
-    while (const dirent* e = readdir(dir)) {
-        if (withSubfolders && IsSubfolder(fd, *e))
-            subfolders.emplace_back(e->d_name);
-        if (mask.Matches(e->d_name))
-            entries.push_back(Entry{e->d_name, e->d_type});
+    // getdents64 straight into a large buffer: opendir would add an fstat and two fcntl calls
+    // per folder, and read in smaller pieces.
+    thread_local std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t got = getdents64(fd, buffer.data(), buffer.size());
+        if (got <= 0)
+            break; // the end, or an error: the folder gives what it gave so far
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer.data() + at);
+            at += e->d_reclen;
+            if (withSubfolders && IsSubfolder(*e))
+                subfolders.emplace_back(e->d_name);
+            if (mask.Matches(e->d_name))
+                entries.push_back(Entry{e->d_name, e->d_type});
+        }
     }
     return !entries.empty();
 }
 
 // A folder is entered when it is one and not a link to one; d_type answers without a stat on
 // the usual file systems.
-bool CFolderCursor::IsSubfolder(int fd, const dirent& e) const {
+bool CFolderCursor::IsSubfolder(const dirent64& e) const {
     if (e.d_type != DT_UNKNOWN)
         return e.d_type == DT_DIR && !IsDotsName(e.d_name);
     if (IsDotsName(e.d_name))
@@ -119,7 +124,7 @@ void CFolderCursor::LoadStatus() {
     length = 0;
     lastWrite = 0;
     struct stat st {};
-    if (dir == nullptr || !StatEntry(entries[current], st)) {
+    if (fd < 0 || !StatEntry(entries[current], st)) {
         isGone = true;
         return;
     }
@@ -133,7 +138,6 @@ void CFolderCursor::LoadStatus() {
 // followed at once (one call for a working link); other entries are stat'ed as they are and
 // followed only when they turn out to be links.
 bool CFolderCursor::StatEntry(const Entry& e, struct stat& st) {
-    const int fd = dirfd(dir);
     const char* name = e.name.c_str();
     if (e.type == DT_LNK) {
         isLink = true;

@@ -68,14 +68,14 @@ private:
         std::string name;
         unsigned char type; // d_type from readdir, DT_UNKNOWN when the file system gives none
     };
-    bool IsSubfolder(int fd, const dirent& e) const;
+    bool IsSubfolder(const dirent64& e) const;
     void LoadStatus();
     bool StatEntry(const Entry& e, struct stat& st);
 
     std::string relative;
     bool followLinks;
     bool listed = false;
-    DIR* dir = nullptr;       // open from FindFile until destruction, for fstatat
+    int fd = -1;              // the folder, open from FindFile until destruction, for fstatat
     std::vector<Entry> entries;
     std::vector<std::string> subfolders;
     std::size_t next = 0;     // index of the entry FindNextFile makes current
