@@ -55,12 +55,12 @@ void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::vector<std::
     // An entry removed since its folder was read is not recorded.
     if (!cursor.IsDots() && !cursor.IsGone()) {
         FileRecord record;
-        record.name = cursor.GetFileName();
         record.folder = cursor.GetRelativeFolder();
         record.isFolder = cursor.IsDirectory() ? 1 : 0;
         record.size = record.isFolder ? 0 : cursor.GetLength();
         record.modified = cursor.GetLastWriteTime();
         regular.push_back(cursor.IsRegular() ? 1 : 0);
+        record.name = cursor.TakeFileName(); // last: the cursor is done with the entry
         files.push_back(std::move(record));
         count.store(files.size(), std::memory_order_relaxed);
     }

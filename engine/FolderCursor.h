@@ -54,6 +54,9 @@ public:
     bool IsGone();
     /// Name of the current entry.
     const std::string& GetFileName() const;
+    /// Moves the name of the current entry out, for a caller that has asked everything else it
+    /// needs about the entry: the stat data stay, but the name is empty afterwards.
+    std::string TakeFileName() noexcept { return std::move(entries[current].name); }
     /// The folder relative to the root: "" for the root, else ending with '/'.
     const std::string& GetRelativeFolder() const noexcept { return relative; }
     /// Names of the subfolders to enter, in the order the folder listed them.
