@@ -28,6 +28,7 @@ bool CContentFile::Open(const std::string& path, bool knownRegular) {
         return false;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return false;
+    sizeAtOpen = static_cast<std::uint64_t>(st.st_size);
     // Read-ahead advice pays only for files that take more than one read.
     if (static_cast<std::uint64_t>(st.st_size) > capacity)
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -40,6 +41,10 @@ bool CContentFile::DropNonBlocking() noexcept {
     return flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
+// Most files fit in one read, and the read that would then return nothing costs as much
+// again: a short read that reaches the size the file had when opened is taken as the end.
+// Files whose size says nothing (procfs and the like give 0) are read until a read returns
+// nothing, and a read that falls short of the size never ends the file.
 bool CContentFile::Read() {
     while (fill < capacity && !atEnd) {
         const ssize_t n = read(fd, block + fill, capacity - fill);
@@ -47,9 +52,10 @@ bool CContentFile::Read() {
             continue;
         if (n < 0)
             return false;
-        if (n == 0)
-            atEnd = true;
-        fill += static_cast<std::size_t>(n);
+        const auto got = static_cast<std::size_t>(n);
+        offset += got;
+        atEnd = got == 0 || (got < capacity - fill && sizeAtOpen > 0 && offset >= sizeAtOpen);
+        fill += got;
     }
     return true;
 }

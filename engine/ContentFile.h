@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 /// One file under content comparison: its descriptor and the block that holds the part of it
@@ -19,7 +20,8 @@ public:
     /// that a stat has just found a regular file there (the scan's), the path is stat'ed first,
     /// so that nothing else is ever opened; a file swapped since is refused once open.
     bool Open(const std::string& path, bool knownRegular = false);
-    /// Tops the block up after its fill, reading until it is full or the file has no more data.
+    /// Tops the block up after its fill, reading until it is full or the file has no more data
+    /// (a read returned nothing, or a short read reached the size the file had when opened).
     /// False on a read error.
     bool Read();
     /// Moves the bytes from the position to the fill to the front of the block, keeping the
@@ -30,10 +32,12 @@ public:
     std::size_t capacity;       ///< Size of the block.
     std::size_t fill = 0;       ///< Valid bytes at the start of the block.
     std::size_t position = 0;   ///< Next byte to compare.
-    bool atEnd = false;         ///< A read has found the end of the file: no more data follows.
+    bool atEnd = false;         ///< Read has found the end of the file: no more data follows.
 
 private:
     bool DropNonBlocking() noexcept;
 
     int fd = -1;
+    std::uint64_t sizeAtOpen = 0; // st_size of the open file
+    std::uint64_t offset = 0;     // bytes read so far
 };

@@ -8,8 +8,9 @@
 //   topped up first, before either file is tried;
 // - bytes still unread in one block when the other block is used up are carried to the front
 //   of their block, so the two files stay aligned across blocks;
-// - end of file is known only from a read that returns nothing, never from a block that had
-//   no room to read into;
+// - end of file is known only from a read that returns nothing, or from a short read that
+//   reaches the size the file had when opened, never from a block that had no room to read
+//   into;
 // - bytes of one file left over when the other has ended are a difference like any other, so
 //   they make the files different unless they consist wholly of ignored sequences.
 #include "CompareEngine.h"
