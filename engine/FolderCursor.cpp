@@ -2,6 +2,8 @@
 
 #include "Wildcard.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +14,27 @@ namespace {
 
 bool IsDotsName(const char* n) {
     return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
+}
+
+// statx asked for only the type, size and time does less work than fstatat, which fills
+// everything; a kernel or sandbox without statx gets fstatat. Only st_mode, st_size and st_mtim
+// are filled in.
+int StatAt(int dirFd, const char* name, int flags, struct stat& st) {
+    static std::atomic<bool> noStatx{false};
+    if (!noStatx.load(std::memory_order_relaxed)) {
+        struct statx sx {};
+        if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_MTIME, &sx) == 0) {
+            st.st_mode = sx.stx_mode;
+            st.st_size = static_cast<off_t>(sx.stx_size);
+            st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
+            st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
+            return 0;
+        }
+        if (errno != ENOSYS && errno != EPERM)
+            return -1;
+        noStatx.store(true, std::memory_order_relaxed);
+    }
+    return fstatat(dirFd, name, &st, flags);
 }
 
 } // namespace
@@ -60,7 +83,7 @@ bool CFolderCursor::IsSubfolder(const dirent64& e) const {
     if (IsDotsName(e.d_name))
         return false;
     struct stat st {};
-    return fstatat(fd, e.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+    return StatAt(fd, e.d_name, AT_SYMLINK_NOFOLLOW, st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CFolderCursor::FindNextFile() {
@@ -141,13 +164,13 @@ bool CFolderCursor::StatEntry(const Entry& e, struct stat& st) {
     const char* name = e.name.c_str();
     if (e.type == DT_LNK) {
         isLink = true;
-        return fstatat(fd, name, &st, 0) == 0 || fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        return StatAt(fd, name, 0, st) == 0 || StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) == 0;
     }
-    if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) != 0)
         return false;
     isLink = S_ISLNK(st.st_mode);
     struct stat target {};
-    if (isLink && fstatat(fd, name, &target, 0) == 0)
+    if (isLink && StatAt(fd, name, 0, target) == 0)
         st = target;
     return true;
 }

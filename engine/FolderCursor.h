@@ -78,7 +78,7 @@ private:
     std::string relative;
     bool followLinks;
     bool listed = false;
-    int fd = -1;              // the folder, open from FindFile until destruction, for fstatat
+    int fd = -1;              // the folder, open from FindFile until destruction, for the stats
     std::vector<Entry> entries;
     std::vector<std::string> subfolders;
     std::size_t next = 0;     // index of the entry FindNextFile makes current
