@@ -50,8 +50,9 @@ enum EngineState : int {
 /// opened by content comparison (they count as files that cannot be opened).
 ///
 /// Stops: a stop request is honoured at the start of every Step, when a side starts, between
-/// the subfolders of one folder, and between the blocks of a content comparison; a Step during
-/// which a stop was requested reports nothing.
+/// the folders read in one Step (a folder without a match gives way to its subfolders at once),
+/// and between the blocks of a content comparison; a Step during which a stop was requested
+/// reports nothing.
 class CCompareEngine {
 public:
     /// Leaves the engine exactly as Reset does.
