@@ -352,20 +352,14 @@ void FolderPageTest::browsePutsTheFolderOnTopAndGivesFocusBack() {
 }
 
 void FolderPageTest::labelsAreBuddiesAndNotClipped_data() {
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("default font") << 0;
-    QTest::newRow("large font") << 16;
+    AddFontSizeRows();
 }
 
 void FolderPageTest::labelsAreBuddiesAndNotClipped() {
     QFETCH(int, pointSize);
     TestIni ini;
     QWidget host;
-    if (pointSize > 0) {
-        QFont font = host.font();
-        font.setPointSize(pointSize);
-        host.setFont(font);
-    }
+    ApplyPointSize(host, pointSize);
     CPXPageSelectFolder& page = *new CPXPageSelectFolder(&host);
     const struct {
         const char* text;

@@ -393,20 +393,14 @@ void OptionsPageTest::resizeKeepsRightEdgesAnchored() {
 }
 
 void OptionsPageTest::textsAreNotClipped_data() {
-    QTest::addColumn<int>("pointSize");
-    QTest::newRow("default font") << 0;
-    QTest::newRow("large font") << 16;
+    AddFontSizeRows();
 }
 
 void OptionsPageTest::textsAreNotClipped() {
     QFETCH(int, pointSize);
     TestIni ini;
     QWidget host;
-    if (pointSize > 0) {
-        QFont font = host.font();
-        font.setPointSize(pointSize);
-        host.setFont(font);
-    }
+    ApplyPointSize(host, pointSize);
     CPXPageAdditional& page = *new CPXPageAdditional(&host);
     for (const QWidget* w : page.findChildren<QWidget*>()) {
         if (qobject_cast<const QLabel*>(w) == nullptr && qobject_cast<const QCheckBox*>(w) == nullptr &&

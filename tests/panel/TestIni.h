@@ -3,6 +3,8 @@
 #include "app/ProfileStore.h"
 
 #include <QFile>
+#include <QFont>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,3 +34,19 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
+
+/// Rows of a font-size table: the default font (0) and a large one, for layout checks.
+inline void AddFontSizeRows() {
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("default font") << 0;
+    QTest::newRow("large font") << 16;
+}
+
+/// Gives `host` the point size of a font-size row (0 keeps the default font).
+inline void ApplyPointSize(QWidget& host, int pointSize) {
+    if (pointSize <= 0)
+        return;
+    QFont font = host.font();
+    font.setPointSize(pointSize);
+    host.setFont(font);
+}
