@@ -274,11 +274,7 @@ TEST_F(ContentFixture, FileWithoutReadPermissionSetsTheFlag) {
 // in the test's lifetime returns at once, deciding nothing.
 TEST_F(ContentFixture, StopEndsAComparisonBetweenBlocks) {
     for (const char* name : {"huge-left", "huge-right"}) {
-        tree.File(name, "");
-        const int fd = open(tree.Path(name).c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(ftruncate(fd, off_t{1} << 40), 0);
-        close(fd);
+        tree.SparseFile(name, std::uint64_t{1} << 40);
     }
     RunOptions o;
     o.byContent = true;

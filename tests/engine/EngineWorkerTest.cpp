@@ -209,11 +209,7 @@ bool ReadingStarted(const std::string& path) {
 TEST(CompareWorker, StopDuringALongContentComparison) {
     TempTree t;
     for (const char* name : {"l/huge", "r/huge"}) {
-        t.File(name, "");
-        const int fd = open(t.Path(name).c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(ftruncate(fd, off_t{1} << 40), 0);
-        close(fd);
+        t.SparseFile(name, std::uint64_t{1} << 40);
     }
     CCompareEngine engine;
     CResultQueue queue;

@@ -85,6 +85,12 @@ void TempTree::File(const std::string& rel, const std::string& bytes, std::time_
     }
 }
 
+void TempTree::SparseFile(const std::string& rel, std::uint64_t size) const {
+    File(rel, "");
+    const std::string path = Path(rel);
+    Check(truncate(path.c_str(), static_cast<off_t>(size)) == 0, "truncate " + path);
+}
+
 void TempTree::Folder(const std::string& rel) const {
     std::string path = Path(rel);
     while (path.size() > 1 && path.back() == '/')

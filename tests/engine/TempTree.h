@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -20,6 +21,8 @@ public:
     std::string Path(const std::string& rel) const;
     /// Writes a file with exactly `bytes`; a nonzero `mtime` sets its last-write time.
     void File(const std::string& rel, const std::string& bytes, std::time_t mtime = 0) const;
+    /// Creates a sparse file of `size` zero bytes that takes no disk space.
+    void SparseFile(const std::string& rel, std::uint64_t size) const;
     /// Creates a folder (and its parents).
     void Folder(const std::string& rel) const;
     /// Creates a symbolic link at `rel` pointing to `target` (used as given).
