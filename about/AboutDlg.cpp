@@ -4,6 +4,7 @@
 #include "about/LinkStatic.h"
 #include "res/Strings.h"
 #include "shell/FileUri.h"
+#include "res/PathText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,7 +69,7 @@ CAboutDlg::~CAboutDlg() = default;
 QString CAboutDlg::DocumentationUrl()
 {
     const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
-    return QString::fromStdString(PathToUri(QFile::encodeName(readme).toStdString()));
+    return QString::fromStdString(PathToUri(TextToPath(readme)));
 }
 
 void CAboutDlg::CreateControls()

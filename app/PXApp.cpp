@@ -6,6 +6,7 @@
 #include "lists/IconTheme.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "res/PathText.h"
 
 #include <QFile>
 #include <QIcon>
@@ -32,7 +33,7 @@ bool CPXApp::InitInstance()
     // Type names of files (MIME comments) and Qt's standard texts come in Russian.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     LoadQtTranslation();
-    SetProfileFileName(ProfilePathForExecutable(QFile::encodeName(applicationFilePath()).toStdString()));
+    SetProfileFileName(ProfilePathForExecutable(TextToPath(applicationFilePath())));
     EnsureIconTheme();
 
     try {

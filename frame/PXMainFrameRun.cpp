@@ -15,11 +15,11 @@
 #include "panel/PXPropertySheet.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "res/PathText.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -40,16 +40,6 @@ constexpr qint64 kMaxBatchMs = 25;
 
 // Dots of the progress text, 0 to 9; they go on from one run to the next.
 int g_nProgressDots = 0;
-
-std::string ToBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
-
-QString FromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
 
 bool IsIdleState(int state)
 {
@@ -91,8 +81,8 @@ void CPXMainFrame::OnStart()
         return;
     SaveAllSettings();
     const CPXPageSelectFolder* folders = FolderPage();
-    m_strCheckFolder = ToBytes(folders->GetCheckFolderText());
-    m_strSearchFolder = ToBytes(folders->GetSearchFolderText());
+    m_strCheckFolder = TextToPath(folders->GetCheckFolderText());
+    m_strSearchFolder = TextToPath(folders->GetSearchFolderText());
     const bool matchMode = OptionsPage()->IsMatchModeChecked();
     if (!CheckInputs())
         return;
@@ -131,7 +121,7 @@ bool CPXMainFrame::CheckInputs()
     m_strSearchFolder = WithTrailingSlash(m_strSearchFolder);
     const auto missing = [](const std::string& folder) {
         QString text = QString::fromUtf8(Str::FolderMissing);
-        return text.replace(text.indexOf(QLatin1String("%s")), 2, FromBytes(folder));
+        return text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(folder));
     };
     if (!FolderExists(m_strCheckFolder)) {
         ShowInputError(missing(m_strCheckFolder), folders, folders->GetCheckFolderCombo());
@@ -142,7 +132,7 @@ bool CPXMainFrame::CheckInputs()
         return false;
     }
     CPXPageAdditional* options = OptionsPage();
-    const std::string logName = ToBytes(options->GetLogFileText());
+    const std::string logName = TextToPath(options->GetLogFileText());
     if (options->m_bSaveResults && !logName.empty() && !FolderExists(LogFolderOf(logName))) {
         ShowInputError(missing(LogFolderOf(logName)), options, options->GetLogEdit());
         return false;
@@ -176,7 +166,7 @@ void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& c
                            bool matchMode)
 {
     const CPXPageAdditional* options = OptionsPage();
-    const std::string name = ToBytes(options->GetLogFileText());
+    const std::string name = TextToPath(options->GetLogFileText());
     if (!options->m_bSaveResults || name.empty())
         return;
     m_log.Open(name, searchFolder, checkFolder, matchMode, std::time(nullptr));
@@ -191,7 +181,7 @@ void CPXMainFrame::StartWorker(bool matchMode)
     m_engine.Reset();
     m_engine.Configure(matchMode, options->IsByContentChecked(), options->IsBySizeChecked(),
                        options->IsByDateChecked(), folders->IsSubfoldersChecked(),
-                       ToBytes(folders->GetMaskText()), m_strCheckFolder, m_strSearchFolder,
+                       TextToPath(folders->GetMaskText()), m_strCheckFolder, m_strSearchFolder,
                        ignore);
     m_bWorkerDone = false;
     m_pCompareThread = std::make_unique<std::thread>([this] {
@@ -397,5 +387,5 @@ void CPXMainFrame::OnCompare()
     if (m_strCompareTool.empty() || !ListPane(0)->GetSelectedPath(left) ||
         !ListPane(1)->GetSelectedPath(right))
         return;
-    QProcess::startDetached(FromBytes(m_strCompareTool), {FromBytes(left), FromBytes(right)});
+    QProcess::startDetached(PathToText(m_strCompareTool), {PathToText(left), PathToText(right)});
 }

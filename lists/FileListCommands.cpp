@@ -12,6 +12,7 @@
 #include "shell/ItemPropMenu.h"
 #include "shell/ItemVerbMenu.h"
 #include "shell/ShellOpen.h"
+#include "res/PathText.h"
 
 #include <QFile>
 #include <QItemSelectionModel>
@@ -170,7 +171,7 @@ void CFileListView::OnEndLabelEdit(int row, const QString& newText, bool cancell
     // text shown is only an approximation of them.
     if (newText == PathToText(record.name))
         return;
-    const std::string newName = QFile::encodeName(newText).toStdString();
+    const std::string newName = TextToPath(newText);
     if (!IsValidFileName(newName)) {
         ReportLater(this, Tr("Недопустимое имя \"%1\": имя не может быть пустым, равным "
                              "\".\" или \"..\" и содержать знак \"/\".")

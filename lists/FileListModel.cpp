@@ -4,16 +4,12 @@
 #include "lists/ItemTexts.h"
 #include "lists/RecordSort.h"
 #include "res/Strings.h"
+#include "res/PathText.h"
 
-#include <QFile>
 
 #include <algorithm>
 
 namespace {
-
-QString FromBytes(const std::string& bytes) {
-    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
 
 QByteArray RawBytes(const std::string& bytes) {
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
@@ -53,7 +49,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return ItemText(index.row(), index.column());
     case Qt::EditRole:
-        return index.column() == ColumnName ? FromBytes(item.record.name) : QVariant();
+        return index.column() == ColumnName ? PathToText(item.record.name) : QVariant();
     case Qt::DecorationRole:
         return index.column() == ColumnName ? CFileTypeCache::Instance().Icon(item.type)
                                             : QVariant();
@@ -202,9 +198,9 @@ QString CFileListModel::ItemText(int row, int column) const {
     const FileRecord& record = m_items[std::size_t(row)].record;
     switch (column) {
     case ColumnName:
-        return FromBytes(record.name);
+        return PathToText(record.name);
     case ColumnFolder:
-        return FromBytes(record.folder);
+        return PathToText(record.folder);
     case ColumnSize:
         return QString::fromUtf8(FormatSizeText(record.size, record.isFolder != 0));
     case ColumnType:

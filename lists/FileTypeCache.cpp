@@ -2,10 +2,10 @@
 
 #include "lists/GlobMatch.h"
 #include "lists/IconTheme.h"
+#include "res/PathText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QStyle>
 
 namespace {
@@ -134,7 +134,7 @@ int CFileTypeCache::TypeByName(std::string_view name) {
 }
 
 int CFileTypeCache::TypeByWholeName(std::string_view name) {
-    const QString decoded = QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
+    const QString decoded = PathToText(name);
     return IndexOf(m_db.mimeTypeForFile(decoded, QMimeDatabase::MatchExtension));
 }
 

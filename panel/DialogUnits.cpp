@@ -2,6 +2,9 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,4 +37,11 @@ int DialogUnits::Y(int dlu) const {
 
 QRect DialogUnits::Rect(int x, int y, int cx, int cy) const {
     return QRect(X(x), Y(y), X(cx), Y(cy));
+}
+
+void PlaceText(QWidget* control, const QRect& rc) {
+    const QSize hint = control->sizeHint();
+    const int height = std::max(rc.height(), hint.height());
+    control->setGeometry(rc.x(), rc.y() + (rc.height() - height) / 2,
+                         std::max(rc.width(), hint.width()), height);
 }

@@ -3,6 +3,7 @@
 #include <QRect>
 
 class QFont;
+class QWidget;
 
 /// Converts dialog-template units to pixels for one font, as Windows does for dialogs:
 /// x = dlu × average character width / 4, y = dlu × character height / 8.
@@ -27,3 +28,7 @@ private:
     int m_nBaseX; ///< average character width, pixels
     int m_nBaseY; ///< character height, pixels
 };
+
+/// Places a text control (label, check box, radio button) at its template rectangle in pixels,
+/// widened and vertically centred where its text would otherwise be clipped.
+void PlaceText(QWidget* control, const QRect& rc);

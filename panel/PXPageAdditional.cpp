@@ -6,11 +6,11 @@
 #include "app/ProfileStore.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "res/PathText.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -34,14 +34,6 @@ constexpr const char* kIgnoreSection = "Ignore";
 // 242 × 70; the page asks for room for all of them so none is cut off.
 constexpr int kLayoutWidth = 248;
 constexpr int kLayoutHeight = 108;
-
-QString FromProfile(const std::string& text) {
-    return QFile::decodeName(QByteArray::fromStdString(text));
-}
-
-std::string ToProfile(const QString& text) {
-    return QFile::encodeName(text).toStdString();
-}
 
 /// "Desc|pattern|Desc|pattern||" as Qt's "Desc (pattern);;Desc (pattern)"; "*.*" becomes "*".
 QString QtFileFilter(const char* windowsFilter) {
@@ -93,14 +85,6 @@ QCheckBox* MakeCheck(QWidget* parent, const char* text, int id) {
     auto* check = new QCheckBox(QString::fromUtf8(text), parent);
     check->setObjectName(QString::number(id));
     return check;
-}
-
-/// Places a text control at its template rectangle, widened when its text would be clipped.
-void PlaceText(QWidget* control, const QRect& rc) {
-    const QSize hint = control->sizeHint();
-    const int height = std::max(rc.height(), hint.height());
-    control->setGeometry(rc.x(), rc.y() + (rc.height() - height) / 2,
-                         std::max(rc.width(), hint.width()), height);
 }
 
 } // namespace
@@ -200,7 +184,7 @@ bool CPXPageAdditional::OnInitDialog() {
     m_pCheckDate->setChecked(GetProfileInt(kSection, "ByDate", 1) != 0);
     m_bSaveResults = GetProfileInt(kSection, "SaveResults", m_bSaveResults ? 1 : 0) != 0;
     SetLogText(
-        FromProfile(GetProfileString(kSection, "LogFileName", ToProfile(m_pEditLog->text()))));
+        PathToText(GetProfileString(kSection, "LogFileName", TextToPath(m_pEditLog->text()))));
     UpdateFrameTitle();
     UpdateIgnoreListState();
     UpdateLogControls();
@@ -226,7 +210,7 @@ void CPXPageAdditional::AddIgnoreEntry(const std::string& identifier) {
     // different sequence from the one the user wrote.
     if (name.empty() || !DecodeIgnoreSequence(text, IdentifierValue(identifier), sequence))
         return;
-    auto* item = new QListWidgetItem(FromProfile(name), m_pIgnoreList);
+    auto* item = new QListWidgetItem(PathToText(name), m_pIgnoreList);
     Qt::ItemFlags flags = Qt::ItemIsUserCheckable;
     if (m_pCheckContent->isChecked())
         flags |= Qt::ItemIsEnabled;
@@ -276,7 +260,7 @@ void CPXPageAdditional::SaveSettings() {
     WriteProfileInt(kSection, "BySize", m_pCheckSize->isChecked() ? 1 : 0);
     WriteProfileInt(kSection, "ByDate", m_pCheckDate->isChecked() ? 1 : 0);
     WriteProfileInt(kSection, "SaveResults", m_bSaveResults ? 1 : 0);
-    WriteProfileString(kSection, "LogFileName", ToProfile(m_pEditLog->text()));
+    WriteProfileString(kSection, "LogFileName", TextToPath(m_pEditLog->text()));
 }
 
 void CPXPageAdditional::GetCheckedIgnoreSequences(std::vector<IgnoreSequence>& destination) const {

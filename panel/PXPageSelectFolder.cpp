@@ -5,11 +5,11 @@
 #include "app/ProfileStore.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "res/PathText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,14 +33,6 @@ constexpr int kHistorySize = 10;
 constexpr int kTemplateWidth = 248;
 constexpr int kTemplateHeight = 105;
 
-QString FromProfile(const std::string& text) {
-    return QFile::decodeName(QByteArray::fromStdString(text));
-}
-
-std::string ToProfile(const QString& text) {
-    return QFile::encodeName(text).toStdString();
-}
-
 QString DefaultFolderPicker(QWidget* parent, const QString& title) {
     return QFileDialog::getExistingDirectory(parent, title, QString(),
                                              QFileDialog::ShowDirsOnly);
@@ -60,14 +52,6 @@ QLabel* MakeLabel(QWidget* parent, const char* text, QWidget* buddy) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setBuddy(buddy);
     return label;
-}
-
-/// Places a text control at its template rectangle, widened when its text would be clipped.
-void PlaceText(QWidget* control, const QRect& rc) {
-    const QSize hint = control->sizeHint();
-    const int height = std::max(rc.height(), hint.height());
-    control->setGeometry(rc.x(), rc.y() + (rc.height() - height) / 2,
-                         std::max(rc.width(), hint.width()), height);
 }
 
 /// Places a combo box at its template left, top and width with its own height.
@@ -227,7 +211,7 @@ void CPXPageSelectFolder::LoadComboHistory(QComboBox* combo, const char* section
         const std::string item =
             GetProfileString(section, std::string(prefix) + "Item" + std::to_string(n));
         if (!item.empty())
-            combo->insertItem(0, FromProfile(item));
+            combo->insertItem(0, PathToText(item));
     }
     if (selected >= 0 && selected < combo->count()) {
         combo->setCurrentIndex(selected);
@@ -243,7 +227,7 @@ void CPXPageSelectFolder::SaveComboHistory(QComboBox* combo, const char* section
     const int count = std::min(combo->count(), kHistorySize);
     for (int i = 0; i < count; ++i)
         WriteProfileString(section, std::string(prefix) + "Item" + std::to_string(i),
-                           ToProfile(combo->itemText(i)));
+                           TextToPath(combo->itemText(i)));
     // A field whose text is no longer its entry's (the user emptied it) has no selection.
     const int current = combo->currentIndex();
     const bool shown = current >= 0 && combo->currentText() == combo->itemText(current);

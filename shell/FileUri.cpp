@@ -1,6 +1,5 @@
 #include "shell/FileUri.h"
 
-#include <QFile>
 
 #include <glib.h>
 
@@ -39,11 +38,6 @@ QStringList PathsToUris(const std::vector<std::string>& paths)
             uris << QString::fromLatin1(uri.data(), static_cast<qsizetype>(uri.size()));
     }
     return uris;
-}
-
-QString PathToText(const std::string& path)
-{
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
 
 std::string FolderOfPath(const std::string& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "res/PathText.h"
+
 #include <QString>
 
 #include <string>
@@ -12,8 +14,6 @@ std::string AbsolutePath(const std::string& path);
 std::string PathToUri(const std::string& path);
 /// PathToUri for every path, as QStrings (URIs are ASCII), skipping those that give none.
 QStringList PathsToUris(const std::vector<std::string>& paths);
-/// A path's bytes as text for display, in the file-name encoding.
-QString PathToText(const std::string& path);
 /// The folder part of `path`: everything up to and including its last '/' ("/" for "/x").
 std::string FolderOfPath(const std::string& path);
 /// The last element of `path` (no '/').
