@@ -101,5 +101,18 @@ int CCliRun::ExitStatus() {
     m_progress.Finish(m_writer.Count());
     if (StopSignalled())
         return CliExit::Interrupted;
+    if (!ReportOutcome(m_queue.TakeOutcome()))
+        return CliExit::Failure;
     return m_writer.Count() > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
+}
+
+// Names on stderr what the run could not read, and a failed run. False when either is the
+// case: the results printed are then not the whole answer.
+bool CCliRun::ReportOutcome(const RunOutcome& outcome) {
+    for (const UnreadEntry& entry : outcome.unread)
+        std::fprintf(stderr, "pairview-cli: cannot read %s: %s\n", entry.path.c_str(),
+                     DescribeUnread(entry).c_str());
+    if (outcome.failure != RunFailure::None)
+        std::fprintf(stderr, "pairview-cli: the run failed: %s\n", DescribeFailure(outcome).c_str());
+    return outcome.unread.empty() && outcome.failure == RunFailure::None;
 }

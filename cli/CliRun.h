@@ -28,6 +28,7 @@ private:
     void ShowProgress();
     void StopIfAsked();
     int ExitStatus();
+    static bool ReportOutcome(const RunOutcome& outcome);
 
     const CliOptions& m_options;
     CCompareEngine m_engine;

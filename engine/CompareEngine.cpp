@@ -47,6 +47,11 @@ void CCompareEngine::Reset() {
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        unread.clear();
+        unread.shrink_to_fit();
+    }
     // Last, after everything is released: a stop wait ends here.
     state.store(Idle, std::memory_order_release);
     state.notify_all();
@@ -120,6 +125,26 @@ bool CCompareEngine::RequestStop() noexcept {
 void CCompareEngine::WaitUntilNotStopping() const noexcept {
     while (state.load(std::memory_order_acquire) == StopRequested)
         state.wait(StopRequested, std::memory_order_acquire);
+}
+
+void CCompareEngine::NoteUnread(std::string path, int error) {
+    const std::lock_guard<std::mutex> guard(unreadLock);
+    unread.push_back(UnreadEntry{std::move(path), error});
+}
+
+std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
+    std::vector<UnreadEntry> taken;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        taken.swap(unread);
+    }
+    // Sorted and each path once, so that the list is the same whatever order threads noted it in.
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const UnreadEntry& a, const UnreadEntry& b) { return a.path < b.path; });
+    taken.erase(std::unique(taken.begin(), taken.end(),
+                            [](const UnreadEntry& a, const UnreadEntry& b) { return a.path == b.path; }),
+                taken.end());
+    return taken;
 }
 
 void CCompareEngine::SetBlockSize(std::size_t bytes) {

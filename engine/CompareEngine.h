@@ -2,11 +2,13 @@
 
 #include "FileRecord.h"
 #include "IgnoreSequence.h"
+#include "RunOutcome.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,13 @@ public:
     /// fails. Returns false without `unreadable` when a stop was requested meanwhile.
     bool CompareContent(const std::string& leftPath, const std::string& rightPath, bool& unreadable);
 
+    /// Any thread of the run: notes a path the run could not read (a folder it could not list
+    /// or search, a file it could not open or read) with its errno. Thread-safe.
+    void NoteUnread(std::string path, int error);
+    /// Worker thread, at the end of a run (before its final Reset): takes what could not be
+    /// read, sorted by path, each path once. Reset drops what was not taken.
+    std::vector<UnreadEntry> TakeUnread();
+
     // --- State of the run. Public like the plain record it is; other code reads only `state`.
     std::atomic<int> state{Idle};
     bool matchMode = false;
@@ -201,6 +210,8 @@ private:
     // Content verdicts of the current name group's left pass, ascending by key (leftIndex * 2^32
     // + rightIndex), so that the right pass does not read again what the left pass compared.
     std::vector<GroupVerdict> groupVerdicts;
+    std::mutex unreadLock;             // guards `unread`, noted from any thread of the run
+    std::vector<UnreadEntry> unread;   // what could not be read, in the order noted
     std::string leftPath;  // path buffers of content comparison, reused from pair to pair
     std::string rightPath;
 };

@@ -5,16 +5,13 @@
 
 namespace {
 
-// Posts a heap copy of `record`; an undeliverable copy is freed and the run goes on.
-void PostCopy(IResultTarget& target, int wParam, const FileRecord& record) noexcept {
-    FileRecord* copy = nullptr;
-    try {
-        copy = new FileRecord(record);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    if (!target.PostResult(wParam, copy))
-        delete copy;
+// Posts a heap copy of `record`. A result that cannot be delivered fails the run: going on
+// would present an incomplete list as the whole answer.
+void PostCopy(IResultTarget& target, int wParam, const FileRecord& record) {
+    auto copy = std::make_unique<FileRecord>(record);
+    if (!target.PostResult(wParam, copy.get()))
+        throw std::bad_alloc();
+    copy.release();
 }
 
 void RunSteps(CCompareEngine& engine, IResultTarget& target) {
@@ -34,14 +31,36 @@ void RunSteps(CCompareEngine& engine, IResultTarget& target) {
     }
 }
 
+RunOutcome RunAndCollect(CCompareEngine& engine, IResultTarget& target) noexcept {
+    RunOutcome outcome;
+    try {
+        RunSteps(engine, target);
+    } catch (const std::bad_alloc&) {
+        outcome.failure = RunFailure::OutOfMemory;
+    } catch (const std::exception& e) {
+        outcome.failure = RunFailure::Other;
+        try {
+            outcome.detail = e.what();
+        } catch (...) {
+        }
+    } catch (...) {
+        outcome.failure = RunFailure::Other;
+    }
+    try {
+        outcome.unread = engine.TakeUnread();
+    } catch (...) {
+        // The list could not be copied: the run cannot say what it missed.
+        outcome.unread.clear();
+        if (outcome.failure == RunFailure::None)
+            outcome.failure = RunFailure::OutOfMemory;
+    }
+    return outcome;
+}
+
 } // namespace
 
 int CompareThreadProc(CCompareEngine* engine, IResultTarget* target) {
-    try {
-        RunSteps(*engine, *target);
-    } catch (const std::exception&) {
-        // Out of memory while scanning or sorting: end the run as if it had been stopped.
-    }
+    target->PostOutcome(RunAndCollect(*engine, *target));
     target->PostResult(kResultEnd, nullptr);
     engine->Reset();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "CompareEngine.h"
 #include "FileRecord.h"
+#include "RunOutcome.h"
 
 /// Number of the result message from the worker to the main window.
 inline constexpr unsigned WM_COMPARE_RESULT = 1025;
@@ -18,12 +19,16 @@ class IResultTarget {
 public:
     virtual ~IResultTarget() = default;
     virtual bool PostResult(int wParam, FileRecord* record) noexcept = 0;
+    /// Worker thread, once per run, just before the end message: how the run ended (what could
+    /// not be read, and whether it failed). Must not block on the receiver.
+    virtual void PostOutcome(RunOutcome outcome) noexcept = 0;
 };
 
 /// Worker thread procedure: Begin, Step until the state is Idle or StopRequested, posting a heap
-/// copy of every reported entry (a copy the target refuses is deleted here and the run goes
-/// on), then the end message, always last, then Reset, which brings the state to Idle and ends
-/// the user interface's stop wait. Never throws; returns 0. `engine` and `target` must outlive
+/// copy of every reported entry, then the run's outcome (what could not be read; a failure when
+/// memory ran out, a result could not be delivered or anything else threw: the run then ends
+/// there), then the end message, always last, then Reset, which brings the state to Idle and
+/// ends the user interface's stop wait. Never throws; returns 0. `engine` and `target` must outlive
 /// the call; the engine must have been Reset and Configured, and nothing else may call its
 /// Reset, Configure, Begin or Step meanwhile.
 int CompareThreadProc(CCompareEngine* engine, IResultTarget* target);

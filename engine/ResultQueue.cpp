@@ -56,3 +56,15 @@ std::size_t CResultQueue::Size() const {
     std::lock_guard<std::mutex> lock(mutex);
     return items.size();
 }
+
+void CResultQueue::PostOutcome(RunOutcome posted_) noexcept {
+    std::lock_guard<std::mutex> lock(mutex);
+    outcome = std::move(posted_);
+}
+
+RunOutcome CResultQueue::TakeOutcome() {
+    std::lock_guard<std::mutex> lock(mutex);
+    RunOutcome taken = std::move(outcome);
+    outcome = RunOutcome();
+    return taken;
+}

@@ -31,6 +31,10 @@ public:
     /// Worker thread: appends one result and takes ownership of `record`. False (the caller
     /// keeps the record) only when the append itself fails for lack of memory.
     bool PostResult(int wParam, FileRecord* record) noexcept override;
+    /// Worker thread: keeps the run's outcome for TakeOutcome (the last one posted wins).
+    void PostOutcome(RunOutcome outcome) noexcept override;
+    /// Consumer, after the end message has been taken: the outcome of the run (empty before).
+    RunOutcome TakeOutcome();
     /// Consumer: waits until an item is queued and takes the oldest.
     ResultItem WaitTake();
     /// Consumer: waits until an item is queued, then takes every queued item, oldest first.
@@ -48,4 +52,5 @@ private:
     mutable std::mutex mutex;
     std::condition_variable posted;
     std::deque<ResultItem> items;
+    RunOutcome outcome;
 };

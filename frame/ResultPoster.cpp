@@ -54,3 +54,17 @@ void CResultPoster::Discard()
     dropped.swap(m_pending);
     m_bWakePosted = false;
 }
+
+void CResultPoster::PostOutcome(RunOutcome outcome) noexcept
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_outcome = std::move(outcome);
+}
+
+RunOutcome CResultPoster::TakeOutcome()
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    RunOutcome taken = std::move(m_outcome);
+    m_outcome = RunOutcome();
+    return taken;
+}

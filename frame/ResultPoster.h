@@ -24,6 +24,10 @@ public:
     /// Worker thread: keeps the result (owning `record`); false only when out of memory, and
     /// the caller then still owns the record.
     bool PostResult(int wParam, FileRecord* record) noexcept override;
+    /// Worker thread: keeps the run's outcome for TakeOutcome.
+    void PostOutcome(RunOutcome outcome) noexcept override;
+    /// User interface thread, after the end message: the outcome of the run.
+    RunOutcome TakeOutcome();
     /// User interface thread: moves every waiting result, in order, to the end of `queue`.
     void TakeResults(std::deque<QueuedResult>& queue);
     /// User interface thread: frees every waiting result.
@@ -34,4 +38,5 @@ private:
     std::mutex m_lock;                  ///< guards the two members below
     std::vector<QueuedResult> m_pending; ///< results not yet taken, oldest first
     bool m_bWakePosted = false;         ///< a wake-up event is on its way
+    RunOutcome m_outcome;               ///< how the last run ended
 };

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -97,7 +99,7 @@ TEST(CompareWorker, SimpleRuns) {
     EXPECT_EQ(RunWorker(engine, o, t.Path("l"), t.Path("empty-r")), (Messages{{'L', "x"}, {'E', ""}}));
 }
 
-// Refuses every other result: the worker frees what could not be delivered and goes on.
+// Refuses every other result, as a target out of memory would; passes the outcome on.
 class RefusingTarget final : public IResultTarget {
 public:
     explicit RefusingTarget(CResultQueue& q) : queue(q) {}
@@ -106,13 +108,16 @@ public:
             return false;
         return queue.PostResult(wParam, record);
     }
+    void PostOutcome(RunOutcome outcome) noexcept override { queue.PostOutcome(std::move(outcome)); }
 
 private:
     CResultQueue& queue;
     int calls = 0;
 };
 
-TEST(CompareWorker, UndeliveredResultsAreFreedAndTheRunGoesOn) {
+// A result that cannot be delivered would make the list silently incomplete: the run fails
+// there, reports the failure, and still ends with the end message.
+TEST(CompareWorker, UndeliveredResultFailsTheRun) {
     TempTree t;
     for (const char* f : {"l/a", "l/b", "l/c", "l/d", "l/e"})
         t.File(f, "x");
@@ -122,7 +127,37 @@ TEST(CompareWorker, UndeliveredResultsAreFreedAndTheRunGoesOn) {
     RunOptions o;
     o.matchMode = false;
     EXPECT_EQ(RunWorker(engine, target, queue, o, t.Path("l"), t.Path("none")),
-              (Messages{{'L', "a"}, {'L', "c"}, {'L', "e"}, {'E', ""}}));
+              (Messages{{'L', "a"}, {'E', ""}}));
+    const RunOutcome outcome = queue.TakeOutcome();
+    EXPECT_EQ(outcome.failure, RunFailure::OutOfMemory);
+    EXPECT_EQ(DescribeFailure(outcome), "out of memory");
+}
+
+TEST(CompareWorker, OutcomeOfACompleteRunIsNoFailure) {
+    TempTree t;
+    t.File("l/x", "1");
+    t.File("r/x", "1");
+    CCompareEngine engine;
+    CResultQueue queue;
+    RunOptions o;
+    RunWorker(engine, queue, queue, o, t.Path("l"), t.Path("r"));
+    const RunOutcome outcome = queue.TakeOutcome();
+    EXPECT_EQ(outcome.failure, RunFailure::None);
+    EXPECT_TRUE(DescribeFailure(outcome).empty());
+}
+
+// Whatever order the run's threads noted them in, the list comes sorted by path, each path once.
+TEST(CompareWorker, UnreadEntriesComeSortedAndOnce) {
+    CCompareEngine engine;
+    engine.NoteUnread("/t/b", EACCES);
+    engine.NoteUnread("/t/a", EIO);
+    engine.NoteUnread("/t/b", EACCES);
+    const std::vector<UnreadEntry> unread = engine.TakeUnread();
+    ASSERT_EQ(unread.size(), 2u);
+    EXPECT_EQ(unread[0].path, "/t/a");
+    EXPECT_EQ(unread[1].path, "/t/b");
+    EXPECT_EQ(DescribeUnread(unread[0]), std::strerror(EIO));
+    EXPECT_TRUE(engine.TakeUnread().empty());
 }
 
 // Asks for a stop from inside the first delivery, so the request lands during pairing.
@@ -134,6 +169,7 @@ public:
             stopped = stopped || engine.RequestStop();
         return queue.PostResult(wParam, record);
     }
+    void PostOutcome(RunOutcome outcome) noexcept override { queue.PostOutcome(std::move(outcome)); }
     bool stopped = false;
 
 private:

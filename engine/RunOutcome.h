@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// One thing a run could not read: a folder it could not list or search, or a file it could
+/// not open or read (special files such as FIFOs, sockets and devices included).
+struct UnreadEntry {
+    std::string path; ///< The path as the run built it (root + relative folder [+ name]), as bytes.
+    int error = 0;    ///< The errno of the failure (EACCES, EIO, ...); 0 when there is none to give.
+};
+
+/// Why a run failed: it did not run to its end and its results are incomplete.
+enum class RunFailure {
+    None,        ///< The run completed, or was stopped on request.
+    OutOfMemory, ///< Memory ran out while scanning, sorting, comparing or posting.
+    Other,       ///< Any other exception in the worker; `detail` says what.
+};
+
+/// How a run ended, handed by the worker to its result target just before the end message.
+struct RunOutcome {
+    std::vector<UnreadEntry> unread; ///< What could not be read, sorted by path, each path once.
+    RunFailure failure = RunFailure::None;
+    std::string detail;              ///< The exception's text for RunFailure::Other, else empty.
+};
+
+/// A short English reason for an unread entry ("Permission denied", "not a regular file", ...).
+std::string DescribeUnread(const UnreadEntry& entry);
+/// A short English reason for a failed run ("out of memory", or the exception's text).
+std::string DescribeFailure(const RunOutcome& outcome);
