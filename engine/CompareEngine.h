@@ -102,6 +102,12 @@ public:
     /// until `state` is no longer StopRequested (the worker's final Reset).
     void WaitUntilNotStopping() const noexcept;
 
+    /// Number of reader threads for content comparison and scanning; 0 (the default) means the
+    /// engine's own choice. Call only while no worker runs; kept across Reset.
+    void SetThreads(unsigned count) noexcept { threads = count; }
+    /// The value given to SetThreads.
+    unsigned GetThreads() const noexcept { return threads; }
+
     /// Bytes per block of content comparison (the default is the fastest measured). Tests set
     /// small values; a value below the longest ignore sequence of the run is raised to it.
     /// Call only while no worker runs.
@@ -204,6 +210,7 @@ private:
     std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
+    unsigned threads = 0; // SetThreads: 0 is the engine's own choice
     std::unique_ptr<unsigned char[]> leftBlock;  // content blocks, kept for the run
     std::unique_ptr<unsigned char[]> rightBlock;
     std::size_t blockCapacity = 0;               // bytes allocated in each block
