@@ -16,13 +16,6 @@ struct SortItem {
     std::uint32_t index; // the entry's index before sorting
 };
 
-std::uint64_t Head(const std::string& key) noexcept {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        head = (head << 8) | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-    return head;
-}
-
 std::string_view Tail(const std::string& key) noexcept {
     return std::string_view(key).substr(std::min<std::size_t>(8, key.size()));
 }
@@ -54,7 +47,7 @@ std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<
     order.reserve(files.size());
     for (const FileRecord& f : files) {
         keys.push_back(FoldedName(f.name));
-        order.push_back(SortItem{Head(keys.back()), static_cast<std::uint32_t>(order.size())});
+        order.push_back(SortItem{NameKey8(keys.back()), static_cast<std::uint32_t>(order.size())});
     }
     std::sort(order.begin(), order.end(),
               [&keys](const SortItem& a, const SortItem& b) { return Before(a, b, keys); });

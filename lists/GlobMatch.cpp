@@ -1,12 +1,13 @@
 #include "lists/GlobMatch.h"
 
+#include "engine/NameOrder.h"
+
 #include <cstddef>
 
 namespace {
 
 unsigned char Fold(char c) noexcept {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+    return FoldLatin(static_cast<unsigned char>(c));
 }
 
 // Matches one [set] at pattern[p] (just after '[') against c; sets `end` past the ']'.

@@ -20,10 +20,6 @@ struct SortEntry {
 
 constexpr std::size_t KeyBytes = 16;
 
-unsigned char FoldLatin(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 std::string_view TextOf(const FileRecord& record, int column) {
     if (column == 0)
         return record.name;
@@ -47,18 +43,6 @@ std::size_t SharedPrefixLength(const std::vector<const FileRecord*>& records, in
             --length;
     }
     return length;
-}
-
-// Eight folded bytes from `from`, most significant first, zero-padded: comparing keys as
-// numbers compares those bytes in the name order (names hold no NUL bytes).
-std::uint64_t TextKey(std::string_view text, std::size_t from) {
-    std::uint64_t key = 0;
-    for (std::size_t at = from; at < from + 8; ++at) {
-        const unsigned char c =
-            at < text.size() ? FoldLatin(static_cast<unsigned char>(text[at])) : 0;
-        key = (key << 8) | c;
-    }
-    return key;
 }
 
 std::uint64_t NumberKey(const FileRecord& record, int column) {
@@ -116,8 +100,8 @@ std::vector<SortEntry> MakeEntries(const std::vector<const FileRecord*>& records
         entry.index = static_cast<std::uint32_t>(i);
         if (IsTextColumn(column)) {
             const std::string_view text = TextOf(record, column);
-            entry.high = TextKey(text, from);
-            entry.low = TextKey(text, from + 8);
+            entry.high = NameKey8(text, from);
+            entry.low = NameKey8(text, from + 8);
             entry.whole = text.size() <= from + KeyBytes;
         } else {
             entry.high = NumberKey(record, column);

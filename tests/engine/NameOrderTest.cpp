@@ -81,4 +81,33 @@ TEST(NameOrder, SortByNameAgreesWithCompareNames) {
     }
 }
 
+// The eight-byte keys used by the engine's sort and the lists' sort never contradict
+// CompareNames: random names over bytes at the A-Z edges ('@' '[' '`' '{'), invalid UTF-8 and
+// prefixes of each other, keyed from several offsets.
+TEST(NameOrder, EightByteKeysAgreeWithCompareNames) {
+    const std::string alphabet{"@AZ[`az{_.0\x7f\x80\xc3\xd0\xff"};
+    std::mt19937 rng(11);
+    const auto randomName = [&] {
+        std::string name;
+        for (int k = 0, n = static_cast<int>(rng() % 20); k < n; ++k)
+            name += alphabet[rng() % alphabet.size()];
+        return name;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = randomName();
+        const std::string b = (rng() % 3 == 0) ? a.substr(0, rng() % (a.size() + 1)) : randomName();
+        for (const std::size_t from : {0u, 3u, 8u}) {
+            const std::uint64_t ka = NameKey8(a, from);
+            const std::uint64_t kb = NameKey8(b, from);
+            const std::string_view ra = std::string_view(a).substr(std::min(from, a.size()));
+            const std::string_view rb = std::string_view(b).substr(std::min(from, b.size()));
+            if (ka != kb) {
+                ASSERT_EQ(ka < kb, CompareNames(ra, rb) < 0) << "'" << a << "' vs '" << b << "' from " << from;
+            } else if (ra.size() <= 8 && rb.size() <= 8) {
+                ASSERT_EQ(CompareNames(ra, rb), 0) << "whole keys tie only for equal names";
+            }
+        }
+    }
+}
+
 } // namespace

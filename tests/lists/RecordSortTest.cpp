@@ -1,6 +1,6 @@
 // The keyed sort of the result lists against the plain record comparison it stands in for.
 #include "lists/RecordSort.h"
-#include "lists/RecordOrder.h"
+#include "RecordOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lists/RecordOrder.h"
+#include "RecordOrder.h"
 
 #include "engine/NameOrder.h"
 
