@@ -41,7 +41,8 @@ CPXMainFrame::CPXMainFrame() : QMainWindow(nullptr), m_pPoster(std::make_unique<
     m_wndDialogBar = new CPXDialogBar(this);
     setCentralWidget(m_wndDialogBar);
     connect(m_wndDialogBar, &CPXDialogBar::commandRequested, this, &CPXMainFrame::OnCommand);
-    m_wndDialogBar->m_fnIdle = [this] { ProcessNextResult(); };
+    // Directly connected: the idle pass runs inside PlayAnimation, as the bar's caller expects.
+    connect(m_wndDialogBar, &CPXDialogBar::idleRequested, this, &CPXMainFrame::ProcessNextResult);
     connect(FolderPage(), &CPXPageSelectFolder::startRequested, this,
             [this] { OnCommand(Cmd::Start); });
     connect(OptionsPage(), &CPXPageAdditional::startRequested, this,

@@ -255,8 +255,6 @@ void CPXDialogBar::PlayAnimation(bool play)
         return;
     }
     m_pAnimation->Play();
-    if (m_fnIdle)
-        m_fnIdle();
     Q_EMIT idleRequested();
 }
 

@@ -3,7 +3,6 @@
 #include <QMargins>
 #include <QWidget>
 
-#include <functional>
 
 class CFileListView;
 class DialogUnits;
@@ -77,8 +76,8 @@ public:
     /// Height of the bar's template in pixels.
     int GetDefaultHeight() const;
 
-    /// true: plays the animation endlessly, then runs one idle pass (idleRequested and
-    /// m_fnIdle); false: stops it and shows its first frame.
+    /// true: plays the animation endlessly, then asks for one idle pass (idleRequested);
+    /// false: stops it and shows its first frame.
     void PlayAnimation(bool play);
     /// Writes both lists' widths to "Window" (only once the lists have been laid out with a
     /// positive width) and always both lists' column settings ("Left list", "Right list").
@@ -91,9 +90,6 @@ public:
     QSize sizeHint() const override;
     /// Same as sizeHint: the bar is laid out for its template.
     QSize minimumSizeHint() const override;
-
-    /// Called once by PlayAnimation(true) after the animation started (the idle handler).
-    std::function<void()> m_fnIdle;
 
 Q_SIGNALS:
     /// A button was clicked, or Enter was pressed on it: the main window runs command `id`

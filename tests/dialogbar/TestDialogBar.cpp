@@ -486,7 +486,7 @@ void TestDialogBar::animationPlaysAndStops()
     QVERIFY(!animation->IsPlaying());
 
     int idleCalls = 0;
-    host.bar->m_fnIdle = [&idleCalls] { ++idleCalls; };
+    connect(host.bar, &CPXDialogBar::idleRequested, this, [&idleCalls] { ++idleCalls; });
     QSignalSpy idleSpy(host.bar, &CPXDialogBar::idleRequested);
     QSignalSpy frames(animation, &CProgressAnimation::frameChanged);
     host.bar->PlayAnimation(true);
