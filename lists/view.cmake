@@ -1,4 +1,4 @@
-# Owned by the list view: pv_lists and its sources.
+# The result lists: the view, its model and its item delegates (Qt Widgets).
 add_library(pv_lists STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/ColumnSettings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/FileListModel.cpp
