@@ -119,14 +119,21 @@ protected:
     void customEvent(QEvent* event) override;
     /// The progress timer.
     void timerEvent(QTimerEvent* event) override;
-    /// Focus handling when the window becomes active.
+    /// Focus handling when the window becomes active; size limits and the normal rectangle when
+    /// it is maximized or restored.
     void changeEvent(QEvent* event) override;
+    /// Notes the normal rectangle while the window is in its normal state.
+    void moveEvent(QMoveEvent* event) override;
+    /// Notes the normal rectangle while the window is in its normal state.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Window set-up (PXMainFrame.cpp).
     void CreateStatusBar();
     void RestoreWindowState();
     void ApplyTrackingSizes();
+    bool IsSizedByWindowManager() const;
+    void NoteNormalRect();
     QSize FrameExtra() const;
     int ClientMinWidth() const;
     int ClientMinHeight() const;
@@ -183,4 +190,5 @@ private:
     QLabel* m_pMessagePane = nullptr;         ///< status bar pane 0
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;        ///< one action per command id
+    QRect m_rcNormal;                         ///< the last normal (restored) rectangle; may be invalid
 };
