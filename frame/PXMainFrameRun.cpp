@@ -133,8 +133,16 @@ bool CPXMainFrame::CheckInputs()
     }
     CPXPageAdditional* options = OptionsPage();
     const std::string logName = TextToPath(options->GetLogFileText());
-    if (options->m_bSaveResults && !logName.empty() && !FolderExists(LogFolderOf(logName))) {
+    if (!options->m_bSaveResults || logName.empty())
+        return true;
+    if (!FolderExists(LogFolderOf(logName))) {
         ShowInputError(missing(LogFolderOf(logName)), options, options->GetLogEdit());
+        return false;
+    }
+    if (!IsUsableLogName(logName)) {
+        QString text = QString::fromUtf8(Str::LogNotAFile);
+        text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(logName));
+        ShowInputError(text, options, options->GetLogEdit());
         return false;
     }
     return true;

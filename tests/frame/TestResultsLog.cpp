@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +152,39 @@ TEST(ResultsLog, NamesThatCannotBeOpenedGiveNoLog)
     ::chmod((temp / "locked").c_str(), 0700);
 }
 
+// The log is only ever a regular file: a FIFO, with or without a reader, a device or a folder
+// is refused at once, never waited for and never written to.
+TEST(ResultsLog, OnlyRegularFilesAreOpened)
+{
+    TempFolder temp;
+    const std::string fifo = temp / "fifo";
+    const std::string readFifo = temp / "read-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(readFifo.c_str(), 0600), 0);
+    const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fs::create_directory(temp / "folder");
+    fs::create_symlink(fifo, temp / "link-to-fifo");
+    for (const std::string& name :
+         {fifo, readFifo, temp / "link-to-fifo", temp / "folder", std::string("/dev/null")}) {
+        CResultsLog log;
+        EXPECT_FALSE(log.Open(name, "/s/", "/c/", true, 0)) << name;
+        EXPECT_FALSE(log.IsOpen()) << name;
+        log.Finish();
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+    ::close(reader);
+
+    // A link to a regular file is that file.
+    WriteFile(temp / "real.log", "old\n");
+    fs::create_symlink(temp / "real.log", temp / "link.log");
+    CResultsLog log;
+    ASSERT_TRUE(log.Open(temp / "link.log", "/s/", "/c/", true, 0));
+    log.Finish();
+    EXPECT_EQ(ReadAll(temp / "real.log").rfind("old\n\n", 0), 0u);
+}
+
 // Once the file cannot grow any more, the rest of the run, its last line included, is dropped,
 // and the file is still closed.
 TEST(ResultsLog, FailedWriteDropsTheRestOfTheRun)
@@ -218,6 +252,28 @@ TEST(FolderChecks, TrailingSlashAndLogFolder)
         EXPECT_EQ(WithTrailingSlash(c.text), c.withSlash) << c.text;
         EXPECT_EQ(LogFolderOf(c.text), c.logFolder) << c.text;
     }
+}
+
+TEST(FolderChecks, LogNamesMustBeRegularFilesOrNew)
+{
+    TempFolder temp;
+    WriteFile(temp / "old.log", "x");
+    fs::create_directory(temp / "folder");
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(temp / "old.log", temp / "link.log");
+    fs::create_symlink(temp / "fifo", temp / "link-fifo");
+    struct Case {
+        std::string name;
+        bool usable;
+    };
+    const Case cases[] = {
+        {temp / "old.log", true},     {temp / "new.log", true},    {temp / "link.log", true},
+        {temp / "folder", false},     {temp / "folder/", false},   {temp / "fifo", false},
+        {temp / "link-fifo", false},  {temp / "new/", false},      {"/dev/null", false},
+        {temp / "old.log/x", false},  {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUsableLogName(c.name), c.usable) << c.name;
 }
 
 TEST(FolderChecks, OnlyExistingDirectoriesExist)

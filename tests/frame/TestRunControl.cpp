@@ -122,6 +122,12 @@ void TestRunControl::startChecks_data()
                                      << QString(missing).replace("%s", "@/c/file/") << Ctl::CheckFolder;
     QTest::newRow("log folder missing") << here << there << QStringLiteral("@/nolog/run.log")
                                         << QString(missing).replace("%s", "@/nolog/") << Ctl::LogFileName;
+    // A log that is not a regular file would block the open (a FIFO without a reader) or write
+    // into something else: Start refuses it like a missing log folder.
+    const QString notAFile = QString::fromUtf8(Str::LogNotAFile);
+    for (const char* name : {"@/fifo", "@/s", "@/s/", "/dev/null"})
+        QTest::addRow("log is %s", name) << here << there << QString::fromUtf8(name)
+                                         << QString(notAFile).replace("%s", name) << Ctl::LogFileName;
 }
 
 // Each failed check shows its box (the window's current title, warning icon, one OK), brings
@@ -138,6 +144,7 @@ void TestRunControl::startChecks()
     const QString root = fixture.Path(QStringLiteral("t"));
     MakeFile(root + "/c/file", "x");
     QDir().mkpath(root + "/s");
+    QVERIFY(::mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600) == 0);
     const auto expand = [&root](QString text) { return text.replace('@', root); };
 
     CPXMainFrame* frame = fixture.Create();
