@@ -30,9 +30,12 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     return folder + '/' + name;
 }
 
+// Empty when `path` is relative and the current folder is not known.
 std::string Absolute(const std::string& path, const std::string& currentFolder)
 {
-    return !path.empty() && path.front() == '/' ? path : JoinPath(currentFolder, path);
+    if (!path.empty() && path.front() == '/')
+        return path;
+    return currentFolder.empty() ? std::string() : JoinPath(currentFolder, path);
 }
 
 } // namespace
@@ -92,16 +95,16 @@ std::string FindProgram(const std::string& word, std::string_view searchPath,
         return std::string();
     if (word.find('/') != std::string::npos) {
         const std::string path = Absolute(word, currentFolder);
-        return IsExecutableFile(path) ? path : std::string();
+        return !path.empty() && IsExecutableFile(path) ? path : std::string();
     }
     for (std::size_t begin = 0;;) {
         const std::size_t colon = searchPath.find(':', begin);
         const std::string_view folder =
             searchPath.substr(begin, colon == std::string_view::npos ? colon : colon - begin);
-        const std::string path = JoinPath(
-            folder.empty() ? currentFolder : Absolute(std::string(folder), currentFolder), word);
-        if (IsExecutableFile(path))
-            return path;
+        const std::string dir =
+            folder.empty() ? currentFolder : Absolute(std::string(folder), currentFolder);
+        if (!dir.empty() && IsExecutableFile(JoinPath(dir, word)))
+            return JoinPath(dir, word);
         if (colon == std::string_view::npos)
             return std::string();
         begin = colon + 1;

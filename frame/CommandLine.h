@@ -19,7 +19,8 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view text);
 /// The executable a command's first word names, as an absolute path: a word with a '/' is a
 /// path (relative ones are taken from `currentFolder`); a bare name is looked up in the folders
 /// of `searchPath` (a PATH value, ':'-separated; an empty entry is the current folder) in order.
-/// Only an existing regular file that may be executed counts; empty when none does.
+/// Only an existing regular file that may be executed counts; empty when none does. An empty
+/// `currentFolder` (not known) finds nothing relative to it.
 std::string FindProgram(const std::string& word, std::string_view searchPath,
                         const std::string& currentFolder);
 

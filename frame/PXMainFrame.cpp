@@ -57,7 +57,9 @@ CPXMainFrame::CPXMainFrame() : QMainWindow(nullptr), m_pPoster(std::make_unique<
     ApplyTrackingSizes();
     resize(ClientMinWidth(), ClientMinHeight());
     RestoreWindowState();
-    m_strCompareTool = ReadCompareTool();
+    CompareCommand compare = ReadCompareCommand();
+    m_strCompareTool = std::move(compare.program);
+    m_vecCompareWords = std::move(compare.words);
     UpdateCommandUI();
 }
 

@@ -78,7 +78,8 @@ public:
     void OnStop();
     /// Reset (1003): collapses the window, empties the lists and restores the default inputs.
     void OnReset();
-    /// Compare (1004): starts the external program with the selected left and right paths.
+    /// Compare (1004): starts the external program with the selected left and right paths (as
+    /// "%1" and "%2" of its words, or after them), as bytes; a failed start is shown in a box.
     void OnCompare();
     /// Queues one result at the tail (the worker's results arrive through customEvent, which
     /// queues them the same way); nothing else happens until idle time.
@@ -107,6 +108,8 @@ public:
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
     /// The external comparison program; empty when none is usable.
     const std::string& GetCompareTool() const { return m_strCompareTool; }
+    /// The words given after the program in "Run" ("%1" and "%2" not yet replaced).
+    const std::vector<std::string>& GetCompareWords() const { return m_vecCompareWords; }
 
 Q_SIGNALS:
     /// The about command ("&О программе...") was chosen.
@@ -179,6 +182,7 @@ private:
     int m_nTimerId = -1;                      ///< the progress timer, -1 when none runs
     CResultsLog m_log;                        ///< the results log of this run
     std::string m_strCompareTool;             ///< external comparison program; empty: none
+    std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
     std::deque<QueuedResult> m_resultQueue;   ///< received results not yet shown
     bool m_bStopping = false;                 ///< true while a stop waits for the worker
     bool m_bFocusStop = false;                ///< true from a start until Stop took the focus
