@@ -190,7 +190,12 @@ void CPXPageSelectFolder::CommitComboText(QComboBox* combo) {
         return;
     // A known text is selected where it stands, even at the top with nothing selected, so the
     // history never holds the same entry twice.
-    int position = combo->findText(text, Qt::MatchFixedString); // whole text, case ignored
+    // Folder names are case-sensitive here: "/data/B" and "/data/b" are two folders, so only the
+    // mask's history ignores letter case.
+    const Qt::MatchFlags match = combo == m_pComboName
+                                     ? Qt::MatchFixedString
+                                     : Qt::MatchFixedString | Qt::MatchCaseSensitive;
+    int position = combo->findText(text, match); // the whole text
     if (position < 0) {
         combo->insertItem(0, text);
         position = 0;

@@ -35,8 +35,9 @@ public:
     /// switch to section "Compare files".
     void SaveSettings();
 
-    /// Makes the combo box's current text its selected history entry: a known text (case
-    /// ignored, first match) is selected where it is, a new one is inserted at the top.
+    /// Makes the combo box's current text its selected history entry: a known text (first
+    /// match; letter case ignored in the mask, folders matched exactly) is selected where it is,
+    /// a new one is inserted at the top.
     void CommitComboText(QComboBox* combo);
     /// Replaces the combo box's list with the history stored under `prefix` in `section`, when
     /// one is stored (prefix + "Selected" greater than -2).

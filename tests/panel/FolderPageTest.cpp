@@ -212,30 +212,49 @@ void FolderPageTest::saveWritesOnlyTheTopTenAndLeavesLaterKeys() {
 }
 
 void FolderPageTest::commitComboText_data() {
+    QTest::addColumn<int>("field");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("selectedAfter");
 
+    const int check = Ctl::CheckFolder;
     const QStringList four{"/a", "/b", "/c", "/home/docs"};
-    QTest::newRow("known text in other case at 3")
-        << four << 0 << "/HOME/DOCS" << four << 3;
+    QTest::newRow("known folder at 3") << check << four << 0 << "/home/docs" << four << 3;
+    QTest::newRow("a folder in other case is another folder")
+        << check << four << 3 << "/HOME/DOCS" << QStringList{"/HOME/DOCS", "/a", "/b", "/c", "/home/docs"}
+        << 0;
+    QTest::newRow("search folder: /data/B is not /data/b")
+        << int(Ctl::SearchFolder) << QStringList{"/data/b"} << 0 << "/data/B"
+        << QStringList{"/data/B", "/data/b"} << 0;
     QTest::newRow("new text goes on top")
-        << four << 1 << "/d" << QStringList{"/d", "/a", "/b", "/c", "/home/docs"} << 0;
+        << check << four << 1 << "/d" << QStringList{"/d", "/a", "/b", "/c", "/home/docs"} << 0;
     QTest::newRow("match at 0 with nothing selected is selected, not doubled")
-        << four << -1 << "/A" << four << 0;
-    QTest::newRow("match at 0 while selected") << four << 2 << "/a" << four << 0;
-    QTest::newRow("empty text changes nothing") << four << 2 << "" << four << 2;
+        << check << four << -1 << "/a" << four << 0;
+    QTest::newRow("match at 0 while selected") << check << four << 2 << "/a" << four << 0;
+    QTest::newRow("empty text changes nothing") << check << four << 2 << "" << four << 2;
     QTest::newRow("prefix is no match")
-        << four << 0 << "/home" << QStringList{"/home", "/a", "/b", "/c", "/home/docs"} << 0;
-    QTest::newRow("Cyrillic case ignored") << QStringList{QStringLiteral("/тест")} << -1
-                                           << QStringLiteral("/ТЕСТ")
-                                           << QStringList{QStringLiteral("/тест")} << 0;
-    QTest::newRow("empty list") << QStringList{} << -1 << "*.c" << QStringList{"*.c"} << 0;
+        << check << four << 0 << "/home" << QStringList{"/home", "/a", "/b", "/c", "/home/docs"} << 0;
+    QTest::newRow("Cyrillic folder case kept")
+        << check << QStringList{QStringLiteral("/тест")} << -1 << QStringLiteral("/ТЕСТ")
+        << QStringList{QStringLiteral("/ТЕСТ"), QStringLiteral("/тест")} << 0;
+    QTest::newRow("empty list") << check << QStringList{} << -1 << "/x" << QStringList{"/x"} << 0;
+
+    const int mask = Ctl::Mask;
+    const QStringList masks{"*.*", "*.c", "*.txt", "*.cpp"};
+    QTest::newRow("mask: known text in other case at 3") << mask << masks << 0 << "*.CPP" << masks << 3;
+    QTest::newRow("mask: match at 0 with nothing selected, other case")
+        << mask << masks << -1 << "*.*" << masks << 0;
+    QTest::newRow("mask: Cyrillic case ignored")
+        << mask << QStringList{QStringLiteral("отчёт*")} << -1 << QStringLiteral("ОТЧЁТ*")
+        << QStringList{QStringLiteral("отчёт*")} << 0;
+    QTest::newRow("mask: new text goes on top")
+        << mask << masks << 0 << "*.h" << QStringList{"*.h", "*.*", "*.c", "*.txt", "*.cpp"} << 0;
 }
 
 void FolderPageTest::commitComboText() {
+    QFETCH(int, field);
     QFETCH(QStringList, items);
     QFETCH(int, selected);
     QFETCH(QString, typed);
@@ -243,7 +262,8 @@ void FolderPageTest::commitComboText() {
     QFETCH(int, selectedAfter);
     TestIni ini;
     CPXPageSelectFolder page;
-    QComboBox* combo = page.GetCheckFolderCombo();
+    auto* combo = Control<QComboBox>(page, field);
+    QVERIFY(combo != nullptr);
     Fill(combo, items, selected, typed);
     page.CommitComboText(combo);
     QCOMPARE(Items(combo), after);
