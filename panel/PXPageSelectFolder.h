@@ -78,13 +78,17 @@ Q_SIGNALS:
 protected:
     /// Keeps the combo boxes stretched and the browse buttons anchored to the right edge.
     void resizeEvent(QResizeEvent* event) override;
-    /// Routes Enter: a browse button opens its picker, anything else requests the start.
+    /// Routes Enter: a browse button opens its picker, anything else requests the start. Takes
+    /// folders dragged onto a folder field (text/uri-list) as that field's committed text.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void PlaceControls();
     void WatchEnterKey(QWidget* control);
+    void AcceptFolderDrops(QComboBox* combo);
+    QComboBox* FolderComboOf(QObject* watched) const;
+    bool HandleFolderDrag(QComboBox* combo, QEvent* event);
     void OnBrowseCheckFolder();
     void OnBrowseFindFolder();
 
