@@ -16,6 +16,23 @@ bool IsEscapableInDoubleQuotes(char c)
     return c == '$' || c == '`' || c == '"' || c == '\\' || c == '\n';
 }
 
+// Appends the text of the double-quoted part opening at `i` to `word` and leaves `i` at its
+// closing quote; false when it is not closed.
+bool AppendDoubleQuoted(std::string_view text, std::size_t& i, std::string& word)
+{
+    for (++i; i < text.size(); ++i) {
+        if (text[i] == '"')
+            return true;
+        const bool escape =
+            text[i] == '\\' && i + 1 < text.size() && IsEscapableInDoubleQuotes(text[i + 1]);
+        if (escape)
+            ++i;
+        if (!escape || text[i] != '\n')
+            word += text[i];
+    }
+    return false;
+}
+
 bool IsExecutableFile(const std::string& path)
 {
     struct stat info {};
@@ -54,12 +71,15 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view text)
             inWord = false;
             continue;
         }
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i; // a backslash before a line break joins the lines
+            continue;
+        }
         inWord = true;
         if (c == '\\') {
             if (++i == text.size())
                 return std::nullopt;
-            if (text[i] != '\n') // a backslash before a line break joins the lines
-                word += text[i];
+            word += text[i];
         } else if (c == '\'') {
             const std::size_t end = text.find('\'', i + 1);
             if (end == std::string_view::npos)
@@ -67,18 +87,8 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view text)
             word.append(text.substr(i + 1, end - i - 1));
             i = end;
         } else if (c == '"') {
-            for (++i;; ++i) {
-                if (i == text.size())
-                    return std::nullopt;
-                if (text[i] == '"')
-                    break;
-                if (text[i] == '\\' && i + 1 < text.size() && IsEscapableInDoubleQuotes(text[i + 1])) {
-                    if (text[++i] != '\n')
-                        word += text[i];
-                } else {
-                    word += text[i];
-                }
-            }
+            if (!AppendDoubleQuoted(text, i, word))
+                return std::nullopt;
         } else {
             word += c;
         }

@@ -207,7 +207,8 @@ bool CPXMainFrame::IsSizedByWindowManager() const
 // the window keeps its own copy for the settings.
 void CPXMainFrame::NoteNormalRect()
 {
-    const Qt::WindowStates special = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    const Qt::WindowStates special =
+        Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if (isVisible() && (windowState() & special) == 0)
         m_rcNormal = geometry();
 }

@@ -52,8 +52,9 @@ public:
     /// Window height for the current state: the bar's required height plus menu, status bar
     /// (when shown) and the window frame.
     int GetMinTrackHeight() const;
-    /// Sets the height for the expanded (true) or collapsed (false) state; an expanded
-    /// maximized window fills the work area's height.
+    /// Sets the size limits and the height for the expanded (true) or collapsed (false) state.
+    /// A maximized or full-screen window is not resized: the window manager keeps it filling
+    /// the screen, and its normal rectangle stays as it was.
     void AdjustHeight(bool bExpanded);
     /// Gives the focus to the left list (lists shown) or to Start, unless a visible, enabled
     /// widget of the window already has it.
@@ -194,5 +195,5 @@ private:
     QLabel* m_pMessagePane = nullptr;         ///< status bar pane 0
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;        ///< one action per command id
-    QRect m_rcNormal;                         ///< the last normal (restored) rectangle; may be invalid
+    QRect m_rcNormal;                         ///< the last normal rectangle; may be invalid
 };

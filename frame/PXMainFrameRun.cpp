@@ -398,7 +398,8 @@ void CPXMainFrame::OnCompare()
         return;
     // Paths are handed over as their bytes: a name that is not valid UTF-8 would not survive a
     // trip through text.
-    if (StartDetachedProcess(m_strCompareTool, ExpandFileArguments(m_vecCompareWords, left, right)) == 0)
+    const std::vector<std::string> arguments = ExpandFileArguments(m_vecCompareWords, left, right);
+    if (StartDetachedProcess(m_strCompareTool, arguments) == 0)
         return;
     QString text = QString::fromUtf8(Str::CompareToolFailed);
     text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(m_strCompareTool));

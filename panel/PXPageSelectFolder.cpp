@@ -75,8 +75,8 @@ std::string FirstDroppedFolder(const QMimeData* mime) {
     if (mime == nullptr || !mime->hasFormat(QLatin1String(kUriListType)))
         return std::string();
     const QByteArray data = mime->data(QLatin1String(kUriListType));
-    for (const std::string& path :
-         LocalPathsFromUriList(std::string_view(data.constData(), static_cast<std::size_t>(data.size())))) {
+    const std::string_view text(data.constData(), static_cast<std::size_t>(data.size()));
+    for (const std::string& path : LocalPathsFromUriList(text)) {
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
             return path;
@@ -340,7 +340,8 @@ bool CPXPageSelectFolder::HandleFolderDrag(QComboBox* combo, QEvent* event) {
     auto* drag = static_cast<QDropEvent*>(event);
     if (drag->mimeData() == nullptr || !drag->mimeData()->hasFormat(QLatin1String(kUriListType)))
         return false;
-    const std::string folder = combo->isEnabled() ? FirstDroppedFolder(drag->mimeData()) : std::string();
+    const std::string folder =
+        combo->isEnabled() ? FirstDroppedFolder(drag->mimeData()) : std::string();
     if (folder.empty()) {
         drag->ignore();
         return true;

@@ -4,8 +4,7 @@
 
 namespace {
 
-int HexValue(char c)
-{
+int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -15,8 +14,7 @@ int HexValue(char c)
     return -1;
 }
 
-std::optional<std::string> DecodeEscapes(std::string_view text)
-{
+std::optional<std::string> DecodeEscapes(std::string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -34,8 +32,7 @@ std::optional<std::string> DecodeEscapes(std::string_view text)
     return bytes;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -49,8 +46,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 }
 
 // The path part of one "file:" URI: "file:///p", "file://localhost/p" or "file:/p".
-std::optional<std::string> LocalPathOf(std::string_view uri)
-{
+std::optional<std::string> LocalPathOf(std::string_view uri) {
     if (!StartsWithNoCase(uri, "file:"))
         return std::nullopt;
     uri.remove_prefix(5);
@@ -74,8 +70,7 @@ std::optional<std::string> LocalPathOf(std::string_view uri)
 
 } // namespace
 
-std::vector<std::string> LocalPathsFromUriList(std::string_view data)
-{
+std::vector<std::string> LocalPathsFromUriList(std::string_view data) {
     std::vector<std::string> paths;
     while (!data.empty()) {
         const std::size_t end = data.find('\n');

@@ -109,9 +109,11 @@ TEST(SplitCommandLine, SplitsAsAShellWouldWithoutExpanding)
         {"\"a\\\"b\\\\c\\$d\\`e\"", {"a\"b\\c$d`e"}}, // and escapes only " \ $ `
         {"'a\"b' \"a'b\"", {"a\"b", "a'b"}},
         {"\\'x \\\"y", {"'x", "\"y"}},
-        {"$HOME ~ *.txt `id` $(id) ; | & > <", {"$HOME", "~", "*.txt", "`id`", "$(id)", ";", "|", "&", ">", "<"}},
+        {"$HOME ~ *.txt `id` $(id) ; | & > <",
+         {"$HOME", "~", "*.txt", "`id`", "$(id)", ";", "|", "&", ">", "<"}},
         {"tool --left=%1 --right=\"%2\"", {"tool", "--left=%1", "--right=%2"}},
         {"a\\\nb", {"ab"}},
+        {"x \\\n y", {"x", "y"}},
         {"\xff\xfe 'x\xff'", {"\xff\xfe", "x\xff"}},
     };
     for (const Case& c : cases) {
@@ -165,7 +167,8 @@ TEST(FindProgram, PathsAndBareNamesInPath)
         {"", path, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindProgram(c.word, c.searchPath, here), c.program) << c.word << " in " << c.searchPath;
+        EXPECT_EQ(FindProgram(c.word, c.searchPath, here), c.program)
+            << c.word << " in " << c.searchPath;
 }
 
 TEST(ExpandFileArguments, PlaceholdersOrAppendedPaths)
@@ -249,7 +252,8 @@ TEST(StartDetachedProcess, TheProgramGetsNoDescriptorOfOurs)
     WriteFile(open, "x", fs::perms::owner_read | fs::perms::owner_write);
     const int fd = ::open(open.c_str(), O_RDONLY); // without close-on-exec, as a stream opens
     ASSERT_GE(fd, 3);
-    WriteScript(temp / "listfds", "ls /proc/self/fd > '" + log + ".tmp'; mv '" + log + ".tmp' '" + log + "'\n");
+    WriteScript(temp / "listfds",
+                "ls /proc/self/fd > '" + log + ".tmp'; mv '" + log + ".tmp' '" + log + "'\n");
     ASSERT_EQ(StartDetachedProcess(temp / "listfds", {}), 0);
     ::close(fd);
     ASSERT_TRUE(WaitForFile(log));
