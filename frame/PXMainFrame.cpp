@@ -243,7 +243,7 @@ void CPXMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         OnSetFocus();
-    if (event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::WindowStateChange && m_wndDialogBar != nullptr) {
         if (IsSizedByWindowManager() && normalGeometry().isValid())
             m_rcNormal = normalGeometry();
         ApplyTrackingSizes();
