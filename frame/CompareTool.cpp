@@ -1,29 +1,51 @@
 #include "CompareTool.h"
 
+#include "CommandLine.h"
 #include "app/ProfileStore.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
-std::string CompareToolFromRunValue(const std::string& runValue)
+namespace {
+
+// PATH as the exec functions take it when the environment has none.
+std::string SearchPathOfEnvironment()
 {
-    std::string tool = runValue;
-    const std::size_t space = tool.find(' ');
-    if (space != std::string::npos && space != 0)
-        tool.resize(space);
-    struct stat info {};
-    if (tool.empty() || ::stat(tool.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::string();
-    return tool;
+    if (const char* path = std::getenv("PATH"))
+        return path;
+    const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
+    std::string path(size, '\0');
+    if (size == 0 || ::confstr(_CS_PATH, path.data(), size) == 0)
+        return "/bin:/usr/bin";
+    path.resize(size - 1);
+    return path;
 }
 
-std::string ReadCompareTool()
+} // namespace
+
+CompareCommand CompareCommandFromRunValue(const std::string& runValue, std::string_view searchPath,
+                                          const std::string& currentFolder)
 {
-    const std::string tool = CompareToolFromRunValue(GetProfileString("windiff", "Run"));
-    if (tool.empty() || tool.front() == '/')
-        return tool;
+    CompareCommand command;
+    const auto words = SplitCommandLine(runValue);
+    if (words && !words->empty()) {
+        command.program = FindProgram(words->front(), searchPath, currentFolder);
+        if (!command.program.empty()) {
+            command.words.assign(words->begin() + 1, words->end());
+            return command;
+        }
+    }
+    if (runValue.find('/') != std::string::npos)
+        command.program = FindProgram(runValue, searchPath, currentFolder);
+    return command;
+}
+
+CompareCommand ReadCompareCommand()
+{
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(tool, error);
-    return error ? std::string() : absolute.string();
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return CompareCommandFromRunValue(GetProfileString("windiff", "Run"), SearchPathOfEnvironment(),
+                                      error ? std::string() : here.string());
 }

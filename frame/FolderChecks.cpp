@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 std::string WithTrailingSlash(const std::string& folder)
 {
     if (folder.empty() || folder.back() == '/')
@@ -21,4 +23,12 @@ std::string LogFolderOf(const std::string& logName)
     if (slash == std::string::npos)
         return "./";
     return logName.substr(0, slash) + '/';
+}
+
+bool IsUsableLogName(const std::string& logName)
+{
+    struct stat info {};
+    if (::stat(logName.c_str(), &info) == 0)
+        return S_ISREG(info.st_mode);
+    return errno == ENOENT && !logName.empty() && logName.back() != '/';
 }

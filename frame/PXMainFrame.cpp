@@ -15,9 +15,9 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -52,10 +52,15 @@ CPXMainFrame::CPXMainFrame() : QMainWindow(nullptr), m_pPoster(std::make_unique<
                 &CPXMainFrame::UpdateCommandUI);
     }
 
+    // The window's limits are set by ApplyTrackingSizes alone: the layout's own would resize a
+    // maximized window when the status bar appears.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     ApplyTrackingSizes();
     resize(ClientMinWidth(), ClientMinHeight());
     RestoreWindowState();
-    m_strCompareTool = ReadCompareTool();
+    CompareCommand compare = ReadCompareCommand();
+    m_strCompareTool = std::move(compare.program);
+    m_vecCompareWords = std::move(compare.words);
     UpdateCommandUI();
 }
 
@@ -109,8 +114,10 @@ void CPXMainFrame::RestoreWindowState()
     const int bottom = GetProfileInt(kWindowSection, "Bottom", current.top() + current.height());
     const QRect saved(left, top, right - left, bottom - top);
     // Only a saved rectangle moves the window; otherwise the window manager places it.
-    if (saved != current && saved.width() > 0 && saved.height() > 0)
+    if (saved != current && saved.width() > 0 && saved.height() > 0) {
         setGeometry(saved);
+        m_rcNormal = geometry();
+    }
     const int state = GetProfileInt(kWindowSection, "State", isMaximized() ? kShowMaximized : kShowNormal);
     if (state == kShowMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
@@ -118,7 +125,10 @@ void CPXMainFrame::RestoreWindowState()
 
 void CPXMainFrame::SaveWindowState()
 {
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    QRect normal = geometry();
+    if (IsSizedByWindowManager() || isMinimized())
+        normal = m_rcNormal.isValid() ? m_rcNormal
+                 : normalGeometry().isValid() ? normalGeometry() : geometry();
     WriteProfileInt(kWindowSection, "Left", normal.left());
     WriteProfileInt(kWindowSection, "Top", normal.top());
     WriteProfileInt(kWindowSection, "Right", normal.left() + normal.width());
@@ -162,21 +172,58 @@ int CPXMainFrame::GetMinTrackHeight() const
 }
 
 // Collapsed, the window keeps the panel's height and can only be made wider; expanded, it can
-// grow taller than its minimum.
+// grow taller than its minimum. A maximized or full-screen window gets no height limits: the
+// window manager sizes it, possibly later than we look, and a limit its current height breaks
+// would make Qt resize it, which ends the maximized state and loses its normal rectangle. The
+// limits come back when it returns to normal (changeEvent).
 void CPXMainFrame::ApplyTrackingSizes()
 {
-    const int minHeight = ClientMinHeight();
+    const bool managed = IsSizedByWindowManager();
+    const int minHeight = managed ? 0 : ClientMinHeight();
+    const bool fixedHeight = m_wndStatusBar->isHidden() && !managed;
+    if (!fixedHeight)
+        setMaximumHeight(QWIDGETSIZE_MAX);
     setMinimumSize(ClientMinWidth(), minHeight);
-    setMaximumHeight(m_wndStatusBar->isHidden() ? minHeight : QWIDGETSIZE_MAX);
+    if (fixedHeight)
+        setMaximumHeight(minHeight);
 }
 
-void CPXMainFrame::AdjustHeight(bool bExpanded)
+void CPXMainFrame::AdjustHeight(bool /*bExpanded: the status bar shows the state*/)
 {
     ApplyTrackingSizes();
-    int height = ClientMinHeight();
-    if (bExpanded && isMaximized() && screen() != nullptr)
-        height = screen()->availableGeometry().height() - FrameExtra().height();
-    resize(width(), height);
+    // A maximized window gets its height from the window manager once the limits allow it:
+    // resizing it would end the maximized state and overwrite the normal rectangle it returns to.
+    if (IsSizedByWindowManager())
+        return;
+    resize(width(), ClientMinHeight());
+}
+
+bool CPXMainFrame::IsSizedByWindowManager() const
+{
+    return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+}
+
+// Qt forgets the normal rectangle of a maximized window that is resized, also by its own layout
+// when the status bar appears before the window manager has given the window its full height;
+// the window keeps its own copy for the settings.
+void CPXMainFrame::NoteNormalRect()
+{
+    const Qt::WindowStates special =
+        Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (isVisible() && (windowState() & special) == 0)
+        m_rcNormal = geometry();
+}
+
+void CPXMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    NoteNormalRect();
+}
+
+void CPXMainFrame::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    NoteNormalRect();
 }
 
 // --- Focus, closing, events ----------------------------------------------------------------
@@ -197,6 +244,12 @@ void CPXMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         OnSetFocus();
+    if (event->type() == QEvent::WindowStateChange && m_wndDialogBar != nullptr) {
+        if (IsSizedByWindowManager() && normalGeometry().isValid())
+            m_rcNormal = normalGeometry();
+        ApplyTrackingSizes();
+        NoteNormalRect();
+    }
 }
 
 void CPXMainFrame::closeEvent(QCloseEvent* event)

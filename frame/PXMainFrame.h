@@ -52,8 +52,9 @@ public:
     /// Window height for the current state: the bar's required height plus menu, status bar
     /// (when shown) and the window frame.
     int GetMinTrackHeight() const;
-    /// Sets the height for the expanded (true) or collapsed (false) state; an expanded
-    /// maximized window fills the work area's height.
+    /// Sets the size limits and the height for the expanded (true) or collapsed (false) state.
+    /// A maximized or full-screen window is not resized: the window manager keeps it filling
+    /// the screen, and its normal rectangle stays as it was.
     void AdjustHeight(bool bExpanded);
     /// Gives the focus to the left list (lists shown) or to Start, unless a visible, enabled
     /// widget of the window already has it.
@@ -78,7 +79,8 @@ public:
     void OnStop();
     /// Reset (1003): collapses the window, empties the lists and restores the default inputs.
     void OnReset();
-    /// Compare (1004): starts the external program with the selected left and right paths.
+    /// Compare (1004): starts the external program with the selected left and right paths (as
+    /// "%1" and "%2" of its words, or after them), as bytes; a failed start is shown in a box.
     void OnCompare();
     /// Queues one result at the tail (the worker's results arrive through customEvent, which
     /// queues them the same way); nothing else happens until idle time.
@@ -107,6 +109,8 @@ public:
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
     /// The external comparison program; empty when none is usable.
     const std::string& GetCompareTool() const { return m_strCompareTool; }
+    /// The words given after the program in "Run" ("%1" and "%2" not yet replaced).
+    const std::vector<std::string>& GetCompareWords() const { return m_vecCompareWords; }
 
 Q_SIGNALS:
     /// The about command ("&О программе...") was chosen.
@@ -119,14 +123,21 @@ protected:
     void customEvent(QEvent* event) override;
     /// The progress timer.
     void timerEvent(QTimerEvent* event) override;
-    /// Focus handling when the window becomes active.
+    /// Focus handling when the window becomes active; size limits and the normal rectangle when
+    /// it is maximized or restored.
     void changeEvent(QEvent* event) override;
+    /// Notes the normal rectangle while the window is in its normal state.
+    void moveEvent(QMoveEvent* event) override;
+    /// Notes the normal rectangle while the window is in its normal state.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Window set-up (PXMainFrame.cpp).
     void CreateStatusBar();
     void RestoreWindowState();
     void ApplyTrackingSizes();
+    bool IsSizedByWindowManager() const;
+    void NoteNormalRect();
     QSize FrameExtra() const;
     int ClientMinWidth() const;
     int ClientMinHeight() const;
@@ -172,6 +183,7 @@ private:
     int m_nTimerId = -1;                      ///< the progress timer, -1 when none runs
     CResultsLog m_log;                        ///< the results log of this run
     std::string m_strCompareTool;             ///< external comparison program; empty: none
+    std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
     std::deque<QueuedResult> m_resultQueue;   ///< received results not yet shown
     bool m_bStopping = false;                 ///< true while a stop waits for the worker
     bool m_bFocusStop = false;                ///< true from a start until Stop took the focus
@@ -183,4 +195,5 @@ private:
     QLabel* m_pMessagePane = nullptr;         ///< status bar pane 0
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;        ///< one action per command id
+    QRect m_rcNormal;                         ///< the last normal rectangle; may be invalid
 };

@@ -3,6 +3,8 @@
 
 #include "PXMainFrame.h"
 
+#include "CommandLine.h"
+#include "DetachedProcess.h"
 #include "FolderChecks.h"
 #include "ResultEvent.h"
 #include "ResultPoster.h"
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
@@ -133,8 +134,16 @@ bool CPXMainFrame::CheckInputs()
     }
     CPXPageAdditional* options = OptionsPage();
     const std::string logName = TextToPath(options->GetLogFileText());
-    if (options->m_bSaveResults && !logName.empty() && !FolderExists(LogFolderOf(logName))) {
+    if (!options->m_bSaveResults || logName.empty())
+        return true;
+    if (!FolderExists(LogFolderOf(logName))) {
         ShowInputError(missing(LogFolderOf(logName)), options, options->GetLogEdit());
+        return false;
+    }
+    if (!IsUsableLogName(logName)) {
+        QString text = QString::fromUtf8(Str::LogNotAFile);
+        text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(logName));
+        ShowInputError(text, options, options->GetLogEdit());
         return false;
     }
     return true;
@@ -387,5 +396,13 @@ void CPXMainFrame::OnCompare()
     if (m_strCompareTool.empty() || !ListPane(0)->GetSelectedPath(left) ||
         !ListPane(1)->GetSelectedPath(right))
         return;
-    QProcess::startDetached(PathToText(m_strCompareTool), {PathToText(left), PathToText(right)});
+    // Paths are handed over as their bytes: a name that is not valid UTF-8 would not survive a
+    // trip through text.
+    const std::vector<std::string> arguments = ExpandFileArguments(m_vecCompareWords, left, right);
+    if (StartDetachedProcess(m_strCompareTool, arguments) == 0)
+        return;
+    QString text = QString::fromUtf8(Str::CompareToolFailed);
+    text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(m_strCompareTool));
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
 }

@@ -1,16 +1,52 @@
 #include "ResultsLog.h"
 
+#include "FolderChecks.h"
+
 #include "res/Strings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Opens `fileName` for appending without ever waiting. A name that is not a regular file is
+// not opened at all; should one take its place in between, a FIFO without a reader fails at
+// once (ENXIO) and anything else that is not a regular file is closed again.
+std::FILE* OpenRegularForAppend(const std::string& fileName)
+{
+    if (!IsUsableLogName(fileName))
+        return nullptr;
+    const int fd = ::open(fileName.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "a");
+    if (file == nullptr)
+        ::close(fd);
+    return file;
+}
+
+} // namespace
+
+CResultsLog::~CResultsLog()
+{
+    Close();
+}
 
 bool CResultsLog::Open(const std::string& fileName, const std::string& searchFolder,
                        const std::string& checkFolder, bool matchMode, std::time_t start)
 {
-    if (m_log.is_open())
-        m_log.close();
-    // Binary mode: the lines end with LF only, as everywhere on this platform.
-    m_log.open(fileName, std::ios::out | std::ios::app | std::ios::binary);
-    m_log.clear();
-    if (!m_log.is_open())
+    Close();
+    // Written as bytes: the lines end with LF only, as everywhere on this platform.
+    m_pFile = OpenRegularForAppend(fileName);
+    if (m_pFile == nullptr)
         return false;
     WriteLine(std::string());
     WriteLine(std::string(Str::LogBegin) + ' ' + FormatTime(Str::DateTimeFormat, start));
@@ -27,21 +63,27 @@ void CResultsLog::WriteRecord(const std::string& timeText, const std::string& fu
 
 void CResultsLog::Finish()
 {
-    if (!m_log.is_open())
+    if (m_pFile == nullptr)
         return;
     WriteLine(Str::LogEnd);
-    m_log.close();
-    m_log.clear();
+    Close();
 }
 
 bool CResultsLog::IsOpen() const
 {
-    return m_log.is_open();
+    return m_pFile != nullptr;
 }
 
 bool CResultsLog::HasFailed() const
 {
-    return m_log.is_open() && !m_log.good();
+    return m_pFile != nullptr && std::ferror(m_pFile) != 0;
+}
+
+void CResultsLog::Close()
+{
+    if (m_pFile != nullptr)
+        std::fclose(m_pFile);
+    m_pFile = nullptr;
 }
 
 std::string CResultsLog::FormatTime(const char* format, std::time_t when)
@@ -60,7 +102,8 @@ std::string CResultsLog::FormatTime(const char* format, std::time_t when)
 
 void CResultsLog::WriteLine(const std::string& line)
 {
-    if (!m_log.is_open() || !m_log.good())
+    if (m_pFile == nullptr || std::ferror(m_pFile) != 0)
         return;
-    m_log << line << '\n';
+    if (std::fwrite(line.data(), 1, line.size(), m_pFile) == line.size())
+        std::fputc('\n', m_pFile);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 /// The results log: one block of plain UTF-8 text appended per comparison run. Open writes the
@@ -10,9 +10,16 @@
 /// closed. User interface thread only.
 class CResultsLog {
 public:
+    CResultsLog() = default;
+    CResultsLog(const CResultsLog&) = delete;
+    CResultsLog& operator=(const CResultsLog&) = delete;
+    /// Closes the file if it is still open, without the closing line.
+    ~CResultsLog();
+
     /// Opens `fileName` for appending and writes the head lines (empty line, start time, the
     /// folders and the mode, "Результаты:"). False, with no log for this run, when the file
-    /// cannot be opened (a folder, no rights, a missing folder).
+    /// cannot be opened (a missing folder, no rights) or is not a regular file (a folder, a
+    /// FIFO, a device): the open never waits, whatever the name is.
     bool Open(const std::string& fileName, const std::string& searchFolder,
               const std::string& checkFolder, bool matchMode, std::time_t start);
     /// Appends "<time>\t<full path>" when the log is open and no write has failed.
@@ -29,6 +36,7 @@ public:
 
 private:
     void WriteLine(const std::string& line);
+    void Close();
 
-    std::ofstream m_log;
+    std::FILE* m_pFile = nullptr; ///< the open log; null when closed
 };

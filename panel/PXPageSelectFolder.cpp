@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 #include "RightEdgeLayout.h"
+#include "UriList.h"
 #include "app/ProfileStore.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -14,9 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -64,6 +68,22 @@ void DeselectEdit(QComboBox* combo) {
         combo->lineEdit()->deselect();
 }
 
+constexpr const char* kUriListType = "text/uri-list";
+
+// The first folder among the local paths of a drag, or nothing.
+std::string FirstDroppedFolder(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasFormat(QLatin1String(kUriListType)))
+        return std::string();
+    const QByteArray data = mime->data(QLatin1String(kUriListType));
+    const std::string_view text(data.constData(), static_cast<std::size_t>(data.size()));
+    for (const std::string& path : LocalPathsFromUriList(text)) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return path;
+    }
+    return std::string();
+}
+
 } // namespace
 
 CPXPageSelectFolder::CPXPageSelectFolder(QWidget* parent)
@@ -107,6 +127,15 @@ void CPXPageSelectFolder::CreateControls() {
                              static_cast<QWidget*>(m_pBrowseFind),
                              static_cast<QWidget*>(m_pCheckSubfolders)})
         WatchEnterKey(control);
+    AcceptFolderDrops(m_pComboCheckFolder);
+    AcceptFolderDrops(m_pComboFindFolder);
+}
+
+void CPXPageSelectFolder::AcceptFolderDrops(QComboBox* combo) {
+    // The filter is already installed on the combo box and its edit field (WatchEnterKey).
+    combo->setAcceptDrops(true);
+    if (combo->lineEdit() != nullptr)
+        combo->lineEdit()->setAcceptDrops(true);
 }
 
 void CPXPageSelectFolder::PlaceControls() {
@@ -190,7 +219,12 @@ void CPXPageSelectFolder::CommitComboText(QComboBox* combo) {
         return;
     // A known text is selected where it stands, even at the top with nothing selected, so the
     // history never holds the same entry twice.
-    int position = combo->findText(text, Qt::MatchFixedString); // whole text, case ignored
+    // Folder names are case-sensitive here: "/data/B" and "/data/b" are two folders, so only the
+    // mask's history ignores letter case.
+    const Qt::MatchFlags match = combo == m_pComboName
+                                     ? Qt::MatchFixedString
+                                     : Qt::MatchFixedString | Qt::MatchCaseSensitive;
+    int position = combo->findText(text, match); // the whole text
     if (position < 0) {
         combo->insertItem(0, text);
         position = 0;
@@ -293,7 +327,39 @@ void CPXPageSelectFolder::resizeEvent(QResizeEvent* event) {
             DeselectEdit(combos[i]);
 }
 
+QComboBox* CPXPageSelectFolder::FolderComboOf(QObject* watched) const {
+    for (QComboBox* combo : {m_pComboCheckFolder, m_pComboFindFolder})
+        if (watched == combo || watched == combo->lineEdit())
+            return combo;
+    return nullptr;
+}
+
+// A drag that carries file URIs is this page's alone: the edit field would otherwise insert the
+// URIs as text. It is accepted when it names a folder and the field is enabled.
+bool CPXPageSelectFolder::HandleFolderDrag(QComboBox* combo, QEvent* event) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (drag->mimeData() == nullptr || !drag->mimeData()->hasFormat(QLatin1String(kUriListType)))
+        return false;
+    const std::string folder =
+        combo->isEnabled() ? FirstDroppedFolder(drag->mimeData()) : std::string();
+    if (folder.empty()) {
+        drag->ignore();
+        return true;
+    }
+    drag->acceptProposedAction();
+    if (event->type() == QEvent::Drop) {
+        combo->setEditText(PathToText(folder));
+        CommitComboText(combo);
+    }
+    return true;
+}
+
 bool CPXPageSelectFolder::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        if (QComboBox* combo = FolderComboOf(watched); combo && HandleFolderDrag(combo, event))
+            return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

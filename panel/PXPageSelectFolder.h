@@ -35,8 +35,9 @@ public:
     /// switch to section "Compare files".
     void SaveSettings();
 
-    /// Makes the combo box's current text its selected history entry: a known text (case
-    /// ignored, first match) is selected where it is, a new one is inserted at the top.
+    /// Makes the combo box's current text its selected history entry: a known text (first
+    /// match; letter case ignored in the mask, folders matched exactly) is selected where it is,
+    /// a new one is inserted at the top.
     void CommitComboText(QComboBox* combo);
     /// Replaces the combo box's list with the history stored under `prefix` in `section`, when
     /// one is stored (prefix + "Selected" greater than -2).
@@ -77,13 +78,17 @@ Q_SIGNALS:
 protected:
     /// Keeps the combo boxes stretched and the browse buttons anchored to the right edge.
     void resizeEvent(QResizeEvent* event) override;
-    /// Routes Enter: a browse button opens its picker, anything else requests the start.
+    /// Routes Enter: a browse button opens its picker, anything else requests the start. Takes
+    /// folders dragged onto a folder field (text/uri-list) as that field's committed text.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void PlaceControls();
     void WatchEnterKey(QWidget* control);
+    void AcceptFolderDrops(QComboBox* combo);
+    QComboBox* FolderComboOf(QObject* watched) const;
+    bool HandleFolderDrag(QComboBox* combo, QEvent* event);
     void OnBrowseCheckFolder();
     void OnBrowseFindFolder();
 

@@ -3,6 +3,7 @@ add_library(pv_pages STATIC
   DialogUnits.cpp
   RightEdgeLayout.cpp
   PXPageSelectFolder.cpp
+  UriList.cpp
   PXPageAdditional.cpp)
 target_include_directories(pv_pages PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pv_pages

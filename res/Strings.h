@@ -52,4 +52,10 @@ inline constexpr const char* FolderMissing =
 inline constexpr const char* Stopping =
     "Процесс сравнения папок прерван. Пожалуйста подождите...";                   // 231
 
+// Texts of our own, with no number.
+inline constexpr const char* LogNotAFile =
+    "Файл результатов \"%s\" не является обычным файлом. Укажите другое имя и повторите попытку.";
+inline constexpr const char* CompareToolFailed =
+    "Не удалось запустить программу сравнения \"%s\".";
+
 } // namespace Str

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void placementRoundTrip_data();
     void placementRoundTrip();
     void collapsedHeightIsFixed();
+    void maximizedStaysMaximizedThroughARun_data();
+    void maximizedStaysMaximizedThroughARun();
     void closingSavesTheLayout();
 };
 
@@ -346,6 +348,74 @@ void TestMainWindow::collapsedHeightIsFixed()
     QTRY_COMPARE(frame->height(), collapsed);
     QVERIFY(frame->GetStatusBar()->isHidden());
     QVERIFY(!fixture.Bar()->IsSplitterVisible());
+}
+
+void TestMainWindow::maximizedStaysMaximizedThroughARun_data()
+{
+    QTest::addColumn<bool>("waitForFullSize");
+    QTest::newRow("Start once the window manager has sized it") << true;
+    QTest::newRow("Start before the window manager has sized it") << false;
+}
+
+// Expanding and collapsing a maximized window changes only its size limits: it stays maximized,
+// its size is left to the window manager, and the normal rectangle it had before is the one
+// kept and saved, also when Start comes before the maximized size has arrived.
+void TestMainWindow::maximizedStaysMaximizedThroughARun()
+{
+    QFETCH(bool, waitForFullSize);
+    FrameFixture fixture;
+    MakeFile(fixture.Path("c/a"), "a");
+    MakeFile(fixture.Path("s/a"), "a");
+    CPXMainFrame* frame = fixture.Create();
+    const QRect normal(40, 50, frame->minimumWidth() + 60, frame->height());
+    frame->setGeometry(normal);
+    QTRY_COMPARE(frame->geometry(), normal);
+    frame->showMaximized();
+    QVERIFY(frame->isMaximized());
+    if (waitForFullSize)
+        QTRY_VERIFY(frame->height() > 2 * normal.height());
+    const QSize full = frame->size();
+
+    for (int run = 0; run < 2; ++run) {
+        fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+        QVERIFY(fixture.RunToEnd());
+        QCoreApplication::processEvents();
+        QVERIFY(frame->isMaximized());
+        QTest::mouseClick(fixture.Button(Cmd::Reset), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(frame->isMaximized());
+        if (waitForFullSize) {
+            QCOMPARE(frame->size(), full);
+            QCOMPARE(frame->normalGeometry(), normal);
+        }
+    }
+    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    QVERIFY(fixture.RunToEnd());
+    fixture.Destroy();
+    QCOMPARE(GetProfileInt("Window", "State", -1), 3);
+    QCOMPARE(SavedRect(), normal);
+
+    // Started maximized from the settings, it keeps both through a run as well, and comes back
+    // to its normal place when restored.
+    frame = fixture.Create();
+    QVERIFY(frame->isMaximized());
+    if (waitForFullSize)
+        QTRY_VERIFY(frame->height() > 2 * normal.height());
+    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    QVERIFY(fixture.RunToEnd());
+    QCoreApplication::processEvents();
+    QVERIFY(frame->isMaximized());
+    if (waitForFullSize) {
+        frame->showNormal();
+        QTRY_COMPARE(frame->geometry().topLeft(), normal.topLeft());
+        QCOMPARE(frame->width(), normal.width());
+        frame->showMaximized();
+        QTRY_VERIFY(frame->height() > 2 * normal.height());
+    }
+    fixture.Destroy();
+    QCOMPARE(GetProfileInt("Window", "State", -1), 3);
+    QCOMPARE(SavedRect().topLeft(), normal.topLeft());
+    QCOMPARE(SavedRect().width(), normal.width());
 }
 
 void TestMainWindow::closingSavesTheLayout()

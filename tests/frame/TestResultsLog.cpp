@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,6 +152,39 @@ TEST(ResultsLog, NamesThatCannotBeOpenedGiveNoLog)
     ::chmod((temp / "locked").c_str(), 0700);
 }
 
+// The log is only ever a regular file: a FIFO, with or without a reader, a device or a folder
+// is refused at once, never waited for and never written to.
+TEST(ResultsLog, OnlyRegularFilesAreOpened)
+{
+    TempFolder temp;
+    const std::string fifo = temp / "fifo";
+    const std::string readFifo = temp / "read-fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(readFifo.c_str(), 0600), 0);
+    const int reader = ::open(readFifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    fs::create_directory(temp / "folder");
+    fs::create_symlink(fifo, temp / "link-to-fifo");
+    for (const std::string& name :
+         {fifo, readFifo, temp / "link-to-fifo", temp / "folder", std::string("/dev/null")}) {
+        CResultsLog log;
+        EXPECT_FALSE(log.Open(name, "/s/", "/c/", true, 0)) << name;
+        EXPECT_FALSE(log.IsOpen()) << name;
+        log.Finish();
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the FIFO";
+    ::close(reader);
+
+    // A link to a regular file is that file.
+    WriteFile(temp / "real.log", "old\n");
+    fs::create_symlink(temp / "real.log", temp / "link.log");
+    CResultsLog log;
+    ASSERT_TRUE(log.Open(temp / "link.log", "/s/", "/c/", true, 0));
+    log.Finish();
+    EXPECT_EQ(ReadAll(temp / "real.log").rfind("old\n\n", 0), 0u);
+}
+
 // Once the file cannot grow any more, the rest of the run, its last line included, is dropped,
 // and the file is still closed.
 TEST(ResultsLog, FailedWriteDropsTheRestOfTheRun)
@@ -220,6 +254,28 @@ TEST(FolderChecks, TrailingSlashAndLogFolder)
     }
 }
 
+TEST(FolderChecks, LogNamesMustBeRegularFilesOrNew)
+{
+    TempFolder temp;
+    WriteFile(temp / "old.log", "x");
+    fs::create_directory(temp / "folder");
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(temp / "old.log", temp / "link.log");
+    fs::create_symlink(temp / "fifo", temp / "link-fifo");
+    struct Case {
+        std::string name;
+        bool usable;
+    };
+    const Case cases[] = {
+        {temp / "old.log", true},     {temp / "new.log", true},    {temp / "link.log", true},
+        {temp / "folder", false},     {temp / "folder/", false},   {temp / "fifo", false},
+        {temp / "link-fifo", false},  {temp / "new/", false},      {"/dev/null", false},
+        {temp / "old.log/x", false},  {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsUsableLogName(c.name), c.usable) << c.name;
+}
+
 TEST(FolderChecks, OnlyExistingDirectoriesExist)
 {
     TempFolder temp;
@@ -241,42 +297,79 @@ TEST(FolderChecks, OnlyExistingDirectoriesExist)
         EXPECT_EQ(FolderExists(c.path), c.exists) << c.path;
 }
 
-TEST(CompareTool, RunValueIsCutAtTheFirstSpaceAndMustBeAFile)
+// "Run" is a command line: quoted or escaped paths with spaces, options after the program,
+// bare names found in PATH; an unquoted path with spaces still names its program as a whole.
+TEST(CompareTool, RunValueIsACommandLine)
 {
     TempFolder temp;
-    WriteFile(temp / "tool", "#!/bin/sh\n");
-    fs::create_directory(temp / "with space");
-    WriteFile(temp / "with space/tool", "#!/bin/sh\n");
+    const auto script = [&temp](const std::string& name) {
+        fs::create_directories(fs::path(temp / name).parent_path());
+        WriteFile(temp / name, "#!/bin/sh\n");
+        fs::permissions(temp / name, fs::perms::owner_all);
+        return temp / name;
+    };
+    const std::string tool = script("tool");
+    const std::string spaced = script("with space/tool");
+    const std::string inPath = script("bin/meld");
+    WriteFile(temp / "plain", "#!/bin/sh\n");
     fs::create_directory(temp / "dir");
     struct Case {
         std::string run;
-        std::string tool;
+        std::string program;
+        std::vector<std::string> words;
     };
     const Case cases[] = {
-        {temp / "tool", temp / "tool"},
-        {temp / "tool -a -b", temp / "tool"},
-        {temp / "with space/tool", ""}, // cut at the space: no such file
-        {" " + temp / "tool", ""},     // a leading space cuts nothing
-        {temp / "dir", ""},
-        {temp / "missing", ""},
-        {"", ""},
+        {tool, tool, {}},
+        {tool + " -a  -b", tool, {"-a", "-b"}},
+        {" " + tool + " ", tool, {}},
+        {"'" + spaced + "' -x", spaced, {"-x"}},
+        {"\"" + spaced + "\" %1 %2", spaced, {"%1", "%2"}},
+        {temp / "with\\ space/tool", spaced, {}},
+        {spaced, spaced, {}}, // unquoted: the whole value is the program
+        {"meld", inPath, {}},
+        {"meld --diff '%1' \"%2\"", inPath, {"--diff", "%1", "%2"}},
+        {"'" + tool, "", {}}, // an unclosed quote
+        {"nothing-like-it", "", {}},
+        {temp / "plain", "", {}}, // not executable
+        {temp / "dir", "", {}},
+        {temp / "missing", "", {}},
+        {"", "", {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CompareToolFromRunValue(c.run), c.tool) << c.run;
+    for (const Case& c : cases) {
+        const CompareCommand command = CompareCommandFromRunValue(c.run, temp / "bin", temp.path());
+        EXPECT_EQ(command.program, c.program) << c.run;
+        EXPECT_EQ(command.words, c.words) << c.run;
+    }
 }
 
-TEST(CompareTool, RelativeRunValueIsFixedAgainstTheCurrentFolder)
+TEST(CompareTool, ReadFromTheSettingsWithPathAndCurrentFolder)
 {
     TempFolder temp;
     WriteFile(temp / "tool", "#!/bin/sh\n");
+    fs::create_directory(temp / "bin");
+    WriteFile(temp / "bin/meld", "#!/bin/sh\n");
+    fs::permissions(temp / "tool", fs::perms::owner_all);
+    fs::permissions(temp / "bin/meld", fs::perms::owner_all);
     SetProfileFileName(temp / "pairview.INI");
     const fs::path before = fs::current_path();
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     fs::current_path(temp.path());
+    ::setenv("PATH", (temp / "bin").c_str(), 1);
     WriteProfileString("windiff", "Run", "tool --flag");
-    const std::string fromHere = ReadCompareTool();
+    const CompareCommand bare = ReadCompareCommand();
+    WriteProfileString("windiff", "Run", "./tool --flag");
+    const CompareCommand relative = ReadCompareCommand();
+    WriteProfileString("windiff", "Run", "meld %2 %1");
+    const CompareCommand fromPath = ReadCompareCommand();
     WriteProfileString("windiff", "Run", "missing");
-    const std::string missing = ReadCompareTool();
+    const CompareCommand missing = ReadCompareCommand();
+    ::setenv("PATH", savedPath.c_str(), 1);
     fs::current_path(before);
-    EXPECT_EQ(fromHere, temp / "tool");
-    EXPECT_EQ(missing, "");
+
+    EXPECT_EQ(bare.program, "") << "a bare name is looked up in PATH only";
+    EXPECT_EQ(relative.program, temp / "./tool") << "a relative path is fixed against the folder of now";
+    EXPECT_EQ(relative.words, std::vector<std::string>{"--flag"});
+    EXPECT_EQ(fromPath.program, temp / "bin/meld");
+    EXPECT_EQ(fromPath.words, (std::vector<std::string>{"%2", "%1"}));
+    EXPECT_EQ(missing.program, "");
 }

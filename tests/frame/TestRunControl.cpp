@@ -12,7 +12,9 @@
 #include <QTabWidget>
 #include <QTextStream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,7 +73,10 @@ private Q_SLOTS:
     void resetRestoresDefaults();
     void logBlocksAcrossRuns();
     void closingDuringARun();
+    void compareStartsTheProgram_data();
     void compareStartsTheProgram();
+    void compareHandsOverNamesAsBytes();
+    void compareReportsAFailedStart();
     void compareNeedsAUsableProgram();
 
 private:
@@ -122,6 +127,12 @@ void TestRunControl::startChecks_data()
                                      << QString(missing).replace("%s", "@/c/file/") << Ctl::CheckFolder;
     QTest::newRow("log folder missing") << here << there << QStringLiteral("@/nolog/run.log")
                                         << QString(missing).replace("%s", "@/nolog/") << Ctl::LogFileName;
+    // A log that is not a regular file would block the open (a FIFO without a reader) or write
+    // into something else: Start refuses it like a missing log folder.
+    const QString notAFile = QString::fromUtf8(Str::LogNotAFile);
+    for (const char* name : {"@/fifo", "@/s", "@/s/", "/dev/null"})
+        QTest::addRow("log is %s", name) << here << there << QString::fromUtf8(name)
+                                         << QString(notAFile).replace("%s", name) << Ctl::LogFileName;
 }
 
 // Each failed check shows its box (the window's current title, warning icon, one OK), brings
@@ -138,6 +149,7 @@ void TestRunControl::startChecks()
     const QString root = fixture.Path(QStringLiteral("t"));
     MakeFile(root + "/c/file", "x");
     QDir().mkpath(root + "/s");
+    QVERIFY(::mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600) == 0);
     const auto expand = [&root](QString text) { return text.replace('@', root); };
 
     CPXMainFrame* frame = fixture.Create();
@@ -492,25 +504,49 @@ void TestRunControl::closingDuringARun()
     QVERIFY(fixture.Frame()->IsRunIdle());
 }
 
+void TestRunControl::compareStartsTheProgram_data()
+{
+    QTest::addColumn<QString>("run");    // "@" stands for the tools folder
+    QTest::addColumn<bool>("toolsInPath");
+    QTest::addColumn<QStringList>("after"); // the arguments after argument 0; <L>, <R>: the paths
+    QTest::newRow("quoted path with options") << QStringLiteral("'@/fake diff' -x") << false
+                                              << QStringList{"-x", "<L>", "<R>"};
+    QTest::newRow("unquoted path with a space") << QStringLiteral("@/fake diff") << false
+                                                << QStringList{"<L>", "<R>"};
+    QTest::newRow("escaped space, placeholders")
+        << QStringLiteral("'@'/fake\\ diff --right=%2 \"%1\"") << false
+        << QStringList{"--right=<R>", "<L>"};
+    QTest::newRow("bare name from PATH") << QStringLiteral("\"fake diff\" -a %1") << true
+                                         << QStringList{"-a", "<L>"};
+}
+
 // Compare hands the selected left and right paths, with odd characters, to the program named
-// under "windiff"/"Run" (cut at its first space); the program's path is its argument 0.
+// under "windiff"/"Run" as a command line; the program's path is its argument 0.
 void TestRunControl::compareStartsTheProgram()
 {
+    QFETCH(QString, run);
+    QFETCH(bool, toolsInPath);
+    QFETCH(QStringList, after);
     FrameFixture fixture;
-    const QString called = fixture.Path("tools/called.txt");
-    QDir().mkpath(fixture.Path("tools"));
-    const QString script = fixture.Path("tools/fakediff");
+    const QString tools = fixture.Path("my tools");
+    const QString called = tools + "/called.txt";
+    QDir().mkpath(tools);
+    const QString script = tools + "/fake diff";
     MakeFile(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
                          .arg(called).toUtf8());
     ::chmod(QFile::encodeName(script).constData(), 0755);
     fixture.UseIni();
-    WriteProfileString("windiff", "Run", QFile::encodeName(script).toStdString() + " -x");
+    WriteProfileString("windiff", "Run", QFile::encodeName(QString(run).replace('@', tools)).toStdString());
+    const QByteArray savedPath = qgetenv("PATH");
+    if (toolsInPath)
+        qputenv("PATH", QFile::encodeName(tools) + ":" + savedPath);
 
     const QString check = fixture.Path("c $x 'q'");
     const QString search = fixture.Path("s \"w\"");
     MakeFile(check + "/a b.txt", "1");
     MakeFile(search + "/sub/a b.txt", "1");
     CPXMainFrame* frame = fixture.Create();
+    qputenv("PATH", savedPath);
     QCOMPARE(QString::fromStdString(frame->GetCompareTool()), script);
     fixture.SetFolders(check, search);
     QVERIFY(fixture.RunToEnd());
@@ -522,7 +558,76 @@ void TestRunControl::compareStartsTheProgram()
     QVERIFY(fixture.Button(Cmd::Compare)->isEnabled());
     QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(called), 20000);
-    QCOMPARE(ReadLines(called), (QStringList{script, check + "/a b.txt", search + "/sub/a b.txt"}));
+    QStringList expected{script};
+    for (QString argument : after)
+        expected << argument.replace("<L>", check + "/a b.txt").replace("<R>", search + "/sub/a b.txt");
+    QCOMPARE(ReadLines(called), expected);
+}
+
+// A file name that is not valid UTF-8 reaches the program byte for byte (through text it would
+// have become another name, one that does not exist).
+void TestRunControl::compareHandsOverNamesAsBytes()
+{
+    FrameFixture fixture;
+    const std::string tools = QFile::encodeName(fixture.Path("tools")).toStdString();
+    const std::string called = tools + "/called.bin";
+    QDir().mkpath(fixture.Path("tools"));
+    const std::string script = tools + "/logargs";
+    MakeFile(QFile::decodeName(script.c_str()),
+             QByteArray::fromStdString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
+                                       called + ".tmp'\nmv '" + called + ".tmp' '" + called + "'\n"));
+    ::chmod(script.c_str(), 0755);
+    fixture.UseIni();
+    WriteProfileString("windiff", "Run", script);
+
+    const std::string check = QFile::encodeName(fixture.Path("c")).toStdString();
+    const std::string search = QFile::encodeName(fixture.Path("s")).toStdString();
+    const std::string name = "caf\xff\xfe.txt";
+    for (const std::string& folder : {check, search}) {
+        QDir().mkpath(QFile::decodeName(folder.c_str()));
+        const int fd = ::open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+    }
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetFolders(QFile::decodeName(check.c_str()), QFile::decodeName(search.c_str()));
+    QVERIFY(fixture.RunToEnd());
+    QCOMPARE(frame->GetFoundCount(), 2);
+    fixture.Select(0, 0);
+    fixture.Select(1, 0);
+    QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
+    const QString calledText = QFile::decodeName(called.c_str());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(calledText), 20000);
+    QFile file(calledText);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string expected = check + "/" + name + '\0' + search + "/" + name + '\0';
+    QCOMPARE(file.readAll().toStdString(), expected);
+}
+
+// A program that cannot be started (gone since the window opened) is reported, not ignored.
+void TestRunControl::compareReportsAFailedStart()
+{
+    FrameFixture fixture;
+    const QString script = fixture.Path("tools/soon gone");
+    MakeFile(script, "#!/bin/sh\n");
+    ::chmod(QFile::encodeName(script).constData(), 0755);
+    fixture.UseIni();
+    WriteProfileString("windiff", "Run", QFile::encodeName(script).toStdString());
+    MakeFile(fixture.Path("c/a"), "1");
+    MakeFile(fixture.Path("s/a"), "1");
+    CPXMainFrame* frame = fixture.Create();
+    QCOMPARE(QString::fromStdString(frame->GetCompareTool()), script);
+    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    QVERIFY(fixture.RunToEnd());
+    fixture.Select(0, 0);
+    fixture.Select(1, 0);
+    QVERIFY(QFile::remove(script));
+    SeenBox box;
+    CloseNextBox(&box);
+    QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
+    QVERIFY(box.seen);
+    QCOMPARE(box.text, QString::fromUtf8(Str::CompareToolFailed).replace("%s", script));
+    QCOMPARE(box.icon, QMessageBox::Warning);
 }
 
 void TestRunControl::compareNeedsAUsableProgram()
@@ -536,8 +641,10 @@ void TestRunControl::compareNeedsAUsableProgram()
     MakeFile(fixture.Path("with space/tool"), "#!/bin/sh\n");
     const Case cases[] = {
         {"none", QString()},
-        {"cut at the space", fixture.Path("with space/tool")},
+        {"not executable", fixture.Path("with space/tool")},
         {"a folder", fixture.Path("with space")},
+        {"an unclosed quote", QStringLiteral("'") + fixture.Path("with space/tool")},
+        {"not in PATH", QStringLiteral("no-such-compare-tool %1 %2")},
     };
     MakeFile(fixture.Path("c/a"), "1");
     MakeFile(fixture.Path("s/a"), "1");

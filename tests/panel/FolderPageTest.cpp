@@ -2,15 +2,21 @@
 
 #include "panel/PXPageSelectFolder.h"
 #include "panel/RightEdgeLayout.h"
+#include "panel/UriList.h"
 #include "res/CommandIds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -54,6 +60,10 @@ private Q_SLOTS:
     void enableControls();
     void enterStartsExceptOnBrowseButtons();
     void browsePutsTheFolderOnTopAndGivesFocusBack();
+    void uriListGivesLocalPaths_data();
+    void uriListGivesLocalPaths();
+    void droppedFolderFillsTheField_data();
+    void droppedFolderFillsTheField();
     void labelsAreBuddiesAndNotClipped_data();
     void labelsAreBuddiesAndNotClipped();
     void mnemonicsReachTheirControls();
@@ -212,30 +222,49 @@ void FolderPageTest::saveWritesOnlyTheTopTenAndLeavesLaterKeys() {
 }
 
 void FolderPageTest::commitComboText_data() {
+    QTest::addColumn<int>("field");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<int>("selected");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<int>("selectedAfter");
 
+    const int check = Ctl::CheckFolder;
     const QStringList four{"/a", "/b", "/c", "/home/docs"};
-    QTest::newRow("known text in other case at 3")
-        << four << 0 << "/HOME/DOCS" << four << 3;
+    QTest::newRow("known folder at 3") << check << four << 0 << "/home/docs" << four << 3;
+    QTest::newRow("a folder in other case is another folder")
+        << check << four << 3 << "/HOME/DOCS" << QStringList{"/HOME/DOCS", "/a", "/b", "/c", "/home/docs"}
+        << 0;
+    QTest::newRow("search folder: /data/B is not /data/b")
+        << int(Ctl::SearchFolder) << QStringList{"/data/b"} << 0 << "/data/B"
+        << QStringList{"/data/B", "/data/b"} << 0;
     QTest::newRow("new text goes on top")
-        << four << 1 << "/d" << QStringList{"/d", "/a", "/b", "/c", "/home/docs"} << 0;
+        << check << four << 1 << "/d" << QStringList{"/d", "/a", "/b", "/c", "/home/docs"} << 0;
     QTest::newRow("match at 0 with nothing selected is selected, not doubled")
-        << four << -1 << "/A" << four << 0;
-    QTest::newRow("match at 0 while selected") << four << 2 << "/a" << four << 0;
-    QTest::newRow("empty text changes nothing") << four << 2 << "" << four << 2;
+        << check << four << -1 << "/a" << four << 0;
+    QTest::newRow("match at 0 while selected") << check << four << 2 << "/a" << four << 0;
+    QTest::newRow("empty text changes nothing") << check << four << 2 << "" << four << 2;
     QTest::newRow("prefix is no match")
-        << four << 0 << "/home" << QStringList{"/home", "/a", "/b", "/c", "/home/docs"} << 0;
-    QTest::newRow("Cyrillic case ignored") << QStringList{QStringLiteral("/тест")} << -1
-                                           << QStringLiteral("/ТЕСТ")
-                                           << QStringList{QStringLiteral("/тест")} << 0;
-    QTest::newRow("empty list") << QStringList{} << -1 << "*.c" << QStringList{"*.c"} << 0;
+        << check << four << 0 << "/home" << QStringList{"/home", "/a", "/b", "/c", "/home/docs"} << 0;
+    QTest::newRow("Cyrillic folder case kept")
+        << check << QStringList{QStringLiteral("/тест")} << -1 << QStringLiteral("/ТЕСТ")
+        << QStringList{QStringLiteral("/ТЕСТ"), QStringLiteral("/тест")} << 0;
+    QTest::newRow("empty list") << check << QStringList{} << -1 << "/x" << QStringList{"/x"} << 0;
+
+    const int mask = Ctl::Mask;
+    const QStringList masks{"*.*", "*.c", "*.txt", "*.cpp"};
+    QTest::newRow("mask: known text in other case at 3") << mask << masks << 0 << "*.CPP" << masks << 3;
+    QTest::newRow("mask: match at 0 with nothing selected, other case")
+        << mask << masks << -1 << "*.*" << masks << 0;
+    QTest::newRow("mask: Cyrillic case ignored")
+        << mask << QStringList{QStringLiteral("отчёт*")} << -1 << QStringLiteral("ОТЧЁТ*")
+        << QStringList{QStringLiteral("отчёт*")} << 0;
+    QTest::newRow("mask: new text goes on top")
+        << mask << masks << 0 << "*.h" << QStringList{"*.h", "*.*", "*.c", "*.txt", "*.cpp"} << 0;
 }
 
 void FolderPageTest::commitComboText() {
+    QFETCH(int, field);
     QFETCH(QStringList, items);
     QFETCH(int, selected);
     QFETCH(QString, typed);
@@ -243,7 +272,8 @@ void FolderPageTest::commitComboText() {
     QFETCH(int, selectedAfter);
     TestIni ini;
     CPXPageSelectFolder page;
-    QComboBox* combo = page.GetCheckFolderCombo();
+    auto* combo = Control<QComboBox>(page, field);
+    QVERIFY(combo != nullptr);
     Fill(combo, items, selected, typed);
     page.CommitComboText(combo);
     QCOMPARE(Items(combo), after);
@@ -349,6 +379,106 @@ void FolderPageTest::browsePutsTheFolderOnTopAndGivesFocusBack() {
     Control<QPushButton>(page, Ctl::BrowseCheckFolder)->click();
     QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
     QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(page, Ctl::BrowseCheckFolder));
+}
+
+void FolderPageTest::uriListGivesLocalPaths_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<QByteArray>>("paths");
+    using Paths = QList<QByteArray>;
+    QTest::newRow("one folder") << QByteArray("file:///srv/data\r\n") << Paths{"/srv/data"};
+    QTest::newRow("escapes decoded to bytes")
+        << QByteArray("file:///a%20b/%D0%9F%d0%b0/%FF%25x") << Paths{"/a b/\xd0\x9f\xd0\xb0/\xff%x"};
+    QTest::newRow("localhost and the short form")
+        << QByteArray("file://localhost/x\nfile://LocalHost/y\nFILE:/z\n") << Paths{"/x", "/y", "/z"};
+    QTest::newRow("comments, blank lines, LF only")
+        << QByteArray("# from a file manager\n\nfile:///one\n#file:///not\nfile:///two")
+        << Paths{"/one", "/two"};
+    QTest::newRow("other hosts and schemes left out")
+        << QByteArray("file://server/share\r\nhttps://example.org/x\r\nsmb://h/s\r\nfile:///ok\r\n")
+        << Paths{"/ok"};
+    QTest::newRow("broken escapes, NUL, query and relative paths left out")
+        << QByteArray("file:///a%2\nfile:///a%zz\nfile:///a%00b\nfile:///a?b\nfile:///a#b\n"
+                      "file:relative\nfile://\nfile:\n")
+        << Paths{};
+    QTest::newRow("empty") << QByteArray() << Paths{};
+}
+
+void FolderPageTest::uriListGivesLocalPaths() {
+    QFETCH(QByteArray, data);
+    QFETCH(QList<QByteArray>, paths);
+    QList<QByteArray> got;
+    for (const std::string& path :
+         LocalPathsFromUriList(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+        got << QByteArray::fromStdString(path);
+    QCOMPARE(got, paths);
+}
+
+void FolderPageTest::droppedFolderFillsTheField_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("uris"); // "@" stands for the temp folder's URI
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("filled"); // "@" stands for the temp folder; empty: refused
+    const int check = Ctl::CheckFolder;
+    const int find = Ctl::SearchFolder;
+    QTest::newRow("folder onto the folder to check")
+        << check << QByteArray("@/a%20b\r\n") << true << "@/a b";
+    QTest::newRow("folder onto the folder to search in")
+        << find << QByteArray("@/%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0\r\n") << true
+        << QStringLiteral("@/Папка");
+    QTest::newRow("a file first, then a folder: the folder")
+        << check << QByteArray("@/file.txt\r\n@/a%20b\r\n") << true << "@/a b";
+    QTest::newRow("only a file is refused") << check << QByteArray("@/file.txt\r\n") << true << "";
+    QTest::newRow("a missing folder is refused") << find << QByteArray("@/gone\r\n") << true << "";
+    QTest::newRow("a remote URI is refused")
+        << check << QByteArray("https://example.org/a%20b\r\n") << true << "";
+    QTest::newRow("a disabled field takes nothing") << check << QByteArray("@/a%20b\r\n") << false << "";
+}
+
+// A folder dragged from a file manager (text/uri-list) onto a folder field becomes the field's
+// text and the top of its history; anything else is refused without touching the field.
+void FolderPageTest::droppedFolderFillsTheField() {
+    QFETCH(int, field);
+    QFETCH(QByteArray, uris);
+    QFETCH(bool, enabled);
+    QFETCH(QString, filled);
+    TestIni ini;
+    const QString root = ini.Folder();
+    QVERIFY(QDir().mkpath(root + "/a b"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/Папка")));
+    QFile file(root + "/file.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    CPXPageSelectFolder page;
+    page.OnInitDialog();
+    page.EnableControls(enabled);
+    auto* combo = Control<QComboBox>(page, field);
+    const QStringList before = Items(combo);
+    const QString textBefore = combo->currentText();
+
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"),
+                 QByteArray(uris).replace('@', QUrl::fromLocalFile(root).toEncoded()));
+    mime.setText(QStringLiteral("not to be inserted"));
+    const QPoint inside = combo->lineEdit()->rect().center();
+    QDragEnterEvent enter(inside, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(combo->lineEdit(), &enter);
+    QDropEvent drop(QPointF(inside), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(combo->lineEdit(), &drop);
+
+    QCOMPARE(enter.isAccepted(), !filled.isEmpty());
+    QCOMPARE(drop.isAccepted(), !filled.isEmpty());
+    if (filled.isEmpty()) {
+        QCOMPARE(combo->currentText(), textBefore);
+        QCOMPARE(Items(combo), before);
+        return;
+    }
+    const QString folder = filled.replace('@', root);
+    QCOMPARE(combo->currentText(), folder);
+    QCOMPARE(Items(combo), QStringList{folder} + before);
+    QCOMPARE(combo->currentIndex(), 0);
 }
 
 void FolderPageTest::labelsAreBuddiesAndNotClipped_data() {
