@@ -249,13 +249,15 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
 bool ProfileFileIsWritable() {
     if (g_profilePath.empty())
         return false;
+    // The file is replaced, not written in place: its folder must be writable in any case.
     const std::string target = ResolveTarget(g_profilePath);
+    const std::string folder = FolderOfPath(target);
     struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !IsWritable(folder, st))
+        return false;
     if (stat(target.c_str(), &st) == 0)
         return S_ISREG(st.st_mode) && IsWritable(target, st);
-    const std::string folder = FolderOfPath(target);
-    return errno == ENOENT && stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           IsWritable(folder, st);
+    return errno == ENOENT;
 }
 
 void RemoveLeftoverProfileCopies() {
