@@ -34,6 +34,8 @@ int g_batchDepth = 0;
 std::optional<PendingWrite> g_pending; // the open group's file, once a write touched it
 std::function<void(const std::string&)> g_failureHandler;
 bool g_failureReported = false;
+int g_snapshotDepth = 0;
+bool g_snapshotChecked = false; // the file was checked since the outermost snapshot began
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -58,6 +60,9 @@ void ReportFailure() {
 const ProfileDocument* CurrentDocument() {
     if (g_profilePath.empty())
         return nullptr;
+    if (g_snapshotDepth > 0 && g_snapshotChecked)
+        return g_cache ? &g_cache->doc : nullptr;
+    g_snapshotChecked = g_snapshotDepth > 0;
     struct stat st {};
     if (stat(g_profilePath.c_str(), &st) != 0) {
         g_cache.reset();
@@ -163,6 +168,7 @@ bool CommitPending() {
     g_pending.reset();
     if (pending.failed) {
         g_cache.reset();
+        g_snapshotChecked = false;
         return false;
     }
     if (!pending.changed)
@@ -171,6 +177,7 @@ bool CommitPending() {
     if (!ReplaceProfileFile(pending.target, pending.doc.Serialize(), pending.exists, pending.old,
                             stamp)) {
         g_cache.reset();
+        g_snapshotChecked = false;
         ReportFailure();
         return false;
     }
@@ -203,6 +210,7 @@ std::string ProfilePathForExecutable(const std::string& exePath) {
 
 void SetProfileFileName(const std::string& path) {
     g_profilePath = path;
+    g_snapshotChecked = false;
     g_cache.reset();
     g_pending.reset();
     g_failureReported = false;
@@ -284,4 +292,13 @@ bool ProfileWriteBatch::Commit() {
     if (--g_batchDepth > 0)
         return !(g_pending && g_pending->failed);
     return CommitPending();
+}
+
+ProfileReadSnapshot::ProfileReadSnapshot() {
+    ++g_snapshotDepth;
+}
+
+ProfileReadSnapshot::~ProfileReadSnapshot() {
+    if (--g_snapshotDepth == 0)
+        g_snapshotChecked = false;
 }

@@ -76,3 +76,15 @@ public:
 private:
     bool m_open = true;
 };
+
+/// Lets the reads made during its life check the file on disk only once, at the first read,
+/// instead of at every read: for a burst of reads such as a start-up. Snapshots nest.
+class ProfileReadSnapshot {
+public:
+    /// Starts a snapshot.
+    ProfileReadSnapshot();
+    /// Ends it; after the outermost one every read checks the file again.
+    ~ProfileReadSnapshot();
+    ProfileReadSnapshot(const ProfileReadSnapshot&) = delete;
+    ProfileReadSnapshot& operator=(const ProfileReadSnapshot&) = delete;
+};

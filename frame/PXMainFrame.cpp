@@ -117,6 +117,7 @@ void CPXMainFrame::RestoreWindowState()
 
 void CPXMainFrame::SaveWindowState()
 {
+    ProfileWriteBatch batch; // placement, splitter and columns go to disk together
     const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     WriteProfileInt(kWindowSection, "Left", normal.left());
     WriteProfileInt(kWindowSection, "Top", normal.top());

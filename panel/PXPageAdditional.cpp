@@ -193,11 +193,12 @@ bool CPXPageAdditional::OnInitDialog() {
 }
 
 void CPXPageAdditional::LoadIgnoreList() {
-    std::string list = GetProfileString(kIgnoreSection, "IgnoreList");
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        AddIgnoreEntry(list.substr(0, comma));
-        list = comma == std::string::npos ? std::string() : list.substr(comma + 1);
+    // Walked in place: cutting the list's head off at each comma would copy it every time.
+    const std::string list = GetProfileString(kIgnoreSection, "IgnoreList");
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        AddIgnoreEntry(list.substr(start, comma - start));
+        start = comma + 1;
     }
 }
 
@@ -250,6 +251,7 @@ void CPXPageAdditional::EnableControls(bool bEnable) {
 }
 
 void CPXPageAdditional::SaveSettings() {
+    ProfileWriteBatch batch; // one replacement of the file, however long the ignore list
     for (std::size_t i = 0; i < m_ignoreSequences.size(); ++i) {
         const QListWidgetItem* item = m_pIgnoreList->item(static_cast<int>(i));
         WriteProfileInt(kIgnoreSection, "IsOn" + std::to_string(m_ignoreSequences[i].id),

@@ -175,6 +175,7 @@ void CPXPageSelectFolder::EnableControls(bool bEnable) {
 }
 
 void CPXPageSelectFolder::SaveSettings() {
+    ProfileWriteBatch batch; // the three histories go to disk together
     CommitComboText(m_pComboName);
     CommitComboText(m_pComboCheckFolder);
     CommitComboText(m_pComboFindFolder);

@@ -568,4 +568,27 @@ TEST_F(ProfileStoreTest, KilledWritesLeaveTheOldOrTheNewFileAndNoCopies) {
     }
 }
 
+TEST_F(ProfileStoreTest, ASnapshotChecksTheFileOnceAndStillSeesOwnWrites) {
+    WriteFile(m_ini, "[S]\nk=one\n");
+    {
+        ProfileReadSnapshot snapshot;
+        EXPECT_EQ(GetProfileString("S", "k"), "one");
+        WriteFile(m_ini, "[S]\nk=changed outside\n");
+        EXPECT_EQ(GetProfileString("S", "k"), "one");
+        ASSERT_TRUE(WriteProfileString("S", "j", "mine")); // a write reads the file afresh
+        EXPECT_EQ(GetProfileString("S", "j"), "mine");
+        EXPECT_EQ(GetProfileString("S", "k"), "changed outside");
+    }
+    WriteFile(m_ini, "[S]\nk=after\n");
+    EXPECT_EQ(GetProfileString("S", "k"), "after");
+    {
+        ProfileReadSnapshot missing; // a file that appears during a snapshot is seen after it
+        unlink(m_ini.c_str());
+        EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
+        WriteFile(m_ini, "[S]\nk=back\n");
+        EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
+    }
+    EXPECT_EQ(GetProfileString("S", "k", "none"), "back");
+}
+
 } // namespace
