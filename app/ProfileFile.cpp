@@ -117,7 +117,7 @@ FileStamp StampOf(const struct stat& st) {
                      static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-std::string FolderOfPath(const std::string& path) {
+std::string ProfileFolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
@@ -147,7 +147,7 @@ ProfileRead ReadProfileFile(const std::string& path, std::string& bytes, FileSta
 
 bool ReplaceProfileFile(const std::string& target, const std::string& bytes, bool exists,
                         const struct stat& old, FileStamp& stamp) {
-    const std::string folder = FolderOfPath(target);
+    const std::string folder = ProfileFolderOf(target);
     const std::string prefix = CopyPrefix(target);
     std::string named;
     const int fd = OpenNewFile(folder, prefix, named);
@@ -183,7 +183,7 @@ bool ReplaceProfileFile(const std::string& target, const std::string& bytes, boo
 }
 
 void RemoveLeftoverProfileCopies(const std::string& target) {
-    const std::string folder = FolderOfPath(target);
+    const std::string folder = ProfileFolderOf(target);
     const std::string prefix = CopyPrefix(target);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)

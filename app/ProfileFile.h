@@ -44,7 +44,7 @@ bool ReplaceProfileFile(const std::string& target, const std::string& bytes, boo
 void RemoveLeftoverProfileCopies(const std::string& target);
 
 /// The folder part of a path ("." for a bare name).
-std::string FolderOfPath(const std::string& path);
+std::string ProfileFolderOf(const std::string& path);
 
 /// Test hooks: the read function used for settings files (nullptr restores read(2)), and
 /// whether writes use named temporary files even where unnamed ones work.

@@ -137,7 +137,7 @@ PendingWrite LoadForWriting() {
     PendingWrite pending;
     pending.target = ResolveTarget(g_profilePath);
     pending.exists = stat(pending.target.c_str(), &pending.old) == 0;
-    const std::string folder = FolderOfPath(pending.target);
+    const std::string folder = ProfileFolderOf(pending.target);
     struct stat folderStat {};
     if ((pending.exists && !IsWritable(pending.target, pending.old)) ||
         stat(folder.c_str(), &folderStat) != 0 || !IsWritable(folder, folderStat)) {
@@ -259,7 +259,7 @@ bool ProfileFileIsWritable() {
         return false;
     // The file is replaced, not written in place: its folder must be writable in any case.
     const std::string target = ResolveTarget(g_profilePath);
-    const std::string folder = FolderOfPath(target);
+    const std::string folder = ProfileFolderOf(target);
     struct stat st {};
     if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !IsWritable(folder, st))
         return false;
