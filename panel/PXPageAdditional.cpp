@@ -4,6 +4,7 @@
 #include "IgnoreDecoder.h"
 #include "RightEdgeLayout.h"
 #include "app/ProfileStore.h"
+#include "app/SettingsLocation.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "res/PathText.h"
@@ -226,8 +227,12 @@ void CPXPageAdditional::SetDefaults() {
     m_pCheckSize->setChecked(true);
     m_pCheckDate->setChecked(true);
     m_bSaveResults = true;
-    SetLogText(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-               QString::fromUtf8(Str::DefaultLogName));
+    // The program's settings location names the log's default; without one (tests), the
+    // log goes beside the program.
+    const std::string defaultLog = DefaultResultsLogPath();
+    SetLogText(defaultLog.empty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                        QString::fromUtf8(Str::DefaultLogName)
+                                  : PathToText(defaultLog));
     UpdateFrameTitle();
     UpdateIgnoreListState();
     UpdateLogControls();

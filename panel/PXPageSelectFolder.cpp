@@ -201,6 +201,18 @@ void CPXPageSelectFolder::CommitComboText(QComboBox* combo) {
     DeselectEdit(combo);
 }
 
+void CPXPageSelectFolder::PutFirstInHistory(QComboBox* combo, const QString& text) {
+    if (text.isEmpty())
+        return;
+    const int position = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (position >= 0)
+        combo->removeItem(position);
+    combo->insertItem(0, text);
+    combo->setCurrentIndex(0);
+    combo->setEditText(text);
+    DeselectEdit(combo);
+}
+
 void CPXPageSelectFolder::LoadComboHistory(QComboBox* combo, const char* section,
                                            const char* prefix) {
     const int selected = GetProfileInt(section, std::string(prefix) + "Selected", -2);
