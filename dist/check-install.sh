@@ -64,12 +64,14 @@ for page in "$root"/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
-# Every option of the help text has its entry in the manual page.
+# Every option of the help text has its entry under OPTIONS in the manual page.
 text=$(zcat "$root/share/man/man1/pairview-cli.1.gz" | groff -man -Tascii -P -cbou 2>/dev/null)
 options=$("$root/bin/pairview-cli" --help | sed -n 's/^ \{1,\}\(-[a-z], \)\{0,1\}\(--[a-z0-9-]*\).*/\2/p')
 [ -n "$options" ] || fail "no options found in pairview-cli --help"
 for option in $options; do
-  printf '%s\n' "$text" | grep -q -- "$option" || fail "pairview-cli.1 does not document $option"
+  # An entry of its own: the option starts a line, as a .TP tag does.
+  printf '%s\n' "$text" | grep -Eq -- "^ +(-[a-z], )?$option( |=|\$)" ||
+    fail "pairview-cli.1 has no entry for $option"
 done
 
 completion=$root/share/bash-completion/completions/pairview-cli
