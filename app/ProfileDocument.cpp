@@ -1,5 +1,7 @@
 #include "app/ProfileDocument.h"
 
+#include "app/TextJoin.h"
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -119,12 +121,12 @@ void ProfileDocument::EndLastLine() {
 }
 
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    const std::string entry = JoinText({key, "=", value});
     const auto s = m_sectionIndex.find(Fold(section));
     if (s == m_sectionIndex.end()) {
         EndLastLine();
         m_sectionIndex.emplace(Fold(section), m_sections.size());
-        Section added{Line{"[" + std::string(section) + "]", m_newLine}, {}, {}};
+        Section added{Line{JoinText({"[", section, "]"}), m_newLine}, {}, {}};
         added.keys.emplace(Fold(key), 0);
         added.lines.push_back(Line{entry, m_newLine});
         m_sections.push_back(std::move(added));

@@ -1,5 +1,6 @@
 #include "app/ProfileFile.h"
 
+#include "app/TextJoin.h"
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -70,7 +71,7 @@ std::string BaseName(const std::string& path) {
 
 /// Name prefix of the temporary copies of `target`, in its folder.
 std::string CopyPrefix(const std::string& target) {
-    return "." + BaseName(target).substr(0, 100) + ".tmp-";
+    return JoinText({".", BaseName(target).substr(0, 100), ".tmp-"});
 }
 
 std::string RandomSuffix() {
@@ -91,7 +92,7 @@ bool LinkUnnamed(int fd, const std::string& name) {
         return true;
     if (errno == EEXIST)
         return false;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const std::string self = JoinText({"/proc/self/fd/", std::to_string(fd)});
     return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
@@ -103,7 +104,7 @@ int OpenNewFile(const std::string& folder, const std::string& prefix, std::strin
         if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
             return fd;
     }
-    named = folder + "/" + prefix + "XXXXXX";
+    named = JoinText({folder, "/", prefix, "XXXXXX"});
     const int fd = mkostemp(named.data(), O_CLOEXEC); // O_CREAT | O_EXCL, unique name
     if (fd < 0)
         named.clear();
@@ -161,7 +162,7 @@ bool ReplaceProfileFile(const std::string& target, const std::string& bytes, boo
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (ok && named.empty()) {
         for (int attempt = 0; attempt < 100 && named.empty(); ++attempt) {
-            const std::string name = folder + "/" + prefix + RandomSuffix();
+            const std::string name = JoinText({folder, "/", prefix, RandomSuffix()});
             if (LinkUnnamed(fd, name))
                 named = name;
             else if (errno != EEXIST)
@@ -192,7 +193,7 @@ void RemoveLeftoverProfileCopies(const std::string& target) {
         const std::string name = entry->d_name;
         if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const std::string path = folder + "/" + name;
+        const std::string path = JoinText({folder, "/", name});
         const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
