@@ -96,7 +96,7 @@ void CAboutDlg::CreateControls()
     m_stSupport->setText(Tr("Тех. поддержка:"));
     m_pSupportLines = new QLabel(this);
     m_pSupportLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pSupportLines->setText(Tr("Документация: README.md рядом с программой\n"
+    m_pSupportLines->setText(Tr("Документация: README.md, по ссылке ниже\n"
                                 "Сообщения об ошибках: раздел issues проекта\n"
                                 "Исходные тексты: репозиторий проекта"));
     m_stDevelopment = new CColorStatic(this);

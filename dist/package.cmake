@@ -6,8 +6,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Pairview developers")
 set(CPACK_PACKAGE_CONTACT "Pairview developers <pairview@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare two folder trees file by file")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "compare two folder trees file by file\n Pairview pairs every file of one folder tree with every file of the same\n name anywhere in another tree and judges each pair by date, size and content\n (content comparison may skip byte sequences from an ignore list). The files\n that match, or the files that differ, show in two side-by-side lists with a\n Russian user interface. pairview-cli runs the same comparison on a terminal.")
+# CPack puts the summary first and indents every line of this text itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pairview pairs every file of one folder tree with every file of the same
+name anywhere in another tree and judges each pair by date, size and content
+(content comparison may skip byte sequences from an ignore list). The files
+that match, or the files that differ, show in two side-by-side lists with a
+Russian user interface. pairview-cli runs the same comparison on a terminal.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
