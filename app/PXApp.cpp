@@ -7,6 +7,7 @@
 #include "frame/PXMainFrame.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageSelectFolder.h"
+#include "panel/PXPropertySheet.h"
 #include "lists/IconTheme.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -85,6 +86,9 @@ void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string&
         page->PutFirstInHistory(page->GetCheckFolderCombo(), PathToText(checkFolder));
     if (!searchFolder.empty())
         page->PutFirstInHistory(page->GetFindFolderCombo(), PathToText(searchFolder));
+    // The folders given are shown, not left behind the other page.
+    if (!checkFolder.empty() || !searchFolder.empty())
+        m_pMainWnd->GetDialogBar()->GetSheet()->SetActivePage(page);
 }
 
 void CPXApp::OnAppAbout()

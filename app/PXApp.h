@@ -30,7 +30,7 @@ public:
     /// Opens the about dialog modally.
     void OnAppAbout();
     /// Fills the folder fields with folders from the command line (empty ones are skipped),
-    /// each as the newest entry of its history.
+    /// each as the newest entry of its history, and shows the folder page when one was given.
     void OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder);
     /// The notice of an unwritable settings file; nullptr before InitInstance.
     CSettingsNotice* GetSettingsNotice() const { return m_pSettingsNotice; }

@@ -123,8 +123,10 @@ void TestApp::startFoldersAndAnUnwritableSettingsFile()
     QVERIFY(QTest::qWaitForWindowExposed(frame));
     QVERIFY(app->GetSettingsNotice()->WasShown());
 
-    app->OpenStartFolders("/data/B", "/data/b");
     auto* page = frame->GetDialogBar()->GetPageSelectFolder();
+    QVERIFY(!page->isVisible()); // the window opens on the options page
+    app->OpenStartFolders("/data/B", "/data/b");
+    QVERIFY(page->isVisible());
     const auto items = [](QComboBox* combo) {
         QStringList texts;
         for (int i = 0; i < combo->count(); ++i)
