@@ -2,6 +2,7 @@
 
 #include "about/ColorStatic.h"
 #include "about/LinkStatic.h"
+#include "app/ProfileStore.h"
 #include "res/Strings.h"
 #include "shell/FileUri.h"
 #include "res/PathText.h"
@@ -16,12 +17,15 @@
 #ifndef PAIRVIEW_VERSION
 #define PAIRVIEW_VERSION "1.0.0"
 #endif
+#ifndef PAIRVIEW_DOC_DIR
+#define PAIRVIEW_DOC_DIR "/usr/local/share/doc/pairview"
+#endif
 
 namespace {
 
 // Size of the dialog template, in dialog units.
 constexpr int kDialogWidth = 308;
-constexpr int kDialogHeight = 226;
+constexpr int kDialogHeight = 240; // 226 and a line naming the settings file
 constexpr int kBannerBottom = 39; // 7 + 32: controls below it move down if the picture is taller
 
 QString Tr(const char* text)
@@ -68,7 +72,9 @@ CAboutDlg::~CAboutDlg() = default;
 
 QString CAboutDlg::DocumentationUrl()
 {
-    const QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
+    QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
+    if (!QFile::exists(readme))
+        readme = QStringLiteral(PAIRVIEW_DOC_DIR "/README.md");
     return QString::fromStdString(PathToUri(TextToPath(readme)));
 }
 
@@ -90,13 +96,16 @@ void CAboutDlg::CreateControls()
     m_stSupport->setText(Tr("Тех. поддержка:"));
     m_pSupportLines = new QLabel(this);
     m_pSupportLines->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_pSupportLines->setText(Tr("Документация: README.md рядом с программой\n"
+    m_pSupportLines->setText(Tr("Документация: README.md, по ссылке ниже\n"
                                 "Сообщения об ошибках: раздел issues проекта\n"
                                 "Исходные тексты: репозиторий проекта"));
     m_stDevelopment = new CColorStatic(this);
     m_stDevelopment->setText(Tr("Разработка"));
     m_lnkMaker = new CLinkStatic(this);
     m_lnkMaker->setText(Tr("Проект Pairview"));
+    m_pSettingsFile = new QLabel(this);
+    m_pSettingsFile->setTextFormat(Qt::PlainText);
+    m_pSettingsFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 void CAboutDlg::OnInitDialog()
@@ -107,10 +116,14 @@ void CAboutDlg::OnInitDialog()
     m_stVersion->SetBold(true);
     m_stSupport->SetBold(true);
     m_stDevelopment->SetBold(true);
-    m_lnkMaker->m_crText = QColor(0, 0, 255);
+    // The theme's link colour: a fixed blue is unreadable on a dark theme.
+    m_lnkMaker->m_crText = palette().color(QPalette::Link);
     m_lnkMaker->SetUnderline(true);
     m_lnkMaker->m_strURL = DocumentationUrl();
     m_lnkMaker->SetHoverCursor(QCursor(Qt::PointingHandCursor));
+    const QString settings = PathToText(GetProfileFileName());
+    m_pSettingsFile->setText(Tr("Файл настроек: ") + settings);
+    m_pSettingsFile->setToolTip(settings);
 }
 
 void CAboutDlg::LayOut()
@@ -134,5 +147,7 @@ void CAboutDlg::LayOut()
     place(m_pSupportLines, 76, 175, 222, 39);
     place(m_stDevelopment, 68, 212, 58, 8);
     place(m_lnkMaker, 122, 212, 138, 8);
+    place(m_pSettingsFile, 7, 226, 0, 10);
+    m_pSettingsFile->resize(inner, m_pSettingsFile->height());
     setFixedSize(width, du.Y(kDialogHeight) + shift);
 }

@@ -17,17 +17,19 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
     ~CAboutDlg() override;
 
-    /// The address the maker's link opens: the README installed beside the program.
+    /// The address the maker's link opens: the README beside the program when it is there (a
+    /// build or a portable folder), else the installed one.
     static QString DocumentationUrl();
 
     CColorStatic* m_stVersion = nullptr;      ///< Version line, bold.
     CColorStatic* m_stSupport = nullptr;      ///< "Тех. поддержка:", bold.
     CColorStatic* m_stTitle = nullptr;        ///< "Pairview", bold, 24 px.
     CColorStatic* m_stDevelopment = nullptr;  ///< "Разработка", bold.
-    CLinkStatic* m_lnkMaker = nullptr;        ///< The maker's name, blue, underlined, a link.
+    CLinkStatic* m_lnkMaker = nullptr;        ///< The maker's name in the link colour, underlined.
     QLabel* m_pBanner = nullptr;              ///< The banner picture.
     QPlainTextEdit* m_pDescription = nullptr; ///< The description, read-only.
     QLabel* m_pSupportLines = nullptr;        ///< The support lines beside "Тех. поддержка:".
+    QLabel* m_pSettingsFile = nullptr;        ///< Which settings file is in use.
 
 private:
     void CreateControls();

@@ -2,7 +2,12 @@
 
 #include "about/AboutDlg.h"
 #include "app/ProfileStore.h"
+#include "app/SettingsLocation.h"
+#include "app/SettingsNotice.h"
 #include "frame/PXMainFrame.h"
+#include "panel/PXDialogBar.h"
+#include "panel/PXPageSelectFolder.h"
+#include "panel/PXPropertySheet.h"
 #include "lists/IconTheme.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -19,10 +24,13 @@
 CPXApp::CPXApp(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QString::fromUtf8(Str::AppTitle));
+    // The desktop entry's name: task bars match the window to it.
+    setDesktopFileName(QString::fromUtf8(Str::AppTitle));
 }
 
 CPXApp::~CPXApp()
 {
+    SetProfileWriteFailureHandler(nullptr);
     m_pMainWnd.reset();
 }
 
@@ -33,14 +41,23 @@ bool CPXApp::InitInstance()
     // Type names of files (MIME comments) and Qt's standard texts come in Russian.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     LoadQtTranslation();
-    SetProfileFileName(ProfilePathForExecutable(TextToPath(applicationFilePath())));
+    UseSettingsLocation();
     EnsureIconTheme();
 
     try {
+        ProfileReadSnapshot snapshot; // every setting read at creation checks the file once
         m_pMainWnd = std::make_unique<CPXMainFrame>();
     } catch (const std::exception&) {
         return false;
     }
+    m_pSettingsNotice = new CSettingsNotice(m_pMainWnd->GetStatusBar());
+    SetProfileWriteFailureHandler([notice = QPointer<CSettingsNotice>(m_pSettingsNotice)](
+                                      const std::string& path) {
+        if (notice != nullptr)
+            notice->Show(PathToText(path));
+    });
+    if (!ProfileFileIsWritable())
+        m_pSettingsNotice->Show(PathToText(GetProfileFileName()));
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/pairview-%1.png").arg(size), QSize(size, size));
@@ -49,6 +66,29 @@ bool CPXApp::InitInstance()
     connect(m_pMainWnd.get(), &CPXMainFrame::aboutRequested, this, &CPXApp::OnAppAbout);
     m_pMainWnd->show();
     return m_pMainWnd->windowHandle() != nullptr;
+}
+
+void CPXApp::UseSettingsLocation()
+{
+    const SettingsLocation location = SettingsLocationForProgram(TextToPath(applicationFilePath()));
+    PrepareSettingsLocation(location); // a folder that cannot be made shows as unwritable
+    SetProfileFileName(location.profilePath);
+    SetDefaultResultsLogPath(location.resultsLogPath);
+    RemoveLeftoverProfileCopies();
+}
+
+void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder)
+{
+    if (m_pMainWnd == nullptr)
+        return;
+    CPXPageSelectFolder* page = m_pMainWnd->GetDialogBar()->GetPageSelectFolder();
+    if (!checkFolder.empty())
+        page->PutFirstInHistory(page->GetCheckFolderCombo(), PathToText(checkFolder));
+    if (!searchFolder.empty())
+        page->PutFirstInHistory(page->GetFindFolderCombo(), PathToText(searchFolder));
+    // The folders given are shown, not left behind the other page.
+    if (!checkFolder.empty() || !searchFolder.empty())
+        m_pMainWnd->GetDialogBar()->GetSheet()->SetActivePage(page);
 }
 
 void CPXApp::OnAppAbout()

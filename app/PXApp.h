@@ -7,16 +7,17 @@
 #include <string>
 
 class CPXMainFrame;
+class CSettingsNotice;
 
 /// The application: prepares the process-wide services (time locale, Russian texts of Qt's own
-/// dialogs, the INI file beside the executable, the icon theme), creates the main window and
-/// shows it. One instance, created by main.
+/// dialogs, the settings file and the results log's default, the icon theme), creates the main
+/// window and shows it. One instance, created by main.
 class CPXApp : public QApplication {
     Q_OBJECT
 
 public:
-    /// Constructs the Qt application from the program's name alone: the program reads no
-    /// command-line arguments.
+    /// Constructs the Qt application from the program's name alone: main reads the program's
+    /// own arguments, Qt gets none. Application name and window class are "pairview".
     CPXApp(int& argc, char** argv);
     /// Deletes the main window first (it stops a running comparison and waits for it).
     ~CPXApp() override;
@@ -28,6 +29,11 @@ public:
     CPXMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
     /// Opens the about dialog modally.
     void OnAppAbout();
+    /// Fills the folder fields with folders from the command line (empty ones are skipped),
+    /// each as the newest entry of its history, and shows the folder page when one was given.
+    void OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder);
+    /// The notice of an unwritable settings file; nullptr before InitInstance.
+    CSettingsNotice* GetSettingsNotice() const { return m_pSettingsNotice; }
 
     /// The C library's LC_TIME name for a language name of the string table: "Russian" gives
     /// "ru_RU.UTF-8"; any other name is taken as it is.
@@ -37,7 +43,9 @@ public:
 
 private:
     void LoadQtTranslation();
+    void UseSettingsLocation();
 
     QTranslator m_qtTranslator;                ///< Qt's own Russian texts (standard buttons)
     std::unique_ptr<CPXMainFrame> m_pMainWnd;  ///< the main window
+    CSettingsNotice* m_pSettingsNotice = nullptr; ///< owned by the main window's status bar
 };

@@ -6,6 +6,11 @@ function(pv_add_test name)
   cmake_parse_arguments(T "QT;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pv_warnings)
+  # Tests join paths with operator+ freely; at -O3, GCC 12 inlines that into memcpy calls it
+  # then wrongly reports as overlapping (GCC bug 105329). The programs themselves keep the check.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-restrict)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(T_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -125,6 +125,7 @@ void CPXMainFrame::RestoreWindowState()
 
 void CPXMainFrame::SaveWindowState()
 {
+    ProfileWriteBatch batch; // placement, splitter and columns go to disk together
     QRect normal = geometry();
     if (IsSizedByWindowManager() || isMinimized())
         normal = m_rcNormal.isValid() ? m_rcNormal

@@ -8,6 +8,7 @@
 #include "FolderChecks.h"
 #include "ResultEvent.h"
 #include "ResultPoster.h"
+#include "app/ProfileStore.h"
 #include "engine/CompareWorker.h"
 #include "lists/FileListView.h"
 #include "lists/FileTypeCache.h"
@@ -103,6 +104,7 @@ void CPXMainFrame::OnStart()
 
 void CPXMainFrame::SaveAllSettings()
 {
+    ProfileWriteBatch batch; // one replacement of the settings file for all of them
     SaveWindowState();
     FolderPage()->SaveSettings();
     OptionsPage()->SaveSettings();

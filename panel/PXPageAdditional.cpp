@@ -4,6 +4,7 @@
 #include "IgnoreDecoder.h"
 #include "RightEdgeLayout.h"
 #include "app/ProfileStore.h"
+#include "app/SettingsLocation.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "res/PathText.h"
@@ -193,11 +194,12 @@ bool CPXPageAdditional::OnInitDialog() {
 }
 
 void CPXPageAdditional::LoadIgnoreList() {
-    std::string list = GetProfileString(kIgnoreSection, "IgnoreList");
-    while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        AddIgnoreEntry(list.substr(0, comma));
-        list = comma == std::string::npos ? std::string() : list.substr(comma + 1);
+    // Walked in place: cutting the list's head off at each comma would copy it every time.
+    const std::string list = GetProfileString(kIgnoreSection, "IgnoreList");
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        AddIgnoreEntry(list.substr(start, comma - start));
+        start = comma + 1;
     }
 }
 
@@ -225,8 +227,12 @@ void CPXPageAdditional::SetDefaults() {
     m_pCheckSize->setChecked(true);
     m_pCheckDate->setChecked(true);
     m_bSaveResults = true;
-    SetLogText(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
-               QString::fromUtf8(Str::DefaultLogName));
+    // The program's settings location names the log's default; without one (tests), the
+    // log goes beside the program.
+    const std::string defaultLog = DefaultResultsLogPath();
+    SetLogText(defaultLog.empty() ? QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                                        QString::fromUtf8(Str::DefaultLogName)
+                                  : PathToText(defaultLog));
     UpdateFrameTitle();
     UpdateIgnoreListState();
     UpdateLogControls();
@@ -250,6 +256,7 @@ void CPXPageAdditional::EnableControls(bool bEnable) {
 }
 
 void CPXPageAdditional::SaveSettings() {
+    ProfileWriteBatch batch; // one replacement of the file, however long the ignore list
     for (std::size_t i = 0; i < m_ignoreSequences.size(); ++i) {
         const QListWidgetItem* item = m_pIgnoreList->item(static_cast<int>(i));
         WriteProfileInt(kIgnoreSection, "IsOn" + std::to_string(m_ignoreSequences[i].id),

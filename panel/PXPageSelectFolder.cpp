@@ -204,6 +204,7 @@ void CPXPageSelectFolder::EnableControls(bool bEnable) {
 }
 
 void CPXPageSelectFolder::SaveSettings() {
+    ProfileWriteBatch batch; // the three histories go to disk together
     CommitComboText(m_pComboName);
     CommitComboText(m_pComboCheckFolder);
     CommitComboText(m_pComboFindFolder);
@@ -231,6 +232,18 @@ void CPXPageSelectFolder::CommitComboText(QComboBox* combo) {
     }
     combo->setCurrentIndex(position);
     combo->setEditText(combo->itemText(position));
+    DeselectEdit(combo);
+}
+
+void CPXPageSelectFolder::PutFirstInHistory(QComboBox* combo, const QString& text) {
+    if (text.isEmpty())
+        return;
+    const int position = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (position >= 0)
+        combo->removeItem(position);
+    combo->insertItem(0, text);
+    combo->setCurrentIndex(0);
+    combo->setEditText(text);
     DeselectEdit(combo);
 }
 

@@ -39,6 +39,10 @@ public:
     /// match; letter case ignored in the mask, folders matched exactly) is selected where it is,
     /// a new one is inserted at the top.
     void CommitComboText(QComboBox* combo);
+    /// Makes `text` the combo box's selected entry at the top of its history: an entry of
+    /// exactly that text moves up from where it was, a new one is inserted (folders given on
+    /// the command line; folder names differ by letter case on Linux).
+    void PutFirstInHistory(QComboBox* combo, const QString& text);
     /// Replaces the combo box's list with the history stored under `prefix` in `section`, when
     /// one is stored (prefix + "Selected" greater than -2).
     void LoadComboHistory(QComboBox* combo, const char* section, const char* prefix);

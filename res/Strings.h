@@ -5,7 +5,7 @@
 
 namespace Str {
 
-inline constexpr const char* AppTitle = "PX";                                 // 57344
+inline constexpr const char* AppTitle = "pairview"; // 57344: application name and window class
 inline constexpr const char* FrameTitle = "Сравнение папок на совпадение";    // 120
 inline constexpr const char* IdleText = " ";                                  // 57345
 

@@ -2,10 +2,13 @@
 #include "about/AboutDlg.h"
 #include "about/ColorStatic.h"
 #include "about/LinkStatic.h"
+#include "app/ProfileStore.h"
 #include "res/Strings.h"
 #include "shell/ShellOpen.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -63,7 +66,54 @@ private Q_SLOTS:
         }
         QVERIFY(dlg.m_lnkMaker->font().underline());
         QVERIFY(!dlg.m_lnkMaker->font().bold());
-        QCOMPARE(dlg.m_lnkMaker->m_crText, QColor(0, 0, 255));
+        QCOMPARE(dlg.m_lnkMaker->m_crText, dlg.palette().color(QPalette::Link));
+    }
+
+    // The link is painted in the theme's link colour, readable on a light and a dark theme.
+    void linkTakesThePalettesLinkColour()
+    {
+        const QPalette original = QApplication::palette();
+        QPalette dark = original;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Link, QColor(140, 180, 250));
+        QPalette light = original;
+        light.setColor(QPalette::Link, QColor(0, 0, 255));
+        for (const QPalette& palette : {light, dark}) {
+            QApplication::setPalette(palette);
+            CAboutDlg dlg;
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            const QColor want = palette.color(QPalette::Link);
+            QCOMPARE(dlg.m_lnkMaker->m_crText, want);
+            const QImage link = dlg.m_lnkMaker->grab().toImage();
+            bool painted = false;
+            for (int y = 0; y < link.height() && !painted; ++y)
+                for (int x = 0; x < link.width() && !painted; ++x) {
+                    const QColor pixel = link.pixelColor(x, y);
+                    painted = std::abs(pixel.red() - want.red()) < 30 &&
+                              std::abs(pixel.green() - want.green()) < 30 &&
+                              std::abs(pixel.blue() - want.blue()) < 30;
+                }
+            QVERIFY2(painted, qPrintable(want.name()));
+        }
+        QApplication::setPalette(original);
+    }
+
+    // The box names the settings file in use, in full.
+    void namesTheSettingsFile()
+    {
+        const std::string before = GetProfileFileName();
+        SetProfileFileName("/home/u/.config/pairview/pairview.INI");
+        CAboutDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.m_pSettingsFile->text(),
+                 QString::fromUtf8("Файл настроек: /home/u/.config/pairview/pairview.INI"));
+        QCOMPARE(dlg.m_pSettingsFile->toolTip(), QStringLiteral("/home/u/.config/pairview/pairview.INI"));
+        QVERIFY(dlg.rect().contains(dlg.m_pSettingsFile->geometry()));
+        QVERIFY(dlg.m_pSettingsFile->geometry().top() > dlg.m_lnkMaker->geometry().bottom());
+        SetProfileFileName(before);
     }
 
     // The colours set by the owner are the ones painted.
@@ -72,14 +122,6 @@ private Q_SLOTS:
         CAboutDlg dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const QImage link = dlg.m_lnkMaker->grab().toImage();
-        bool blue = false;
-        for (int y = 0; y < link.height() && !blue; ++y)
-            for (int x = 0; x < link.width() && !blue; ++x) {
-                const QColor pixel = link.pixelColor(x, y);
-                blue = pixel.blue() > 200 && pixel.red() < 60 && pixel.green() < 60;
-            }
-        QVERIFY(blue);
         dlg.m_stTitle->SetBkColor(QColor(255, 0, 0));
         QCOMPARE(dlg.m_stTitle->grab().toImage().pixelColor(0, 0), QColor(255, 0, 0));
     }
@@ -133,10 +175,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTest::mouseClick(dlg.m_lnkMaker, Qt::LeftButton);
         QCOMPARE(g_opened.size(), std::size_t(1));
-        const QString expected =
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/README.md"))
-                .toString(QUrl::FullyEncoded);
-        QCOMPARE(QString::fromStdString(g_opened.front()), expected);
+        // No README beside the program (an installed copy): the installed documentation.
+        QVERIFY(QString::fromStdString(g_opened.front()).startsWith(QStringLiteral("file:///")));
+        QVERIFY(QString::fromStdString(g_opened.front()).endsWith(
+            QStringLiteral("/share/doc/pairview/README.md")));
         QVERIFY(dlg.isVisible());
 
         QTest::mouseClick(dlg.m_lnkMaker, Qt::RightButton);
@@ -152,6 +194,23 @@ private Q_SLOTS:
         dlg.m_lnkMaker->m_strURL.clear();
         QTest::mouseClick(dlg.m_lnkMaker, Qt::LeftButton);
         QCOMPARE(g_opened.size(), std::size_t(1));
+    }
+
+    // A README beside the program (a build or a portable folder) is the one opened.
+    void linkPrefersTheReadmeBesideTheProgram()
+    {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
+        QFile readme(beside);
+        QVERIFY(readme.open(QIODevice::WriteOnly));
+        readme.close();
+        CAboutDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::mouseClick(dlg.m_lnkMaker, Qt::LeftButton);
+        QFile::remove(beside);
+        QCOMPARE(g_opened.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(g_opened.front()),
+                 QUrl::fromLocalFile(beside).toString(QUrl::FullyEncoded));
     }
 
     void escapeCloses()

@@ -5,11 +5,14 @@
 
 #include "about/AboutDlg.h"
 #include "app/ProfileStore.h"
+#include "app/SettingsNotice.h"
 #include "frame/PXMainFrame.h"
 #include "panel/PXDialogBar.h"
+#include "panel/PXPageSelectFolder.h"
 #include "res/CommandIds.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QStatusBar>
@@ -37,6 +40,7 @@ class TestApp : public QObject {
 private Q_SLOTS:
     void timeLocale();
     void startUp();
+    void startFoldersAndAnUnwritableSettingsFile();
 
 private:
     QString IniBesideProgram() const
@@ -97,6 +101,62 @@ void TestApp::startUp()
     QTRY_VERIFY(!frame->isVisible());
     QVERIFY(QFile::exists(ini));
     QCOMPARE(GetProfileInt("Window", "State", -1), 1);
+    QFile::remove(ini);
+}
+
+// Folders from the command line become the newest history entries; a settings file that
+// cannot be written is named in the message pane once the pane is shown.
+void TestApp::startFoldersAndAnUnwritableSettingsFile()
+{
+    const QString ini = IniBesideProgram();
+    const QByteArray stored = "[Compare files]\nComboCheckFolderItem0=/data/x\n"
+                              "ComboCheckFolderItem1=/data/b\nComboCheckFolderSelected=0\n";
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(stored);
+    }
+    QVERIFY(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    auto* app = static_cast<CPXApp*>(QCoreApplication::instance());
+    QVERIFY(app->InitInstance());
+    CPXMainFrame* frame = app->GetMainWnd();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QVERIFY(app->GetSettingsNotice()->WasShown());
+
+    auto* page = frame->GetDialogBar()->GetPageSelectFolder();
+    QVERIFY(!page->isVisible()); // the window opens on the options page
+    app->OpenStartFolders("/data/B", "/data/b");
+    QVERIFY(page->isVisible());
+    const auto items = [](QComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    // "/data/B" and "/data/b" are two folders: the entry of the other case stays.
+    QCOMPARE(items(page->GetCheckFolderCombo()),
+             (QStringList{"/data/B", "/data/x", "/data/b"}));
+    QCOMPARE(page->GetCheckFolderText(), QStringLiteral("/data/B"));
+    QCOMPARE(page->GetSearchFolderText(), QStringLiteral("/data/b"));
+    app->OpenStartFolders("/data/x", "");
+    QCOMPARE(items(page->GetCheckFolderCombo()),
+             (QStringList{"/data/x", "/data/B", "/data/b"}));
+    QCOMPARE(page->GetSearchFolderText(), QStringLiteral("/data/b"));
+
+    QVERIFY(frame->GetStatusBar()->currentMessage().isEmpty());
+    frame->GetStatusBar()->show(); // as the first Start does
+    QCOMPARE(frame->GetStatusBar()->currentMessage(), CSettingsNotice::TextFor(ini));
+    frame->GetStatusBar()->clearMessage();
+    app->GetSettingsNotice()->Show(ini); // once per run
+    QVERIFY(frame->GetStatusBar()->currentMessage().isEmpty());
+
+    frame->GetCommandAction(Cmd::AppExit)->trigger();
+    QTRY_VERIFY(!frame->isVisible());
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), stored); // nothing lost, nothing half-written
+    file.close();
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile::remove(ini);
 }
 

@@ -1,8 +1,16 @@
+#include "app/ProfileFile.h"
 #include "app/ProfileStore.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -24,6 +32,9 @@ protected:
         SetProfileFileName(m_ini);
     }
     void TearDown() override {
+        SetProfileReadFunction(nullptr);
+        SetProfileNamedTempFiles(false);
+        SetProfileWriteFailureHandler(nullptr);
         chmod(m_folder.c_str(), 0755);
         std::system(("chmod -R u+w '" + m_folder + "' && rm -rf '" + m_folder + "'").c_str());
     }
@@ -328,6 +339,256 @@ TEST_F(ProfileStoreTest, ReadsSeeEveryChangeOfTheFile) {
     // Pointing the store elsewhere reads the other file.
     SetProfileFileName(m_folder + "/second.INI");
     EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
+}
+
+TEST_F(ProfileStoreTest, ByteOrderMarkIsReadAsIfAbsentAndKept) {
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteFile(m_ini, bom + "[Window]\nLeft=1\n");
+    EXPECT_EQ(GetProfileInt("Window", "Left", 0), 1);
+    ASSERT_TRUE(WriteProfileInt("Window", "Top", 2));
+    EXPECT_EQ(ReadFile(m_ini), bom + "[Window]\nLeft=1\nTop=2\n"); // no second [Window]
+    ASSERT_TRUE(WriteProfileInt("Window", "Left", 3));
+    EXPECT_EQ(ReadFile(m_ini), bom + "[Window]\nLeft=3\nTop=2\n");
+}
+
+TEST_F(ProfileStoreTest, CarriageReturnsAtALineEndAreNotPartOfTheValue) {
+    const struct {
+        const char* what;
+        const char* bytes;
+    } cases[] = {
+        {"CR LF", "[S]\r\nk=v\r\nz=1\r\n"},
+        {"CR CR LF", "[S]\nk=v\r\r\nz=1\n"},
+        {"CR at the end of the file", "[S]\nz=1\nk=v\r"},
+        {"CRs at the end of the file", "[S]\nz=1\nk=v\r\r"},
+        {"CR after the section name", "[S]\r\r\nk=v\nz=1\n"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(m_ini, c.bytes);
+        EXPECT_EQ(GetProfileString("S", "k"), "v") << c.what;
+        // An unrelated write keeps the value and every byte around it.
+        ASSERT_TRUE(WriteProfileInt("S", "z", 2)) << c.what;
+        std::string expected = c.bytes;
+        expected.replace(expected.find("z=1"), 3, "z=2");
+        EXPECT_EQ(ReadFile(m_ini), expected) << c.what;
+        EXPECT_EQ(GetProfileString("S", "k"), "v") << c.what;
+        // A key added after a last line that ends in CRs starts on a line of its own.
+        ASSERT_TRUE(WriteProfileInt("S", "new", 3)) << c.what;
+        EXPECT_EQ(GetProfileString("S", "k"), "v") << c.what;
+        EXPECT_EQ(GetProfileInt("S", "new", 0), 3) << c.what;
+        EXPECT_EQ(GetProfileInt("S", "z", 0), 2) << c.what;
+    }
+}
+
+TEST_F(ProfileStoreTest, IndexStaysRightAcrossManyInsertions) {
+    WriteFile(m_ini, "[A]\nk0=0\nK0=dup\n\n\n[B]\nk0=b\n[a]\nk1=second copy\n");
+    for (int i = 1; i <= 300; ++i)
+        ASSERT_TRUE(WriteProfileInt("A", "k" + std::to_string(i), i));
+    for (int i = 0; i <= 300; ++i)
+        ASSERT_EQ(GetProfileInt("a", "K" + std::to_string(i), -1), i) << i;
+    EXPECT_EQ(GetProfileString("B", "k0"), "b");
+    const std::string text = ReadFile(m_ini);
+    // New keys go before the blank separator; the second [a] is never written to.
+    EXPECT_NE(text.find("k300=300\n\n\n[B]\n"), std::string::npos);
+    EXPECT_NE(text.find("[a]\nk1=second copy\n"), std::string::npos);
+    EXPECT_NE(text.find("K0=dup\nk1=1\n"), std::string::npos);
+}
+
+namespace {
+
+int g_readCalls = 0;
+
+ssize_t FailAtOnce(int, void*, std::size_t) {
+    errno = EIO;
+    return -1;
+}
+
+ssize_t FailAfterPart(int fd, void* buffer, std::size_t size) {
+    if (g_readCalls++ == 0)
+        return read(fd, buffer, std::min<std::size_t>(size, 12));
+    errno = EIO;
+    return -1;
+}
+
+ssize_t EndTooEarly(int fd, void* buffer, std::size_t size) {
+    return g_readCalls++ == 0 ? read(fd, buffer, std::min<std::size_t>(size, 12)) : 0;
+}
+
+} // namespace
+
+TEST_F(ProfileStoreTest, AReadErrorNeverLeadsToAWrite) {
+    const std::string seven = "[Window]\nLeft=1\nTop=2\nRight=3\nBottom=4\nState=1\n"
+                              "[Compare files]\nByDate=1\nBySize=0\n";
+    const struct {
+        const char* what;
+        ProfileReadFunction read;
+    } cases[] = {
+        {"error at once", FailAtOnce},
+        {"error after a part", FailAfterPart},
+        {"end before the file's size", EndTooEarly},
+    };
+    for (const auto& c : cases) {
+        SetProfileFileName(m_ini); // new file name: re-arms the failure report
+        WriteFile(m_ini, seven);
+        int reports = 0;
+        SetProfileWriteFailureHandler([&](const std::string& path) {
+            ++reports;
+            EXPECT_EQ(path, m_ini);
+        });
+        g_readCalls = 0;
+        SetProfileReadFunction(c.read);
+        EXPECT_EQ(GetProfileInt("Window", "Left", -1), -1) << c.what;
+        g_readCalls = 0;
+        EXPECT_FALSE(WriteProfileInt("Window", "Left", 9)) << c.what;
+        {
+            ProfileWriteBatch batch;
+            g_readCalls = 0;
+            WriteProfileInt("Window", "Top", 9);
+            WriteProfileInt("Window", "Right", 9);
+            EXPECT_FALSE(batch.Commit()) << c.what;
+        }
+        EXPECT_EQ(ReadFile(m_ini), seven) << c.what;
+        EXPECT_EQ(reports, 1) << c.what;
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tool.INI"}) << c.what;
+
+        SetProfileReadFunction(nullptr);
+        EXPECT_EQ(GetProfileInt("Compare files", "BySize", -1), 0) << c.what;
+        ASSERT_TRUE(WriteProfileInt("Window", "Left", 5)) << c.what;
+        EXPECT_EQ(GetProfileInt("Window", "Bottom", -1), 4) << c.what;
+    }
+}
+
+TEST_F(ProfileStoreTest, AGroupOfWritesReplacesTheFileOnceAtItsEnd) {
+    WriteFile(m_ini, "[Window]\nLeft=1\n");
+    struct stat before {};
+    ASSERT_EQ(stat(m_ini.c_str(), &before), 0);
+    {
+        ProfileWriteBatch outer;
+        EXPECT_TRUE(WriteProfileInt("Window", "Left", 2));
+        {
+            ProfileWriteBatch inner;
+            EXPECT_TRUE(WriteProfileInt("Window", "Top", 3));
+            EXPECT_TRUE(WriteProfileString("Compare files", "LogFileName", "/tmp/x.log"));
+        } // an inner group does not write
+        EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
+        EXPECT_EQ(GetProfileInt("Window", "Left", 0), 2); // reads see the group's writes
+        EXPECT_EQ(GetProfileInt("Window", "Top", 0), 3);
+        struct stat during {};
+        ASSERT_EQ(stat(m_ini.c_str(), &during), 0);
+        EXPECT_EQ(during.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(ReadFile(m_ini),
+              "[Window]\nLeft=2\nTop=3\n[Compare files]\nLogFileName=/tmp/x.log\n");
+    EXPECT_EQ(GetProfileString("Compare files", "LogFileName"), "/tmp/x.log");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tool.INI"});
+
+    // A group that changes nothing does not touch the file.
+    ASSERT_EQ(stat(m_ini.c_str(), &before), 0);
+    {
+        ProfileWriteBatch same;
+        EXPECT_TRUE(WriteProfileInt("Window", "Left", 2));
+        EXPECT_TRUE(same.Commit());
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(m_ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(ProfileStoreTest, AnUnwritableFileIsReportedOncePerFile) {
+    WriteFile(m_ini, "[Window]\nLeft=1\n");
+    ASSERT_EQ(chmod(m_folder.c_str(), 0555), 0);
+    std::vector<std::string> reports;
+    SetProfileWriteFailureHandler([&](const std::string& path) { reports.push_back(path); });
+    EXPECT_FALSE(ProfileFileIsWritable()); // a replacement needs a writable folder
+    EXPECT_FALSE(WriteProfileInt("Window", "Left", 2));
+    {
+        ProfileWriteBatch batch;
+        WriteProfileInt("Window", "Top", 2);
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{m_ini});
+    // Refused names are the caller's fault and not reported.
+    ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
+    SetProfileFileName(m_ini);
+    EXPECT_TRUE(ProfileFileIsWritable());
+    EXPECT_FALSE(WriteProfileString("Window", "a=b", "1"));
+    EXPECT_EQ(reports.size(), 1u);
+    ASSERT_EQ(chmod(m_ini.c_str(), 0444), 0);
+    EXPECT_FALSE(ProfileFileIsWritable());
+    EXPECT_FALSE(WriteProfileInt("Window", "Left", 2));
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
+}
+
+TEST_F(ProfileStoreTest, StartUpRemovesOnlyCopiesThatNoWriteHolds) {
+    WriteFile(m_ini, "[Window]\nLeft=1\n");
+    const std::string dead = m_folder + "/.tool.INI.tmp-a1B2c3";
+    const std::string held = m_folder + "/.tool.INI.tmp-Zz9yX8";
+    const std::vector<std::string> kept = {".tool.INI.tmp-short", ".other.INI.tmp-a1B2c3",
+                                           "tool.INI.tmp-a1B2c3"};
+    WriteFile(dead, "[Window]\nLef");
+    WriteFile(held, "[Window]\nLeft=");
+    for (const std::string& name : kept)
+        WriteFile(m_folder + "/" + name, "x");
+    const int holder = open(held.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0); // as a running write holds its copy
+
+    RemoveLeftoverProfileCopies();
+    EXPECT_FALSE(Exists(dead));
+    EXPECT_TRUE(Exists(held));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Exists(m_folder + "/" + name)) << name;
+    EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
+    close(holder);
+}
+
+TEST_F(ProfileStoreTest, KilledWritesLeaveTheOldOrTheNewFileAndNoCopies) {
+    for (const bool named : {false, true}) {
+        SetProfileNamedTempFiles(named);
+        const std::string big(200 * 1024, 'x');
+        ASSERT_TRUE(WriteProfileString("S", "v", "0"));
+        for (int kill = 0; kill < 15; ++kill) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int i = 1;; ++i) {
+                    ProfileWriteBatch batch;
+                    WriteProfileString("S", "v", std::to_string(i));
+                    WriteProfileString("S", "pad", big.substr(0, big.size() - i % 100));
+                }
+            }
+            usleep(static_cast<useconds_t>(2000 + kill * 1500));
+            ::kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            // Whatever the moment of the kill, the file is whole.
+            EXPECT_GE(GetProfileInt("S", "v", -1), 0) << named << " " << kill;
+        }
+        RemoveLeftoverProfileCopies();
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tool.INI"}) << named;
+    }
+}
+
+TEST_F(ProfileStoreTest, ASnapshotChecksTheFileOnceAndStillSeesOwnWrites) {
+    WriteFile(m_ini, "[S]\nk=one\n");
+    {
+        ProfileReadSnapshot snapshot;
+        EXPECT_EQ(GetProfileString("S", "k"), "one");
+        WriteFile(m_ini, "[S]\nk=changed outside\n");
+        EXPECT_EQ(GetProfileString("S", "k"), "one");
+        ASSERT_TRUE(WriteProfileString("S", "j", "mine")); // a write reads the file afresh
+        EXPECT_EQ(GetProfileString("S", "j"), "mine");
+        EXPECT_EQ(GetProfileString("S", "k"), "changed outside");
+    }
+    WriteFile(m_ini, "[S]\nk=after\n");
+    EXPECT_EQ(GetProfileString("S", "k"), "after");
+    {
+        ProfileReadSnapshot missing; // a file that appears during a snapshot is seen after it
+        unlink(m_ini.c_str());
+        EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
+        WriteFile(m_ini, "[S]\nk=back\n");
+        EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
+    }
+    EXPECT_EQ(GetProfileString("S", "k", "none"), "back");
 }
 
 } // namespace
