@@ -13,8 +13,14 @@ constexpr std::chrono::milliseconds kStopRetry{1};
 
 } // namespace
 
-CRunController::CRunController(CCompareEngine& engine, std::function<void()> wake) : m_engine(engine) {
+CRunController::CRunController(CCompareEngine& engine, std::function<void()> wake)
+    : m_engine(engine), m_proc(CompareThreadProc) {
     m_queue.SetWakeUp(std::move(wake));
+}
+
+void CRunController::SetWorkerProc(WorkerProc proc) {
+    if (!m_bRunExists)
+        m_proc = proc ? std::move(proc) : WorkerProc(CompareThreadProc);
 }
 
 CRunController::~CRunController() {
@@ -72,7 +78,7 @@ bool CRunController::Start() {
 }
 
 void CRunController::WorkerMain() {
-    CompareThreadProc(&m_engine, &m_queue);
+    m_proc(&m_engine, &m_queue);
     std::lock_guard<std::mutex> lock(m_lock);
     m_bWorkerDone = true;
     m_done.notify_all();

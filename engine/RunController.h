@@ -22,6 +22,10 @@
 /// All members are for the consumer's thread; the wake-up is called on the worker thread.
 class CRunController {
 public:
+    /// What a worker runs: CompareThreadProc's contract (results, then the outcome, then the
+    /// end message, always last, then the engine's Reset).
+    using WorkerProc = std::function<int(CCompareEngine*, IResultTarget*)>;
+
     /// Uses `engine`, which must outlive the controller. `wake` (optional) is called on the
     /// worker thread when the first result of a batch is queued (see CResultQueue::SetWakeUp);
     /// it must not block and must not call back into the controller.
@@ -30,6 +34,10 @@ public:
     ~CRunController();
     CRunController(const CRunController&) = delete;
     CRunController& operator=(const CRunController&) = delete;
+
+    /// While no run exists: the procedure later runs start; CompareThreadProc unless a test
+    /// puts one in that posts chosen results and outcomes. An empty function restores it.
+    void SetWorkerProc(WorkerProc proc);
 
     /// True while a run exists: from Start until EndRun, results or the end still queued
     /// included. No Reset, Configure or second Start may happen meanwhile.
@@ -74,6 +82,7 @@ private:
     void JoinWorker();
 
     CCompareEngine& m_engine;
+    WorkerProc m_proc;
     CResultQueue m_queue;
     std::thread m_worker;
     bool m_bRunExists = false;      // consumer thread only

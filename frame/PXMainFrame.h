@@ -90,6 +90,8 @@ public:
     bool IsRunIdle() const;
     /// True while a worker exists (from Start until its end has been handled).
     bool IsWorkerActive() const { return m_run.IsBusy(); }
+    /// The run controller (its worker procedure can be replaced between runs).
+    CRunController& GetRunController() { return m_run; }
     /// The message pane's current text.
     QString GetStatusText() const;
     /// Results added to the lists in the current or last run.
