@@ -232,6 +232,12 @@ TEST(RunController, StopAtRandomMomentsLeavesOnlyTheEnd) {
         ASSERT_TRUE(StartRun(run, engine, o, t.Path("l"), t.Path("r")));
         const int delay = round % 6 == 0 ? 0 : delayUs(random);
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        // Now and then the worker has ended by itself, its results still queued.
+        if (round % 10 == 9) {
+            while (!run.WaitForWorker(1h)) {
+            }
+            EXPECT_FALSE(run.IsWorking());
+        }
         // Take a few results now and then, as a window would between stops.
         if (round % 3 == 1) {
             std::vector<ResultItem> some;
