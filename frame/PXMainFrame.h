@@ -142,7 +142,8 @@ private:
     void UpdateButtons();
 
     // Run control (PXMainFrameRun.cpp).
-    std::size_t ShowResults(const std::vector<ResultItem>& batch, bool& ended);
+    bool LogResults(const std::vector<ResultItem>& batch, std::size_t from);
+    std::size_t ShowResults(const std::vector<ResultItem>& batch);
     bool CheckInputs();
     void ShowInputError(const QString& text, QWidget* page, QWidget* field);
     void SaveAllSettings();

@@ -39,7 +39,7 @@ constexpr int kProgressTimerMs = 100;
 constexpr std::size_t kMaxBatch = 8192;
 constexpr qint64 kMaxBatchMs = 25;
 // Results taken from the run at a time within one pass; the time limit is checked between.
-constexpr std::size_t kChunk = 2048;
+constexpr std::size_t kChunk = 256;
 
 // Dots of the progress text, 0 to 9; they go on from one run to the next.
 int g_nProgressDots = 0;
@@ -252,18 +252,15 @@ void CPXMainFrame::ProcessNextResult()
     }
     QElapsedTimer clock;
     clock.start();
-    std::size_t shown = 0;
-    std::size_t taken = 0;
     bool ended = false;
     std::vector<ResultItem> batch;
-    while (!ended && taken < kMaxBatch && clock.elapsed() < kMaxBatchMs) {
-        batch.clear();
-        if (m_run.TakeBatch(std::min(kChunk, kMaxBatch - taken), batch) == 0)
+    while (!ended && batch.size() < kMaxBatch && clock.elapsed() < kMaxBatchMs) {
+        const std::size_t from = batch.size();
+        if (m_run.TakeBatch(std::min(kChunk, kMaxBatch - from), batch) == 0)
             break;
-        taken += batch.size();
-        shown += ShowResults(batch, ended);
+        ended = LogResults(batch, from);
     }
-    if (shown > 0)
+    if (ShowResults(batch) > 0)
         SetStatusText(std::string());
     if (ended)
         HandleEndOfRun();
@@ -272,25 +269,33 @@ void CPXMainFrame::ProcessNextResult()
     UpdateCommandUI();
 }
 
-// Logs the batch's results and adds each side's records to its list in one insertion; returns
-// how many were shown. Sets `ended` when the batch holds the end entry (always its last).
-std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch, bool& ended)
+// Logs the results of `batch` from index `from` on; true when the end entry was among them
+// (it is always the last item).
+bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t from)
 {
-    std::vector<const FileRecord*> sides[2];
-    for (const ResultItem& entry : batch) {
+    for (std::size_t i = from; i < batch.size(); ++i) {
+        const ResultItem& entry = batch[i];
         // Results come only while pairing, so the first one ends the progress text.
         if (m_nTimerId != -1 && (entry.wParam == kResultEnd || IsPastScanning(m_engine.state.load())))
             KillProgressTimer();
-        if (entry.wParam == kResultEnd) {
-            ended = true;
-            break;
-        }
+        if (entry.wParam == kResultEnd)
+            return true;
         if (!entry.record)
             continue;
-        const int side = entry.wParam == kResultLeft ? 0 : 1;
-        const std::string& root = side == 0 ? m_strCheckFolder : m_strSearchFolder;
+        const std::string& root = entry.wParam == kResultLeft ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.record->folder + entry.record->name);
-        sides[side].push_back(entry.record.get());
+    }
+    return false;
+}
+
+// Adds each side's records of `batch` to its list in one insertion and counts them; returns
+// how many.
+std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch)
+{
+    std::vector<const FileRecord*> sides[2];
+    for (const ResultItem& entry : batch) {
+        if (entry.wParam != kResultEnd && entry.record)
+            sides[entry.wParam == kResultLeft ? 0 : 1].push_back(entry.record.get());
     }
     std::size_t shown = 0;
     for (int side = 0; side < 2; ++side) {
