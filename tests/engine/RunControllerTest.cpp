@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -335,6 +336,37 @@ TEST(RunController, TheOutcomeReachesEndRun) {
     ASSERT_TRUE(StartRun(run, engine, RunOptions(), t.Path("l"), t.Path("r")));
     EXPECT_EQ(TakeUntilEnd(run), (Messages{{'L', "x"}, {'R', "x"}, {'E', ""}}));
     EXPECT_EQ(run.EndRun().failure, RunFailure::None);
+}
+
+// No thread can be made (no processes left to this user): Start says so, yet the run exists
+// and ends at once through its end message, as a failed run, and the engine is left Idle.
+TEST(RunController, AWorkerThatCannotStartEndsTheRunAsAFailure) {
+    const std::string got = RunUnprivileged([] {
+        rlimit old{};
+        if (getrlimit(RLIMIT_NPROC, &old) != 0)
+            return std::string("no limit");
+        const rlimit none{0, old.rlim_max};
+        if (setrlimit(RLIMIT_NPROC, &none) != 0)
+            return std::string("no limit");
+        CCompareEngine engine;
+        CRunController run(engine);
+        std::string out = run.Reset() ? "" : "reset refused; ";
+        engine.Configure(true, false, false, false, true, "*.*", "", "", {});
+        out += run.Start() ? "started; " : "not started; ";
+        out += run.IsBusy() ? "busy; " : "idle; ";
+        std::vector<ResultItem> batch;
+        run.WaitTakeAllFor(1s, batch);
+        out += batch.size() == 1 && batch[0].wParam == kResultEnd ? "end; " : "no end; ";
+        const RunOutcome outcome = run.EndRun();
+        out += outcome.failure == RunFailure::Other ? "failed: " : "did not fail: ";
+        out += outcome.detail.substr(0, outcome.detail.find(':'));
+        out += engine.state == Idle && !run.IsBusy() ? "; idle" : "; not idle";
+        setrlimit(RLIMIT_NPROC, &old);
+        return out;
+    });
+    if (got == "<no-unprivileged-user>" || got == "no limit")
+        GTEST_SKIP() << "cannot limit the number of threads here";
+    EXPECT_EQ(got, "not started; busy; end; failed: cannot start the worker thread; idle");
 }
 
 // The end message needs no memory of its own and comes after every result, whatever the
