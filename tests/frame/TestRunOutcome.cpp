@@ -61,6 +61,27 @@ std::shared_ptr<ScriptedRun> UseScript(CPXMainFrame* frame, RunOutcome outcome =
     return script;
 }
 
+// Closes every message box shown while it lives, counting them; nothing of it outlives the test.
+class BoxWatch {
+public:
+    BoxWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++m_nCount;
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        m_timer.start();
+    }
+    int Count() const { return m_nCount; }
+
+private:
+    QTimer m_timer;
+    int m_nCount = 0;
+};
+
 } // namespace
 
 class TestRunOutcome : public QObject {
@@ -108,11 +129,9 @@ void TestRunOutcome::unreadEntries()
     UseScript(frame, outcome);
     fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
     fixture.SetLog(fixture.Path("run.log"));
-    SeenBox box;
-    CloseNextBox(&box, 20);
+    BoxWatch boxes;
     QVERIFY(fixture.RunToEnd());
-    QTest::qWait(300); // long enough for the box helper to give up when no box comes
-    QVERIFY(!box.seen);
+    QCOMPARE(boxes.Count(), 0);
 
     QCOMPARE(frame->GetFoundCount(), 2);
     QString expected = Found(2);
