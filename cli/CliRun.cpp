@@ -91,7 +91,11 @@ int CCliRun::ExitStatus() {
                      std::strerror(m_writer.Error()));
         return CliExit::Failure;
     }
-    m_progress.Finish(m_writer.Count());
+    // A failed run ends without the final count line: its count is not the whole answer.
+    if (outcome.failure == RunFailure::None)
+        m_progress.Finish(m_writer.Count());
+    else
+        m_progress.Clear();
     if (StopSignalled())
         return CliExit::Interrupted;
     if (!ReportOutcome(outcome))
