@@ -72,7 +72,8 @@ std::vector<ResultItem> CResultQueue::WaitTakeAll() {
     return batch;
 }
 
-void CResultQueue::WaitTakeAllFor(std::chrono::milliseconds timeout, std::vector<ResultItem>& batch) {
+void CResultQueue::WaitTakeAllFor(std::chrono::milliseconds timeout,
+                                  std::vector<ResultItem>& batch) {
     std::unique_lock<std::mutex> lock(mutex);
     if (!posted.wait_for(lock, timeout, [this] { return HasItemLocked(); }))
         return;

@@ -14,8 +14,8 @@
 /// One delivered result: the side (kResultLeft, kResultRight or kResultEnd) and the record,
 /// owned by the item (null for the end message).
 struct ResultItem {
-    int wParam = kResultEnd;              ///< kResultLeft, kResultRight or kResultEnd.
-    std::unique_ptr<FileRecord> record;   ///< The posted copy; null for the end message.
+    int wParam = kResultEnd;            ///< kResultLeft, kResultRight or kResultEnd.
+    std::unique_ptr<FileRecord> record; ///< The posted copy; null for the end message.
 };
 
 /// First-in first-out result target between the worker and one consumer (the window, the

@@ -115,7 +115,8 @@ std::size_t CRunController::TakeBatch(std::size_t max, std::vector<ResultItem>& 
     return m_queue.TakeUpTo(max, batch);
 }
 
-void CRunController::WaitTakeAllFor(std::chrono::milliseconds timeout, std::vector<ResultItem>& batch) {
+void CRunController::WaitTakeAllFor(std::chrono::milliseconds timeout,
+                                    std::vector<ResultItem>& batch) {
     m_queue.WaitTakeAllFor(timeout, batch);
 }
 

@@ -85,8 +85,8 @@ private:
     WorkerProc m_proc;
     CResultQueue m_queue;
     std::thread m_worker;
-    bool m_bRunExists = false;      // consumer thread only
-    mutable std::mutex m_lock;      // guards m_bWorkerDone
+    bool m_bRunExists = false; // consumer thread only
+    mutable std::mutex m_lock; // guards m_bWorkerDone
     std::condition_variable m_done;
-    bool m_bWorkerDone = true;      // set by the worker once its procedure returned
+    bool m_bWorkerDone = true; // set by the worker once its procedure returned
 };

@@ -4,32 +4,43 @@
 
 #include <cerrno>
 
-std::string UnreadReasonText(const UnreadEntry& entry)
-{
+std::string UnreadReasonText(const UnreadEntry& entry) {
     switch (entry.error) {
-    case 0: return "не удалось прочитать";
+    case 0:
+        return "не удалось прочитать";
     case EACCES:
-    case EPERM: return "нет доступа";
-    case ENOENT: return "не найдено";
-    case ENOTDIR: return "не является папкой";
-    case EISDIR: return "является папкой";
-    case EIO: return "ошибка ввода-вывода";
-    case ENAMETOOLONG: return "слишком длинное имя";
-    case ELOOP: return "слишком много символических ссылок";
+    case EPERM:
+        return "нет доступа";
+    case ENOENT:
+        return "не найдено";
+    case ENOTDIR:
+        return "не является папкой";
+    case EISDIR:
+        return "является папкой";
+    case EIO:
+        return "ошибка ввода-вывода";
+    case ENAMETOOLONG:
+        return "слишком длинное имя";
+    case ELOOP:
+        return "слишком много символических ссылок";
     case EMFILE:
-    case ENFILE: return "слишком много открытых файлов";
-    case ENOMEM: return "недостаточно памяти";
+    case ENFILE:
+        return "слишком много открытых файлов";
+    case ENOMEM:
+        return "недостаточно памяти";
     case ENXIO:
     case ENODEV:
-    case EINVAL: return "не обычный файл";
-    case ESTALE: return "устаревший дескриптор сетевого файла";
-    default: break;
+    case EINVAL:
+        return "не обычный файл";
+    case ESTALE:
+        return "устаревший дескриптор сетевого файла";
+    default:
+        break;
     }
     return "ошибка " + std::to_string(entry.error);
 }
 
-std::string RunFailureText(const RunOutcome& outcome)
-{
+std::string RunFailureText(const RunOutcome& outcome) {
     switch (outcome.failure) {
     case RunFailure::None:
         return std::string();

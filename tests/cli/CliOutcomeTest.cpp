@@ -37,10 +37,12 @@ TEST(CliOutcome, AWorkerThatCannotStartFailsTheRun) {
         std::ofstream(base / side / "same") << "1";
     }
     // Root ignores the process limit; the run drops to "nobody" first.
-    const std::string drop = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    const std::string command = drop + "prlimit --nproc=0 -- '" PAIRVIEW_CLI "' '" + (base / "l").string() +
-                                "' '" + (base / "r").string() + "' >'" + (base / "out").string() + "' 2>'" +
-                                (base / "err").string() + "' </dev/null";
+    const std::string drop =
+        ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string command = drop + "prlimit --nproc=0 -- '" PAIRVIEW_CLI "' '" +
+                                (base / "l").string() + "' '" + (base / "r").string() + "' >'" +
+                                (base / "out").string() + "' 2>'" + (base / "err").string() +
+                                "' </dev/null";
     const int status = std::system(command.c_str());
     const std::string out = ReadAll(base / "out");
     const std::string err = ReadAll(base / "err");

@@ -26,7 +26,8 @@ using namespace std::chrono_literals;
 Reported ToReported(const ResultItem& item) {
     if (item.wParam == kResultEnd)
         return {'E', item.record ? "record with the end message" : ""};
-    return {item.wParam == kResultLeft ? 'L' : 'R', item.record ? Describe(*item.record) : "null record"};
+    return {item.wParam == kResultLeft ? 'L' : 'R',
+            item.record ? Describe(*item.record) : "null record"};
 }
 
 // Takes batches until the end message; the end must be the last item of its batch.
@@ -44,8 +45,8 @@ Messages TakeUntilEnd(CRunController& run) {
     return out;
 }
 
-bool StartRun(CRunController& run, CCompareEngine& engine, const RunOptions& o, const std::string& l,
-              const std::string& r) {
+bool StartRun(CRunController& run, CCompareEngine& engine, const RunOptions& o,
+              const std::string& l, const std::string& r) {
     if (!run.Reset())
         return false;
     ConfigureEngine(engine, o, l, r);
@@ -379,13 +380,14 @@ TEST(ResultQueueEnd, TheEndComesLastAndSurvivesADiscard) {
         bool discard;
     };
     const Case cases[] = {
-        {"only the end", 0, 1, false}, {"one at a time", 5, 1, false}, {"in pieces", 7, 3, false},
+        {"only the end", 0, 1, false},  {"one at a time", 5, 1, false}, {"in pieces", 7, 3, false},
         {"all at once", 4, 100, false}, {"discarded", 6, 2, true},
     };
     for (const Case& c : cases) {
         CResultQueue queue;
         for (std::size_t i = 0; i < c.results; ++i)
-            ASSERT_TRUE(queue.PostResult(kResultLeft, new FileRecord{std::to_string(i), "", 1, "", 0, 0}));
+            ASSERT_TRUE(
+                queue.PostResult(kResultLeft, new FileRecord{std::to_string(i), "", 1, "", 0, 0}));
         ASSERT_TRUE(queue.PostResult(kResultEnd, nullptr));
         EXPECT_EQ(queue.Size(), c.results + 1) << c.name;
         if (c.discard)

@@ -18,8 +18,7 @@
 
 namespace {
 
-QStringList ReadLines(const QString& path)
-{
+QStringList ReadLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -29,8 +28,7 @@ QStringList ReadLines(const QString& path)
     return lines;
 }
 
-QString Found(int count)
-{
+QString Found(int count) {
     return QString::fromUtf8(Str::FoundCount) + QString::number(count);
 }
 
@@ -40,8 +38,7 @@ struct ScriptedRun {
     RunOutcome outcome;
     unsigned threadsSeen = 12345;
 
-    int operator()(CCompareEngine* engine, IResultTarget* target)
-    {
+    int operator()(CCompareEngine* engine, IResultTarget* target) {
         threadsSeen = engine->GetThreads();
         target->PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 1700000000, 0});
         target->PostResult(kResultRight, new FileRecord{"b", "sub/", 1, "", 1700000000, 0});
@@ -52,20 +49,20 @@ struct ScriptedRun {
     }
 };
 
-std::shared_ptr<ScriptedRun> UseScript(CPXMainFrame* frame, RunOutcome outcome = {})
-{
+std::shared_ptr<ScriptedRun> UseScript(CPXMainFrame* frame, RunOutcome outcome = {}) {
     auto script = std::make_shared<ScriptedRun>();
     script->outcome = std::move(outcome);
     frame->GetRunController().SetWorkerProc(
-        [script](CCompareEngine* engine, IResultTarget* target) { return (*script)(engine, target); });
+        [script](CCompareEngine* engine, IResultTarget* target) {
+            return (*script)(engine, target);
+        });
     return script;
 }
 
 // Closes every message box shown while it lives, counting them; nothing of it outlives the test.
 class BoxWatch {
 public:
-    BoxWatch()
-    {
+    BoxWatch() {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -98,8 +95,7 @@ private Q_SLOTS:
     void realEngineNotesAFifo();
 };
 
-void TestRunOutcome::unreadEntries_data()
-{
+void TestRunOutcome::unreadEntries_data() {
     QTest::addColumn<QStringList>("paths");
     QTest::addColumn<QList<int>>("errors");
     QTest::addColumn<QStringList>("reasons");
@@ -114,8 +110,7 @@ void TestRunOutcome::unreadEntries_data()
 
 // The count gets ", не прочитано: N" when N entries could not be read; the log names each one,
 // path last, between the results and the closing line; no box: the run itself completed.
-void TestRunOutcome::unreadEntries()
-{
+void TestRunOutcome::unreadEntries() {
     QFETCH(QStringList, paths);
     QFETCH(QList<int>, errors);
     QFETCH(QStringList, reasons);
@@ -146,11 +141,11 @@ void TestRunOutcome::unreadEntries()
     QVERIFY(lines[4].endsWith(QStringLiteral("\t") + fixture.Path("c/a")));
     QVERIFY(lines[5].endsWith(QStringLiteral("\t") + fixture.Path("s/sub/b")));
     for (int i = 0; i < paths.size(); ++i)
-        QCOMPARE(lines[6 + i], QString::fromUtf8("Не прочитано (%1): %2").arg(reasons[i], paths[i]));
+        QCOMPARE(lines[6 + i],
+                 QString::fromUtf8("Не прочитано (%1): %2").arg(reasons[i], paths[i]));
 }
 
-void TestRunOutcome::failedRun_data()
-{
+void TestRunOutcome::failedRun_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("detail");
     QTest::addColumn<QString>("text");
@@ -159,15 +154,15 @@ void TestRunOutcome::failedRun_data()
     QTest::newRow("other, with its text")
         << int(RunFailure::Other) << QStringLiteral("vector::reserve")
         << QString::fromUtf8("Сравнение прервано: внутренняя ошибка (vector::reserve).");
-    QTest::newRow("other, without text") << int(RunFailure::Other) << QString()
-                                         << QString::fromUtf8("Сравнение прервано: внутренняя ошибка.");
+    QTest::newRow("other, without text")
+        << int(RunFailure::Other) << QString()
+        << QString::fromUtf8("Сравнение прервано: внутренняя ошибка.");
 }
 
 // A failed run brings a box like the other run messages (the window's title, warning icon, one
 // OK) saying why; the pane and the log say it too, so the partial lists do not pass for the
 // whole answer. The window is ready for the next run afterwards.
-void TestRunOutcome::failedRun()
-{
+void TestRunOutcome::failedRun() {
     QFETCH(int, failure);
     QFETCH(QString, detail);
     QFETCH(QString, text);
@@ -204,8 +199,7 @@ void TestRunOutcome::failedRun()
 }
 
 // What one run could not read, or its failure, is not carried into the next run's texts.
-void TestRunOutcome::nextRunStartsClean()
-{
+void TestRunOutcome::nextRunStartsClean() {
     FrameFixture fixture;
     QDir().mkpath(fixture.Path("c"));
     QDir().mkpath(fixture.Path("s"));
@@ -225,8 +219,7 @@ void TestRunOutcome::nextRunStartsClean()
     QCOMPARE(frame->GetStatusText(), Found(0));
 }
 
-void TestRunOutcome::threadsSetting_data()
-{
+void TestRunOutcome::threadsSetting_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<uint>("threads");
     QTest::newRow("not set") << QString() << 0u;
@@ -239,8 +232,7 @@ void TestRunOutcome::threadsSetting_data()
 
 // Start reads [Compare] Threads= from the INI file and hands it to the engine before the worker
 // starts; negative and unreadable values mean the engine's own choice (0).
-void TestRunOutcome::threadsSetting()
-{
+void TestRunOutcome::threadsSetting() {
     QFETCH(QString, value);
     QFETCH(uint, threads);
     FrameFixture fixture;
@@ -258,13 +250,13 @@ void TestRunOutcome::threadsSetting()
 // End to end with the real engine: a FIFO on both sides, compared by content, cannot be read.
 // Active once the engine notes such entries itself (a controller run on the same tree says
 // whether it does); the window then shows their number and logs them.
-void TestRunOutcome::realEngineNotesAFifo()
-{
+void TestRunOutcome::realEngineNotesAFifo() {
     FrameFixture fixture;
     MakeFile(fixture.Path("c/same.txt"), "1");
     MakeFile(fixture.Path("s/same.txt"), "1");
     for (const char* side : {"c/pipe", "s/pipe"})
-        QVERIFY(::mkfifo(QFile::encodeName(fixture.Path(QString::fromLatin1(side))).constData(), 0644) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(fixture.Path(QString::fromLatin1(side))).constData(),
+                         0644) == 0);
 
     CCompareEngine engine;
     std::size_t noted = 0;
@@ -288,11 +280,15 @@ void TestRunOutcome::realEngineNotesAFifo()
     fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
     fixture.SetLog(fixture.Path("fifo.log"));
     QVERIFY(fixture.RunToEnd());
-    QVERIFY2(frame->GetStatusText().endsWith(QString::fromUtf8(", не прочитано: ") + QString::number(noted)),
+    QVERIFY2(frame->GetStatusText().endsWith(QString::fromUtf8(", не прочитано: ") +
+                                             QString::number(noted)),
              qPrintable(frame->GetStatusText()));
     int logged = 0;
     for (const QString& line : ReadLines(fixture.Path("fifo.log")))
-        logged += line.startsWith(QString::fromUtf8("Не прочитано (")) && line.contains(QStringLiteral("pipe")) ? 1 : 0;
+        logged += line.startsWith(QString::fromUtf8("Не прочитано (")) &&
+                          line.contains(QStringLiteral("pipe"))
+                      ? 1
+                      : 0;
     QVERIFY(logged >= 1);
     QCOMPARE(logged, int(noted));
 }

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(RunOutcomeText, ReasonForEachError)
-{
+TEST(RunOutcomeText, ReasonForEachError) {
     struct Case {
         int error;
         const char* reason;
@@ -30,8 +29,7 @@ TEST(RunOutcomeText, ReasonForEachError)
         EXPECT_EQ(UnreadReasonText(UnreadEntry{"/x", c.error}), c.reason) << c.error;
 }
 
-TEST(RunOutcomeText, FailureSentence)
-{
+TEST(RunOutcomeText, FailureSentence) {
     struct Case {
         RunFailure failure;
         const char* detail;
