@@ -1,9 +1,7 @@
 #include "RunController.h"
 
 #include <exception>
-#include <new>
 #include <string>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -122,9 +120,11 @@ void CRunController::WaitTakeAllFor(std::chrono::milliseconds timeout,
 
 RunOutcome CRunController::EndRun() {
     JoinWorker();
-    m_queue.DiscardResults();
+    RunOutcome outcome = m_queue.TakeOutcome();
+    // Also an end the consumer did not take: the run is over either way.
+    m_queue.Clear();
     m_bRunExists = false;
-    return m_queue.TakeOutcome();
+    return outcome;
 }
 
 void CRunController::JoinWorker() {

@@ -74,7 +74,7 @@ public:
     /// Waits up to `timeout` for queued items, then moves all of them to `batch`.
     void WaitTakeAllFor(std::chrono::milliseconds timeout, std::vector<ResultItem>& batch);
     /// After the end message was taken: joins the worker, ends the run and returns its outcome
-    /// (what could not be read, and whether it failed). Results still queued are deleted.
+    /// (what could not be read, and whether it failed). Whatever is still queued is deleted.
     RunOutcome EndRun();
 
 private:

@@ -259,6 +259,12 @@ TEST(RunController, StopAtRandomMomentsLeavesOnlyTheEnd) {
         run.StopAndWait();
         EXPECT_FALSE(run.HasQueued());
     }
+    // A consumer that ends the run without taking the end still ends it.
+    ASSERT_TRUE(StartRun(run, engine, o, t.Path("l"), t.Path("r")));
+    run.StopAndWait();
+    EXPECT_TRUE(run.HasQueued());
+    run.EndRun();
+    EXPECT_FALSE(run.IsBusy());
     ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
     Messages expected = RunSteps(engine);
     expected.push_back({'E', ""});
