@@ -39,7 +39,9 @@ TEST(CliOutcome, AWorkerThatCannotStartFailsTheRun) {
     // Root ignores the process limit; the run drops to "nobody" first.
     const std::string drop =
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    const std::string command = drop + "prlimit --nproc=0 -- '" PAIRVIEW_CLI "' '" +
+    // The leak checker of a sanitizer build needs a thread of its own at exit: not here.
+    const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
+                                drop + "prlimit --nproc=0 -- '" PAIRVIEW_CLI "' '" +
                                 (base / "l").string() + "' '" + (base / "r").string() + "' >'" +
                                 (base / "out").string() + "' 2>'" + (base / "err").string() +
                                 "' </dev/null";
