@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <exception>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -22,26 +20,20 @@ CCliRun::CCliRun(const CliOptions& options)
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 
 int CCliRun::Run() {
-    m_engine.Reset();
+    m_run.Reset();
     m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize, m_options.byDate,
                        m_options.withSubfolders, m_options.mask, m_options.checkRoot,
                        m_options.searchRoot, m_options.ignoreList);
-    std::thread worker;
-    try {
-        worker = std::thread([this] { CompareThreadProc(&m_engine, &m_queue); });
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "pairview-cli: cannot start the worker thread: %s\n", e.what());
-        return CliExit::Failure;
-    }
+    // A worker that cannot be started ends the run at once, as a failure ExitStatus reports.
+    m_run.Start();
     ReceiveAll();
-    worker.join();
     return ExitStatus();
 }
 
 void CCliRun::ReceiveAll() {
     std::vector<ResultItem> batch;
     while (!m_ended) {
-        m_queue.WaitTakeAllFor(kPollPeriod, batch);
+        m_run.WaitTakeAllFor(kPollPeriod, batch);
         Print(batch);
         batch.clear();
         StopIfAsked();
@@ -87,10 +79,11 @@ void CCliRun::StopIfAsked() {
     }
     // Asked again on every pass: it does nothing before the worker has begun its run (the
     // state is still Idle then), nor after the run has ended by itself.
-    m_engine.RequestStop();
+    m_run.RequestStop();
 }
 
 int CCliRun::ExitStatus() {
+    const RunOutcome outcome = m_run.EndRun();
     const bool written = m_writer.Flush();
     if (!written) {
         m_progress.Clear();
@@ -98,10 +91,14 @@ int CCliRun::ExitStatus() {
                      std::strerror(m_writer.Error()));
         return CliExit::Failure;
     }
-    m_progress.Finish(m_writer.Count());
+    // A failed run ends without the final count line: its count is not the whole answer.
+    if (outcome.failure == RunFailure::None)
+        m_progress.Finish(m_writer.Count());
+    else
+        m_progress.Clear();
     if (StopSignalled())
         return CliExit::Interrupted;
-    if (!ReportOutcome(m_queue.TakeOutcome()))
+    if (!ReportOutcome(outcome))
         return CliExit::Failure;
     return m_writer.Count() > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
 }

@@ -5,14 +5,15 @@
 #include "RecordWriter.h"
 
 #include "engine/CompareEngine.h"
-#include "engine/ResultQueue.h"
+#include "engine/RunController.h"
 
 #include <string>
 #include <vector>
 
 /// One comparison run of pairview-cli: configures the engine exactly as the window's Start does,
-/// runs CompareThreadProc on a worker thread and prints every reported entry on this thread, in
-/// the order the worker posted them. Every posted record is deleted exactly once.
+/// runs it through the same run controller on a worker thread and prints every reported entry
+/// on this thread, in the order the worker posted them. Every posted record is deleted exactly
+/// once.
 class CCliRun {
 public:
     /// Takes options whose roots have been normalized and checked (RootCheck.h).
@@ -22,7 +23,6 @@ public:
     int Run();
 
 private:
-    bool StartWorker();
     void ReceiveAll();
     void Print(std::vector<ResultItem>& batch);
     void ShowProgress();
@@ -32,7 +32,7 @@ private:
 
     const CliOptions& m_options;
     CCompareEngine m_engine;
-    CResultQueue m_queue;
+    CRunController m_run{m_engine}; // after the engine, which it uses
     CRecordWriter m_writer;
     CProgress m_progress;
     bool m_stdoutIsTerminal;

@@ -3,7 +3,6 @@
 #include "CompareTool.h"
 #include "KeyIndicators.h"
 #include "ResultEvent.h"
-#include "ResultPoster.h"
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "panel/PXDialogBar.h"
@@ -14,6 +13,7 @@
 #include "res/Strings.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -28,7 +28,10 @@ constexpr int kShowMaximized = 3;
 
 } // namespace
 
-CPXMainFrame::CPXMainFrame() : QMainWindow(nullptr), m_pPoster(std::make_unique<CResultPoster>(this))
+CPXMainFrame::CPXMainFrame()
+    : QMainWindow(nullptr),
+      // Worker thread: one event per batch of results; postEvent is safe from any thread.
+      m_run(m_engine, [this] { QCoreApplication::postEvent(this, new CResultEvent); })
 {
     setObjectName(QStringLiteral("CPXMainFrame"));
     setWindowTitle(QString::fromUtf8(Str::FrameTitle));
@@ -67,8 +70,6 @@ CPXMainFrame::CPXMainFrame() : QMainWindow(nullptr), m_pPoster(std::make_unique<
 CPXMainFrame::~CPXMainFrame()
 {
     StopAndWait();
-    JoinWorker();
-    m_pCompareThread.reset();
 }
 
 void CPXMainFrame::CreateStatusBar()
@@ -265,8 +266,7 @@ void CPXMainFrame::customEvent(QEvent* event)
         QMainWindow::customEvent(event);
         return;
     }
-    m_pPoster->TakeResults(m_resultQueue);
-    if (!m_resultQueue.empty())
+    if (m_run.HasQueued())
         StartIdleTimer();
 }
 

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "QueuedResult.h"
 #include "ResultsLog.h"
 #include "engine/CompareEngine.h"
+#include "engine/RunController.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
-#include <array>
-#include <atomic>
-#include <deque>
 #include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 class CFileListView;
@@ -21,7 +16,6 @@ class CKeyIndicators;
 class CPXDialogBar;
 class CPXPageAdditional;
 class CPXPageSelectFolder;
-class CResultPoster;
 class QAction;
 class QLabel;
 class QMenu;
@@ -31,7 +25,8 @@ class QStatusBar;
 /// result lists, and the status bar (hidden until the first Start). It remembers its placement
 /// under "Window", routes the menu commands to the lists, and runs a comparison: Start, Stop,
 /// Reset, Compare, the result queue, the progress texts and the results log.
-/// User interface thread only; the worker reaches it only through posted CResultEvents.
+/// User interface thread only; the worker reaches it only through the run controller's
+/// wake-up, a posted CResultEvent.
 class CPXMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -82,23 +77,23 @@ public:
     /// Compare (1004): starts the external program with the selected left and right paths (as
     /// "%1" and "%2" of its words, or after them), as bytes; a failed start is shown in a box.
     void OnCompare();
-    /// Queues one result at the tail (the worker's results arrive through customEvent, which
-    /// queues them the same way); nothing else happens until idle time.
-    void OnCompareResult(int wParam, std::unique_ptr<FileRecord> record);
     /// Idle time: moves queued results into the lists (a bounded batch per call), handles the
-    /// end of a run. Does nothing while a stop waits.
+    /// end of a run.
     void ProcessNextResult();
     /// Stops a running worker, waits for it without dispatching events, and discards every
     /// queued result.
     void StopAndWait();
-    /// Shows `text` in the message pane; an empty text shows the found count.
+    /// Shows `text` in the message pane; an empty text shows the found count (after a run with
+    /// ", не прочитано: N" when entries could not be read, or why the run failed).
     void SetStatusText(const std::string& text);
 
     /// True when no run is busy: the engine is Idle or StopRequested, nothing is queued and no
     /// worker exists.
     bool IsRunIdle() const;
     /// True while a worker exists (from Start until its end has been handled).
-    bool IsWorkerActive() const { return m_pCompareThread != nullptr; }
+    bool IsWorkerActive() const { return m_run.IsBusy(); }
+    /// The run controller (its worker procedure can be replaced between runs).
+    CRunController& GetRunController() { return m_run; }
     /// The message pane's current text.
     QString GetStatusText() const;
     /// Results added to the lists in the current or last run.
@@ -119,7 +114,7 @@ Q_SIGNALS:
 protected:
     /// Saves the placement before the window closes.
     void closeEvent(QCloseEvent* event) override;
-    /// The worker's wake-up: moves the waiting results into the queue.
+    /// The worker's wake-up: results are waiting; idle passes take them.
     void customEvent(QEvent* event) override;
     /// The progress timer.
     void timerEvent(QTimerEvent* event) override;
@@ -158,9 +153,8 @@ private:
     void UpdateButtons();
 
     // Run control (PXMainFrameRun.cpp).
-    using SideBatches = std::array<std::vector<std::unique_ptr<FileRecord>>, 2>;
-    bool TakeBatch(SideBatches& batches);
-    std::size_t ShowBatch(const SideBatches& batches);
+    bool LogResults(const std::vector<ResultItem>& batch, std::size_t from);
+    std::size_t ShowResults(const std::vector<ResultItem>& batch);
     bool CheckInputs();
     void ShowInputError(const QString& text, QWidget* page, QWidget* field);
     void SaveAllSettings();
@@ -170,8 +164,7 @@ private:
     void StartProgressTimer();
     void KillProgressTimer();
     void HandleEndOfRun();
-    void DiscardQueue();
-    void JoinWorker();
+    void ShowOutcome(const RunOutcome& outcome);
     void StartIdleTimer();
 
     QStatusBar* m_wndStatusBar = nullptr;     ///< hidden until the first Start
@@ -179,18 +172,14 @@ private:
     std::string m_strCheckFolder;             ///< folder to check of the last run, ending with '/'
     std::string m_strSearchFolder;            ///< folder searched in of the last run, ending with '/'
     CCompareEngine m_engine;                  ///< the comparison engine
+    CRunController m_run;                     ///< the run's worker and result queue; after m_engine
     int m_nFoundCount = 0;                    ///< results added to the lists in this run
     int m_nTimerId = -1;                      ///< the progress timer, -1 when none runs
     CResultsLog m_log;                        ///< the results log of this run
     std::string m_strCompareTool;             ///< external comparison program; empty: none
     std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
-    std::deque<QueuedResult> m_resultQueue;   ///< received results not yet shown
-    bool m_bStopping = false;                 ///< true while a stop waits for the worker
-    bool m_bFocusStop = false;                ///< true from a start until Stop took the focus
-
-    std::unique_ptr<std::thread> m_pCompareThread; ///< the run's worker; null when none exists
-    std::atomic<bool> m_bWorkerDone{true};    ///< set by the worker when its procedure returned
-    std::unique_ptr<CResultPoster> m_pPoster;      ///< where the worker posts its results
+    int m_nUnreadCount = 0;                   ///< entries the last run could not read
+    std::string m_strRunFailure;              ///< why the last run failed; empty when it did not
     QTimer m_idleTimer;                       ///< 0 ms: idle passes while results are queued
     QLabel* m_pMessagePane = nullptr;         ///< status bar pane 0
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes

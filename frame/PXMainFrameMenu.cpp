@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 
 namespace {
 
@@ -258,11 +257,6 @@ void CPXMainFrame::UpdateButtons()
             if (enabled == (pass == 0))
                 m_wndDialogBar->SetButtonEnabled(id, enabled);
         }
-    }
-    if (m_bFocusStop && IsCommandEnabled(Cmd::Stop)) {
-        if (QPushButton* stop = m_wndDialogBar->GetButton(Cmd::Stop))
-            stop->setFocus(Qt::OtherFocusReason);
-        m_bFocusStop = false;
     }
 }
 

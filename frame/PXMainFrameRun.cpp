@@ -6,8 +6,7 @@
 #include "CommandLine.h"
 #include "DetachedProcess.h"
 #include "FolderChecks.h"
-#include "ResultEvent.h"
-#include "ResultPoster.h"
+#include "RunOutcomeText.h"
 #include "app/ProfileStore.h"
 #include "engine/CompareWorker.h"
 #include "lists/FileListView.h"
@@ -30,6 +29,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -39,6 +39,8 @@ constexpr int kProgressTimerMs = 100;
 // back to its events; large enough that the lists keep up with the engine.
 constexpr std::size_t kMaxBatch = 8192;
 constexpr qint64 kMaxBatchMs = 25;
+// Results taken from the run at a time within one pass; the time limit is checked between.
+constexpr std::size_t kChunk = 256;
 
 // Dots of the progress text, 0 to 9; they go on from one run to the next.
 int g_nProgressDots = 0;
@@ -72,7 +74,7 @@ bool CPXMainFrame::IsRunIdle() const
 {
     // The worker marker also covers the moments before the worker's first step and after its
     // last message, when the engine's state alone reads Idle.
-    return IsIdleState(m_engine.state.load()) && m_resultQueue.empty() && !IsWorkerActive();
+    return IsIdleState(m_engine.state.load()) && !IsWorkerActive();
 }
 
 // --- Start ---------------------------------------------------------------------------------
@@ -95,8 +97,10 @@ void CPXMainFrame::OnStart()
     if (!IsRunIdle())
         return;
     StartWorker(matchMode);
-    m_bFocusStop = true;
     UpdateCommandUI();
+    // Right after a start the focus moves to Stop, once.
+    if (QPushButton* stop = m_wndDialogBar->GetButton(Cmd::Stop); stop && IsCommandEnabled(Cmd::Stop))
+        stop->setFocus(Qt::OtherFocusReason);
     // The file type database is loaded while the folders are scanned, not when the first
     // result waits for it.
     QTimer::singleShot(0, this, [] { CFileTypeCache::Instance(); });
@@ -171,6 +175,8 @@ void CPXMainFrame::PrepareWindowForRun()
     ListPane(0)->DeleteAllItems();
     ListPane(1)->DeleteAllItems();
     m_nFoundCount = 0;
+    m_nUnreadCount = 0;
+    m_strRunFailure.clear();
 }
 
 void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& checkFolder,
@@ -189,16 +195,15 @@ void CPXMainFrame::StartWorker(bool matchMode)
     const CPXPageAdditional* options = OptionsPage();
     std::vector<IgnoreSequence> ignore;
     options->GetCheckedIgnoreSequences(ignore);
-    m_engine.Reset();
+    m_run.Reset(); // Start made sure that no run exists
+    // The reader threads: 0 (or a negative value) leaves the choice to the engine.
+    m_engine.SetThreads(static_cast<unsigned>(std::max(0, GetProfileInt("Compare", "Threads", 0))));
     m_engine.Configure(matchMode, options->IsByContentChecked(), options->IsBySizeChecked(),
                        options->IsByDateChecked(), folders->IsSubfoldersChecked(),
                        TextToPath(folders->GetMaskText()), m_strCheckFolder, m_strSearchFolder,
                        ignore);
-    m_bWorkerDone = false;
-    m_pCompareThread = std::make_unique<std::thread>([this] {
-        CompareThreadProc(&m_engine, m_pPoster.get());
-        m_bWorkerDone = true;
-    });
+    // When no thread can be made, the run ends at once as a failed run, through its end entry.
+    m_run.Start();
 }
 
 // --- Progress ------------------------------------------------------------------------------
@@ -229,19 +234,19 @@ void CPXMainFrame::timerEvent(QTimerEvent* event)
 
 void CPXMainFrame::SetStatusText(const std::string& text)
 {
-    if (text.empty())
-        m_pMessagePane->setText(QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount));
-    else
+    if (text.empty()) {
+        // A failed run says so first: its count is not the whole answer.
+        QString shown = m_strRunFailure.empty() ? QString()
+                                                : QString::fromUtf8(m_strRunFailure) + QLatin1Char(' ');
+        shown += QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
+        if (m_nUnreadCount > 0)
+            shown += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+        m_pMessagePane->setText(shown);
+    } else
         m_pMessagePane->setText(QString::fromUtf8(text));
 }
 
 // --- Results ---------------------------------------------------------------------------------
-
-void CPXMainFrame::OnCompareResult(int wParam, std::unique_ptr<FileRecord> record)
-{
-    m_resultQueue.push_back(QueuedResult{wParam, std::move(record)});
-    StartIdleTimer();
-}
 
 void CPXMainFrame::StartIdleTimer()
 {
@@ -251,61 +256,64 @@ void CPXMainFrame::StartIdleTimer()
 
 void CPXMainFrame::ProcessNextResult()
 {
-    if (m_bStopping || m_resultQueue.empty()) {
+    if (!m_run.HasQueued()) {
         m_idleTimer.stop();
         return;
     }
-    SideBatches batches;
-    const bool ended = TakeBatch(batches);
-    if (ShowBatch(batches) > 0)
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    std::vector<ResultItem> batch;
+    while (!ended && batch.size() < kMaxBatch && clock.elapsed() < kMaxBatchMs) {
+        const std::size_t from = batch.size();
+        if (m_run.TakeBatch(std::min(kChunk, kMaxBatch - from), batch) == 0)
+            break;
+        ended = LogResults(batch, from);
+    }
+    if (ShowResults(batch) > 0)
         SetStatusText(std::string());
     if (ended)
         HandleEndOfRun();
-    if (m_resultQueue.empty())
+    if (!m_run.HasQueued())
         m_idleTimer.stop();
     UpdateCommandUI();
 }
 
-// Takes queued results up to the batch limits, logging each one; true when the end entry was
-// taken.
-bool CPXMainFrame::TakeBatch(SideBatches& batches)
+// Logs the results of `batch` from index `from` on; true when the end entry was among them
+// (it is always the last item).
+bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t from)
 {
-    QElapsedTimer clock;
-    clock.start();
-    std::size_t count = 0;
-    while (!m_resultQueue.empty() && count < kMaxBatch && clock.elapsed() < kMaxBatchMs) {
-        QueuedResult entry = std::move(m_resultQueue.front());
-        m_resultQueue.pop_front();
+    for (std::size_t i = from; i < batch.size(); ++i) {
+        const ResultItem& entry = batch[i];
         // Results come only while pairing, so the first one ends the progress text.
         if (m_nTimerId != -1 && (entry.wParam == kResultEnd || IsPastScanning(m_engine.state.load())))
             KillProgressTimer();
         if (entry.wParam == kResultEnd)
             return true;
-        if (entry.lParam == nullptr)
+        if (!entry.record)
             continue;
-        const int side = entry.wParam == kResultLeft ? 0 : 1;
-        const std::string& root = side == 0 ? m_strCheckFolder : m_strSearchFolder;
-        m_log.WriteRecord(LogTimeText(), root + entry.lParam->folder + entry.lParam->name);
-        batches[side].push_back(std::move(entry.lParam));
-        ++count;
+        const std::string& root = entry.wParam == kResultLeft ? m_strCheckFolder : m_strSearchFolder;
+        m_log.WriteRecord(LogTimeText(), root + entry.record->folder + entry.record->name);
     }
     return false;
 }
 
-// Adds each side's records to its list in one insertion and counts them; returns how many.
-std::size_t CPXMainFrame::ShowBatch(const SideBatches& batches)
+// Adds each side's records of `batch` to its list in one insertion and counts them; returns
+// how many.
+std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch)
 {
+    std::vector<const FileRecord*> sides[2];
+    for (const ResultItem& entry : batch) {
+        if (entry.wParam != kResultEnd && entry.record)
+            sides[entry.wParam == kResultLeft ? 0 : 1].push_back(entry.record.get());
+    }
     std::size_t shown = 0;
     for (int side = 0; side < 2; ++side) {
-        if (batches[side].empty())
+        if (sides[side].empty())
             continue;
-        std::vector<const FileRecord*> records;
-        records.reserve(batches[side].size());
-        for (const auto& record : batches[side])
-            records.push_back(record.get());
-        ListPane(side)->AddFileRecords(records, side == 0 ? m_strCheckFolder : m_strSearchFolder);
-        m_nFoundCount += static_cast<int>(records.size());
-        shown += records.size();
+        ListPane(side)->AddFileRecords(sides[side], side == 0 ? m_strCheckFolder : m_strSearchFolder);
+        m_nFoundCount += static_cast<int>(sides[side].size());
+        shown += sides[side].size();
     }
     return shown;
 }
@@ -313,29 +321,35 @@ std::size_t CPXMainFrame::ShowBatch(const SideBatches& batches)
 void CPXMainFrame::HandleEndOfRun()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    DiscardQueue();
+    // Joins the worker; anything still queued is discarded.
+    const RunOutcome outcome = m_run.EndRun();
+    m_nUnreadCount = static_cast<int>(outcome.unread.size());
+    m_strRunFailure = RunFailureText(outcome);
+    for (const UnreadEntry& entry : outcome.unread)
+        m_log.WriteUnread(UnreadReasonText(entry), entry.path);
+    if (!m_strRunFailure.empty())
+        m_log.WriteFailure(m_strRunFailure);
     m_log.Finish();
     SetStatusText(std::string());
     m_wndDialogBar->PlayAnimation(false);
     FolderPage()->EnableControls(true);
     OptionsPage()->EnableControls(true);
-    JoinWorker();
-    m_pCompareThread.reset();
     UpdateCommandUI();
     if (QPushButton* start = m_wndDialogBar->GetButton(Cmd::Start))
         start->setFocus(Qt::OtherFocusReason);
     QApplication::restoreOverrideCursor();
+    ShowOutcome(outcome);
 }
 
-void CPXMainFrame::DiscardQueue()
+// A failed run is said in a box, as the other run messages are: its lists are not the whole
+// answer.
+void CPXMainFrame::ShowOutcome(const RunOutcome& outcome)
 {
-    m_resultQueue.clear();
-}
-
-void CPXMainFrame::JoinWorker()
-{
-    if (m_pCompareThread && m_pCompareThread->joinable())
-        m_pCompareThread->join();
+    if (outcome.failure == RunFailure::None)
+        return;
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(m_strRunFailure),
+                    QMessageBox::Ok, this);
+    box.exec();
 }
 
 // --- Stop, Reset, Compare ------------------------------------------------------------------
@@ -345,32 +359,20 @@ void CPXMainFrame::OnStop()
     if (IsRunIdle())
         return;
     StopAndWait();
-    // The end entry is queued at once; the next idle pass ends the run.
-    OnCompareResult(kResultEnd, nullptr);
+    // The run's end entry stays queued; the next idle pass ends the run.
+    StartIdleTimer();
 }
 
 void CPXMainFrame::StopAndWait()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_bStopping = true;
-    if (!IsIdleState(m_engine.state.load()) || !m_resultQueue.empty()) {
+    if (!IsIdleState(m_engine.state.load()) || m_run.HasQueued()) {
         SetStatusText(Str::Stopping);
         m_pMessagePane->repaint();
     }
-    // Before its first step the worker's engine still reads Idle, so the request is repeated
-    // until it lands or the worker is gone. The wait dispatches no events.
-    while (IsWorkerActive() && !m_bWorkerDone.load()) {
-        if (m_engine.RequestStop())
-            m_engine.WaitUntilNotStopping();
-        else
-            std::this_thread::yield();
-    }
-    JoinWorker();
-    // What the worker posted before it noticed the stop is discarded with the queue.
-    QCoreApplication::removePostedEvents(this, CResultEvent::kType);
-    m_pPoster->Discard();
-    DiscardQueue();
-    m_bStopping = false;
+    // Waits for the worker's final reset without dispatching events; what it posted before it
+    // noticed the stop is discarded, all but the end entry.
+    m_run.StopAndWait();
     QApplication::restoreOverrideCursor();
 }
 

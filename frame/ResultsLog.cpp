@@ -61,6 +61,16 @@ void CResultsLog::WriteRecord(const std::string& timeText, const std::string& fu
     WriteLine(timeText + '\t' + fullPath);
 }
 
+void CResultsLog::WriteUnread(const std::string& reason, const std::string& fullPath)
+{
+    WriteLine(std::string(Str::LogUnread) + " (" + reason + "): " + fullPath);
+}
+
+void CResultsLog::WriteFailure(const std::string& text)
+{
+    WriteLine(text);
+}
+
 void CResultsLog::Finish()
 {
     if (m_pFile == nullptr)

@@ -58,4 +58,11 @@ inline constexpr const char* LogNotAFile =
 inline constexpr const char* CompareToolFailed =
     "Не удалось запустить программу сравнения \"%s\".";
 
+// How a run ended when it could not read everything, or failed.
+inline constexpr const char* UnreadCount = ", не прочитано: "; // after the found count
+inline constexpr const char* RunFailed = "Сравнение прервано: "; // then the reason and "."
+inline constexpr const char* LogUnread = "Не прочитано";         // log line: "<this> (<reason>): <path>"
+inline constexpr const char* FailOutOfMemory = "недостаточно памяти";
+inline constexpr const char* FailInternal = "внутренняя ошибка";
+
 } // namespace Str
