@@ -17,7 +17,7 @@ constexpr std::chrono::milliseconds kPollPeriod{100};
 } // namespace
 
 CCliRun::CCliRun(const CliOptions& options)
-    : m_options(options), m_writer(stdout, options.print0 ? '\0' : '\n'),
+    : m_options(options), m_writer(stdout, options.format, options.print0),
       m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 
@@ -26,6 +26,8 @@ int CCliRun::Run() {
     m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize, m_options.byDate,
                        m_options.withSubfolders, m_options.mask, m_options.checkRoot,
                        m_options.searchRoot, m_options.ignoreList);
+    m_engine.SetExclusions(m_options.exclusions);
+    m_engine.SetTimeTolerance(m_options.timeWindow, m_options.ignoreHour);
     std::thread worker;
     try {
         worker = std::thread([this] { CompareThreadProc(&m_engine, &m_queue); });

@@ -8,7 +8,7 @@
 
 #include "FolderCursor.h"
 #include "NameSort.h"
-#include "Wildcard.h"
+#include "MaskList.h"
 
 
 bool CCompareEngine::StartSide(int side) {
@@ -33,7 +33,8 @@ void CCompareEngine::PopFolder() {
     if (!withSubfolders)
         return;
     for (const std::string& name : cursor->GetSubfolders())
-        PushFolder(cursor->GetRelativeFolder() + name + '/');
+        if (!exclusions.Excludes(cursor->GetRelativeFolder(), name, true))
+            PushFolder(cursor->GetRelativeFolder() + name + '/');
 }
 
 // Lists pending folders from the top until the top one has a matching entry or nothing is
@@ -53,7 +54,8 @@ void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::vector<std::
     CFolderCursor& cursor = *finders.back();
     const bool more = cursor.FindNextFile();
     // An entry removed since its folder was read is not recorded.
-    if (!cursor.IsDots() && !cursor.IsGone()) {
+    if (!cursor.IsDots() && !cursor.IsGone() &&
+        !exclusions.Excludes(cursor.GetRelativeFolder(), cursor.GetFileName(), cursor.IsDirectory())) {
         FileRecord record;
         record.folder = cursor.GetRelativeFolder();
         record.isFolder = cursor.IsDirectory() ? 1 : 0;

@@ -84,14 +84,20 @@ protected:
         return out;
     }
 
-    /// The expected output of records written as "L sub/f.txt" or "R a.txt".
+    /// The expected output of records written as "L sub/f.txt" or "R a.txt". Line-ended
+    /// records quote a path with a line feed as a shell reads it back ('a'$'\n''b'); NUL-ended
+    /// ones keep it raw.
     static std::string Records(const std::vector<std::string>& records, char end = '\n') {
         std::string out;
         for (const std::string& record : records) {
             const char side = record[0];
             out += side;
             out += '\t';
-            out += (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2);
+            std::string path = (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2);
+            const std::size_t feed = path.find('\n');
+            if (end == '\n' && feed != std::string::npos)
+                path = "'" + path.substr(0, feed) + "'$'\\n''" + path.substr(feed + 1) + "'";
+            out += path;
             out += end;
         }
         return out;
