@@ -254,7 +254,8 @@ tsv and csv open with the header line side, kind, path, size, modified; side is
 left or right, kind file or folder, size in bytes, modified ISO 8601 local
 time with its UTC offset. tsv writes \, tab, LF and CR in a path as \\, \t,
 \n, \r and other control bytes as \xHH; csv quotes as RFC 4180. json writes
-one object per line with the same members; a path that is not UTF-8 also gets path_hex, its bytes in hex.
+one object per line with the same members; a path that is not UTF-8 also
+gets path_hex, its bytes in hex.
 
 On a terminal, progress is shown on stderr. Ctrl+C stops the run; what was
 reported before the stop is still printed.
