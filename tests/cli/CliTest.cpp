@@ -230,6 +230,15 @@ const ErrorCase kErrorCases[] = {
     {"none mixed with a criterion",
      {"--by", "none,size", "{L}", "{R}"},
      "unknown criterion 'none'"},
+    {"bad --time-window", {"--time-window", "2s", "{L}", "{R}"}, "'2s' is not a number of seconds"},
+    {"negative --time-window", {"--time-window=-1", "{L}", "{R}"}, "'-1' is not a number"},
+    {"signed --time-window", {"--time-window=+1", "{L}", "{R}"}, "'+1' is not a number"},
+    {"empty --time-window", {"--time-window=", "{L}", "{R}"}, "'' is not a number"},
+    {"huge --time-window", {"--time-window", "2147483648", "{L}", "{R}"}, "'2147483648' is not"},
+    {"unknown --format", {"--format", "xml", "{L}", "{R}"}, "unknown format 'xml'"},
+    {"--print0 with csv", {"--print0", "--format", "csv", "{L}", "{R}"}, "plain format only"},
+    {"empty --exclude", {"--exclude", "/", "{L}", "{R}"}, "'/' names no folder or file"},
+    {"value given to --ignore-hour", {"--ignore-hour=1", "{L}", "{R}"}, "unknown option"},
     {"undecodable --ignore", {"--ignore", "%G1", "{L}", "{R}"}, "cannot decode '%G1'"},
     {"--ignore cut short", {"--ignore", "ab%4", "{L}", "{R}"}, "cannot decode 'ab%4'"},
     {"empty --ignore", {"--ignore", "", "{L}", "{R}"}, "the sequence is empty"},
@@ -280,7 +289,8 @@ TEST_F(CliTest, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     for (const char* word : {"--match", "--differ", "--by", "date,size,content", "none",
                              "--subfolders", "--no-subfolders", "--mask", "*.*", "--ignore",
-                             "%0D%0A", "100%%", "--print0", "--version", "130", "SIGINT"})
+                             "%0D%0A", "100%%", "--print0", "--version", "130", "SIGINT", "--exclude",
+                             "--time-window", "--ignore-hour", "--format", "*.c;*.h", "json"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const CliOutcome version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
