@@ -151,6 +151,7 @@ private:
     bool TakeBatch(SideBatches& batches);
     std::size_t ShowBatch(const SideBatches& batches);
     bool CheckInputs();
+    bool CheckCompareSettings();
     void ShowInputError(const QString& text, QWidget* page, QWidget* field);
     void SaveAllSettings();
     void PrepareWindowForRun();

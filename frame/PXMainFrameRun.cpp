@@ -6,6 +6,8 @@
 #include "FolderChecks.h"
 #include "ResultEvent.h"
 #include "ResultPoster.h"
+#include "app/CompareSettings.h"
+#include "app/ProfileStore.h"
 #include "engine/CompareWorker.h"
 #include "lists/FileListView.h"
 #include "lists/FileTypeCache.h"
@@ -137,7 +139,24 @@ bool CPXMainFrame::CheckInputs()
         ShowInputError(missing(LogFolderOf(logName)), options, options->GetLogEdit());
         return false;
     }
-    return true;
+    return CheckCompareSettings();
+}
+
+// The options kept only in the settings file: a value that cannot be used stops Start, so that
+// a run never quietly compares otherwise than the file says.
+bool CPXMainFrame::CheckCompareSettings()
+{
+    CompareSettings settings;
+    std::string key;
+    std::string value;
+    if (ReadCompareSettings(settings, key, value))
+        return true;
+    const QString text = QString::fromUtf8(Str::BadSetting)
+                             .arg(PathToText(GetProfileFileName()), QString::fromUtf8(kCompareSection),
+                                  QString::fromUtf8(key), QString::fromUtf8(value));
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+    return false;
 }
 
 void CPXMainFrame::ShowInputError(const QString& text, QWidget* page, QWidget* field)
@@ -183,6 +202,7 @@ void CPXMainFrame::StartWorker(bool matchMode)
                        options->IsByDateChecked(), folders->IsSubfoldersChecked(),
                        TextToPath(folders->GetMaskText()), m_strCheckFolder, m_strSearchFolder,
                        ignore);
+    ApplyCompareSettings(m_engine);
     m_bWorkerDone = false;
     m_pCompareThread = std::make_unique<std::thread>([this] {
         CompareThreadProc(&m_engine, m_pPoster.get());

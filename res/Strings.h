@@ -52,4 +52,8 @@ inline constexpr const char* FolderMissing =
 inline constexpr const char* Stopping =
     "Процесс сравнения папок прерван. Пожалуйста подождите...";                   // 231
 
+// Texts of our own (no resource id).
+inline constexpr const char* BadSetting =
+    "Неверное значение в файле настроек \"%1\": [%2] %3=%4. Исправьте его и повторите попытку.";
+
 } // namespace Str
