@@ -55,5 +55,7 @@ inline constexpr const char* Stopping =
 // Texts of our own (no resource id).
 inline constexpr const char* BadSetting =
     "Неверное значение в файле настроек \"%1\": [%2] %3=%4. Исправьте его и повторите попытку.";
+inline constexpr const char* ExportTitle = "Экспорт результатов";
+inline constexpr const char* ExportFailed = "Не удалось записать файл \"%1\": %2";
 
 } // namespace Str
