@@ -48,6 +48,8 @@ void AnswerNextFileDialog(SeenDialog* seen, const QString& path, const QString& 
             return;
         name->setText(QFileInfo(path).fileName());
         QMetaObject::invokeMethod(dialog, "accept");
+        // A dialog that refused the answer is closed, so that the test fails instead of hanging.
+        QTimer::singleShot(5000, dialog, [dialog] { dialog->reject(); });
     });
 }
 
