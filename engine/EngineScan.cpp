@@ -32,9 +32,10 @@ void CCompareEngine::PopFolder() {
     finders.pop_back();
     if (!withSubfolders)
         return;
-    for (const std::string& name : cursor->GetSubfolders())
+    for (const std::string& name : cursor->GetSubfolders()) {
         if (!exclusions.Excludes(cursor->GetRelativeFolder(), name, true))
             PushFolder(cursor->GetRelativeFolder() + name + '/');
+    }
 }
 
 // Lists pending folders from the top until the top one has a matching entry or nothing is
@@ -53,9 +54,11 @@ void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::vector<std::
         return;
     CFolderCursor& cursor = *finders.back();
     const bool more = cursor.FindNextFile();
-    // An entry removed since its folder was read is not recorded.
-    if (!cursor.IsDots() && !cursor.IsGone() &&
-        !exclusions.Excludes(cursor.GetRelativeFolder(), cursor.GetFileName(), cursor.IsDirectory())) {
+    // An excluded entry is left out before it is stat'ed; an entry removed since its folder was
+    // read is not recorded.
+    if (!cursor.IsDots() &&
+        !exclusions.Excludes(cursor.GetRelativeFolder(), cursor.GetFileName(), cursor.IsDirectory()) &&
+        !cursor.IsGone()) {
         FileRecord record;
         record.folder = cursor.GetRelativeFolder();
         record.isFolder = cursor.IsDirectory() ? 1 : 0;
