@@ -1,7 +1,9 @@
 #include "CliOptions.h"
 
+#include "engine/ExcludeRules.h"
 #include "panel/IgnoreDecoder.h"
 
+#include <charconv>
 #include <optional>
 
 #ifndef PAIRVIEW_VERSION
@@ -35,13 +37,31 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
         out.withSubfolders = false;
     else if (name == "--print0")
         out.print0 = true;
+    else if (name == "--ignore-hour")
+        out.ignoreHour = true;
     else
         return false;
     return true;
 }
 
 bool TakesValue(std::string_view name) {
-    return name == "--by" || name == "--mask" || name == "--ignore";
+    return name == "--by" || name == "--mask" || name == "--ignore" || name == "--exclude" ||
+           name == "--time-window" || name == "--format";
+}
+
+// A whole number of seconds, 0 to 2^31 - 1, in plain decimal digits.
+bool ParseSeconds(std::string_view text, std::uint32_t& seconds, std::string& error) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, code] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '+' || code != std::errc() || stop != end ||
+        value > 0x7FFFFFFFu) {
+        error = "--time-window: '" + std::string(text) +
+                "' is not a number of seconds (0 to 2147483647)";
+        return false;
+    }
+    seconds = value;
+    return true;
 }
 
 bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
@@ -51,6 +71,23 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
     if (name == "--mask") {
         out.mask = std::string(value);
         return true;
+    }
+    if (name == "--exclude") {
+        std::string pattern;
+        if (!NormalizeExcludePattern(value, pattern, error)) {
+            error = "--exclude: '" + std::string(value) + "' names no folder or file";
+            return false;
+        }
+        out.exclusions.push_back(std::move(pattern));
+        return true;
+    }
+    if (name == "--time-window")
+        return ParseSeconds(value, out.timeWindow, error);
+    if (name == "--format") {
+        if (ParseReportFormat(value, out.format))
+            return true;
+        error = "--format: unknown format '" + std::string(value) + "' (use plain, tsv, csv or json)";
+        return false;
     }
     return AddIgnoreValue(value, out, error);
 }
@@ -156,6 +193,8 @@ CliParseResult ParseCliOptions(int argc, const char* const* argv, CliOptions& ou
     if (roots.size() != 2)
         return Fail(roots.size() < 2 ? "two folders are needed: CHECK_FOLDER SEARCH_FOLDER"
                                      : "too many arguments: only two folders are compared");
+    if (out.print0 && out.format != ReportFormat::Plain)
+        return Fail("--print0 goes with the plain format only");
     out.checkRoot = roots[0];
     out.searchRoot = roots[1];
     return {};
@@ -180,23 +219,43 @@ Options:
                       none compares by name alone (default date,size,content)
   --subfolders        scan subfolders of both folders (default)
   --no-subfolders     scan only the folders themselves
-  --mask MASK         file-name mask: * any run of characters, ? one
-                      character, letter case ignored (default *.*, which
-                      matches every name)
+  --mask MASKS        file-name masks separated by ';' ("*.c;*.h"): * any
+                      run of characters, ? one character, letter case
+                      ignored (default *.*, which matches every name)
+  --exclude PATTERN   leave out entries of both trees; a pattern without '/'
+                      matches a file or folder name (node_modules, *.o), one
+                      with '/' the path of a folder relative to its root
+                      (build/out, */generated); an excluded folder is never
+                      entered; repeatable
+  --time-window SECS  dates at most SECS seconds apart count as equal (2 for
+                      copies on FAT drives; default 0)
+  --ignore-hour       dates one hour apart, give or take --time-window,
+                      count as equal (daylight saving shifts on FAT, exFAT)
   --ignore ENCODED    a byte sequence that content comparison may skip where
                       the files differ, percent-encoded as in the settings
                       file: %% is '%', %0D is the byte 0D, any other byte is
                       itself (abc, %0D%0A, 100%%); 1 to 256 bytes; repeatable,
                       tried longest first
-  --print0            end each record with NUL instead of a line feed
+  --format FORMAT     plain (default), tsv, csv or json (see Output)
+  --print0            plain records with the raw path, each ending with NUL
+                      instead of a line feed
   -h, --help          show this help and exit
   --version           show the version and exit
 Options may also be written --by=LIST; "--" ends the options.
 
 Output: one record per reported entry, in name order (for a name found on
-both sides its entries of CHECK_FOLDER first): the letter L (CHECK_FOLDER) or
-R (SEARCH_FOLDER), a tab, the full path (the folder as given with one
-trailing '/', the subfolder, the name), then a line feed or NUL.
+both sides its entries of CHECK_FOLDER first). The plain format: the letter L
+(CHECK_FOLDER) or R (SEARCH_FOLDER), a tab, the full path (the folder as given
+with one trailing '/', the subfolder, the name), then a line feed or NUL. A
+path holding control characters, bytes that are not UTF-8, or a single quote
+is quoted as a shell reads it back ('a'$'\n''b'), so that each record stays one
+line; with --print0 paths are written raw.
+tsv and csv open with the header line side, kind, path, size, modified; side is
+left or right, kind file or folder, size in bytes, modified ISO 8601 local
+time with its UTC offset. tsv writes \, tab, LF and CR in a path as \\, \t,
+\n, \r and other control bytes as \xHH; csv quotes as RFC 4180. json writes
+one object per line with the same members; a path that is not UTF-8 also
+gets path_hex, its bytes in hex.
 
 On a terminal, progress is shown on stderr. Ctrl+C stops the run; what was
 reported before the stop is still printed.
@@ -205,7 +264,9 @@ Exit status:
   0    nothing was reported
   1    at least one entry was reported
   2    usage error, bad --ignore value, a folder that does not exist or is
-       not a folder, or an output write error
+       not a folder, an output write error, something that could not be read
+       (named on stderr: "pairview-cli: cannot read PATH: reason"), or a run
+       that failed (for example out of memory)
   130  stopped by Ctrl+C (SIGINT)
 )";
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/IgnoreSequence.h"
+#include "report/ReportFormat.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +16,11 @@ struct CliOptions {
     bool byContent = true;      ///< Compare by content.
     bool withSubfolders = true; ///< Scan subfolders of both roots.
     bool print0 = false;        ///< End each record with NUL instead of a line feed.
-    std::string mask = "*.*";   ///< File-name mask; empty means "*.*" to the engine.
+    bool ignoreHour = false;    ///< Dates an hour apart (give or take timeWindow) are equal.
+    std::uint32_t timeWindow = 0; ///< Dates at most this many seconds apart are equal.
+    ReportFormat format = ReportFormat::Plain; ///< How records are written.
+    std::string mask = "*.*";   ///< File-name masks separated by ";"; empty means "*.*".
+    std::vector<std::string> exclusions; ///< Normalized --exclude patterns, in order.
     std::string checkRoot;      ///< Folder to check (left side), as typed.
     std::string searchRoot;     ///< Folder to search in (right side), as typed.
     std::vector<IgnoreSequence> ignoreList; ///< Decoded --ignore values, in command-line order.

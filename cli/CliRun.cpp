@@ -4,6 +4,7 @@
 #include "StopSignal.h"
 
 #include "engine/CompareWorker.h"
+#include "report/TerminalQuote.h"
 
 #include <chrono>
 #include <cstring>
@@ -15,7 +16,7 @@ constexpr std::chrono::milliseconds kPollPeriod{100};
 } // namespace
 
 CCliRun::CCliRun(const CliOptions& options)
-    : m_options(options), m_writer(stdout, options.print0 ? '\0' : '\n'),
+    : m_options(options), m_writer(stdout, options.format, options.print0),
       m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 
@@ -24,6 +25,8 @@ int CCliRun::Run() {
     m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize, m_options.byDate,
                        m_options.withSubfolders, m_options.mask, m_options.checkRoot,
                        m_options.searchRoot, m_options.ignoreList);
+    m_engine.SetExclusions(m_options.exclusions);
+    m_engine.SetTimeTolerance(m_options.timeWindow, m_options.ignoreHour);
     // A worker that cannot be started ends the run at once, as a failure ExitStatus reports.
     m_run.Start();
     ReceiveAll();
@@ -104,11 +107,16 @@ int CCliRun::ExitStatus() {
 }
 
 // Names on stderr what the run could not read, and a failed run. False when either is the
-// case: the results printed are then not the whole answer.
+// case: the results printed are then not the whole answer. Paths are quoted as the plain
+// results are, so that no name can write control sequences to the terminal.
 bool CCliRun::ReportOutcome(const RunOutcome& outcome) {
-    for (const UnreadEntry& entry : outcome.unread)
-        std::fprintf(stderr, "pairview-cli: cannot read %s: %s\n", entry.path.c_str(),
+    std::string quoted;
+    for (const UnreadEntry& entry : outcome.unread) {
+        quoted.clear();
+        AppendTerminalQuoted(entry.path, quoted);
+        std::fprintf(stderr, "pairview-cli: cannot read %s: %s\n", quoted.c_str(),
                      DescribeUnread(entry).c_str());
+    }
     if (outcome.failure != RunFailure::None)
         std::fprintf(stderr, "pairview-cli: the run failed: %s\n", DescribeFailure(outcome).c_str());
     return outcome.unread.empty() && outcome.failure == RunFailure::None;

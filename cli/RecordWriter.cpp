@@ -7,18 +7,21 @@ namespace {
 constexpr std::size_t kFlushAt = 64 * 1024;
 } // namespace
 
-CRecordWriter::CRecordWriter(std::FILE* out, char terminator)
-    : m_out(out), m_terminator(terminator) {
+CRecordWriter::CRecordWriter(std::FILE* out, ReportFormat format, bool print0)
+    : m_out(out), m_format(format), m_print0(print0) {
     m_buffer.reserve(kFlushAt + 4096);
+    m_buffer = ReportHeader(format);
 }
 
 void CRecordWriter::Write(bool left, const std::string& root, const FileRecord& record) {
-    m_buffer.push_back(left ? 'L' : 'R');
-    m_buffer.push_back('\t');
-    m_buffer.append(root);
-    m_buffer.append(record.folder);
-    m_buffer.append(record.name);
-    m_buffer.push_back(m_terminator);
+    m_path.assign(root);
+    m_path.append(record.folder);
+    m_path.append(record.name);
+    const ReportRecord report{left, record.isFolder != 0, m_path, record.size, record.modified};
+    if (m_print0)
+        AppendRawPlainRecord(report, '\0', m_buffer);
+    else
+        AppendReportRecord(m_format, report, m_buffer);
     ++m_count;
     if (m_buffer.size() >= kFlushAt)
         WriteBuffer();

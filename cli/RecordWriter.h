@@ -1,16 +1,18 @@
 #pragma once
 
 #include "engine/FileRecord.h"
+#include "report/ReportFormat.h"
 
 #include <cstdio>
 #include <string>
 
 /// Writes result records to a stdio stream through its own large buffer, one fwrite per
-/// flush: "L" or "R", a tab, root + folder + name, then the terminator.
+/// flush, in one of the record formats (report/ReportFormat.h) of root + folder + name.
 class CRecordWriter {
 public:
-    /// Writes to `out` (not owned); each record ends with `terminator`.
-    CRecordWriter(std::FILE* out, char terminator);
+    /// Writes to `out` (not owned) in `format`, starting with its header line. With `print0`
+    /// (plain format only) each record is "L" or "R", a tab and the raw path, ending with NUL.
+    CRecordWriter(std::FILE* out, ReportFormat format, bool print0);
 
     /// Appends one record; `root` ends with '/'. Flushes when the buffer is full.
     void Write(bool left, const std::string& root, const FileRecord& record);
@@ -29,7 +31,9 @@ private:
     void Fail();
 
     std::FILE* m_out;
-    char m_terminator;
+    ReportFormat m_format;
+    bool m_print0;
+    std::string m_path; // root + folder + name of the record being written, reused
     std::string m_buffer;
     std::size_t m_count = 0;
     bool m_failed = false;

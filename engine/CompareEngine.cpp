@@ -2,7 +2,7 @@
 
 #include "ContentFile.h"
 #include "FolderCursor.h"
-#include "Wildcard.h"
+#include "MaskList.h"
 
 #include <algorithm>
 
@@ -21,6 +21,8 @@ void CCompareEngine::Reset() {
     searchRoot.clear();
     CloseFinders();
     wildcard.reset();
+    exclusions = CExcludeRules();
+    dateTolerance = DateTolerance();
     leftFiles.clear();
     leftFiles.shrink_to_fit();
     rightFiles.clear();
@@ -88,7 +90,7 @@ void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, b
 }
 
 void CCompareEngine::Begin() {
-    wildcard = std::make_unique<CWildcard>(mask);
+    wildcard = std::make_unique<CMaskList>(mask);
     if (StartSide(kLeftSide) && !finders.empty())
         return;
     if (StartSide(kRightSide) && !finders.empty())

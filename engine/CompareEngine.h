@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DateTolerance.h"
+#include "ExcludeRules.h"
 #include "FileRecord.h"
 #include "IgnoreSequence.h"
 #include "RunOutcome.h"
@@ -14,7 +16,7 @@
 
 class CFolderCursor;
 class CContentFile;
-class CWildcard;
+class CMaskList;
 
 /// Run states of CCompareEngine::state.
 enum EngineState : int {
@@ -108,6 +110,15 @@ public:
     /// The value given to SetThreads.
     unsigned GetThreads() const noexcept { return threads; }
 
+    /// User interface thread, after Configure: entries both scans leave out (CExcludeRules
+    /// gives the pattern syntax). Reset clears them.
+    void SetExclusions(const std::vector<std::string>& patterns) { exclusions = CExcludeRules(patterns); }
+    /// User interface thread, after Configure: how far apart two dates may be and still pass the
+    /// date criterion (DateTolerance.h). Reset returns to exact equality.
+    void SetTimeTolerance(std::uint32_t seconds, bool ignoreHour) noexcept {
+        dateTolerance = DateTolerance{seconds, ignoreHour};
+    }
+
     /// Bytes per block of content comparison (the default is the fastest measured). Tests set
     /// small values; a value below the longest ignore sequence of the run is raised to it.
     /// Call only while no worker runs.
@@ -197,7 +208,9 @@ private:
     int ScanBlocks(CContentFile& left, CContentFile& right) const;
 
     std::vector<std::unique_ptr<CFolderCursor>> finders; // pending folders, top last
-    std::unique_ptr<CWildcard> wildcard;                 // `mask`, decoded once per run
+    std::unique_ptr<CMaskList> wildcard;                 // `mask`, decoded once per run
+    CExcludeRules exclusions;                            // SetExclusions
+    DateTolerance dateTolerance;                         // SetTimeTolerance
     // Folded names (NameOrder.h) of leftFiles and rightFiles, index for index, made by the sort
     // so that pairing compares names without folding them again.
     std::vector<std::string> leftKeys;

@@ -131,7 +131,7 @@ bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex
         return false;
     if (bySize && l.size != r.size)
         return false;
-    if (byDate && l.modified != r.modified)
+    if (byDate && !DatesEqual(l.modified, r.modified, dateTolerance))
         return false;
     if (!byContent || l.isFolder != 0)
         return true;

@@ -8,7 +8,7 @@
 
 #include "FolderCursor.h"
 #include "NameSort.h"
-#include "Wildcard.h"
+#include "MaskList.h"
 
 
 bool CCompareEngine::StartSide(int side) {
@@ -32,8 +32,10 @@ void CCompareEngine::PopFolder() {
     finders.pop_back();
     if (!withSubfolders)
         return;
-    for (const std::string& name : cursor->GetSubfolders())
-        PushFolder(cursor->GetRelativeFolder() + name + '/');
+    for (const std::string& name : cursor->GetSubfolders()) {
+        if (!exclusions.Excludes(cursor->GetRelativeFolder(), name, true))
+            PushFolder(cursor->GetRelativeFolder() + name + '/');
+    }
 }
 
 // Lists pending folders from the top until the top one has a matching entry or nothing is
@@ -52,8 +54,11 @@ void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::vector<std::
         return;
     CFolderCursor& cursor = *finders.back();
     const bool more = cursor.FindNextFile();
-    // An entry removed since its folder was read is not recorded.
-    if (!cursor.IsDots() && !cursor.IsGone()) {
+    // An excluded entry is left out before it is stat'ed; an entry removed since its folder was
+    // read is not recorded.
+    if (!cursor.IsDots() &&
+        !exclusions.Excludes(cursor.GetRelativeFolder(), cursor.GetFileName(), cursor.IsDirectory()) &&
+        !cursor.IsGone()) {
         FileRecord record;
         record.folder = cursor.GetRelativeFolder();
         record.isFolder = cursor.IsDirectory() ? 1 : 0;

@@ -1,6 +1,6 @@
 #include "FolderCursor.h"
 
-#include "Wildcard.h"
+#include "MaskList.h"
 
 #include <atomic>
 #include <cerrno>
@@ -47,7 +47,7 @@ CFolderCursor::~CFolderCursor() {
         close(fd);
 }
 
-bool CFolderCursor::FindFile(const std::string& root, const CWildcard& mask, bool withSubfolders) {
+bool CFolderCursor::FindFile(const std::string& root, const CMaskList& mask, bool withSubfolders) {
     listed = true;
     std::string path = root + relative;
     if (!relative.empty())

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class CWildcard;
+class CMaskList;
 
 /// Enumeration of one folder below a scan root: the engine's folder cursor. A cursor is made
 /// for a pending folder and read only when its turn comes (FindFile): one pass over the folder
@@ -36,7 +36,7 @@ public:
     /// match `mask` and, when `withSubfolders` is set, the names of its subfolders (links
     /// excepted). False when the folder cannot be read or nothing matches; the subfolders are
     /// kept either way.
-    bool FindFile(const std::string& root, const CWildcard& mask, bool withSubfolders);
+    bool FindFile(const std::string& root, const CMaskList& mask, bool withSubfolders);
     /// True once FindFile has been called.
     bool IsListed() const noexcept { return listed; }
     /// Makes the next matching entry current. False when the entry it has just made current is

@@ -3,6 +3,8 @@
 
 #include "PXMainFrame.h"
 
+#include "ResultsExport.h"
+
 #include "lists/FileListView.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageAdditional.h"
@@ -124,6 +126,8 @@ void CPXMainFrame::CreateMenus()
     file->addSeparator();
     AddCommand(file, Cmd::OpenContainingFolder, "Открыть содер&жащую объект папку");
     file->addSeparator();
+    AddCommand(file, Cmd::ExportResults, "&Экспорт результатов...");
+    file->addSeparator();
     AddCommand(file, Cmd::AppExit, "&Закрыть");
 
     QMenu* edit = AddMenu("&Правка");
@@ -219,6 +223,8 @@ bool CPXMainFrame::IsCommandEnabled(int id) const
         return listsShown;
     case Cmd::SaveResults: case Cmd::AppAbout: case Cmd::AppExit:
         return true;
+    case Cmd::ExportResults:
+        return IsRunIdle() && ListPane(0)->GetItemCount() + ListPane(1)->GetItemCount() > 0;
     default:
         return false; // Cmd::EditUndo has no handler
     }
@@ -271,6 +277,7 @@ void CPXMainFrame::OnCommand(int id)
     case Cmd::Stop: OnStop(); break;
     case Cmd::Reset: OnReset(); break;
     case Cmd::Compare: OnCompare(); break;
+    case Cmd::ExportResults: ExportResults(this, *ListPane(0), *ListPane(1)); break;
     case Cmd::AppExit: close(); break;
     case Cmd::AppAbout: Q_EMIT aboutRequested(); break;
     case Cmd::SaveResults:

@@ -7,6 +7,7 @@
 #include "DetachedProcess.h"
 #include "FolderChecks.h"
 #include "RunOutcomeText.h"
+#include "app/CompareSettings.h"
 #include "app/ProfileStore.h"
 #include "engine/CompareWorker.h"
 #include "lists/FileListView.h"
@@ -115,6 +116,16 @@ void CPXMainFrame::SaveAllSettings()
 }
 
 // The checks of Start, in order; the first failure is reported and ends Start.
+namespace {
+
+QString MissingFolderText(const std::string& folder)
+{
+    QString text = QString::fromUtf8(Str::FolderMissing);
+    return text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(folder));
+}
+
+} // namespace
+
 bool CPXMainFrame::CheckInputs()
 {
     CPXPageSelectFolder* folders = FolderPage();
@@ -126,24 +137,26 @@ bool CPXMainFrame::CheckInputs()
     }
     m_strCheckFolder = WithTrailingSlash(m_strCheckFolder);
     m_strSearchFolder = WithTrailingSlash(m_strSearchFolder);
-    const auto missing = [](const std::string& folder) {
-        QString text = QString::fromUtf8(Str::FolderMissing);
-        return text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(folder));
-    };
     if (!FolderExists(m_strCheckFolder)) {
-        ShowInputError(missing(m_strCheckFolder), folders, folders->GetCheckFolderCombo());
+        ShowInputError(MissingFolderText(m_strCheckFolder), folders, folders->GetCheckFolderCombo());
         return false;
     }
     if (!FolderExists(m_strSearchFolder)) {
-        ShowInputError(missing(m_strSearchFolder), folders, folders->GetFindFolderCombo());
+        ShowInputError(MissingFolderText(m_strSearchFolder), folders, folders->GetFindFolderCombo());
         return false;
     }
+    return CheckLogName() && CheckCompareSettings();
+}
+
+// With logging on, the log must be a regular file in an existing folder, or a new name there.
+bool CPXMainFrame::CheckLogName()
+{
     CPXPageAdditional* options = OptionsPage();
     const std::string logName = TextToPath(options->GetLogFileText());
     if (!options->m_bSaveResults || logName.empty())
         return true;
     if (!FolderExists(LogFolderOf(logName))) {
-        ShowInputError(missing(LogFolderOf(logName)), options, options->GetLogEdit());
+        ShowInputError(MissingFolderText(LogFolderOf(logName)), options, options->GetLogEdit());
         return false;
     }
     if (!IsUsableLogName(logName)) {
@@ -153,6 +166,23 @@ bool CPXMainFrame::CheckInputs()
         return false;
     }
     return true;
+}
+
+// The options kept only in the settings file: a value that cannot be used stops Start, so that
+// a run never quietly compares otherwise than the file says.
+bool CPXMainFrame::CheckCompareSettings()
+{
+    CompareSettings settings;
+    std::string key;
+    std::string value;
+    if (ReadCompareSettings(settings, key, value))
+        return true;
+    const QString text = QString::fromUtf8(Str::BadSetting)
+                             .arg(PathToText(GetProfileFileName()), QString::fromUtf8(kCompareSection),
+                                  QString::fromUtf8(key), QString::fromUtf8(value));
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+    return false;
 }
 
 void CPXMainFrame::ShowInputError(const QString& text, QWidget* page, QWidget* field)
@@ -202,6 +232,7 @@ void CPXMainFrame::StartWorker(bool matchMode)
                        options->IsByDateChecked(), folders->IsSubfoldersChecked(),
                        TextToPath(folders->GetMaskText()), m_strCheckFolder, m_strSearchFolder,
                        ignore);
+    ApplyCompareSettings(m_engine);
     // When no thread can be made, the run ends at once as a failed run, through its end entry.
     m_run.Start();
 }

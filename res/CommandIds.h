@@ -37,6 +37,7 @@ inline constexpr int AutoArrange = 59397;
 inline constexpr int LineUpIcons = 59412;
 
 inline constexpr int SaveResults = 140;
+inline constexpr int ExportResults = 141;
 inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 

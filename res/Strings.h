@@ -65,4 +65,9 @@ inline constexpr const char* LogUnread = "Не прочитано";         // l
 inline constexpr const char* FailOutOfMemory = "недостаточно памяти";
 inline constexpr const char* FailInternal = "внутренняя ошибка";
 
+inline constexpr const char* BadSetting =
+    "Неверное значение в файле настроек \"%1\": [%2] %3=%4. Исправьте его и повторите попытку.";
+inline constexpr const char* ExportTitle = "Экспорт результатов";
+inline constexpr const char* ExportFailed = "Не удалось записать файл \"%1\": %2";
+
 } // namespace Str

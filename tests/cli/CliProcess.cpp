@@ -12,8 +12,11 @@
 
 namespace {
 
-std::vector<char*> MakeArgv(const std::vector<std::string>& args) {
+std::vector<char*> MakeArgv(const std::vector<std::string>& args,
+                            const std::vector<std::string>& prefix = {}) {
     std::vector<char*> argv;
+    for (const std::string& word : prefix)
+        argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(const_cast<char*>(PAIRVIEW_CLI));
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -22,8 +25,9 @@ std::vector<char*> MakeArgv(const std::vector<std::string>& args) {
 }
 
 /// Forks and execs the binary with the given descriptors as stdout and stderr.
-pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd) {
-    std::vector<char*> argv = MakeArgv(args);
+pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd,
+            const std::vector<std::string>& prefix = {}) {
+    std::vector<char*> argv = MakeArgv(args, prefix);
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -89,6 +93,22 @@ bool HasEnded(pid_t pid) {
 CliOutcome RunCli(const std::vector<std::string>& args, const std::string& scratch) {
     CliOutcome outcome = RunCliTo(args, scratch + "/stdout", scratch);
     outcome.out = ReadFile(scratch + "/stdout");
+    return outcome;
+}
+
+CliOutcome RunCliUnder(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                       const std::string& scratch) {
+    const std::string outPath = scratch + "/stdout";
+    const std::string errPath = scratch + "/stderr";
+    const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    CliOutcome outcome;
+    const pid_t pid = Spawn(args, outFd, errFd, prefix);
+    ::close(outFd);
+    ::close(errFd);
+    Wait(pid, outcome);
+    outcome.out = ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
     return outcome;
 }
 

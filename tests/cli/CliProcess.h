@@ -16,6 +16,11 @@ struct CliOutcome {
 /// `scratch`; stdin is /dev/null. Waits for it to end.
 CliOutcome RunCli(const std::vector<std::string>& args, const std::string& scratch);
 
+/// The same with the binary started through the command `prefix` (such as setpriv and its
+/// options), which gets the binary's path and `args` after its own words.
+CliOutcome RunCliUnder(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
+                       const std::string& scratch);
+
 /// The same with stdout written to `outPath` (for example /dev/full), which is not read back.
 CliOutcome RunCliTo(const std::vector<std::string>& args, const std::string& outPath,
                     const std::string& scratch);

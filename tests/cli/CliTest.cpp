@@ -84,14 +84,20 @@ protected:
         return out;
     }
 
-    /// The expected output of records written as "L sub/f.txt" or "R a.txt".
+    /// The expected output of records written as "L sub/f.txt" or "R a.txt". Line-ended
+    /// records quote a path with a line feed as a shell reads it back ('a'$'\n''b'); NUL-ended
+    /// ones keep it raw.
     static std::string Records(const std::vector<std::string>& records, char end = '\n') {
         std::string out;
         for (const std::string& record : records) {
             const char side = record[0];
             out += side;
             out += '\t';
-            out += (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2);
+            std::string path = (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2);
+            const std::size_t feed = path.find('\n');
+            if (end == '\n' && feed != std::string::npos)
+                path = "'" + path.substr(0, feed) + "'$'\\n''" + path.substr(feed + 1) + "'";
+            out += path;
             out += end;
         }
         return out;
@@ -224,6 +230,15 @@ const ErrorCase kErrorCases[] = {
     {"none mixed with a criterion",
      {"--by", "none,size", "{L}", "{R}"},
      "unknown criterion 'none'"},
+    {"bad --time-window", {"--time-window", "2s", "{L}", "{R}"}, "'2s' is not a number of seconds"},
+    {"negative --time-window", {"--time-window=-1", "{L}", "{R}"}, "'-1' is not a number"},
+    {"signed --time-window", {"--time-window=+1", "{L}", "{R}"}, "'+1' is not a number"},
+    {"empty --time-window", {"--time-window=", "{L}", "{R}"}, "'' is not a number"},
+    {"huge --time-window", {"--time-window", "2147483648", "{L}", "{R}"}, "'2147483648' is not"},
+    {"unknown --format", {"--format", "xml", "{L}", "{R}"}, "unknown format 'xml'"},
+    {"--print0 with csv", {"--print0", "--format", "csv", "{L}", "{R}"}, "plain format only"},
+    {"empty --exclude", {"--exclude", "/", "{L}", "{R}"}, "'/' names no folder or file"},
+    {"value given to --ignore-hour", {"--ignore-hour=1", "{L}", "{R}"}, "unknown option"},
     {"undecodable --ignore", {"--ignore", "%G1", "{L}", "{R}"}, "cannot decode '%G1'"},
     {"--ignore cut short", {"--ignore", "ab%4", "{L}", "{R}"}, "cannot decode 'ab%4'"},
     {"empty --ignore", {"--ignore", "", "{L}", "{R}"}, "the sequence is empty"},
@@ -274,7 +289,8 @@ TEST_F(CliTest, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     for (const char* word : {"--match", "--differ", "--by", "date,size,content", "none",
                              "--subfolders", "--no-subfolders", "--mask", "*.*", "--ignore",
-                             "%0D%0A", "100%%", "--print0", "--version", "130", "SIGINT"})
+                             "%0D%0A", "100%%", "--print0", "--version", "130", "SIGINT", "--exclude",
+                             "--time-window", "--ignore-hour", "--format", "*.c;*.h", "json"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const CliOutcome version = Run({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -1,0 +1,58 @@
+#include "CompareSettings.h"
+
+#include "ProfileStore.h"
+#include "engine/CompareEngine.h"
+#include "engine/ExcludeRules.h"
+
+#include <charconv>
+
+namespace {
+
+// A whole number in plain decimal digits, at most `highest`; spaces were trimmed by the store.
+bool ParseWhole(const std::string& text, std::uint32_t highest, std::uint32_t& value) {
+    std::uint32_t parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, code] = std::from_chars(text.data(), end, parsed);
+    if (text.empty() || code != std::errc() || stop != end || parsed > highest)
+        return false;
+    value = parsed;
+    return true;
+}
+
+} // namespace
+
+bool ReadCompareSettings(CompareSettings& out, std::string& badKey, std::string& badValue) {
+    out = CompareSettings{};
+    bool good = true;
+    const auto fail = [&](const char* key, const std::string& value) {
+        if (good) {
+            badKey = key;
+            badValue = value;
+        }
+        good = false;
+    };
+    const std::string exclude = GetProfileString(kCompareSection, "Exclude", "");
+    std::string error;
+    if (!ParseExcludeList(exclude, out.exclusions, error)) {
+        out.exclusions.clear();
+        fail("Exclude", exclude);
+    }
+    const std::string window = GetProfileString(kCompareSection, "TimeWindow", "");
+    if (!window.empty() && !ParseWhole(window, 0x7FFFFFFFu, out.timeWindow))
+        fail("TimeWindow", window);
+    const std::string hour = GetProfileString(kCompareSection, "IgnoreHour", "");
+    std::uint32_t ignoreHour = 0;
+    if (!hour.empty() && !ParseWhole(hour, 1, ignoreHour))
+        fail("IgnoreHour", hour);
+    out.ignoreHour = ignoreHour != 0;
+    return good;
+}
+
+void ApplyCompareSettings(CCompareEngine& engine) {
+    CompareSettings settings;
+    std::string key;
+    std::string value;
+    ReadCompareSettings(settings, key, value);
+    engine.SetExclusions(settings.exclusions);
+    engine.SetTimeTolerance(settings.timeWindow, settings.ignoreHour);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCompareEngine;
+
+/// The run options that live only in the settings file, section [Compare]: Exclude (patterns
+/// separated by ";", as `--exclude` takes them), TimeWindow (seconds, 0 to 2147483647) and
+/// IgnoreHour (0 or 1). Missing or empty keys mean no exclusion, 0 and 0.
+struct CompareSettings {
+    std::vector<std::string> exclusions; ///< Normalized exclusion patterns, in order.
+    std::uint32_t timeWindow = 0;        ///< Dates this many seconds apart are equal.
+    bool ignoreHour = false;             ///< Dates an hour apart (give or take the window) are equal.
+};
+
+/// Section of the settings file holding these keys.
+inline constexpr const char* kCompareSection = "Compare";
+
+/// Reads the keys from the settings file (ProfileStore.h). Returns false when one holds a value
+/// it cannot use, with `badKey` and `badValue` naming it; `out` then keeps the defaults for
+/// that key.
+bool ReadCompareSettings(CompareSettings& out, std::string& badKey, std::string& badValue);
+
+/// Reads the keys and hands them to `engine` with SetExclusions and SetTimeTolerance; call it
+/// after Configure. A key that cannot be read counts as missing (Start checks them first).
+void ApplyCompareSettings(CCompareEngine& engine);

@@ -1,0 +1,99 @@
+#include "ResultsExport.h"
+
+#include "app/ProfileStore.h"
+#include "lists/FileListView.h"
+#include "res/PathText.h"
+#include "res/Strings.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSaveFile>
+
+namespace {
+
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+const QString kJsonFilter = QStringLiteral("JSON (*.json)");
+
+void AppendList(ReportFormat format, const CFileListView& list, bool left, bool selectionOnly,
+                std::string& out) {
+    std::vector<int> rows;
+    if (selectionOnly) {
+        rows = list.SelectedRows();
+    } else {
+        rows.resize(static_cast<std::size_t>(list.GetItemCount()));
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            rows[row] = static_cast<int>(row);
+    }
+    for (const int row : rows) {
+        const FileRecord& record = list.RecordAt(row);
+        const std::string path = list.GetItemPath(row);
+        const ReportRecord report{left, record.isFolder != 0, path, record.size, record.modified};
+        AppendReportRecord(format, report, out);
+    }
+}
+
+// The file to write and its format, from a save dialog; empty when the user cancelled.
+QString AskExportFile(QWidget* parent, ReportFormat& format) {
+    const std::string folder = GetProfileString(kExportSection, kExportFolderKey, "");
+    QFileDialog dialog(parent, QString::fromUtf8(Str::ExportTitle), PathToText(folder),
+                       kCsvFilter + QStringLiteral(";;") + kJsonFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    // The suffix follows the file type, so that the dialog's own overwrite question sees the
+    // name that will be written.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter == kJsonFilter ? QStringLiteral("json") : QStringLiteral("csv"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString path = dialog.selectedFiles().constFirst();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("json"))
+        format = ReportFormat::Json;
+    else if (suffix == QLatin1String("csv"))
+        format = ReportFormat::Csv;
+    else
+        format = dialog.selectedNameFilter() == kJsonFilter ? ReportFormat::Json : ReportFormat::Csv;
+    return path;
+}
+
+} // namespace
+
+std::string BuildResultsExport(ReportFormat format, const CFileListView& left,
+                               const CFileListView& right, bool selectionOnly) {
+    std::string out = ReportHeader(format);
+    AppendList(format, left, true, selectionOnly, out);
+    AppendList(format, right, false, selectionOnly, out);
+    return out;
+}
+
+bool WriteResultsExport(const QString& path, const std::string& text, QString& error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool ExportResults(QWidget* parent, const CFileListView& left, const CFileListView& right) {
+    ReportFormat format = ReportFormat::Csv;
+    const QString path = AskExportFile(parent, format);
+    if (path.isEmpty())
+        return false;
+    WriteProfileString(kExportSection, kExportFolderKey, TextToPath(QFileInfo(path).absolutePath()));
+    const bool selectionOnly = !left.SelectedRows().empty() || !right.SelectedRows().empty();
+    QString error;
+    if (WriteResultsExport(path, BuildResultsExport(format, left, right, selectionOnly), error))
+        return true;
+    const QString text = QString::fromUtf8(Str::ExportFailed).arg(path, error);
+    QMessageBox box(QMessageBox::Warning, parent != nullptr ? parent->window()->windowTitle() : QString(),
+                    text, QMessageBox::Ok, parent);
+    box.exec();
+    return false;
+}

@@ -1,0 +1,149 @@
+#include "ReportFormat.h"
+
+#include "IsoTime.h"
+#include "TerminalQuote.h"
+
+namespace {
+
+const char* SideText(const ReportRecord& record) {
+    return record.left ? "left" : "right";
+}
+
+const char* KindText(const ReportRecord& record) {
+    return record.isFolder ? "folder" : "file";
+}
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+void AppendHex(std::string_view bytes, std::string& out) {
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        out += kHexDigits[b >> 4];
+        out += kHexDigits[b & 15];
+    }
+}
+
+void AppendTsvField(std::string_view text, std::string& out) {
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                out += "\\x";
+                out += kHexDigits[static_cast<unsigned char>(c) >> 4];
+                out += kHexDigits[c & 15];
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+}
+
+void AppendCsvField(std::string_view text, std::string& out) {
+    const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                        (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) {
+        out.append(text);
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void AppendSeparated(const ReportRecord& record, char separator, bool csv, std::string& out) {
+    out += SideText(record);
+    out += separator;
+    out += KindText(record);
+    out += separator;
+    if (csv)
+        AppendCsvField(record.path, out);
+    else
+        AppendTsvField(record.path, out);
+    out += separator;
+    out += std::to_string(record.size);
+    out += separator;
+    out += FormatIsoTime(record.modified);
+    out += '\n';
+}
+
+} // namespace
+
+bool ParseReportFormat(std::string_view name, ReportFormat& format) {
+    if (name == "plain")
+        format = ReportFormat::Plain;
+    else if (name == "tsv")
+        format = ReportFormat::Tsv;
+    else if (name == "csv")
+        format = ReportFormat::Csv;
+    else if (name == "json")
+        format = ReportFormat::Json;
+    else
+        return false;
+    return true;
+}
+
+std::string ReportHeader(ReportFormat format) {
+    switch (format) {
+    case ReportFormat::Tsv: return "side\tkind\tpath\tsize\tmodified\n";
+    case ReportFormat::Csv: return "side,kind,path,size,modified\n";
+    case ReportFormat::Plain:
+    case ReportFormat::Json: break;
+    }
+    return {};
+}
+
+void AppendRawPlainRecord(const ReportRecord& record, char terminator, std::string& out) {
+    out += record.left ? 'L' : 'R';
+    out += '\t';
+    out.append(record.path);
+    out += terminator;
+}
+
+void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object) {
+    object.String("side", SideText(record));
+    object.String("kind", KindText(record));
+    if (!object.String("path", record.path)) {
+        std::string hex;
+        AppendHex(record.path, hex);
+        object.String("path_hex", hex);
+    }
+    object.Number("size", record.size);
+    const std::string modified = FormatIsoTime(record.modified);
+    if (modified.empty())
+        object.Null("modified");
+    else
+        object.String("modified", modified);
+}
+
+void AppendReportRecord(ReportFormat format, const ReportRecord& record, std::string& out) {
+    switch (format) {
+    case ReportFormat::Plain:
+        out += record.left ? 'L' : 'R';
+        out += '\t';
+        AppendTerminalQuoted(record.path, out);
+        out += '\n';
+        return;
+    case ReportFormat::Tsv:
+        AppendSeparated(record, '\t', false, out);
+        return;
+    case ReportFormat::Csv:
+        AppendSeparated(record, ',', true, out);
+        return;
+    case ReportFormat::Json: {
+        CJsonObject object(out);
+        AppendJsonRecordMembers(record, object);
+        object.Close();
+        out += '\n';
+        return;
+    }
+    }
+}

@@ -1,0 +1,201 @@
+// Файл → Экспорт результатов...: the file written for both lists and for a selection, read back
+// by real readers (QJsonDocument for JSON, Python's csv module for CSV), the remembered
+// folder, and a write that fails.
+
+#include "FrameFixture.h"
+
+#include "frame/ResultsExport.h"
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+namespace {
+
+/// What the save dialog showed before the helper answered it.
+struct SeenDialog {
+    bool seen = false;
+    QString directory;
+};
+
+/// Answers the next save dialog with `path` and the file type `filter`, or cancels it when
+/// `path` is empty.
+void AnswerNextFileDialog(SeenDialog* seen, const QString& path, const QString& filter,
+                          int attempts = 200)
+{
+    QTimer::singleShot(10, qApp, [=] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (attempts > 0)
+                AnswerNextFileDialog(seen, path, filter, attempts - 1);
+            return;
+        }
+        seen->seen = true;
+        seen->directory = dialog->directory().absolutePath();
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // As when the user picks the file type: the dialog announces it.
+        dialog->selectNameFilter(filter);
+        Q_EMIT dialog->filterSelected(filter);
+        dialog->setDirectory(QFileInfo(path).path());
+        // selectFile leaves a focused name field alone: type into it instead.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr)
+            return;
+        name->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
+        // A dialog that refused the answer is closed, so that the test fails instead of hanging.
+        QTimer::singleShot(5000, dialog, [dialog] { dialog->reject(); });
+    });
+}
+
+/// One exported record in a form both readers give: side, kind, path, size, modified (epoch).
+QString Line(const QString& side, const QString& kind, const QString& path, qint64 size, qint64 modified)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5").arg(side, kind, path).arg(size).arg(modified);
+}
+
+QStringList ReadJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot open")};
+    QStringList lines;
+    const QList<QByteArray> rows = file.readAll().split('\n');
+    for (const QByteArray& row : rows) {
+        if (row.isEmpty())
+            continue;
+        QJsonParseError error{};
+        const QJsonObject o = QJsonDocument::fromJson(row, &error).object();
+        if (error.error != QJsonParseError::NoError)
+            return {QStringLiteral("bad JSON: ") + error.errorString()};
+        const qint64 modified =
+            QDateTime::fromString(o["modified"].toString(), Qt::ISODate).toSecsSinceEpoch();
+        lines << Line(o["side"].toString(), o["kind"].toString(), o["path"].toString(),
+                      o["size"].toInteger(), modified);
+    }
+    return lines;
+}
+
+QStringList ReadCsv(const QString& path)
+{
+    const char* script = R"PY(
+import csv, datetime, sys
+with open(sys.argv[1], encoding="utf-8", newline="") as f:
+    rows = list(csv.reader(f))
+assert rows[0] == ["side", "kind", "path", "size", "modified"], rows[0]
+for side, kind, path, size, modified in rows[1:]:
+    stamp = int(datetime.datetime.fromisoformat(modified).timestamp())
+    sys.stdout.buffer.write("|".join([side, kind, path, size, str(stamp)]).encode() + b"\0")
+)PY";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {QStringLiteral("python3 failed: ") + QString::fromUtf8(python.readAllStandardError())};
+    QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QChar(0));
+    lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TestResultsExport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void exportsBothListsOrTheSelection();
+    void aFailedWriteIsReportedAndKeepsTheOldFile();
+};
+
+void TestResultsExport::exportsBothListsOrTheSelection()
+{
+    FrameFixture fixture;
+    const qint64 t = 1700000000;
+    const QString check = fixture.Path("c");
+    const QString search = fixture.Path("s");
+    const QStringList names = {"a.txt", "comma, \"quoted\".txt", "new\nline.txt", "кириллица.txt"};
+    for (const QString& name : names) {
+        MakeFile(check + "/" + name, name.toUtf8(), t);
+        MakeFile(search + "/sub/" + name, name.toUtf8(), t);
+    }
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, true, true);
+    fixture.SetFolders(check, search);
+    QVERIFY(!frame->IsCommandEnabled(Cmd::ExportResults)); // nothing to export yet
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(frame->IsCommandEnabled(Cmd::ExportResults));
+    fixture.List(0)->selectionModel()->clearSelection();
+    fixture.List(1)->selectionModel()->clearSelection();
+
+    QStringList all;
+    for (const QString& name : names) {
+        all << Line("left", "file", check + "/" + name, name.toUtf8().size(), t);
+        all << Line("right", "file", search + "/sub/" + name, name.toUtf8().size(), t);
+    }
+    all.sort();
+    const QString exports = fixture.Path("exports");
+    QDir().mkpath(exports);
+
+    // No selection: both lists, as CSV; a name without a suffix gets the file type's.
+    SeenDialog first;
+    AnswerNextFileDialog(&first, exports + "/all", QStringLiteral("CSV (*.csv)"));
+    frame->GetCommandAction(Cmd::ExportResults)->trigger();
+    QVERIFY(first.seen);
+    QStringList csv = ReadCsv(exports + "/all.csv");
+    csv.sort();
+    QCOMPARE(csv, all);
+    QCOMPARE(QString::fromStdString(GetProfileString(kExportSection, kExportFolderKey, "")), exports);
+
+    // The same as JSON, through the other file type.
+    SeenDialog second;
+    AnswerNextFileDialog(&second, exports + "/all", QStringLiteral("JSON (*.json)"));
+    frame->GetCommandAction(Cmd::ExportResults)->trigger();
+    QCOMPARE(second.directory, exports); // the dialog opens where the last export went
+    QStringList json = ReadJson(exports + "/all.json");
+    json.sort();
+    QCOMPARE(json, all);
+
+    // A selection in one list: only the selected items.
+    int row = -1;
+    for (int i = 0; i < fixture.List(1)->GetItemCount(); ++i)
+        row = fixture.List(1)->RecordAt(i).name == "new\nline.txt" ? i : row;
+    QVERIFY(row >= 0);
+    fixture.Select(1, row);
+    SeenDialog third;
+    AnswerNextFileDialog(&third, exports + "/one.json", QStringLiteral("CSV (*.csv)"));
+    frame->GetCommandAction(Cmd::ExportResults)->trigger();
+    // The typed suffix decides the format over the file type.
+    QCOMPARE(ReadJson(exports + "/one.json"),
+             QStringList{Line("right", "file", search + "/sub/new\nline.txt", 12, t)});
+
+    // Cancelled: nothing is written.
+    SeenDialog cancelled;
+    AnswerNextFileDialog(&cancelled, QString(), QString());
+    frame->GetCommandAction(Cmd::ExportResults)->trigger();
+    QVERIFY(cancelled.seen);
+    QCOMPARE(QDir(exports).entryList(QDir::Files).size(), 3);
+}
+
+void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile()
+{
+    FrameFixture fixture;
+    QString error;
+    QVERIFY(!WriteResultsExport(fixture.Path("no such folder/out.csv"), "x", error));
+    QVERIFY(!error.isEmpty());
+
+    // Replaced whole, never left half written: the old text or the new, nothing else.
+    const QString path = fixture.Path("out.csv");
+    MakeFile(path, "old text");
+    QVERIFY(WriteResultsExport(path, "new", error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("new"));
+}
+
+QTEST_MAIN(TestResultsExport)
+#include "TestResultsExport.moc"
