@@ -35,6 +35,12 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
         out.withSubfolders = false;
     else if (name == "--print0")
         out.print0 = true;
+    else if (name == "--explain")
+        out.explain = true;
+    else if (name == "--folders")
+        out.folders = true;
+    else if (name == "--folders-only")
+        out.foldersOnly = true;
     else
         return false;
     return true;
@@ -189,6 +195,20 @@ Options:
                       itself (abc, %0D%0A, 100%%); 1 to 256 bytes; repeatable,
                       tried longest first
   --print0            end each record with NUL instead of a line feed
+  --explain           under each result, one line per file of its name on the
+                      other side: TAB, decides|passes|fails, TAB, L or R, TAB,
+                      path, then TAB date=equal|newer|older, TAB
+                      size=equal|larger|smaller, TAB content=equal|different|
+                      not read (PATH: WHY)|not compared, "-" where the
+                      criterion is not used; "decides" marks the first that
+                      passes every criterion, the one that made it match;
+                      content is compared again now, for these files only
+  --folders           after the results, one line per folder of CHECK_FOLDER
+                      holding a file: COVERED/TOTAL, TAB, PERCENT, TAB, folder,
+                      deepest last; a file is covered when a matching file is
+                      anywhere in SEARCH_FOLDER, so a folder at 100 can be
+                      deleted without losing a file (of those the mask selects)
+  --folders-only      the folder lines instead of the results
   -h, --help          show this help and exit
   --version           show the version and exit
 Options may also be written --by=LIST; "--" ends the options.
@@ -198,6 +218,7 @@ both sides its entries of CHECK_FOLDER first): the letter L (CHECK_FOLDER) or
 R (SEARCH_FOLDER), a tab, the full path (the folder as given with one
 trailing '/', the subfolder, the name), then a line feed or NUL.
 
+With --explain or --folders the results are printed when the run has ended.
 On a terminal, progress is shown on stderr. Ctrl+C stops the run; what was
 reported before the stop is still printed.
 

@@ -14,6 +14,9 @@ struct CliOptions {
     bool byContent = true;      ///< Compare by content.
     bool withSubfolders = true; ///< Scan subfolders of both roots.
     bool print0 = false;        ///< End each record with NUL instead of a line feed.
+    bool explain = false;       ///< Print each result's candidates under it.
+    bool folders = false;       ///< Print the covered share of each folder after the results.
+    bool foldersOnly = false;   ///< Print the folder lines instead of the results.
     std::string mask = "*.*";   ///< File-name mask; empty means "*.*" to the engine.
     std::string checkRoot;      ///< Folder to check (left side), as typed.
     std::string searchRoot;     ///< Folder to search in (right side), as typed.

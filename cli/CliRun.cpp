@@ -18,6 +18,7 @@ constexpr std::chrono::milliseconds kPollPeriod{100};
 
 CCliRun::CCliRun(const CliOptions& options)
     : m_options(options), m_writer(stdout, options.print0 ? '\0' : '\n'),
+      m_insight(options.explain, options.folders, options.foldersOnly, options.print0 ? '\0' : '\n'),
       m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 
@@ -26,6 +27,7 @@ int CCliRun::Run() {
     m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize, m_options.byDate,
                        m_options.withSubfolders, m_options.mask, m_options.checkRoot,
                        m_options.searchRoot, m_options.ignoreList);
+    m_engine.SetKeepSnapshot(m_insight.Keeps());
     std::thread worker;
     try {
         worker = std::thread([this] { CompareThreadProc(&m_engine, &m_queue); });
@@ -60,7 +62,11 @@ void CCliRun::Print(std::vector<ResultItem>& batch) {
             m_ended = true;
         } else if (result.record) {
             const bool left = result.wParam == kResultLeft;
-            m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot, *result.record);
+            ++m_received;
+            if (m_insight.Keeps())
+                m_insight.Keep(left, std::move(result.record));
+            else
+                m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot, *result.record);
         }
         result.record.reset();
     }
@@ -75,7 +81,7 @@ void CCliRun::ShowProgress() {
     if (state == ScanCheck || state == ScanSearch)
         m_progress.Scanning(m_engine.GetFoundCount());
     else
-        m_progress.Results(m_writer.Count());
+        m_progress.Results(m_received);
 }
 
 void CCliRun::StopIfAsked() {
@@ -91,6 +97,11 @@ void CCliRun::StopIfAsked() {
 }
 
 int CCliRun::ExitStatus() {
+    const RunOutcome outcome = m_queue.TakeOutcome();
+    if (m_insight.Keeps()) {
+        m_progress.Clear();
+        m_insight.Write(m_writer, outcome, m_options.checkRoot, m_options.searchRoot);
+    }
     const bool written = m_writer.Flush();
     if (!written) {
         m_progress.Clear();
@@ -98,12 +109,12 @@ int CCliRun::ExitStatus() {
                      std::strerror(m_writer.Error()));
         return CliExit::Failure;
     }
-    m_progress.Finish(m_writer.Count());
+    m_progress.Finish(m_received);
     if (StopSignalled())
         return CliExit::Interrupted;
-    if (!ReportOutcome(m_queue.TakeOutcome()))
+    if (!ReportOutcome(outcome))
         return CliExit::Failure;
-    return m_writer.Count() > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
+    return m_received > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
 }
 
 // Names on stderr what the run could not read, and a failed run. False when either is the
