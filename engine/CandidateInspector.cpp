@@ -28,15 +28,20 @@ std::pair<std::size_t, std::size_t> NameRange(const Files& files, std::string_vi
 
 // Why `path` cannot be read, asked the way content comparison opens it; empty when it can
 // be opened. Only a regular file is ever opened (opening a FIFO or a device can act on it).
-std::string WhyUnreadable(const std::string& path) {
+std::string WhyUnreadable(const std::string& path, int& error) {
+    error = 0;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+        return std::strerror(error);
+    }
     if (!S_ISREG(st.st_mode))
         return "not a regular file";
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
+    if (fd < 0) {
+        error = errno;
+        return std::strerror(error);
+    }
     ::close(fd);
     return std::string();
 }
@@ -144,14 +149,15 @@ void CCandidateInspector::CompareContents(const std::string& leftPath, const std
     // The comparison says only that one of the two could not be read: find which, and why.
     candidate.content = ContentOutcome::NotRead;
     for (const std::string* path : {&leftPath, &rightPath}) {
-        std::string why = WhyUnreadable(*path);
+        std::string why = WhyUnreadable(*path, candidate.notReadError);
         if (!why.empty()) {
             candidate.notReadPath = *path;
             candidate.notReadReason = std::move(why);
             return;
         }
     }
-    candidate.notReadReason = "read error"; // both open now: a read failed, or the file changed
+    candidate.notReadReason = std::strerror(EIO); // both open now: a read failed, or the file changed
+    candidate.notReadError = EIO;
 }
 
 bool CCandidateInspector::RelativeFolder(std::string_view root, std::string_view fullFolder,

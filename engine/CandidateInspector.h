@@ -33,6 +33,7 @@ struct Candidate {
     ContentOutcome content = ContentOutcome::NotAsked;
     std::string notReadPath;   ///< For ContentOutcome::NotRead: the path that could not be read.
     std::string notReadReason; ///< For ContentOutcome::NotRead: why (errno text, "not a regular file").
+    int notReadError = 0;      ///< For ContentOutcome::NotRead: the errno; 0 for "not a regular file".
     bool passes = false;       ///< Passes every selected criterion of the run.
 };
 

@@ -2,6 +2,7 @@
 
 #include "CompareTool.h"
 #include "KeyIndicators.h"
+#include "ListInsight.h"
 #include "ResultEvent.h"
 #include "ResultPoster.h"
 #include "app/ProfileStore.h"
@@ -51,6 +52,8 @@ CPXMainFrame::CPXMainFrame() : QMainWindow(nullptr), m_pPoster(std::make_unique<
         connect(ListPane(column), &CFileListView::selectionChangedSignal, this,
                 &CPXMainFrame::UpdateCommandUI);
     }
+    m_pInsight = std::make_unique<CListInsight>(m_wndDialogBar, this);
+    m_engine.SetKeepSnapshot(true); // a completed run's candidates and folder counts
 
     ApplyTrackingSizes();
     resize(ClientMinWidth(), ClientMinHeight());

@@ -18,6 +18,7 @@
 
 class CFileListView;
 class CKeyIndicators;
+class CListInsight;
 class CPXDialogBar;
 class CPXPageAdditional;
 class CPXPageSelectFolder;
@@ -105,6 +106,8 @@ public:
     CPXDialogBar* GetDialogBar() const { return m_wndDialogBar; }
     /// The status bar.
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
+    /// The candidate panel and folder view of the results.
+    CListInsight* GetInsight() const { return m_pInsight.get(); }
     /// The external comparison program; empty when none is usable.
     const std::string& GetCompareTool() const { return m_strCompareTool; }
 
@@ -183,4 +186,5 @@ private:
     QLabel* m_pMessagePane = nullptr;         ///< status bar pane 0
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;        ///< one action per command id
+    std::unique_ptr<CListInsight> m_pInsight; ///< candidate panel, folder view; goes first
 };

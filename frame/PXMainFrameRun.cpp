@@ -3,6 +3,8 @@
 
 #include "PXMainFrame.h"
 
+#include "ListInsight.h"
+
 #include "FolderChecks.h"
 #include "ResultEvent.h"
 #include "ResultPoster.h"
@@ -310,6 +312,7 @@ void CPXMainFrame::HandleEndOfRun()
     OptionsPage()->EnableControls(true);
     JoinWorker();
     m_pCompareThread.reset();
+    m_pInsight->OnRunEnded(m_pPoster->TakeOutcome());
     UpdateCommandUI();
     if (QPushButton* start = m_wndDialogBar->GetButton(Cmd::Start))
         start->setFocus(Qt::OtherFocusReason);
