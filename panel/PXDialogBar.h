@@ -157,5 +157,5 @@ private:
     double m_dLastShare = 0.5;      ///< share used when the widths read add up to nothing
     QWidget* m_pBottomPanel = nullptr; ///< the panel below the lists, or null
     bool m_bBottomWanted = true;    ///< the panel below the lists is shown with them
-    int m_nBottomHeight = 140;      ///< height asked for the panel below the lists
+    int m_nBottomHeight = 110;      ///< height asked for the panel below the lists
 };
