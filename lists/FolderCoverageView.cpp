@@ -81,12 +81,14 @@ CFolderCoverageView::CFolderCoverageView(QWidget* parent) : QDialog(parent) {
                               Utf8(Str::ColumnPercent)});
     m_pTree->setUniformRowHeights(true);
     m_pTree->setSortingEnabled(true);
-    m_pTree->header()->setSectionResizeMode(ColFolder, QHeaderView::Stretch);
     m_pTree->header()->setStretchLastSection(false);
+    m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pTree->header()->setSectionResizeMode(ColFolder, QHeaderView::Stretch);
     layout->addWidget(m_pTree, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(this);
     m_pWholeList = buttons->addButton(Utf8(Str::WholeLeftListButton), QDialogButtonBox::ActionRole);
     m_pWholeList->setEnabled(false);
+    buttons->addButton(Utf8(Str::CloseButton), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
     connect(m_pWholeList, &QPushButton::clicked, this, [this] { Q_EMIT wholeListRequested(); });
@@ -145,8 +147,6 @@ void CFolderCoverageView::SetFolders(const std::vector<FolderCoverage>& folders,
     m_pTree->expandToDepth(0);
     m_pTree->setSortingEnabled(true);
     m_pTree->sortByColumn(ColFolder, Qt::AscendingOrder);
-    for (int col = ColFiles; col < ColCount; ++col)
-        m_pTree->resizeColumnToContents(col);
 }
 
 void CFolderCoverageView::SetWholeListEnabled(bool enabled) {

@@ -47,5 +47,6 @@ inline constexpr const char* FolderUnread = "Не всё удалось проч
 inline constexpr const char* FolderAll = "все файлы есть в другой папке";
 inline constexpr const char* FolderNone = "ни одного файла нет в другой папке";
 inline constexpr const char* WholeLeftListButton = "Весь левый список";
+inline constexpr const char* CloseButton = "Закрыть";
 
 } // namespace Str
