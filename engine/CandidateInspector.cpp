@@ -98,6 +98,8 @@ Inspection CCandidateInspector::Inspect(int side, std::size_t index) {
             result.deciding = static_cast<int>(result.candidates.size());
         result.candidates.push_back(std::move(candidate));
     }
+    // A cancelled content comparison answers "different": nothing here can be trusted then.
+    result.cancelled = m_engine.state.load(std::memory_order_acquire) == StopRequested;
     return result;
 }
 

@@ -45,12 +45,14 @@ struct Inspection {
     const FileRecord* entry = nullptr; ///< The entry itself (owned by the snapshot).
     std::vector<Candidate> candidates; ///< In the order the run tried them (name order).
     int deciding = -1; ///< Index in `candidates` of the first that passes; -1 when none does.
+    bool cancelled = false; ///< Cancel came before the end: the outcomes mean nothing.
 };
 
 /// Answers, for one entry of a completed run, which entries of the other side it was compared
 /// with and how each fares on the run's criteria. Content is compared now, with the engine's
 /// content comparison and the run's ignore list, only for the candidates that pass the other
-/// criteria. Not thread-safe: one thread uses one inspector; the snapshot may be shared.
+/// criteria. One thread inspects with one inspector (Cancel may come from any other); the
+/// snapshot may be shared.
 class CCandidateInspector {
 public:
     /// Inspects entries of `snapshot` (not null), which it keeps alive.
@@ -66,6 +68,10 @@ public:
     Inspection Inspect(int side, std::size_t index);
     /// FindEntry, then Inspect; `found` is false when there is no such entry.
     Inspection Inspect(int side, std::string_view folder, std::string_view name);
+
+    /// Any thread: makes a running or later Inspect end at once (between content blocks),
+    /// marked `cancelled`. For good: an inspector cancelled is not used again.
+    void Cancel() noexcept { m_engine.state.store(StopRequested, std::memory_order_release); }
 
     /// `fullFolder` made relative to `root` (both as the lists and the snapshot hold them);
     /// false when it does not lie under the root.

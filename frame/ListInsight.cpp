@@ -7,6 +7,7 @@
 #include "lists/ItemTexts.h"
 #include "panel/PXDialogBar.h"
 #include "res/InsightStrings.h"
+#include "res/PathText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,6 +20,8 @@ namespace {
 // A selection change is inspected once the selection has been quiet this long, so that moving
 // through a list compares no content on the way.
 constexpr int kRefreshDelayMs = 60;
+// An inspection that takes longer than this says so in the panel.
+constexpr int kBusyDelayMs = 200;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -34,6 +37,9 @@ CListInsight::CListInsight(CPXDialogBar* bar, QWidget* window)
     m_refreshTimer.setSingleShot(true);
     m_refreshTimer.setInterval(kRefreshDelayMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &CListInsight::RefreshPanel);
+    m_busyTimer.setSingleShot(true);
+    m_busyTimer.setInterval(kBusyDelayMs);
+    connect(&m_busyTimer, &QTimer::timeout, this, &CListInsight::ShowBusy);
     for (int column = 0; column < 2; ++column) {
         CFileListView* list = bar->GetListPane(column);
         connect(list, &CFileListView::selectionChangedSignal, this,
@@ -44,14 +50,18 @@ CListInsight::CListInsight(CPXDialogBar* bar, QWidget* window)
     connect(m_pPanel, &CCandidatePanel::heightRequested, bar, &CPXDialogBar::SetBottomPanelHeight);
 }
 
-CListInsight::~CListInsight() = default;
+CListInsight::~CListInsight()
+{
+    m_pNext.reset();
+    CancelJob();
+    if (m_pJob && m_pJob->thread.joinable())
+        m_pJob->thread.join();
+}
 
 void CListInsight::OnRunEnded(RunOutcome outcome) {
     m_snapshot = std::move(outcome.snapshot);
-    m_pInspector.reset();
     m_folders.clear();
     if (m_snapshot) {
-        m_pInspector = std::make_unique<CCandidateInspector>(m_snapshot);
         CFolderCoverage coverage(*m_snapshot);
         const CFileListView* left = m_pBar->GetListPane(0);
         for (int row = 0; row < left->GetItemCount(); ++row)
@@ -85,39 +95,93 @@ void CListInsight::OnSelectionChanged(int column) {
 void CListInsight::RefreshPanelNow() {
     m_refreshTimer.stop();
     RefreshPanel();
+    while (m_pJob) {
+        m_pJob->thread.join();
+        OnJobDone(m_pJob.get());
+    }
 }
 
 void CListInsight::RefreshPanel() {
-    if (!m_pInspector) {
+    ++m_nGeneration; // whatever runs now answers an older question
+    m_pNext.reset();
+    if (!m_snapshot) {
+        CancelJob();
         m_pPanel->ShowMessage(QString::fromUtf8(Str::CandidatesAfterRun));
         return;
     }
     const CFileListView* list = m_pBar->GetListPane(m_nLastColumn);
     const std::vector<int> rows = list->SelectedRows();
     if (rows.size() != 1) {
+        CancelJob();
         m_pPanel->ShowMessage(QString::fromUtf8(Str::CandidatesSelectOne));
         return;
     }
     const FileRecord& record = list->RecordAt(rows.front());
-    const int side = m_nLastColumn == 0 ? kLeftSide : kRightSide;
-    const std::string& root = side == kLeftSide ? m_snapshot->checkRoot : m_snapshot->searchRoot;
-    std::string folder;
-    Inspection inspection;
-    inspection.side = side;
-    // Content is compared now, for this entry's candidates only.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (CCandidateInspector::RelativeFolder(root, record.folder, folder))
-        inspection = m_pInspector->Inspect(side, folder, record.name);
-    m_pPanel->ShowInspection(inspection, *m_snapshot, JoinItemPath(record.folder, record.name));
-    QApplication::restoreOverrideCursor();
+    auto job = std::make_unique<Job>();
+    job->generation = m_nGeneration;
+    job->side = m_nLastColumn == 0 ? kLeftSide : kRightSide;
+    job->name = record.name;
+    job->path = JoinItemPath(record.folder, record.name);
+    const std::string& root = job->side == kLeftSide ? m_snapshot->checkRoot : m_snapshot->searchRoot;
+    if (!CCandidateInspector::RelativeFolder(root, record.folder, job->folder)) {
+        CancelJob();
+        Inspection none;
+        none.side = job->side;
+        m_pPanel->ShowInspection(none, *m_snapshot, job->path);
+        return;
+    }
+    job->inspector = std::make_unique<CCandidateInspector>(m_snapshot);
+    // One inspection at a time: a newer question waits until the older one has stopped.
+    m_pNext = std::move(job);
+    if (m_pJob)
+        CancelJob();
+    else
+        StartJob();
+}
+
+void CListInsight::StartJob() {
+    m_pJob = std::move(m_pNext);
+    Job* job = m_pJob.get();
+    job->thread = std::thread([this, job] {
+        job->result = job->inspector->Inspect(job->side, job->folder, job->name);
+        // Delivered on the user interface thread; dropped if this object is gone by then.
+        QMetaObject::invokeMethod(this, [this, job] { OnJobDone(job); }, Qt::QueuedConnection);
+    });
+    m_busyTimer.start();
+}
+
+void CListInsight::OnJobDone(const Job* job) {
+    if (!m_pJob || m_pJob.get() != job)
+        return; // already taken (RefreshPanelNow)
+    if (m_pJob->thread.joinable())
+        m_pJob->thread.join();
+    m_busyTimer.stop();
+    const std::unique_ptr<Job> done = std::move(m_pJob);
+    if (done->generation == m_nGeneration && !done->result.cancelled && m_snapshot
+        && &done->inspector->Snapshot() == m_snapshot.get())
+        m_pPanel->ShowInspection(done->result, *m_snapshot, done->path);
+    if (m_pNext)
+        StartJob();
+}
+
+void CListInsight::CancelJob() {
+    if (m_pJob)
+        m_pJob->inspector->Cancel();
+}
+
+void CListInsight::ShowBusy() {
+    if (m_pJob && m_pJob->generation == m_nGeneration)
+        m_pPanel->ShowMessage(QString::fromUtf8(Str::CandidatesComparing) + PathToText(m_pJob->path));
 }
 
 void CListInsight::OnListsCleared() {
     if (m_bOwnChange)
         return;
     // A new run or Reset: what was known belongs to the old results.
+    ++m_nGeneration;
+    m_pNext.reset();
+    CancelJob();
     m_snapshot.reset();
-    m_pInspector.reset();
     m_folders.clear();
     m_hiddenLeft.clear();
     m_bFiltered = false;

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CCandidatePanel;
@@ -21,7 +22,8 @@ class QWidget;
 /// What the window tells about the results of a completed run beyond the lists: the candidate
 /// panel below them (why the selected item is listed) and the "По папкам" view of the left
 /// side, with the left list filtered to a folder from there. Keeps the run's snapshot until the
-/// lists are emptied. User interface thread only.
+/// lists are emptied. User interface thread only; the candidates' contents are compared on a
+/// thread of their own, so that large files do not hold the window up.
 class CListInsight : public QObject {
     Q_OBJECT
 
@@ -56,10 +58,29 @@ public:
     CFolderCoverageView* FolderView() const { return m_pFolderView; }
     /// The folder counts of the last completed run.
     const std::vector<FolderCoverage>& Folders() const { return m_folders; }
-    /// Runs a pending panel refresh now (tests; the refresh otherwise waits for a quiet moment).
+    /// Runs a pending panel refresh now and waits for its inspection (tests; the refresh
+    /// otherwise waits for a quiet moment and shows its answer when it comes).
     void RefreshPanelNow();
+    /// True while an inspection runs on its thread.
+    bool IsInspecting() const { return m_pJob != nullptr; }
 
 private:
+    /// One inspection on its own thread, with its own inspector so that it can be cancelled.
+    struct Job {
+        unsigned generation = 0;
+        std::unique_ptr<CCandidateInspector> inspector;
+        int side = 0;
+        std::string folder; // relative to the side's root
+        std::string name;
+        std::string path;   // the item's full path, for the title
+        Inspection result;
+        std::thread thread;
+    };
+
+    void StartJob();
+    void OnJobDone(const Job* job);
+    void CancelJob();
+    void ShowBusy();
     void OnSelectionChanged(int column);
     void RefreshPanel();
     void OnListsCleared();
@@ -72,7 +93,10 @@ private:
     CCandidatePanel* m_pPanel = nullptr;             // owned by the bar
     QPointer<CFolderCoverageView> m_pFolderView;     // owned by the window
     std::shared_ptr<const RunSnapshot> m_snapshot;   // null until a run completes
-    std::unique_ptr<CCandidateInspector> m_pInspector;
+    std::unique_ptr<Job> m_pJob;       // the inspection running, or null
+    std::unique_ptr<Job> m_pNext;      // the one asked for meanwhile, started when it ends
+    unsigned m_nGeneration = 0;        // counts requests; only the latest is shown
+    QTimer m_busyTimer;                // shows the busy text when an inspection takes long
     std::vector<FolderCoverage> m_folders;
     int m_nLastColumn = 0;         // the list whose selection changed last
     QTimer m_refreshTimer;         // coalesces selection changes into one inspection

@@ -15,6 +15,7 @@ inline constexpr const char* CandidatesNone = "В другой папке нет
 inline constexpr const char* CandidatesSelectOne = "Выделите один файл, чтобы увидеть его кандидатов";
 inline constexpr const char* CandidatesAfterRun =
     "Кандидаты известны после сравнения, доведённого до конца";
+inline constexpr const char* CandidatesComparing = "Сравнивается содержимое кандидатов для ";
 inline constexpr const char* CandidatesGone = "Файла нет среди найденных при сравнении: ";
 inline constexpr const char* ColumnVerdict = "Итог";
 inline constexpr const char* ColumnByDate = "По дате";

@@ -184,6 +184,23 @@ TEST(CandidateInspector, ContentIsComparedWithTheRunsIgnoreList) {
     }
 }
 
+TEST(CandidateInspector, ACancelledInspectionSaysSo) {
+    TempTree t;
+    t.File("l/a", "same");
+    t.File("r/a", "same");
+    RunOptions o;
+    o.byContent = true;
+    CCompareEngine engine;
+    CompletedRun run = RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
+    ASSERT_NE(run.outcome.snapshot, nullptr);
+    CCandidateInspector inspector(run.outcome.snapshot);
+    EXPECT_FALSE(inspector.Inspect(kLeftSide, "", "a").cancelled);
+    inspector.Cancel();
+    const Inspection got = inspector.Inspect(kLeftSide, "", "a");
+    EXPECT_TRUE(got.cancelled);
+    ASSERT_EQ(got.candidates.size(), 1u);
+}
+
 TEST(CandidateInspector, AFileThatCannotBeOpenedGivesTheErrnoText) {
     TempTree t;
     t.File("l/secret", "abc");

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +56,7 @@ class TestInsight : public QObject {
 private Q_SLOTS:
     void panelShowsTheSelectedItemsCandidates();
     void doubleClickSelectsTheCandidateInTheOtherList();
+    void aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion();
     void panelIsHiddenUntilTheFirstStartAndKeepsItsPlace();
     void panelHeightFits_data();
     void panelHeightFits();
@@ -121,6 +123,14 @@ void TestInsight::panelShowsTheSelectedItemsCandidates()
         QCOMPARE(table->topLevelItem(i)->font(CCandidatePanel::ColVerdict).bold(), i == deciding);
     }
 
+    // Without waiting: the answer comes from the inspection's own thread, for the latest
+    // selection only.
+    fixture.Select(1, RowOf(fixture.List(1), search + "/eq/f.txt"));
+    QTRY_COMPARE(panel->Title(), Utf8(Str::CandidatesOf) + search + "/eq/f.txt");
+    QTRY_VERIFY(!insight->IsInspecting());
+    QCOMPARE(table->topLevelItemCount(), 1);
+    QCOMPARE(table->topLevelItem(0)->text(CCandidatePanel::ColFolder), check + "/");
+
     // Two selected items (or none) name no single entry.
     fixture.List(1)->SelectAllItems();
     insight->RefreshPanelNow();
@@ -152,6 +162,36 @@ void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(fixture.List(1)->SelectedRows(), (std::vector<int>{RowOf(fixture.List(1), search + "/eq/f.txt")}));
+}
+
+// Two files that were small when the run compared them and are 1 TiB (sparse) when the panel
+// compares them: the window goes on, says it is comparing, and a new question stops it.
+void TestInsight::aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion()
+{
+    FrameFixture fixture;
+    const QString check = fixture.Path("huge/check");
+    const QString search = fixture.Path("huge/search");
+    MakeFile(check + "/disk.img", "x");
+    MakeFile(search + "/disk.img", "x");
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, false, false);
+    fixture.SetFolders(check, search);
+    QVERIFY(fixture.RunToEnd());
+    for (const QString& path : {check + "/disk.img", search + "/disk.img"})
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), qint64(1) << 40) == 0);
+    CListInsight* insight = frame->GetInsight();
+    fixture.Select(0, RowOf(fixture.List(0), check + "/disk.img"));
+    QTRY_VERIFY(insight->IsInspecting());
+    QTRY_COMPARE(insight->Panel()->Title(), Utf8(Str::CandidatesComparing) + check + "/disk.img");
+    QVERIFY(frame->IsCommandEnabled(Cmd::Reset)); // the window answers meanwhile
+    fixture.List(0)->selectionModel()->clearSelection();
+    QTRY_VERIFY_WITH_TIMEOUT(!insight->IsInspecting(), 60000);
+    QCOMPARE(insight->Panel()->Title(), Utf8(Str::CandidatesSelectOne));
+    // Closing the window during an inspection stops it too.
+    fixture.Select(0, 0);
+    QTRY_VERIFY(insight->IsInspecting());
+    fixture.Destroy();
 }
 
 void TestInsight::panelIsHiddenUntilTheFirstStartAndKeepsItsPlace()
