@@ -97,7 +97,7 @@ void CListInsight::RefreshPanelNow() {
     RefreshPanel();
     while (m_pJob) {
         m_pJob->thread.join();
-        OnJobDone(m_pJob.get());
+        OnJobDone(m_pJob->generation);
     }
 }
 
@@ -144,14 +144,16 @@ void CListInsight::StartJob() {
     Job* job = m_pJob.get();
     job->thread = std::thread([this, job] {
         job->result = job->inspector->Inspect(job->side, job->folder, job->name);
-        // Delivered on the user interface thread; dropped if this object is gone by then.
-        QMetaObject::invokeMethod(this, [this, job] { OnJobDone(job); }, Qt::QueuedConnection);
+        // Delivered on the user interface thread; dropped if this object is gone by then. The
+        // job is named by its number: by then it may have been taken and another made.
+        const unsigned generation = job->generation;
+        QMetaObject::invokeMethod(this, [this, generation] { OnJobDone(generation); }, Qt::QueuedConnection);
     });
     m_busyTimer.start();
 }
 
-void CListInsight::OnJobDone(const Job* job) {
-    if (!m_pJob || m_pJob.get() != job)
+void CListInsight::OnJobDone(unsigned generation) {
+    if (!m_pJob || m_pJob->generation != generation)
         return; // already taken (RefreshPanelNow)
     if (m_pJob->thread.joinable())
         m_pJob->thread.join();

@@ -67,7 +67,7 @@ public:
 private:
     /// One inspection on its own thread, with its own inspector so that it can be cancelled.
     struct Job {
-        unsigned generation = 0;
+        unsigned generation = 0; // the request it answers; also names the job uniquely
         std::unique_ptr<CCandidateInspector> inspector;
         int side = 0;
         std::string folder; // relative to the side's root
@@ -78,7 +78,7 @@ private:
     };
 
     void StartJob();
-    void OnJobDone(const Job* job);
+    void OnJobDone(unsigned generation);
     void CancelJob();
     void ShowBusy();
     void OnSelectionChanged(int column);
