@@ -179,6 +179,9 @@ void CPXMainFrame::AdjustHeight(bool bExpanded)
     int height = ClientMinHeight();
     if (bExpanded && isMaximized() && screen() != nullptr)
         height = screen()->availableGeometry().height() - FrameExtra().height();
+    else if (bExpanded)
+        height += m_wndDialogBar->GetBottomPanelExtra(); // the candidate panel takes no room from the lists'
+
     resize(width(), height);
 }
 

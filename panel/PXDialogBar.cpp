@@ -250,6 +250,11 @@ void CPXDialogBar::SetBottomPanelHeight(int height)
     LayOutSplitter(width(), this->height());
 }
 
+int CPXDialogBar::GetBottomPanelExtra() const
+{
+    return m_pBottomPanel != nullptr && m_bBottomWanted ? m_nBottomHeight + kBottomGap : 0;
+}
+
 void CPXDialogBar::ShowSplitter(bool show)
 {
     m_pSplitter->setVisible(show);

@@ -87,6 +87,9 @@ public:
     void SetBottomPanelHeight(int height);
     /// The height asked for the panel below the lists.
     int GetBottomPanelHeight() const { return m_nBottomHeight; }
+    /// Height the panel below the lists adds to the lists' room when it is wanted (its asked
+    /// height and the gap above it), else 0: what a window expanding for the lists adds.
+    int GetBottomPanelExtra() const;
 
     /// Height the bar needs: the template height while the lists are shown, else the sheet's
     /// height plus its margins above and below (sheet height + 17).

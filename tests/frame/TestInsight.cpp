@@ -209,6 +209,9 @@ void TestInsight::panelIsHiddenUntilTheFirstStartAndKeepsItsPlace()
         QVERIFY(!panel->isHidden());
         const QRect lists = fixture.Bar()->GetSplitter()->geometry();
         QVERIFY(panel->geometry().top() > lists.bottom());
+        // The window grew by the panel: the lists keep the room they have without it.
+        QCOMPARE(panel->height(), fixture.Bar()->GetBottomPanelHeight());
+        QVERIFY(lists.height() > kMinListsHeight);
         QVERIFY(frame->GetCommandAction(Cmd::CandidatePanel)->isChecked());
 
         frame->OnCommand(Cmd::CandidatePanel);
