@@ -1,13 +1,16 @@
 #include "ExplainWriter.h"
 
-std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot, char terminator) {
+std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot,
+                         char terminator) {
     std::string out;
     const bool candidatesLeft = inspection.side != kLeftSide;
     const std::string& root = candidatesLeft ? snapshot.checkRoot : snapshot.searchRoot;
     for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
         const Candidate& c = inspection.candidates[i];
         out += '\t';
-        out += static_cast<int>(i) == inspection.deciding ? "decides" : c.passes ? "passes" : "fails";
+        out += static_cast<int>(i) == inspection.deciding ? "decides"
+               : c.passes                                 ? "passes"
+                                                          : "fails";
         out += candidatesLeft ? "\tL\t" : "\tR\t";
         out += root;
         out += c.record->folder;

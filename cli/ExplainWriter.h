@@ -10,4 +10,5 @@
 /// verdict is "decides" (the first candidate that passes, which made the entry match),
 /// "passes" or "fails"; side is L or R; a folder's path ends with '/'; an outcome not asked
 /// for is "-"; a content not read says which path and why: "content=not read (PATH: WHY)".
-std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot, char terminator);
+std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot,
+                         char terminator);

@@ -10,5 +10,5 @@
 /// where folder is the check root with the subfolder (so the root's own line names the root),
 /// percent a whole number (CoveragePercent), and the folders ordered as Folders() gives them,
 /// deepest last. Each line ends with `terminator`.
-std::string FolderReportLines(const std::vector<FolderCoverage>& folders, const std::string& checkRoot,
-                              char terminator);
+std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
+                              const std::string& checkRoot, char terminator);

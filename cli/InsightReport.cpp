@@ -16,11 +16,12 @@ void CInsightReport::Keep(bool left, std::unique_ptr<FileRecord> record) {
     m_kept.push_back(Kept{left, std::move(record)});
 }
 
-void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome, const std::string& checkRoot,
-                           const std::string& searchRoot) {
+void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome,
+                           const std::string& checkRoot, const std::string& searchRoot) {
     const std::shared_ptr<const RunSnapshot>& snapshot = outcome.snapshot;
     if (!snapshot)
-        std::fputs("pairview-cli: the run did not complete: no candidates or folder counts\n", stderr);
+        std::fputs("pairview-cli: the run did not complete: no candidates or folder counts\n",
+                   stderr);
     std::unique_ptr<CCandidateInspector> inspector;
     if (snapshot && m_explain && !m_foldersOnly)
         inspector = std::make_unique<CCandidateInspector>(snapshot);
@@ -28,8 +29,8 @@ void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome, con
         if (!m_foldersOnly)
             writer.Write(kept.left, kept.left ? checkRoot : searchRoot, *kept.record);
         if (inspector) {
-            const Inspection inspection = inspector->Inspect(kept.left ? kLeftSide : kRightSide,
-                                                             kept.record->folder, kept.record->name);
+            const Inspection inspection = inspector->Inspect(
+                kept.left ? kLeftSide : kRightSide, kept.record->folder, kept.record->name);
             writer.Append(ExplainLines(inspection, *snapshot, m_terminator));
         }
     }

@@ -15,15 +15,15 @@ using Files = std::vector<FileRecord>;
 
 // The run of entries of `files` (sorted by name) whose name equals `name` in the name order.
 std::pair<std::size_t, std::size_t> NameRange(const Files& files, std::string_view name) {
-    const auto first = std::lower_bound(files.begin(), files.end(), name,
-                                        [](const FileRecord& r, std::string_view n) {
-                                            return CompareNames(r.name, n) < 0;
-                                        });
-    const auto last = std::upper_bound(first, files.end(), name,
-                                       [](std::string_view n, const FileRecord& r) {
-                                           return CompareNames(n, r.name) < 0;
-                                       });
-    return {static_cast<std::size_t>(first - files.begin()), static_cast<std::size_t>(last - files.begin())};
+    const auto first = std::lower_bound(
+        files.begin(), files.end(), name,
+        [](const FileRecord& r, std::string_view n) { return CompareNames(r.name, n) < 0; });
+    const auto last =
+        std::upper_bound(first, files.end(), name, [](std::string_view n, const FileRecord& r) {
+            return CompareNames(n, r.name) < 0;
+        });
+    return {static_cast<std::size_t>(first - files.begin()),
+            static_cast<std::size_t>(last - files.begin())};
 }
 
 // Why `path` cannot be read, asked the way content comparison opens it; empty when it can
@@ -116,25 +116,26 @@ void CCandidateInspector::Judge(const FileRecord& entry, bool entryIsLeft, Candi
         return;
     }
     if (run.byDate) {
-        candidate.date = other.modified == entry.modified ? DateOutcome::Equal
-            : other.modified > entry.modified           ? DateOutcome::Newer
-                                                        : DateOutcome::Older;
+        candidate.date = other.modified == entry.modified  ? DateOutcome::Equal
+                         : other.modified > entry.modified ? DateOutcome::Newer
+                                                           : DateOutcome::Older;
     }
     if (run.bySize) {
-        candidate.size = other.size == entry.size ? SizeOutcome::Equal
-            : other.size > entry.size             ? SizeOutcome::Larger
-                                                  : SizeOutcome::Smaller;
+        candidate.size = other.size == entry.size  ? SizeOutcome::Equal
+                         : other.size > entry.size ? SizeOutcome::Larger
+                                                   : SizeOutcome::Smaller;
     }
-    const bool othersPass = candidate.date != DateOutcome::Newer
-        && candidate.date != DateOutcome::Older && candidate.size != SizeOutcome::Larger
-        && candidate.size != SizeOutcome::Smaller;
+    const bool othersPass =
+        candidate.date != DateOutcome::Newer && candidate.date != DateOutcome::Older &&
+        candidate.size != SizeOutcome::Larger && candidate.size != SizeOutcome::Smaller;
     if (run.byContent) {
         if (!othersPass || entry.isFolder != 0) {
             candidate.content = ContentOutcome::NotCompared;
         } else {
             const FileRecord& l = entryIsLeft ? entry : other;
             const FileRecord& r = entryIsLeft ? other : entry;
-            CompareContents(run.checkRoot + l.folder + l.name, run.searchRoot + r.folder + r.name, candidate);
+            CompareContents(run.checkRoot + l.folder + l.name, run.searchRoot + r.folder + r.name,
+                            candidate);
         }
     }
     candidate.passes = othersPass && candidate.content != ContentOutcome::Different;
@@ -158,7 +159,8 @@ void CCandidateInspector::CompareContents(const std::string& leftPath, const std
             return;
         }
     }
-    candidate.notReadReason = std::strerror(EIO); // both open now: a read failed, or the file changed
+    candidate.notReadReason =
+        std::strerror(EIO); // both open now: a read failed, or the file changed
     candidate.notReadError = EIO;
 }
 

@@ -25,26 +25,29 @@ enum class ContentOutcome {
 
 /// One entry of the other side whose name equals the name of the file asked about.
 struct Candidate {
-    std::size_t index = 0;             ///< Index in the other side's array of the snapshot.
+    std::size_t index = 0;              ///< Index in the other side's array of the snapshot.
     const FileRecord* record = nullptr; ///< That entry (owned by the snapshot).
-    bool kindDiffers = false;          ///< A file against a folder: never passes; date and size not weighed.
+    bool kindDiffers = false; ///< A file against a folder: never passes; date and size not weighed.
     DateOutcome date = DateOutcome::NotAsked;
     SizeOutcome size = SizeOutcome::NotAsked;
     ContentOutcome content = ContentOutcome::NotAsked;
-    std::string notReadPath;   ///< For ContentOutcome::NotRead: the path that could not be read.
-    std::string notReadReason; ///< For ContentOutcome::NotRead: why (errno text, "not a regular file").
-    int notReadError = 0;      ///< For ContentOutcome::NotRead: the errno; 0 for "not a regular file".
-    bool passes = false;       ///< Passes every selected criterion of the run.
+    /// For ContentOutcome::NotRead: the path that could not be read.
+    std::string notReadPath;
+    /// For ContentOutcome::NotRead: why (errno text, or "not a regular file").
+    std::string notReadReason;
+    /// For ContentOutcome::NotRead: the errno; 0 for "not a regular file".
+    int notReadError = 0;
+    bool passes = false; ///< Passes every selected criterion of the run.
 };
 
 /// The answer to "why is this entry listed": every candidate and which one made it match.
 struct Inspection {
-    bool found = false;           ///< The entry asked about is in the snapshot.
-    int side = kLeftSide;         ///< Side of the entry asked about (kLeftSide, kRightSide).
-    std::size_t entryIndex = 0;   ///< Its index in its side's array.
+    bool found = false;                ///< The entry asked about is in the snapshot.
+    int side = kLeftSide;              ///< Side of the entry asked about (kLeftSide, kRightSide).
+    std::size_t entryIndex = 0;        ///< Its index in its side's array.
     const FileRecord* entry = nullptr; ///< The entry itself (owned by the snapshot).
     std::vector<Candidate> candidates; ///< In the order the run tried them (name order).
-    int deciding = -1; ///< Index in `candidates` of the first that passes; -1 when none does.
+    int deciding = -1;      ///< Index in `candidates` of the first that passes; -1 when none does.
     bool cancelled = false; ///< Cancel came before the end: the outcomes mean nothing.
 };
 
@@ -75,11 +78,13 @@ public:
 
     /// `fullFolder` made relative to `root` (both as the lists and the snapshot hold them);
     /// false when it does not lie under the root.
-    static bool RelativeFolder(std::string_view root, std::string_view fullFolder, std::string& relative);
+    static bool RelativeFolder(std::string_view root, std::string_view fullFolder,
+                               std::string& relative);
 
 private:
     void Judge(const FileRecord& entry, bool entryIsLeft, Candidate& candidate);
-    void CompareContents(const std::string& leftPath, const std::string& rightPath, Candidate& candidate);
+    void CompareContents(const std::string& leftPath, const std::string& rightPath,
+                         Candidate& candidate);
 
     std::shared_ptr<const RunSnapshot> m_snapshot;
     CCompareEngine m_engine; // idle; configured with the run's ignore list, used for content only

@@ -26,7 +26,8 @@ int CoveragePercent(const FolderCoverage& folder) noexcept {
         return 100;
     if (folder.covered == 0)
         return 0;
-    const auto rounded = static_cast<int>((folder.covered * 200 + folder.files) / (folder.files * 2));
+    const auto rounded =
+        static_cast<int>((folder.covered * 200 + folder.files) / (folder.files * 2));
     return std::clamp(rounded, 1, 99);
 }
 
@@ -76,7 +77,7 @@ void CFolderCoverage::CountUnread(std::string_view relativePath) {
     }
     const std::size_t slash = relativePath.rfind('/');
     ++m_direct[std::string(slash == std::string_view::npos ? std::string_view()
-                                                          : relativePath.substr(0, slash + 1))]
+                                                           : relativePath.substr(0, slash + 1))]
           .unread;
 }
 
@@ -84,8 +85,9 @@ std::vector<FolderCoverage> CFolderCoverage::Folders() const {
     // Each folder's own counts go to it and to every folder above it.
     std::map<std::string, FolderCoverage, std::less<>> rolled;
     for (const auto& [folder, counts] : m_direct) {
-        const std::size_t covered = m_matchMode ? std::min(counts.results, counts.files)
-                                                : counts.files - std::min(counts.results, counts.files);
+        const std::size_t covered = m_matchMode
+                                        ? std::min(counts.results, counts.files)
+                                        : counts.files - std::min(counts.results, counts.files);
         std::string_view at = folder;
         for (;;) {
             auto it = rolled.find(at);

@@ -29,8 +29,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 } // namespace
 
-CListInsight::CListInsight(CPXDialogBar* bar, QWidget* window)
-    : m_pBar(bar), m_pWindow(window) {
+CListInsight::CListInsight(CPXDialogBar* bar, QWidget* window) : m_pBar(bar), m_pWindow(window) {
     m_pPanel = new CCandidatePanel(bar);
     bar->SetBottomPanel(m_pPanel);
     m_pPanel->ShowMessage(QString::fromUtf8(Str::CandidatesAfterRun));
@@ -50,8 +49,7 @@ CListInsight::CListInsight(CPXDialogBar* bar, QWidget* window)
     connect(m_pPanel, &CCandidatePanel::heightRequested, bar, &CPXDialogBar::SetBottomPanelHeight);
 }
 
-CListInsight::~CListInsight()
-{
+CListInsight::~CListInsight() {
     m_pNext.reset();
     CancelJob();
     if (m_pJob && m_pJob->thread.joinable())
@@ -122,7 +120,8 @@ void CListInsight::RefreshPanel() {
     job->side = m_nLastColumn == 0 ? kLeftSide : kRightSide;
     job->name = record.name;
     job->path = JoinItemPath(record.folder, record.name);
-    const std::string& root = job->side == kLeftSide ? m_snapshot->checkRoot : m_snapshot->searchRoot;
+    const std::string& root =
+        job->side == kLeftSide ? m_snapshot->checkRoot : m_snapshot->searchRoot;
     if (!CCandidateInspector::RelativeFolder(root, record.folder, job->folder)) {
         CancelJob();
         Inspection none;
@@ -147,7 +146,8 @@ void CListInsight::StartJob() {
         // Delivered on the user interface thread; dropped if this object is gone by then. The
         // job is named by its number: by then it may have been taken and another made.
         const unsigned generation = job->generation;
-        QMetaObject::invokeMethod(this, [this, generation] { OnJobDone(generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation] { OnJobDone(generation); }, Qt::QueuedConnection);
     });
     m_busyTimer.start();
 }
@@ -159,8 +159,8 @@ void CListInsight::OnJobDone(unsigned generation) {
         m_pJob->thread.join();
     m_busyTimer.stop();
     const std::unique_ptr<Job> done = std::move(m_pJob);
-    if (done->generation == m_nGeneration && !done->result.cancelled && m_snapshot
-        && &done->inspector->Snapshot() == m_snapshot.get())
+    if (done->generation == m_nGeneration && !done->result.cancelled && m_snapshot &&
+        &done->inspector->Snapshot() == m_snapshot.get())
         m_pPanel->ShowInspection(done->result, *m_snapshot, done->path);
     if (m_pNext)
         StartJob();
@@ -173,7 +173,8 @@ void CListInsight::CancelJob() {
 
 void CListInsight::ShowBusy() {
     if (m_pJob && m_pJob->generation == m_nGeneration)
-        m_pPanel->ShowMessage(QString::fromUtf8(Str::CandidatesComparing) + PathToText(m_pJob->path));
+        m_pPanel->ShowMessage(QString::fromUtf8(Str::CandidatesComparing) +
+                              PathToText(m_pJob->path));
 }
 
 void CListInsight::OnListsCleared() {
@@ -204,8 +205,8 @@ void CListInsight::SelectInList(int side, const std::string& fullFolder, const s
         if (r.name != name || r.folder != fullFolder)
             continue;
         const QModelIndex index = list->CurrentView()->model()->index(row, 0);
-        list->selectionModel()->setCurrentIndex(
-            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
         list->CurrentView()->scrollTo(index);
         list->CurrentView()->setFocus(Qt::OtherFocusReason);
         return;
@@ -216,8 +217,10 @@ void CListInsight::SelectInList(int side, const std::string& fullFolder, const s
 void CListInsight::ShowFolderView() {
     if (!m_pFolderView) {
         m_pFolderView = new CFolderCoverageView(m_pWindow);
-        connect(m_pFolderView, &CFolderCoverageView::folderActivated, this, &CListInsight::FilterLeftList);
-        connect(m_pFolderView, &CFolderCoverageView::wholeListRequested, this, &CListInsight::ShowWholeLeftList);
+        connect(m_pFolderView, &CFolderCoverageView::folderActivated, this,
+                &CListInsight::FilterLeftList);
+        connect(m_pFolderView, &CFolderCoverageView::wholeListRequested, this,
+                &CListInsight::ShowWholeLeftList);
         m_pFolderView->SetFolders(m_folders, m_snapshot ? m_snapshot->checkRoot : std::string());
     }
     m_pFolderView->SetWholeListEnabled(m_bFiltered);

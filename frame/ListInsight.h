@@ -72,7 +72,7 @@ private:
         int side = 0;
         std::string folder; // relative to the side's root
         std::string name;
-        std::string path;   // the item's full path, for the title
+        std::string path; // the item's full path, for the title
         Inspection result;
         std::thread thread;
     };
@@ -90,18 +90,18 @@ private:
 
     CPXDialogBar* m_pBar;
     QWidget* m_pWindow;
-    CCandidatePanel* m_pPanel = nullptr;             // owned by the bar
-    QPointer<CFolderCoverageView> m_pFolderView;     // owned by the window
-    std::shared_ptr<const RunSnapshot> m_snapshot;   // null until a run completes
-    std::unique_ptr<Job> m_pJob;       // the inspection running, or null
-    std::unique_ptr<Job> m_pNext;      // the one asked for meanwhile, started when it ends
-    unsigned m_nGeneration = 0;        // counts requests; only the latest is shown
-    QTimer m_busyTimer;                // shows the busy text when an inspection takes long
+    CCandidatePanel* m_pPanel = nullptr;           // owned by the bar
+    QPointer<CFolderCoverageView> m_pFolderView;   // owned by the window
+    std::shared_ptr<const RunSnapshot> m_snapshot; // null until a run completes
+    std::unique_ptr<Job> m_pJob;                   // the inspection running, or null
+    std::unique_ptr<Job> m_pNext; // the one asked for meanwhile, started when it ends
+    unsigned m_nGeneration = 0;   // counts requests; only the latest is shown
+    QTimer m_busyTimer;           // shows the busy text when an inspection takes long
     std::vector<FolderCoverage> m_folders;
-    int m_nLastColumn = 0;         // the list whose selection changed last
-    QTimer m_refreshTimer;         // coalesces selection changes into one inspection
-    bool m_bOwnChange = false;     // the left list is being refilled here
+    int m_nLastColumn = 0;     // the list whose selection changed last
+    QTimer m_refreshTimer;     // coalesces selection changes into one inspection
+    bool m_bOwnChange = false; // the left list is being refilled here
     bool m_bFiltered = false;
-    std::string m_strFilter;                 // folder the left list is filtered to
-    std::vector<FileRecord> m_hiddenLeft;    // left items outside it, while filtered
+    std::string m_strFilter;              // folder the left list is filtered to
+    std::vector<FileRecord> m_hiddenLeft; // left items outside it, while filtered
 };

@@ -36,37 +36,49 @@ std::string FromBytes(const QVariant& value) {
 
 QString DateOutcomeText(DateOutcome outcome) {
     switch (outcome) {
-    case DateOutcome::Equal: return Utf8(Str::OutcomeEqual);
-    case DateOutcome::Newer: return Utf8(Str::OutcomeNewer);
-    case DateOutcome::Older: return Utf8(Str::OutcomeOlder);
-    case DateOutcome::NotAsked: break;
+    case DateOutcome::Equal:
+        return Utf8(Str::OutcomeEqual);
+    case DateOutcome::Newer:
+        return Utf8(Str::OutcomeNewer);
+    case DateOutcome::Older:
+        return Utf8(Str::OutcomeOlder);
+    case DateOutcome::NotAsked:
+        break;
     }
     return Utf8(Str::OutcomeNotAsked);
 }
 
 QString SizeOutcomeText(SizeOutcome outcome) {
     switch (outcome) {
-    case SizeOutcome::Equal: return Utf8(Str::OutcomeEqual);
-    case SizeOutcome::Larger: return Utf8(Str::OutcomeLarger);
-    case SizeOutcome::Smaller: return Utf8(Str::OutcomeSmaller);
-    case SizeOutcome::NotAsked: break;
+    case SizeOutcome::Equal:
+        return Utf8(Str::OutcomeEqual);
+    case SizeOutcome::Larger:
+        return Utf8(Str::OutcomeLarger);
+    case SizeOutcome::Smaller:
+        return Utf8(Str::OutcomeSmaller);
+    case SizeOutcome::NotAsked:
+        break;
     }
     return Utf8(Str::OutcomeNotAsked);
 }
 
 QString ContentOutcomeText(const Candidate& candidate) {
     switch (candidate.content) {
-    case ContentOutcome::Equal: return Utf8(Str::OutcomeEqual);
-    case ContentOutcome::Different: return Utf8(Str::OutcomeDifferent);
-    case ContentOutcome::NotCompared: return Utf8(Str::OutcomeNotCompared);
+    case ContentOutcome::Equal:
+        return Utf8(Str::OutcomeEqual);
+    case ContentOutcome::Different:
+        return Utf8(Str::OutcomeDifferent);
+    case ContentOutcome::NotCompared:
+        return Utf8(Str::OutcomeNotCompared);
     case ContentOutcome::NotRead: {
         // strerror follows the program's locale; "not a regular file" has no errno.
         const QString why = candidate.notReadError != 0
-            ? QString::fromLocal8Bit(std::strerror(candidate.notReadError))
-            : Utf8(Str::OutcomeNotRegular);
+                                ? QString::fromLocal8Bit(std::strerror(candidate.notReadError))
+                                : Utf8(Str::OutcomeNotRegular);
         return Utf8(Str::OutcomeNotRead) + why;
     }
-    case ContentOutcome::NotAsked: break;
+    case ContentOutcome::NotAsked:
+        break;
     }
     return Utf8(Str::OutcomeNotAsked);
 }
@@ -85,8 +97,9 @@ CCandidatePanel::CCandidatePanel(QWidget* parent) : QWidget(parent) {
     m_pTable->setUniformRowHeights(true);
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setColumnCount(ColCount);
-    m_pTable->setHeaderLabels({Utf8(Str::ColumnVerdict), Utf8(Str::ColumnFolder), Utf8(Str::ColumnSize),
-                               Utf8(Str::ColumnModified), Utf8(Str::ColumnByDate), Utf8(Str::ColumnBySize),
+    m_pTable->setHeaderLabels({Utf8(Str::ColumnVerdict), Utf8(Str::ColumnFolder),
+                               Utf8(Str::ColumnSize), Utf8(Str::ColumnModified),
+                               Utf8(Str::ColumnByDate), Utf8(Str::ColumnBySize),
                                Utf8(Str::ColumnByContent)});
     m_pTable->header()->setStretchLastSection(true);
     layout->addWidget(m_pTable, 1);
@@ -116,16 +129,18 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
     for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
         const Candidate& c = inspection.candidates[i];
         const bool decides = static_cast<int>(i) == inspection.deciding;
-        const char* verdict = decides ? Str::VerdictDecides
-            : c.passes                ? Str::VerdictPasses
-            : c.kindDiffers           ? Str::VerdictKind
-                                      : Str::VerdictFails;
+        const char* verdict = decides         ? Str::VerdictDecides
+                              : c.passes      ? Str::VerdictPasses
+                              : c.kindDiffers ? Str::VerdictKind
+                                              : Str::VerdictFails;
         const std::string folder = root + c.record->folder;
         auto* item = new QTreeWidgetItem;
         item->setText(ColVerdict, Utf8(verdict));
         item->setText(ColFolder, PathToText(folder));
-        item->setText(ColSize, QString::fromStdString(FormatSizeText(c.record->size, c.record->isFolder != 0)));
-        item->setText(ColModified, QString::fromLocal8Bit(FormatModifiedText(c.record->modified).c_str()));
+        item->setText(ColSize, QString::fromStdString(
+                                   FormatSizeText(c.record->size, c.record->isFolder != 0)));
+        item->setText(ColModified,
+                      QString::fromLocal8Bit(FormatModifiedText(c.record->modified).c_str()));
         item->setText(ColDate, DateOutcomeText(c.date));
         item->setText(ColSizeOutcome, SizeOutcomeText(c.size));
         item->setText(ColContent, ContentOutcomeText(c));
@@ -182,7 +197,8 @@ void CCandidatePanel::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     // Dragging the top edge up makes the panel taller.
-    Q_EMIT heightRequested(m_nDragStartHeight + m_nDragStartY - static_cast<int>(event->globalPosition().y()));
+    Q_EMIT heightRequested(m_nDragStartHeight + m_nDragStartY -
+                           static_cast<int>(event->globalPosition().y()));
     event->accept();
 }
 

@@ -19,13 +19,23 @@ class CCandidatePanel : public QWidget {
 
 public:
     /// Column numbers of the candidate table.
-    enum Column : int { ColVerdict, ColFolder, ColSize, ColModified, ColDate, ColSizeOutcome, ColContent, ColCount };
+    enum Column : int {
+        ColVerdict,
+        ColFolder,
+        ColSize,
+        ColModified,
+        ColDate,
+        ColSizeOutcome,
+        ColContent,
+        ColCount
+    };
 
     /// An empty panel.
     explicit CCandidatePanel(QWidget* parent = nullptr);
 
     /// Shows the candidates of one entry; `entryPath` names it in the title.
-    void ShowInspection(const Inspection& inspection, const RunSnapshot& snapshot, const std::string& entryPath);
+    void ShowInspection(const Inspection& inspection, const RunSnapshot& snapshot,
+                        const std::string& entryPath);
     /// Shows only a line of text (nothing to inspect), with no rows.
     void ShowMessage(const QString& text);
 

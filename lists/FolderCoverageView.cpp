@@ -29,7 +29,8 @@ public:
         const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
         if (column == CFolderCoverageView::ColFolder)
             return QTreeWidgetItem::operator<(other);
-        return data(column, kNumberRole).toULongLong() < other.data(column, kNumberRole).toULongLong();
+        return data(column, kNumberRole).toULongLong() <
+               other.data(column, kNumberRole).toULongLong();
     }
 };
 
@@ -45,7 +46,8 @@ std::string Label(const std::string& folder, const std::string& root) {
 std::string ParentOf(const std::string& folder) {
     const std::string_view trimmed(folder.data(), folder.size() - 1);
     const std::size_t slash = trimmed.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(trimmed.substr(0, slash + 1));
+    return slash == std::string_view::npos ? std::string()
+                                           : std::string(trimmed.substr(0, slash + 1));
 }
 
 void SetNumber(QTreeWidgetItem* item, int column, unsigned long long value, const QString& text) {
@@ -77,8 +79,8 @@ CFolderCoverageView::CFolderCoverageView(QWidget* parent) : QDialog(parent) {
     layout->addWidget(hint);
     m_pTree = new QTreeWidget(this);
     m_pTree->setColumnCount(ColCount);
-    m_pTree->setHeaderLabels({Utf8(Str::ColumnFolder), Utf8(Str::ColumnFiles), Utf8(Str::ColumnCovered),
-                              Utf8(Str::ColumnPercent)});
+    m_pTree->setHeaderLabels({Utf8(Str::ColumnFolder), Utf8(Str::ColumnFiles),
+                              Utf8(Str::ColumnCovered), Utf8(Str::ColumnPercent)});
     m_pTree->setUniformRowHeights(true);
     m_pTree->setSortingEnabled(true);
     m_pTree->header()->setStretchLastSection(false);
@@ -99,7 +101,8 @@ CFolderCoverageView::CFolderCoverageView(QWidget* parent) : QDialog(parent) {
     resize(640, 420);
 }
 
-void CFolderCoverageView::SetFolders(const std::vector<FolderCoverage>& folders, const std::string& checkRoot) {
+void CFolderCoverageView::SetFolders(const std::vector<FolderCoverage>& folders,
+                                     const std::string& checkRoot) {
     m_pTree->setSortingEnabled(false);
     m_pTree->clear();
     std::map<std::string, QTreeWidgetItem*> items;
@@ -117,22 +120,31 @@ void CFolderCoverageView::SetFolders(const std::vector<FolderCoverage>& folders,
         const int percent = CoveragePercent(f);
         item->setText(ColFolder, PathToText(Label(f.folder, checkRoot)));
         item->setToolTip(ColFolder, PathToText(checkRoot + f.folder));
-        item->setData(ColFolder, kFolderRole, QByteArray(f.folder.data(), static_cast<qsizetype>(f.folder.size())));
+        item->setData(ColFolder, kFolderRole,
+                      QByteArray(f.folder.data(), static_cast<qsizetype>(f.folder.size())));
         SetNumber(item, ColFiles, f.files, QString::number(f.files));
         SetNumber(item, ColCovered, f.covered, QString::number(f.covered));
-        SetNumber(item, ColPercent, static_cast<unsigned long long>(percent), QString::number(percent) + " %");
+        SetNumber(item, ColPercent, static_cast<unsigned long long>(percent),
+                  QString::number(percent) + " %");
         const Mark mark = MarkOfFolder(f);
         item->setData(ColFolder, kMarkRole, static_cast<int>(mark));
         QString tip;
         QColor colour;
         switch (mark) {
-        case Mark::All: colour = allColour; tip = Utf8(Str::FolderAll); break;
-        case Mark::Nothing: colour = nothingColour; tip = Utf8(Str::FolderNone); break;
+        case Mark::All:
+            colour = allColour;
+            tip = Utf8(Str::FolderAll);
+            break;
+        case Mark::Nothing:
+            colour = nothingColour;
+            tip = Utf8(Str::FolderNone);
+            break;
         case Mark::Unread:
             colour = unreadColour;
             tip = Utf8(Str::FolderUnread) + QString::number(f.unread);
             break;
-        case Mark::None: break;
+        case Mark::None:
+            break;
         }
         if (mark != Mark::None) {
             for (int col = ColFiles; col < ColCount; ++col) {
@@ -164,5 +176,6 @@ QTreeWidgetItem* CFolderCoverageView::ItemOf(const std::string& folder) const {
 
 CFolderCoverageView::Mark CFolderCoverageView::MarkOf(const std::string& folder) const {
     const QTreeWidgetItem* item = ItemOf(folder);
-    return item != nullptr ? static_cast<Mark>(item->data(ColFolder, kMarkRole).toInt()) : Mark::None;
+    return item != nullptr ? static_cast<Mark>(item->data(ColFolder, kMarkRole).toInt())
+                           : Mark::None;
 }

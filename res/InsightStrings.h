@@ -12,7 +12,8 @@ inline constexpr const char* MenuWholeLeftList = "Весь &левый спис�
 // Candidate panel.
 inline constexpr const char* CandidatesOf = "Кандидаты для ";
 inline constexpr const char* CandidatesNone = "В другой папке нет файлов с таким именем: ";
-inline constexpr const char* CandidatesSelectOne = "Выделите один файл, чтобы увидеть его кандидатов";
+inline constexpr const char* CandidatesSelectOne =
+    "Выделите один файл, чтобы увидеть его кандидатов";
 inline constexpr const char* CandidatesAfterRun =
     "Кандидаты известны после сравнения, доведённого до конца";
 inline constexpr const char* CandidatesComparing = "Сравнивается содержимое кандидатов для ";

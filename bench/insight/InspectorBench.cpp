@@ -57,7 +57,8 @@ void BuildTrees(const fs::path& base, int count) {
     for (const char* side : {"L", "R"}) {
         for (int i = 0; i < count; ++i) {
             const bool left = side[0] == 'L';
-            const fs::path dir = base / side / ("d" + std::to_string((left ? i : count - 1 - i) / 100));
+            const fs::path dir =
+                base / side / ("d" + std::to_string((left ? i : count - 1 - i) / 100));
             if (i % 100 == 0)
                 fs::create_directories(dir);
             const fs::path file = dir / ("file" + std::to_string(i) + ".txt");
@@ -82,7 +83,8 @@ struct Run {
 
 Run RunEngine(const fs::path& base, bool byContent) {
     CCompareEngine engine;
-    engine.Configure(true, byContent, true, true, true, "*.*", (base / "L").string(), (base / "R").string(), {});
+    engine.Configure(true, byContent, true, true, true, "*.*", (base / "L").string(),
+                     (base / "R").string(), {});
     engine.SetKeepSnapshot(true);
     CResultQueue queue;
     const auto start = Clock::now();
@@ -100,7 +102,8 @@ Run RunEngine(const fs::path& base, bool byContent) {
     return run;
 }
 
-double TimeQueries(CCandidateInspector& inspector, const std::vector<std::size_t>& picks, std::size_t& seen) {
+double TimeQueries(CCandidateInspector& inspector, const std::vector<std::size_t>& picks,
+                   std::size_t& seen) {
     std::vector<double> times;
     for (std::size_t index : picks) {
         const FileRecord& r = inspector.Snapshot().leftFiles[index];
@@ -130,21 +133,25 @@ int main(int argc, char** argv) {
     }
     const RunSnapshot& s = *run.snapshot;
     std::printf("run by date, size, content: %zu results in %.2f s\n", run.results, run.seconds);
-    std::printf("snapshot: %zu + %zu entries, %.1f MB by count (%zu bytes per entry), RSS +%.1f MB while kept\n",
+    std::printf("snapshot: %zu + %zu entries, %.1f MB by count (%zu bytes per entry), RSS +%.1f MB "
+                "while kept\n",
                 s.leftFiles.size(), s.rightFiles.size(), SnapshotBytes(s) / 1e6,
-                SnapshotBytes(s) / (s.leftFiles.size() + s.rightFiles.size()), (rssKept - rssBefore) / 1024.0);
+                SnapshotBytes(s) / (s.leftFiles.size() + s.rightFiles.size()),
+                (rssKept - rssBefore) / 1024.0);
 
     CCandidateInspector inspector(run.snapshot);
     std::mt19937 random(7);
     std::vector<std::size_t> picks;
     for (int i = 0; i < 2000; ++i)
-        picks.push_back(std::uniform_int_distribution<std::size_t>(0, s.leftFiles.size() - 1)(random));
+        picks.push_back(
+            std::uniform_int_distribution<std::size_t>(0, s.leftFiles.size() - 1)(random));
     std::size_t seen = 0;
     TimeQueries(inspector, picks, seen); // warm the page cache and the code
     seen = 0;
     const double oneQuery = TimeQueries(inspector, picks, seen);
-    std::printf("one query (date, size, content; one candidate read): median %.1f us over %zu queries\n",
-                oneQuery, picks.size());
+    std::printf(
+        "one query (date, size, content; one candidate read): median %.1f us over %zu queries\n",
+        oneQuery, picks.size());
 
     std::vector<std::size_t> group;
     for (std::size_t i = 0; i < s.leftFiles.size(); ++i) {
@@ -160,7 +167,8 @@ int main(int argc, char** argv) {
     std::vector<double> finds;
     for (int i = 0; i < 9; ++i) {
         const std::string name = s.leftFiles[picks[static_cast<std::size_t>(i)]].name;
-        const std::string command = "find '" + (base / "R").string() + "' -name '" + name + "' >/dev/null";
+        const std::string command =
+            "find '" + (base / "R").string() + "' -name '" + name + "' >/dev/null";
         const auto start = Clock::now();
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "find failed\n");
@@ -168,7 +176,8 @@ int main(int argc, char** argv) {
     }
     const double find = Median(finds);
     std::printf("find SEARCH -name NAME: median %.0f us over %zu runs\n", find, finds.size());
-    std::printf("ratio inspector / find: %.5f (one query), %.5f (20 candidates)\n", oneQuery / find, groupQuery / find);
+    std::printf("ratio inspector / find: %.5f (one query), %.5f (20 candidates)\n", oneQuery / find,
+                groupQuery / find);
     fs::remove_all(base);
     return 0;
 }

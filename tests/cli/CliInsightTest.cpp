@@ -69,7 +69,8 @@ TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
         lines.push_back(line);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "L\t" + l + "f.txt");
-    const std::vector<std::string> under(lines.begin() + 1, lines.begin() + std::min<std::size_t>(5, lines.size()));
+    const std::vector<std::string> under(lines.begin() + 1,
+                                         lines.begin() + std::min<std::size_t>(5, lines.size()));
     const std::string fifo = r + "fifo/f.txt";
     for (const std::string& want :
          {"R\t" + r + "eq/f.txt\tdate=-\tsize=-\tcontent=equal",
@@ -77,7 +78,8 @@ TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
           "R\t" + r + "diff/f.txt\tdate=-\tsize=-\tcontent=different",
           "R\t" + fifo + "\tdate=-\tsize=-\tcontent=not read (" + fifo + ": not a regular file)"}) {
         const auto it = std::find_if(under.begin(), under.end(), [&](const std::string& line) {
-            return line.size() > want.size() && line.compare(line.size() - want.size(), want.size(), want) == 0;
+            return line.size() > want.size() &&
+                   line.compare(line.size() - want.size(), want.size(), want) == 0;
         });
         ASSERT_NE(it, under.end()) << want << "\n" << got.out;
         EXPECT_EQ((*it)[0], '\t');
@@ -87,9 +89,10 @@ TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
         else
             EXPECT_TRUE(verdict == "decides" || verdict == "passes") << *it;
     }
-    EXPECT_EQ(std::count_if(under.begin(), under.end(),
-                            [](const std::string& line) { return line.rfind("\tdecides\t", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(under.begin(), under.end(),
+                      [](const std::string& line) { return line.rfind("\tdecides\t", 0) == 0; }),
+        1);
     // Each right result has the left file as its one candidate.
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[5].substr(0, 2), "R\t");
@@ -99,21 +102,34 @@ TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
 TEST_F(CliInsightTest, ExplainInDifferModeShowsWhyEachCandidateFails) {
     const CliOutcome got = Run({"--differ", "--by", "date,size", "--explain", "--mask", "e"});
     EXPECT_EQ(got.status, 1) << got.err;
-    EXPECT_EQ(got.out, "L\t" + l + "z/e\n"
-                       "\tfails\tR\t" + r + "e\tdate=equal\tsize=larger\tcontent=-\n"
-                       "R\t" + r + "e\n"
-                       "\tfails\tL\t" + l + "z/e\tdate=equal\tsize=smaller\tcontent=-\n");
+    EXPECT_EQ(got.out, "L\t" + l +
+                           "z/e\n"
+                           "\tfails\tR\t" +
+                           r +
+                           "e\tdate=equal\tsize=larger\tcontent=-\n"
+                           "R\t" +
+                           r +
+                           "e\n"
+                           "\tfails\tL\t" +
+                           l + "z/e\tdate=equal\tsize=smaller\tcontent=-\n");
 }
 
 TEST_F(CliInsightTest, FoldersCountCoveredFilesDeepestLastAfterOrInsteadOfTheResults) {
-    const std::string folders = "3/4\t75\t" + l + "\n"
-                                "2/2\t100\t" + l + "x/\n"
-                                "0/1\t0\t" + l + "z/\n"
-                                "1/1\t100\t" + l + "x/y/\n";
+    const std::string folders = "3/4\t75\t" + l +
+                                "\n"
+                                "2/2\t100\t" +
+                                l +
+                                "x/\n"
+                                "0/1\t0\t" +
+                                l +
+                                "z/\n"
+                                "1/1\t100\t" +
+                                l + "x/y/\n";
     for (const char* mode : {"--match", "--differ"}) {
         SCOPED_TRACE(mode);
         const CliOutcome only = Run({mode, "--by", "content", "--folders-only", "--no-subfolders"});
-        EXPECT_EQ(only.out, "0/1\t0\t" + l + "\n") << "only the roots were scanned: f.txt has no match";
+        EXPECT_EQ(only.out, "0/1\t0\t" + l + "\n")
+            << "only the roots were scanned: f.txt has no match";
         const CliOutcome bare = Run({mode, "--by", "content", "--folders-only"});
         EXPECT_EQ(bare.status, 1) << bare.err;
         EXPECT_EQ(bare.out, folders);
@@ -125,10 +141,12 @@ TEST_F(CliInsightTest, FoldersCountCoveredFilesDeepestLastAfterOrInsteadOfTheRes
 }
 
 TEST_F(CliInsightTest, Print0EndsEveryLineWithNul) {
-    const CliOutcome got = Run({"--by", "size", "--explain", "--folders", "--print0", "--mask", "b"});
-    EXPECT_EQ(got.out, "L\t" + l + "x/b" + '\0' + "\tdecides\tR\t" + r + "b\tdate=-\tsize=equal\tcontent=-" + '\0'
-                           + "R\t" + r + "b" + '\0' + "\tdecides\tL\t" + l + "x/b\tdate=-\tsize=equal\tcontent=-" + '\0'
-                           + "1/1\t100\t" + l + '\0' + "1/1\t100\t" + l + "x/" + '\0');
+    const CliOutcome got =
+        Run({"--by", "size", "--explain", "--folders", "--print0", "--mask", "b"});
+    EXPECT_EQ(got.out, "L\t" + l + "x/b" + '\0' + "\tdecides\tR\t" + r +
+                           "b\tdate=-\tsize=equal\tcontent=-" + '\0' + "R\t" + r + "b" + '\0' +
+                           "\tdecides\tL\t" + l + "x/b\tdate=-\tsize=equal\tcontent=-" + '\0' +
+                           "1/1\t100\t" + l + '\0' + "1/1\t100\t" + l + "x/" + '\0');
 }
 
 } // namespace

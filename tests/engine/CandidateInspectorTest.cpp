@@ -65,19 +65,28 @@ TEST_F(InspectorFixture, EveryCandidateWithItsOutcomePerCriterionAndTheOneThatDe
     using S = SizeOutcome;
     using C = ContentOutcome;
     const CriteriaCase cases[] = {
-        {"date, size and content", true, true, true,
+        {"date, size and content",
+         true,
+         true,
+         true,
          {{"equal/", {D::Equal, S::Equal, C::Equal, true}},
           {"newer/", {D::Newer, S::Equal, C::NotCompared, false}},
           {"differ/", {D::Equal, S::Equal, C::Different, false}},
           {"fifo/", {D::Equal, S::Smaller, C::NotCompared, false}},
           {"folder/", {D::NotAsked, S::NotAsked, C::NotCompared, false}}}},
-        {"content only: what cannot be read passes, as in the run", false, false, true,
+        {"content only: what cannot be read passes, as in the run",
+         false,
+         false,
+         true,
          {{"equal/", {D::NotAsked, S::NotAsked, C::Equal, true}},
           {"newer/", {D::NotAsked, S::NotAsked, C::Equal, true}},
           {"differ/", {D::NotAsked, S::NotAsked, C::Different, false}},
           {"fifo/", {D::NotAsked, S::NotAsked, C::NotRead, true}},
           {"folder/", {D::NotAsked, S::NotAsked, C::NotCompared, false}}}},
-        {"no criterion: every file of the name passes", false, false, false,
+        {"no criterion: every file of the name passes",
+         false,
+         false,
+         false,
          {{"equal/", {D::NotAsked, S::NotAsked, C::NotAsked, true}},
           {"newer/", {D::NotAsked, S::NotAsked, C::NotAsked, true}},
           {"differ/", {D::NotAsked, S::NotAsked, C::NotAsked, true}},
@@ -145,7 +154,8 @@ TEST_F(InspectorFixture, EntriesAreFoundByExactFolderAndName) {
     RunOptions o;
     CCandidateInspector inspector(Run(o));
     EXPECT_GE(inspector.FindEntry(kRightSide, "newer/", "F.TXT"), 0);
-    EXPECT_EQ(inspector.FindEntry(kRightSide, "newer/", "f.txt"), -1) << "a list knows the exact name";
+    EXPECT_EQ(inspector.FindEntry(kRightSide, "newer/", "f.txt"), -1)
+        << "a list knows the exact name";
     EXPECT_EQ(inspector.FindEntry(kRightSide, "equal", "f.txt"), -1);
     EXPECT_EQ(inspector.FindEntry(kLeftSide, "", "missing"), -1);
     EXPECT_FALSE(inspector.Inspect(kLeftSide, "", "missing").found);
@@ -179,7 +189,8 @@ TEST(CandidateInspector, ContentIsComparedWithTheRunsIgnoreList) {
         CCandidateInspector inspector(run.outcome.snapshot);
         const Inspection got = inspector.Inspect(kLeftSide, "", "crlf.txt");
         ASSERT_EQ(got.candidates.size(), 1u);
-        EXPECT_EQ(got.candidates[0].content, ignoreCr ? ContentOutcome::Equal : ContentOutcome::Different);
+        EXPECT_EQ(got.candidates[0].content,
+                  ignoreCr ? ContentOutcome::Equal : ContentOutcome::Different);
         EXPECT_EQ(run.results.size(), ignoreCr ? 2u : 0u) << "the inspector agrees with the run";
     }
 }
@@ -218,8 +229,8 @@ TEST(CandidateInspector, AFileThatCannotBeOpenedGivesTheErrnoText) {
         if (got.candidates.size() != 1)
             return std::string("candidates: ") + std::to_string(got.candidates.size());
         const Candidate& c = got.candidates[0];
-        return std::string(DescribeContent(c.content)) + "|" + c.notReadPath + "|" + c.notReadReason + "|"
-            + (c.passes ? "passes" : "fails");
+        return std::string(DescribeContent(c.content)) + "|" + c.notReadPath + "|" +
+               c.notReadReason + "|" + (c.passes ? "passes" : "fails");
     });
     if (outcome == "<no-unprivileged-user>")
         GTEST_SKIP() << "no unprivileged user to run as";
@@ -268,7 +279,9 @@ public:
             engine.RequestStop();
         return queue.PostResult(wParam, record);
     }
-    void PostOutcome(RunOutcome outcome) noexcept override { queue.PostOutcome(std::move(outcome)); }
+    void PostOutcome(RunOutcome outcome) noexcept override {
+        queue.PostOutcome(std::move(outcome));
+    }
     CCompareEngine& engine;
     CResultQueue queue;
 };

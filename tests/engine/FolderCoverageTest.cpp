@@ -46,12 +46,8 @@ TEST(FolderCoverage, CountsFilesInAndBelowEachFolderInBothModes) {
     TempTree t;
     BuildNested(t);
     const std::vector<Row> expected = {
-        {"", 4, 6, 67},
-        {"w/", 1, 1, 100},
-        {"x/", 2, 3, 67},
-        {"z/", 0, 1, 0},
-        {"w/v/", 1, 1, 100},
-        {"x/y/", 1, 1, 100},
+        {"", 4, 6, 67},  {"w/", 1, 1, 100},   {"x/", 2, 3, 67},
+        {"z/", 0, 1, 0}, {"w/v/", 1, 1, 100}, {"x/y/", 1, 1, 100},
     };
     for (const bool matchMode : {true, false}) {
         SCOPED_TRACE(matchMode ? "match mode" : "differ mode");
@@ -110,7 +106,8 @@ TEST(FolderCoverage, UnreadPathsAreCountedAgainstTheirFolders) {
     std::vector<std::pair<std::string, std::size_t>> unread;
     for (const FolderCoverage& f : coverage.Folders())
         unread.emplace_back(f.folder, f.unread);
-    const std::vector<std::pair<std::string, std::size_t>> expected = {{"", 2}, {"a/", 2}, {"a/b/", 1}};
+    const std::vector<std::pair<std::string, std::size_t>> expected = {
+        {"", 2}, {"a/", 2}, {"a/b/", 1}};
     EXPECT_EQ(unread, expected);
 }
 
@@ -119,8 +116,9 @@ TEST(FolderCoverage, PercentClaimsNeitherEndForAFolderThatIsNotThere) {
         std::size_t covered, files;
         int percent;
     };
-    const Case cases[] = {{0, 0, 100}, {0, 1, 0}, {1, 1, 100}, {1, 2, 50}, {1, 3, 33}, {2, 3, 67},
-                          {1, 1000, 1}, {999, 1000, 99}, {1995, 2000, 99}, {5, 2000, 1}};
+    const Case cases[] = {{0, 0, 100},      {0, 1, 0},   {1, 1, 100},  {1, 2, 50},
+                          {1, 3, 33},       {2, 3, 67},  {1, 1000, 1}, {999, 1000, 99},
+                          {1995, 2000, 99}, {5, 2000, 1}};
     for (const Case& c : cases) {
         FolderCoverage f;
         f.covered = c.covered;
