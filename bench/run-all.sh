@@ -5,5 +5,6 @@ set -eu
 here=$(dirname "$0")
 "$here/engine/engine-bench.sh" "$1"
 "$1/settings-bench"
+"$1/inspector-bench"
 QT_QPA_PLATFORM=offscreen "$1/list-bench"
 "$here/window/window-bench.sh" "$1"

@@ -39,6 +39,12 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
         out.print0 = true;
     else if (name == "--ignore-hour")
         out.ignoreHour = true;
+    else if (name == "--explain")
+        out.explain = true;
+    else if (name == "--folders")
+        out.folders = true;
+    else if (name == "--folders-only")
+        out.foldersOnly = true;
     else
         return false;
     return true;
@@ -239,6 +245,20 @@ Options:
   --format FORMAT     plain (default), tsv, csv or json (see Output)
   --print0            plain records with the raw path, each ending with NUL
                       instead of a line feed
+  --explain           under each result, one line per file of its name on the
+                      other side: TAB, decides|passes|fails, TAB, L or R, TAB,
+                      path, then TAB date=equal|newer|older, TAB
+                      size=equal|larger|smaller, TAB content=equal|different|
+                      not read (PATH: WHY)|not compared, "-" where the
+                      criterion is not used; "decides" marks the first that
+                      passes every criterion, the one that made it match;
+                      content is compared again now, for these files only
+  --folders           after the results, one line per folder of CHECK_FOLDER
+                      holding a file: COVERED/TOTAL, TAB, PERCENT, TAB, folder,
+                      deepest last; a file is covered when a matching file is
+                      anywhere in SEARCH_FOLDER, so a folder at 100 can be
+                      deleted without losing a file (of those the mask selects)
+  --folders-only      the folder lines instead of the results
   -h, --help          show this help and exit
   --version           show the version and exit
 Options may also be written --by=LIST; "--" ends the options.
@@ -257,6 +277,7 @@ time with its UTC offset. tsv writes \, tab, LF and CR in a path as \\, \t,
 one object per line with the same members; a path that is not UTF-8 also
 gets path_hex, its bytes in hex.
 
+With --explain or --folders the results are printed when the run has ended.
 On a terminal, progress is shown on stderr. Ctrl+C stops the run; what was
 reported before the stop is still printed.
 

@@ -21,6 +21,9 @@ struct CliOptions {
     ReportFormat format = ReportFormat::Plain; ///< How records are written.
     std::string mask = "*.*";   ///< File-name masks separated by ";"; empty means "*.*".
     std::vector<std::string> exclusions; ///< Normalized --exclude patterns, in order.
+    bool explain = false;       ///< Print each result's candidates under it.
+    bool folders = false;       ///< Print the covered share of each folder after the results.
+    bool foldersOnly = false;   ///< Print the folder lines instead of the results.
     std::string checkRoot;      ///< Folder to check (left side), as typed.
     std::string searchRoot;     ///< Folder to search in (right side), as typed.
     std::vector<IgnoreSequence> ignoreList; ///< Decoded --ignore values, in command-line order.

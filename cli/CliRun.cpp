@@ -17,6 +17,7 @@ constexpr std::chrono::milliseconds kPollPeriod{100};
 
 CCliRun::CCliRun(const CliOptions& options)
     : m_options(options), m_writer(stdout, options.format, options.print0),
+      m_insight(options.explain, options.folders, options.foldersOnly, options.print0 ? '\0' : '\n'),
       m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 
@@ -27,6 +28,7 @@ int CCliRun::Run() {
                        m_options.searchRoot, m_options.ignoreList);
     m_engine.SetExclusions(m_options.exclusions);
     m_engine.SetTimeTolerance(m_options.timeWindow, m_options.ignoreHour);
+    m_engine.SetKeepSnapshot(m_insight.Keeps());
     // A worker that cannot be started ends the run at once, as a failure ExitStatus reports.
     m_run.Start();
     ReceiveAll();
@@ -55,7 +57,11 @@ void CCliRun::Print(std::vector<ResultItem>& batch) {
             m_ended = true;
         } else if (result.record) {
             const bool left = result.wParam == kResultLeft;
-            m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot, *result.record);
+            ++m_received;
+            if (m_insight.Keeps())
+                m_insight.Keep(left, std::move(result.record));
+            else
+                m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot, *result.record);
         }
         result.record.reset();
     }
@@ -70,7 +76,7 @@ void CCliRun::ShowProgress() {
     if (state == ScanCheck || state == ScanSearch)
         m_progress.Scanning(m_engine.GetFoundCount());
     else
-        m_progress.Results(m_writer.Count());
+        m_progress.Results(m_received);
 }
 
 void CCliRun::StopIfAsked() {
@@ -87,6 +93,10 @@ void CCliRun::StopIfAsked() {
 
 int CCliRun::ExitStatus() {
     const RunOutcome outcome = m_run.EndRun();
+    if (m_insight.Keeps()) {
+        m_progress.Clear();
+        m_insight.Write(m_writer, outcome, m_options.checkRoot, m_options.searchRoot);
+    }
     const bool written = m_writer.Flush();
     if (!written) {
         m_progress.Clear();
@@ -96,14 +106,14 @@ int CCliRun::ExitStatus() {
     }
     // A failed run ends without the final count line: its count is not the whole answer.
     if (outcome.failure == RunFailure::None)
-        m_progress.Finish(m_writer.Count());
+        m_progress.Finish(m_received);
     else
         m_progress.Clear();
     if (StopSignalled())
         return CliExit::Interrupted;
     if (!ReportOutcome(outcome))
         return CliExit::Failure;
-    return m_writer.Count() > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
+    return m_received > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
 }
 
 // Names on stderr what the run could not read, and a failed run. False when either is the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliOptions.h"
+#include "InsightReport.h"
 #include "Progress.h"
 #include "RecordWriter.h"
 
@@ -34,6 +35,8 @@ private:
     CCompareEngine m_engine;
     CRunController m_run{m_engine}; // after the engine, which it uses
     CRecordWriter m_writer;
+    CInsightReport m_insight; // --explain, --folders: results kept for the end
+    std::size_t m_received = 0;
     CProgress m_progress;
     bool m_stdoutIsTerminal;
     bool m_ended = false;

@@ -27,6 +27,12 @@ void CRecordWriter::Write(bool left, const std::string& root, const FileRecord& 
         WriteBuffer();
 }
 
+void CRecordWriter::Append(const std::string& text) {
+    m_buffer.append(text);
+    if (m_buffer.size() >= kFlushAt)
+        WriteBuffer();
+}
+
 void CRecordWriter::WriteBuffer() {
     if (!m_failed && !m_buffer.empty() &&
         std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())

@@ -16,6 +16,8 @@ public:
 
     /// Appends one record; `root` ends with '/'. Flushes when the buffer is full.
     void Write(bool left, const std::string& root, const FileRecord& record);
+    /// Appends text that is not a record (it is not counted), in order with the records.
+    void Append(const std::string& text);
     /// Writes out everything buffered and flushes the stream. Returns false once any write
     /// has failed (the error stays).
     bool Flush();

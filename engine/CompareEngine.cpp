@@ -149,6 +149,23 @@ std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
     return taken;
 }
 
+std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
+    auto snapshot = std::make_shared<RunSnapshot>();
+    snapshot->leftFiles = std::move(leftFiles);
+    snapshot->rightFiles = std::move(rightFiles);
+    leftFiles.clear();
+    rightFiles.clear();
+    snapshot->checkRoot = checkRoot;
+    snapshot->searchRoot = searchRoot;
+    snapshot->matchMode = matchMode;
+    snapshot->byContent = byContent;
+    snapshot->bySize = bySize;
+    snapshot->byDate = byDate;
+    snapshot->withSubfolders = withSubfolders;
+    snapshot->ignoreList = ignoreList;
+    return snapshot;
+}
+
 void CCompareEngine::SetBlockSize(std::size_t bytes) {
     blockSize = std::max<std::size_t>(bytes, 1);
 }

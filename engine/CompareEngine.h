@@ -5,6 +5,7 @@
 #include "FileRecord.h"
 #include "IgnoreSequence.h"
 #include "RunOutcome.h"
+#include "RunSnapshot.h"
 
 #include <atomic>
 #include <cstddef>
@@ -118,6 +119,16 @@ public:
     void SetTimeTolerance(std::uint32_t seconds, bool ignoreHour) noexcept {
         dateTolerance = DateTolerance{seconds, ignoreHour};
     }
+    /// Whether a run that completes leaves its snapshot in its outcome (RunOutcome::snapshot);
+    /// off by default, since the snapshot keeps both arrays alive after the run. Call only
+    /// while no worker runs; kept across Reset.
+    void SetKeepSnapshot(bool keep) noexcept { keepSnapshot = keep; }
+    /// The value given to SetKeepSnapshot.
+    bool GetKeepSnapshot() const noexcept { return keepSnapshot; }
+    /// Worker thread, at the end of a completed run (before its final Reset): moves both sorted
+    /// arrays and the run's options into a snapshot. The arrays are empty afterwards; pointers
+    /// from Step become invalid.
+    std::shared_ptr<const RunSnapshot> TakeSnapshot();
 
     /// Bytes per block of content comparison (the default is the fastest measured). Tests set
     /// small values; a value below the longest ignore sequence of the run is raised to it.
@@ -224,6 +235,7 @@ private:
     std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
     unsigned threads = 0; // SetThreads: 0 is the engine's own choice
+    bool keepSnapshot = false; // SetKeepSnapshot
     std::unique_ptr<unsigned char[]> leftBlock;  // content blocks, kept for the run
     std::unique_ptr<unsigned char[]> rightBlock;
     std::size_t blockCapacity = 0;               // bytes allocated in each block

@@ -27,7 +27,7 @@ public:
 /// Worker thread procedure: Begin, Step until the state is Idle or StopRequested, posting a heap
 /// copy of every reported entry, then the run's outcome (what could not be read; a failure when
 /// memory ran out, a result could not be delivered or anything else threw: the run then ends
-/// there), then the end message, always last, then Reset, which brings the state to Idle and
+/// there; the run's snapshot when it completed and the engine keeps snapshots), then the end message, always last, then Reset, which brings the state to Idle and
 /// ends the user interface's stop wait. Never throws; returns 0. `engine` and `target` must outlive
 /// the call; the engine must have been Reset and Configured, and nothing else may call its
 /// Reset, Configure, Begin or Step meanwhile.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+struct RunSnapshot;
 
 /// One thing a run could not read: a folder it could not list or search, or a file it could
 /// not open or read (special files such as FIFOs, sockets and devices included).
@@ -22,6 +25,9 @@ struct RunOutcome {
     std::vector<UnreadEntry> unread; ///< What could not be read, sorted by path, each path once.
     RunFailure failure = RunFailure::None;
     std::string detail;              ///< The exception's text for RunFailure::Other, else empty.
+    /// What the run saw, when it completed (neither stopped nor failed) and the engine was asked
+    /// to keep it (CCompareEngine::SetKeepSnapshot); null otherwise.
+    std::shared_ptr<const RunSnapshot> snapshot;
 };
 
 /// A short English reason for an unread entry ("Permission denied", "not a regular file", ...).

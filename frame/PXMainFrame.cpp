@@ -2,6 +2,7 @@
 
 #include "CompareTool.h"
 #include "KeyIndicators.h"
+#include "ListInsight.h"
 #include "ResultEvent.h"
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
@@ -54,6 +55,8 @@ CPXMainFrame::CPXMainFrame()
         connect(ListPane(column), &CFileListView::selectionChangedSignal, this,
                 &CPXMainFrame::UpdateCommandUI);
     }
+    m_pInsight = std::make_unique<CListInsight>(m_wndDialogBar, this);
+    m_engine.SetKeepSnapshot(true); // a completed run's candidates and folder counts
 
     // The window's limits are set by ApplyTrackingSizes alone: the layout's own would resize a
     // maximized window when the status bar appears.
@@ -190,14 +193,17 @@ void CPXMainFrame::ApplyTrackingSizes()
         setMaximumHeight(minHeight);
 }
 
-void CPXMainFrame::AdjustHeight(bool /*bExpanded: the status bar shows the state*/)
+void CPXMainFrame::AdjustHeight(bool bExpanded)
 {
     ApplyTrackingSizes();
     // A maximized window gets its height from the window manager once the limits allow it:
     // resizing it would end the maximized state and overwrite the normal rectangle it returns to.
     if (IsSizedByWindowManager())
         return;
-    resize(width(), ClientMinHeight());
+    int height = ClientMinHeight();
+    if (bExpanded)
+        height += m_wndDialogBar->GetBottomPanelExtra(); // the candidate panel takes no room from the lists'
+    resize(width(), height);
 }
 
 bool CPXMainFrame::IsSizedByWindowManager() const

@@ -13,6 +13,7 @@
 
 class CFileListView;
 class CKeyIndicators;
+class CListInsight;
 class CPXDialogBar;
 class CPXPageAdditional;
 class CPXPageSelectFolder;
@@ -102,6 +103,8 @@ public:
     CPXDialogBar* GetDialogBar() const { return m_wndDialogBar; }
     /// The status bar.
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
+    /// The candidate panel and folder view of the results.
+    CListInsight* GetInsight() const { return m_pInsight.get(); }
     /// The external comparison program; empty when none is usable.
     const std::string& GetCompareTool() const { return m_strCompareTool; }
     /// The words given after the program in "Run" ("%1" and "%2" not yet replaced).
@@ -188,4 +191,5 @@ private:
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;        ///< one action per command id
     QRect m_rcNormal;                         ///< the last normal rectangle; may be invalid
+    std::unique_ptr<CListInsight> m_pInsight; ///< candidate panel, folder view; goes first
 };

@@ -4,11 +4,13 @@
 #include "PXMainFrame.h"
 
 #include "ResultsExport.h"
+#include "ListInsight.h"
 
 #include "lists/FileListView.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageAdditional.h"
 #include "res/CommandIds.h"
+#include "res/InsightStrings.h"
 #include "res/Strings.h"
 
 #include <QAction>
@@ -160,6 +162,10 @@ void CPXMainFrame::CreateMenus()
     arrange->addSeparator();
     AddCommand(arrange, Cmd::AutoArrange, "&автоматически")->setCheckable(true);
     AddCommand(view, Cmd::LineUpIcons, "В&ыстроить значки");
+    view->addSeparator();
+    AddCommand(view, Cmd::CandidatePanel, Str::MenuCandidatePanel)->setCheckable(true);
+    AddCommand(view, Cmd::FolderCoverage, Str::MenuFolderCoverage);
+    AddCommand(view, Cmd::WholeLeftList, Str::MenuWholeLeftList);
 
     QMenu* options = AddMenu("П&араметры");
     AddCommand(options, Cmd::SaveResults, "&Сохранять результаты")->setCheckable(true);
@@ -225,6 +231,12 @@ bool CPXMainFrame::IsCommandEnabled(int id) const
         return true;
     case Cmd::ExportResults:
         return IsRunIdle() && ListPane(0)->GetItemCount() + ListPane(1)->GetItemCount() > 0;
+    case Cmd::CandidatePanel:
+        return listsShown;
+    case Cmd::FolderCoverage:
+        return m_pInsight && m_pInsight->HasCoverage() && IsRunIdle();
+    case Cmd::WholeLeftList:
+        return m_pInsight && m_pInsight->IsLeftFiltered() && IsRunIdle();
     default:
         return false; // Cmd::EditUndo has no handler
     }
@@ -250,6 +262,8 @@ void CPXMainFrame::UpdateMarks()
         m_actions[id]->setChecked(ViewModeOf(id) == mode);
     m_actions[Cmd::AutoArrange]->setChecked(left->m_bAutoArrange);
     m_actions[Cmd::SaveResults]->setChecked(OptionsPage()->m_bSaveResults);
+    if (m_pInsight)
+        m_actions[Cmd::CandidatePanel]->setChecked(m_pInsight->IsPanelWanted());
 }
 
 void CPXMainFrame::UpdateButtons()
@@ -284,6 +298,9 @@ void CPXMainFrame::OnCommand(int id)
         OptionsPage()->m_bSaveResults = !OptionsPage()->m_bSaveResults;
         OptionsPage()->UpdateLogControls();
         break;
+    case Cmd::CandidatePanel: m_pInsight->TogglePanel(); break;
+    case Cmd::FolderCoverage: m_pInsight->ShowFolderView(); break;
+    case Cmd::WholeLeftList: m_pInsight->ShowWholeLeftList(); break;
     default:
         if (!RunListCommand(id))
             RunViewCommand(id);

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "DetachedProcess.h"
+#include "ListInsight.h"
 #include "FolderChecks.h"
 #include "RunOutcomeText.h"
 #include "app/CompareSettings.h"
@@ -365,6 +366,7 @@ void CPXMainFrame::HandleEndOfRun()
     m_wndDialogBar->PlayAnimation(false);
     FolderPage()->EnableControls(true);
     OptionsPage()->EnableControls(true);
+    m_pInsight->OnRunEnded(outcome);
     UpdateCommandUI();
     if (QPushButton* start = m_wndDialogBar->GetButton(Cmd::Start))
         start->setFocus(Qt::OtherFocusReason);

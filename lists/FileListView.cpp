@@ -177,6 +177,7 @@ void CFileListView::AddFileRecords(const std::vector<const FileRecord*>& records
 void CFileListView::DeleteAllItems() {
     m_pModel->Clear();
     m_strRenameFrom.clear();
+    Q_EMIT allItemsDeleted();
 }
 
 int CFileListView::GetItemCount() const {

@@ -139,6 +139,8 @@ public:
 Q_SIGNALS:
     /// The selection changed (for the main window's command enabling).
     void selectionChangedSignal();
+    /// DeleteAllItems emptied the list.
+    void allItemsDeleted();
 
 protected:
     /// Routes focus and key events of the inner views (focus selects item 0, Tab routing); a

@@ -1,6 +1,8 @@
 # The result lists: the view, its model and its item delegates (Qt Widgets).
 add_library(pv_lists STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/CandidatePanel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ColumnSettings.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/FolderCoverageView.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/FileListModel.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/FileListView.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/FileTypeCache.cpp

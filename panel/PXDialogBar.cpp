@@ -45,6 +45,10 @@ constexpr ButtonTemplate kButtons[4] = {
 constexpr const char* kWindowSection = "Window";
 constexpr const char* kLeftWidthKey = "LeftListWidth";
 constexpr const char* kRightWidthKey = "RightListWidth";
+constexpr const char* kBottomHeightKey = "CandidatePanelHeight";
+constexpr const char* kBottomShownKey = "CandidatePanel";
+// Space between the lists and the panel below them.
+constexpr int kBottomGap = 2;
 constexpr const char* kLeftListSection = "Left list";
 constexpr const char* kRightListSection = "Right list";
 // The splitter's id in the frame (the first pane's id).
@@ -64,6 +68,13 @@ ColumnWidths SplitByShare(double share, int total)
     const int left = int(total * share);
     const int right = int(total * (1.0 - share));
     return {std::max(left, kMinListWidth), std::max(right, kMinListWidth)};
+}
+
+int FitBottomPanelHeight(int wanted, int available)
+{
+    if (available < kMinBottomPanelHeight + kMinListsHeight)
+        return 0;
+    return std::clamp(wanted, kMinBottomPanelHeight, available - kMinListsHeight);
 }
 
 CPXDialogBar::CPXDialogBar(QWidget* parent) : QWidget(parent)
@@ -213,9 +224,42 @@ bool CPXDialogBar::IsSplitterVisible() const
     return !m_pSplitter->isHidden();
 }
 
+void CPXDialogBar::SetBottomPanel(QWidget* panel)
+{
+    m_pBottomPanel = panel;
+    panel->setParent(this);
+    m_nBottomHeight = std::max(kMinBottomPanelHeight,
+                               GetProfileInt(kWindowSection, kBottomHeightKey, m_nBottomHeight));
+    m_bBottomWanted = GetProfileInt(kWindowSection, kBottomShownKey, 1) != 0;
+    panel->setVisible(IsSplitterVisible() && m_bBottomWanted);
+    LayOutSplitter(width(), height());
+}
+
+void CPXDialogBar::SetBottomPanelWanted(bool wanted)
+{
+    m_bBottomWanted = wanted;
+    if (m_pBottomPanel == nullptr)
+        return;
+    m_pBottomPanel->setVisible(IsSplitterVisible() && wanted);
+    LayOutSplitter(width(), height());
+}
+
+void CPXDialogBar::SetBottomPanelHeight(int height)
+{
+    m_nBottomHeight = std::max(kMinBottomPanelHeight, height);
+    LayOutSplitter(width(), this->height());
+}
+
+int CPXDialogBar::GetBottomPanelExtra() const
+{
+    return m_pBottomPanel != nullptr && m_bBottomWanted ? m_nBottomHeight + kBottomGap : 0;
+}
+
 void CPXDialogBar::ShowSplitter(bool show)
 {
     m_pSplitter->setVisible(show);
+    if (m_pBottomPanel != nullptr)
+        m_pBottomPanel->setVisible(show && m_bBottomWanted);
     updateGeometry();
     if (show)
         LayOutSplitter(width(), height());
@@ -267,6 +311,10 @@ void CPXDialogBar::SaveLayout()
     }
     GetListPane(0)->SaveColumnSettings(kLeftListSection);
     GetListPane(1)->SaveColumnSettings(kRightListSection);
+    if (m_pBottomPanel != nullptr) {
+        WriteProfileInt(kWindowSection, kBottomHeightKey, m_nBottomHeight);
+        WriteProfileInt(kWindowSection, kBottomShownKey, m_bBottomWanted ? 1 : 0);
+    }
 }
 
 void CPXDialogBar::resizeEvent(QResizeEvent* event)
@@ -295,8 +343,19 @@ void CPXDialogBar::LayOutSplitter(int cx, int cy)
         const int y = m_rcSheetMargins.top() + m_pSheet->height() + m_rcSheetMargins.bottom() +
                       m_rcListMargins.top();
         const int x = m_rcListMargins.left();
-        m_pSplitter->setGeometry(x, y, std::max(0, cx - m_rcListMargins.right() - x),
-                                 std::max(0, cy - m_rcListMargins.bottom() - y));
+        const int w = std::max(0, cx - m_rcListMargins.right() - x);
+        int h = std::max(0, cy - m_rcListMargins.bottom() - y);
+        if (m_pBottomPanel != nullptr && !m_pBottomPanel->isHidden()) {
+            // The panel below takes its height from the lists' room, never all of it.
+            const int panel = FitBottomPanelHeight(m_nBottomHeight, h - kBottomGap);
+            if (panel > 0) {
+                h -= panel + kBottomGap;
+                m_pBottomPanel->setGeometry(x, y + h + kBottomGap, w, panel);
+            } else {
+                m_pBottomPanel->setGeometry(x, y + h, w, 0);
+            }
+        }
+        m_pSplitter->setGeometry(x, y, w, h);
         m_bSplitterPlaced = true;
     }
     const int total = ListsTotalWidth();

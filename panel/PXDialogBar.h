@@ -31,6 +31,14 @@ double LeftShare(int c0, int c1, double fallback);
 /// total × (1 − share), each truncated toward zero and at least kMinListWidth.
 ColumnWidths SplitByShare(double share, int total);
 
+/// Height given to the panel below the lists: `wanted` kept within [kMinBottomPanelHeight,
+/// available − kMinListsHeight], so that neither the panel nor the lists disappear; 0 when
+/// `available` has no room for both.
+int FitBottomPanelHeight(int wanted, int available);
+/// Least height of the panel below the lists, and of the lists above it.
+inline constexpr int kMinBottomPanelHeight = 40;
+inline constexpr int kMinListsHeight = 60;
+
 /// The main window's working surface: the two-page property sheet at the top left, the four
 /// command buttons and the progress animation kept at the right edge, and below the sheet the
 /// splitter with the two result lists, hidden until the first comparison. The bar runs no
@@ -68,6 +76,21 @@ public:
     /// Shows or hides the splitter and lays it out at once.
     void ShowSplitter(bool show);
 
+    /// Puts `panel` (made a child of the bar) below the lists: shown with them while wanted,
+    /// with the height read from the INI file ("Window", "CandidatePanelHeight").
+    void SetBottomPanel(QWidget* panel);
+    /// Shows (while the lists are shown) or hides the panel below the lists.
+    void SetBottomPanelWanted(bool wanted);
+    /// Whether the panel below the lists is wanted (shown whenever the lists are).
+    bool IsBottomPanelWanted() const { return m_bBottomWanted; }
+    /// Asks for a height of the panel below the lists; it is kept within the room there.
+    void SetBottomPanelHeight(int height);
+    /// The height asked for the panel below the lists.
+    int GetBottomPanelHeight() const { return m_nBottomHeight; }
+    /// Height the panel below the lists adds to the lists' room when it is wanted (its asked
+    /// height and the gap above it), else 0: what a window expanding for the lists adds.
+    int GetBottomPanelExtra() const;
+
     /// Height the bar needs: the template height while the lists are shown, else the sheet's
     /// height plus its margins above and below (sheet height + 17).
     int GetRequiredHeight() const;
@@ -80,7 +103,8 @@ public:
     /// false: stops it and shows its first frame.
     void PlayAnimation(bool play);
     /// Writes both lists' widths to "Window" (only once the lists have been laid out with a
-    /// positive width) and always both lists' column settings ("Left list", "Right list").
+    /// positive width) and always both lists' column settings ("Left list", "Right list"),
+    /// and the height and shown state of the panel below the lists when there is one.
     void SaveLayout();
 
     /// True once the splitter has had a positive total width.
@@ -134,4 +158,7 @@ private:
     int m_nIdealLeft = 0;           ///< left width restored from the INI file
     int m_nIdealRight = 0;          ///< right width restored from the INI file
     double m_dLastShare = 0.5;      ///< share used when the widths read add up to nothing
+    QWidget* m_pBottomPanel = nullptr; ///< the panel below the lists, or null
+    bool m_bBottomWanted = true;    ///< the panel below the lists is shown with them
+    int m_nBottomHeight = 110;      ///< height asked for the panel below the lists
 };

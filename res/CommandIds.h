@@ -38,6 +38,11 @@ inline constexpr int LineUpIcons = 59412;
 
 inline constexpr int SaveResults = 140;
 inline constexpr int ExportResults = 141;
+
+// The candidate panel and the folder view of the left side.
+inline constexpr int CandidatePanel = 150;
+inline constexpr int FolderCoverage = 151;
+inline constexpr int WholeLeftList = 152;
 inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 

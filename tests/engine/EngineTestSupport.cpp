@@ -1,8 +1,11 @@
 #include "EngineTestSupport.h"
 
+#include "engine/CompareWorker.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 void ConfigureEngine(CCompareEngine& engine, const RunOptions& o, const std::string& checkRoot,
@@ -82,4 +85,24 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     int status = 0;
     waitpid(pid, &status, 0);
     return out;
+}
+
+CompletedRun RunKeepingSnapshot(CCompareEngine& engine, const RunOptions& options,
+                                const std::string& checkRoot, const std::string& searchRoot) {
+    ConfigureEngine(engine, options, checkRoot, searchRoot);
+    engine.SetKeepSnapshot(true);
+    CResultQueue queue;
+    std::thread worker(CompareThreadProc, &engine, &queue);
+    CompletedRun run;
+    for (bool ended = false; !ended;) {
+        for (ResultItem& item : queue.WaitTakeAll()) {
+            if (item.wParam == kResultEnd)
+                ended = true;
+            else
+                run.results.push_back(std::move(item));
+        }
+    }
+    worker.join();
+    run.outcome = queue.TakeOutcome();
+    return run;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CompareEngine.h"
+#include "engine/ResultQueue.h"
 
 #include <functional>
 #include <ostream>
@@ -54,3 +55,14 @@ std::vector<Reported> RunSteps(CCompareEngine& engine);
 /// Runs `body` without root's privileges (in a child process as "nobody" when the tests run as
 /// root) and returns what it returned. Returns "<no-unprivileged-user>" when that is not possible.
 std::string RunUnprivileged(const std::function<std::string()>& body);
+
+/// A whole run on a worker thread that keeps its snapshot: its results in order and its outcome.
+struct CompletedRun {
+    std::vector<ResultItem> results; ///< Every result, the end message left out.
+    RunOutcome outcome;              ///< With the snapshot when the run completed.
+};
+
+/// Configures `engine` (keeping snapshots), runs CompareThreadProc on a worker thread and
+/// collects everything it posted.
+CompletedRun RunKeepingSnapshot(CCompareEngine& engine, const RunOptions& options,
+                                const std::string& checkRoot, const std::string& searchRoot);

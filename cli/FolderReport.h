@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/FolderCoverage.h"
+
+#include <string>
+#include <vector>
+
+/// The lines that --folders prints, one per folder of the folder to check that holds a file:
+///   covered/total TAB percent TAB folder
+/// where folder is the check root with the subfolder (so the root's own line names the root),
+/// percent a whole number (CoveragePercent), and the folders ordered as Folders() gives them,
+/// deepest last. Each line ends with `terminator`.
+std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
+                              const std::string& checkRoot, char terminator);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "FileRecord.h"
+#include "IgnoreSequence.h"
+
+#include <string>
+#include <vector>
+
+/// What a completed run saw, kept after it so that questions about its results (which files
+/// of the other side were candidates, how much of each folder is covered) can be answered
+/// without scanning again. Immutable once made; shared between its readers.
+struct RunSnapshot {
+    /// Entries of the folder to check, sorted by name (NameOrder.h).
+    std::vector<FileRecord> leftFiles;
+    /// Entries of the folder searched in, sorted the same way.
+    std::vector<FileRecord> rightFiles;
+    std::string checkRoot;  ///< Folder to check as the run used it, ending with '/'.
+    std::string searchRoot; ///< Folder searched in, ending with '/'.
+    bool matchMode = false; ///< The run reported the files that match.
+    bool byContent = false; ///< The run compared by content.
+    bool bySize = false;    ///< The run compared by size.
+    bool byDate = false;    ///< The run compared by last-write time.
+    bool withSubfolders = false; ///< Subfolders of both roots were scanned.
+    /// The run's ignore sequences, shortest first.
+    std::vector<IgnoreSequence> ignoreList;
+};

@@ -1,0 +1,152 @@
+// pairview-cli --explain, --folders and --folders-only, run as the real binary on a small tree.
+
+#include "CliProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::time_t kTime = 1600000000;
+
+void MakeFile(const fs::path& path, const std::string& bytes, std::time_t when = kTime) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+/// L: f.txt x/b x/y/d z/e     R: eq/f.txt newer/f.txt diff/f.txt fifo/f.txt b d e
+class CliInsightTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/var/tmp/pv-cli-insight-XXXXXX";
+        base = ::mkdtemp(pattern);
+        l = (base / "L").string() + "/";
+        r = (base / "R").string() + "/";
+        MakeFile(base / "L/f.txt", "same");
+        MakeFile(base / "R/eq/f.txt", "same");
+        MakeFile(base / "R/newer/f.txt", "same", kTime + 5);
+        MakeFile(base / "R/diff/f.txt", "sane");
+        ASSERT_EQ(::mkfifo((base / "R/fifo/f.txt").c_str(), 0644), -1); // no folder yet
+        fs::create_directories(base / "R/fifo");
+        ASSERT_EQ(::mkfifo((base / "R/fifo/f.txt").c_str(), 0644), 0);
+        MakeFile(base / "L/x/b", "b");
+        MakeFile(base / "R/b", "b");
+        MakeFile(base / "L/x/y/d", "d");
+        MakeFile(base / "R/d", "d");
+        MakeFile(base / "L/z/e", "left");
+        MakeFile(base / "R/e", "right");
+        fs::create_directory(base / "scratch");
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    CliOutcome Run(std::vector<std::string> args) {
+        args.push_back(l);
+        args.push_back(r);
+        return RunCli(args, (base / "scratch").string());
+    }
+
+    fs::path base;
+    std::string l, r;
+};
+
+TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
+    const CliOutcome got = Run({"--by", "content", "--explain", "--mask", "f.txt"});
+    EXPECT_EQ(got.status, 1) << got.err;
+    // Candidates of one name keep the run's order, which the scan decides: compare as a set
+    // under each result line.
+    std::vector<std::string> lines;
+    std::stringstream in(got.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "L\t" + l + "f.txt");
+    const std::vector<std::string> under(lines.begin() + 1,
+                                         lines.begin() + std::min<std::size_t>(5, lines.size()));
+    const std::string fifo = r + "fifo/f.txt";
+    for (const std::string& want :
+         {"R\t" + r + "eq/f.txt\tdate=-\tsize=-\tcontent=equal",
+          "R\t" + r + "newer/f.txt\tdate=-\tsize=-\tcontent=equal",
+          "R\t" + r + "diff/f.txt\tdate=-\tsize=-\tcontent=different",
+          "R\t" + fifo + "\tdate=-\tsize=-\tcontent=not read (" + fifo + ": not a regular file)"}) {
+        const auto it = std::find_if(under.begin(), under.end(), [&](const std::string& line) {
+            return line.size() > want.size() &&
+                   line.compare(line.size() - want.size(), want.size(), want) == 0;
+        });
+        ASSERT_NE(it, under.end()) << want << "\n" << got.out;
+        EXPECT_EQ((*it)[0], '\t');
+        const std::string verdict = it->substr(1, it->find('\t', 1) - 1);
+        if (want.find("different") != std::string::npos)
+            EXPECT_EQ(verdict, "fails");
+        else
+            EXPECT_TRUE(verdict == "decides" || verdict == "passes") << *it;
+    }
+    EXPECT_EQ(
+        std::count_if(under.begin(), under.end(),
+                      [](const std::string& line) { return line.rfind("\tdecides\t", 0) == 0; }),
+        1);
+    // Each right result has the left file as its one candidate.
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[5].substr(0, 2), "R\t");
+    EXPECT_EQ(lines[6].substr(0, 10), "\tdecides\tL");
+}
+
+TEST_F(CliInsightTest, ExplainInDifferModeShowsWhyEachCandidateFails) {
+    const CliOutcome got = Run({"--differ", "--by", "date,size", "--explain", "--mask", "e"});
+    EXPECT_EQ(got.status, 1) << got.err;
+    EXPECT_EQ(got.out, "L\t" + l +
+                           "z/e\n"
+                           "\tfails\tR\t" +
+                           r +
+                           "e\tdate=equal\tsize=larger\tcontent=-\n"
+                           "R\t" +
+                           r +
+                           "e\n"
+                           "\tfails\tL\t" +
+                           l + "z/e\tdate=equal\tsize=smaller\tcontent=-\n");
+}
+
+TEST_F(CliInsightTest, FoldersCountCoveredFilesDeepestLastAfterOrInsteadOfTheResults) {
+    const std::string folders = "3/4\t75\t" + l +
+                                "\n"
+                                "2/2\t100\t" +
+                                l +
+                                "x/\n"
+                                "0/1\t0\t" +
+                                l +
+                                "z/\n"
+                                "1/1\t100\t" +
+                                l + "x/y/\n";
+    for (const char* mode : {"--match", "--differ"}) {
+        SCOPED_TRACE(mode);
+        const CliOutcome only = Run({mode, "--by", "content", "--folders-only", "--no-subfolders"});
+        EXPECT_EQ(only.out, "0/1\t0\t" + l + "\n")
+            << "only the roots were scanned: f.txt has no match";
+        const CliOutcome bare = Run({mode, "--by", "content", "--folders-only"});
+        EXPECT_EQ(bare.status, 1) << bare.err;
+        EXPECT_EQ(bare.out, folders);
+        const CliOutcome after = Run({mode, "--by", "content", "--folders"});
+        ASSERT_GT(after.out.size(), folders.size());
+        EXPECT_EQ(after.out.substr(after.out.size() - folders.size()), folders);
+        EXPECT_TRUE(after.out[0] == 'L' || after.out[0] == 'R') << "the results come first";
+    }
+}
+
+TEST_F(CliInsightTest, Print0EndsEveryLineWithNul) {
+    const CliOutcome got =
+        Run({"--by", "size", "--explain", "--folders", "--print0", "--mask", "b"});
+    EXPECT_EQ(got.out, "L\t" + l + "x/b" + '\0' + "\tdecides\tR\t" + r +
+                           "b\tdate=-\tsize=equal\tcontent=-" + '\0' + "R\t" + r + "b" + '\0' +
+                           "\tdecides\tL\t" + l + "x/b\tdate=-\tsize=equal\tcontent=-" + '\0' +
+                           "1/1\t100\t" + l + '\0' + "1/1\t100\t" + l + "x/" + '\0');
+}
+
+} // namespace

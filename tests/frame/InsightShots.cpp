@@ -1,0 +1,84 @@
+// Saves pictures of the candidate panel and the folder view after a run on a small made-up
+// pair of trees, for the README. Usage (under Xvfb): insight-shots <folder>
+#include "FrameFixture.h"
+
+#include "frame/ListInsight.h"
+#include "lists/CandidatePanel.h"
+#include "lists/FolderCoverageView.h"
+
+#include <QTreeWidget>
+
+#include <clocale>
+
+namespace {
+
+void Save(QWidget& window, const QString& path)
+{
+    QTest::qWait(300);
+    window.grab().save(path);
+}
+
+// A photo archive and a USB stick that holds copies of part of it, some moved or changed.
+void BuildTrees(const QString& archive, const QString& stick)
+{
+    const qint64 t = 1690000000;
+    const QByteArray photo(48 * 1024, 'p');
+    for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg", "IMG_0004.jpg"}) {
+        MakeFile(archive + "/2023/Отпуск/" + name, photo + name, t);
+        MakeFile(stick + "/DCIM/100CANON/" + name, photo + name, t);
+    }
+    MakeFile(archive + "/2023/Дача/IMG_0101.jpg", photo + "0101", t);
+    MakeFile(stick + "/Разобрать/IMG_0101.jpg", photo + "0101", t);
+    MakeFile(archive + "/2023/Дача/IMG_0102.jpg", photo + "0102", t);
+    MakeFile(archive + "/Документы/отчёт.odt", QByteArray(20000, 'a'), t);
+    MakeFile(stick + "/отчёт.odt", QByteArray(20000, 'a'), t + 3600);
+    MakeFile(stick + "/старое/отчёт.odt", QByteArray(19000, 'a'), t - 86400);
+    MakeFile(stick + "/копия/отчёт.odt", QByteArray(19999, 'a') + "b", t);
+    MakeFile(stick + "/backup/отчёт.odt", QByteArray(20000, 'a'), t);
+    MakeFile(archive + "/Документы/смета.ods", "смета", t);
+    MakeFile(archive + "/Сканы/паспорт.pdf", "скан", t);
+    MakeFile(archive + "/Сканы/полис.pdf", "скан 2", t);
+    MakeFile(archive + "/Документы/письмо.txt", "письмо", t);
+    MakeFile(stick + "/письмо.txt", "письмо", t);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::setlocale(LC_TIME, "ru_RU.UTF-8");
+    if (argc < 2)
+        return 2;
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    FrameFixture fixture;
+    const QString archive = fixture.Path("Архив");
+    const QString stick = fixture.Path("Флешка");
+    BuildTrees(archive, stick);
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, true, true);
+    fixture.SetFolders(archive, stick);
+    if (!fixture.RunToEnd())
+        return 1;
+    frame->resize(1100, 720);
+    fixture.Bar()->SetBottomPanelHeight(170);
+    CFileListView* left = fixture.List(0);
+    for (int row = 0; row < left->GetItemCount(); ++row) {
+        if (left->RecordAt(row).name == "отчёт.odt")
+            fixture.Select(0, row);
+    }
+    frame->GetInsight()->RefreshPanelNow();
+    Save(*frame, out.filePath(QStringLiteral("candidate-panel.png")));
+
+    fixture.SetMatchMode(false);
+    fixture.SetCriteria(true, false, false);
+    if (!fixture.RunToEnd())
+        return 1;
+    frame->OnCommand(Cmd::FolderCoverage);
+    CFolderCoverageView* view = frame->GetInsight()->FolderView();
+    view->Tree()->expandAll();
+    view->resize(620, 360);
+    Save(*view, out.filePath(QStringLiteral("folder-view.png")));
+    return 0;
+}

@@ -1,0 +1,376 @@
+// The candidate panel below the lists and the folder view of the left side, after real runs
+// from the window on temp trees.
+
+#include "FrameFixture.h"
+
+#include "frame/ListInsight.h"
+#include "lists/CandidatePanel.h"
+#include "lists/FolderCoverageView.h"
+#include "res/InsightStrings.h"
+
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 kThen = 1700000000;
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Row of list `column` whose path is `path`, or -1.
+int RowOf(const CFileListView* list, const QString& path)
+{
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+        if (QFile::decodeName(QByteArray::fromStdString(list->GetItemPath(row))) == path)
+            return row;
+    }
+    return -1;
+}
+
+// Row texts of the candidate table by folder: verdict, date, size, content outcome.
+QMap<QString, QStringList> CandidateRows(const CCandidatePanel* panel)
+{
+    QMap<QString, QStringList> rows;
+    QTreeWidget* table = panel->Table();
+    for (int i = 0; i < table->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = table->topLevelItem(i);
+        rows[item->text(CCandidatePanel::ColFolder)] = {
+            item->text(CCandidatePanel::ColVerdict), item->text(CCandidatePanel::ColDate),
+            item->text(CCandidatePanel::ColSizeOutcome), item->text(CCandidatePanel::ColContent)};
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestInsight : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void panelShowsTheSelectedItemsCandidates();
+    void doubleClickSelectsTheCandidateInTheOtherList();
+    void aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion();
+    void panelIsHiddenUntilTheFirstStartAndKeepsItsPlace();
+    void panelHeightFits_data();
+    void panelHeightFits();
+    void folderViewCountsMarksAndSorts();
+    void folderFiltersTheLeftListAndTheWholeListComesBack();
+};
+
+// One left file and, in the tree searched in, an equal copy, a newer copy, a copy different in
+// content and a FIFO (which cannot be read as content) of its name.
+static void BuildCandidates(FrameFixture& fixture, QString& check, QString& search)
+{
+    check = fixture.Path("check");
+    search = fixture.Path("search");
+    MakeFile(check + "/f.txt", "same", kThen);
+    MakeFile(search + "/eq/f.txt", "same", kThen);
+    MakeFile(search + "/newer/f.txt", "same", kThen + 100);
+    MakeFile(search + "/diff/f.txt", "sane", kThen);
+    const QByteArray fifo = QFile::encodeName(search + "/fifo/f.txt");
+    QDir().mkpath(search + "/fifo");
+    QVERIFY(::mkfifo(fifo.constData(), 0644) == 0);
+    const timeval times[2] = {{kThen, 0}, {kThen, 0}};
+    QVERIFY(::utimes(fifo.constData(), times) == 0);
+}
+
+void TestInsight::panelShowsTheSelectedItemsCandidates()
+{
+    FrameFixture fixture;
+    QString check, search;
+    BuildCandidates(fixture, check, search);
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, false, true);
+    fixture.SetFolders(check, search, true, QStringLiteral("f.txt"));
+    QVERIFY(fixture.RunToEnd());
+    CListInsight* insight = frame->GetInsight();
+    CCandidatePanel* panel = insight->Panel();
+    QVERIFY(!panel->isHidden());
+
+    const int row = RowOf(fixture.List(0), check + "/f.txt");
+    QVERIFY(row >= 0);
+    fixture.Select(0, row);
+    insight->RefreshPanelNow();
+    QCOMPARE(panel->Title(), Utf8(Str::CandidatesOf) + check + "/f.txt");
+    const QMap<QString, QStringList> rows = CandidateRows(panel);
+    QCOMPARE(rows.size(), 4);
+    const QString dash = Utf8(Str::OutcomeNotAsked);
+    QCOMPARE(rows.value(search + "/newer/").mid(1),
+             (QStringList{Utf8(Str::OutcomeNewer), dash, Utf8(Str::OutcomeNotCompared)}));
+    QCOMPARE(rows.value(search + "/diff/"),
+             (QStringList{Utf8(Str::VerdictFails), Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeDifferent)}));
+    QCOMPARE(rows.value(search + "/eq/").mid(1), (QStringList{Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeEqual)}));
+    QCOMPARE(rows.value(search + "/fifo/").mid(1),
+             (QStringList{Utf8(Str::OutcomeEqual), dash,
+                          Utf8(Str::OutcomeNotRead) + Utf8(Str::OutcomeNotRegular)}));
+    // The deciding row is the first that passes, and the only one marked.
+    const int deciding = panel->DecidingRow();
+    QVERIFY(deciding >= 0);
+    QTreeWidget* table = panel->Table();
+    for (int i = 0; i < table->topLevelItemCount(); ++i) {
+        const QString verdict = table->topLevelItem(i)->text(CCandidatePanel::ColVerdict);
+        if (i < deciding)
+            QCOMPARE(verdict, Utf8(Str::VerdictFails));
+        QCOMPARE(verdict == Utf8(Str::VerdictDecides), i == deciding);
+        QCOMPARE(table->topLevelItem(i)->font(CCandidatePanel::ColVerdict).bold(), i == deciding);
+    }
+
+    // Without waiting: the answer comes from the inspection's own thread, for the latest
+    // selection only.
+    fixture.Select(1, RowOf(fixture.List(1), search + "/eq/f.txt"));
+    QTRY_COMPARE(panel->Title(), Utf8(Str::CandidatesOf) + search + "/eq/f.txt");
+    QTRY_VERIFY(!insight->IsInspecting());
+    QCOMPARE(table->topLevelItemCount(), 1);
+    QCOMPARE(table->topLevelItem(0)->text(CCandidatePanel::ColFolder), check + "/");
+
+    // Two selected items (or none) name no single entry.
+    fixture.List(1)->SelectAllItems();
+    insight->RefreshPanelNow();
+    QCOMPARE(panel->Title(), Utf8(Str::CandidatesSelectOne));
+    QCOMPARE(table->topLevelItemCount(), 0);
+}
+
+void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()
+{
+    FrameFixture fixture;
+    QString check, search;
+    BuildCandidates(fixture, check, search);
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, true, true);
+    fixture.SetFolders(check, search, true, QStringLiteral("f.txt"));
+    QVERIFY(fixture.RunToEnd());
+    CCandidatePanel* panel = frame->GetInsight()->Panel();
+    fixture.Select(0, RowOf(fixture.List(0), check + "/f.txt"));
+    frame->GetInsight()->RefreshPanelNow();
+    QVERIFY(panel->DecidingRow() >= 0);
+    QTreeWidget* table = panel->Table();
+    QTreeWidgetItem* item = table->topLevelItem(panel->DecidingRow());
+    QCOMPARE(item->text(CCandidatePanel::ColFolder), search + "/eq/");
+    frame->resize(frame->width(), 900);
+    QTest::qWait(0);
+    table->scrollToItem(item);
+    const QPoint at = table->visualItemRect(item).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(fixture.List(1)->SelectedRows(), (std::vector<int>{RowOf(fixture.List(1), search + "/eq/f.txt")}));
+}
+
+// Two files that were small when the run compared them and are 1 TiB (sparse) when the panel
+// compares them: the window goes on, says it is comparing, and a new question stops it.
+void TestInsight::aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion()
+{
+    FrameFixture fixture;
+    const QString check = fixture.Path("huge/check");
+    const QString search = fixture.Path("huge/search");
+    MakeFile(check + "/disk.img", "x");
+    MakeFile(search + "/disk.img", "x");
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, false, false);
+    fixture.SetFolders(check, search);
+    QVERIFY(fixture.RunToEnd());
+    for (const QString& path : {check + "/disk.img", search + "/disk.img"})
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), qint64(1) << 40) == 0);
+    CListInsight* insight = frame->GetInsight();
+    fixture.Select(0, RowOf(fixture.List(0), check + "/disk.img"));
+    QTRY_VERIFY(insight->IsInspecting());
+    QTRY_COMPARE(insight->Panel()->Title(), Utf8(Str::CandidatesComparing) + check + "/disk.img");
+    QVERIFY(frame->IsCommandEnabled(Cmd::Reset)); // the window answers meanwhile
+    fixture.List(0)->selectionModel()->clearSelection();
+    QTRY_VERIFY_WITH_TIMEOUT(!insight->IsInspecting(), 60000);
+    QCOMPARE(insight->Panel()->Title(), Utf8(Str::CandidatesSelectOne));
+    // Closing the window during an inspection stops it too.
+    fixture.Select(0, 0);
+    QTRY_VERIFY(insight->IsInspecting());
+    fixture.Destroy();
+}
+
+void TestInsight::panelIsHiddenUntilTheFirstStartAndKeepsItsPlace()
+{
+    FrameFixture fixture;
+    QString check, search;
+    BuildCandidates(fixture, check, search);
+    {
+        CPXMainFrame* frame = fixture.Create();
+        CCandidatePanel* panel = frame->GetInsight()->Panel();
+        QVERIFY(panel->isHidden());
+        QVERIFY(!frame->IsCommandEnabled(Cmd::CandidatePanel));
+        fixture.SetFolders(check, search);
+        QVERIFY(fixture.RunToEnd());
+        QVERIFY(!panel->isHidden());
+        const QRect lists = fixture.Bar()->GetSplitter()->geometry();
+        QVERIFY(panel->geometry().top() > lists.bottom());
+        // The window grew by the panel: the lists keep the room they have without it.
+        QCOMPARE(panel->height(), fixture.Bar()->GetBottomPanelHeight());
+        QVERIFY(lists.height() > kMinListsHeight);
+        QVERIFY(frame->GetCommandAction(Cmd::CandidatePanel)->isChecked());
+
+        frame->OnCommand(Cmd::CandidatePanel);
+        QVERIFY(panel->isHidden());
+        QVERIFY(!frame->GetCommandAction(Cmd::CandidatePanel)->isChecked());
+        frame->OnCommand(Cmd::CandidatePanel);
+        QVERIFY(!panel->isHidden());
+        fixture.Bar()->SetBottomPanelHeight(123);
+        frame->resize(frame->width(), 900);
+        QTRY_COMPARE(panel->height(), 123);
+        frame->OnCommand(Cmd::CandidatePanel);
+        frame->OnCommand(Cmd::Reset);
+        QVERIFY(panel->isHidden());
+        fixture.Destroy();
+    }
+    // Height and shown state come back from the INI file.
+    CPXMainFrame* frame = fixture.Create();
+    QCOMPARE(fixture.Bar()->GetBottomPanelHeight(), 123);
+    QVERIFY(!fixture.Bar()->IsBottomPanelWanted());
+    fixture.SetFolders(check, search);
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(frame->GetInsight()->Panel()->isHidden());
+}
+
+void TestInsight::panelHeightFits_data()
+{
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("height");
+    QTest::newRow("fits") << 140 << 400 << 140;
+    QTest::newRow("too tall: the lists keep their least height") << 390 << 400 << 400 - kMinListsHeight;
+    QTest::newRow("too short: the panel keeps its least height") << 5 << 400 << kMinBottomPanelHeight;
+    QTest::newRow("no room for both") << 140 << kMinListsHeight + kMinBottomPanelHeight - 1 << 0;
+    QTest::newRow("room for both exactly") << 140 << kMinListsHeight + kMinBottomPanelHeight
+                                           << kMinBottomPanelHeight;
+}
+
+void TestInsight::panelHeightFits()
+{
+    QFETCH(int, wanted);
+    QFETCH(int, available);
+    QFETCH(int, height);
+    QCOMPARE(FitBottomPanelHeight(wanted, available), height);
+}
+
+// Nested folders of the folder to check: x/ has one file of two covered, x/y/ all, z/ none.
+static void BuildNested(FrameFixture& fixture, QString& check, QString& search)
+{
+    check = fixture.Path("nested/check");
+    search = fixture.Path("nested/search");
+    MakeFile(check + "/top", "top");
+    MakeFile(check + "/x/b", "b");
+    MakeFile(check + "/x/c", "only left");
+    MakeFile(check + "/x/y/d", "d");
+    MakeFile(check + "/z/e", "left e");
+    MakeFile(search + "/top", "top");
+    MakeFile(search + "/else/b", "b");
+    MakeFile(search + "/d", "d");
+    MakeFile(search + "/e", "right e");
+}
+
+void TestInsight::folderViewCountsMarksAndSorts()
+{
+    FrameFixture fixture;
+    QString check, search;
+    BuildNested(fixture, check, search);
+    CPXMainFrame* frame = fixture.Create();
+    for (const bool match : {true, false}) {
+        fixture.SetMatchMode(match);
+        fixture.SetCriteria(true, false, false);
+        fixture.SetFolders(check, search);
+        QVERIFY(!frame->IsCommandEnabled(Cmd::FolderCoverage) || match == false);
+        QVERIFY(fixture.RunToEnd());
+        QVERIFY(frame->IsCommandEnabled(Cmd::FolderCoverage));
+        frame->OnCommand(Cmd::FolderCoverage);
+        CFolderCoverageView* view = frame->GetInsight()->FolderView();
+        QVERIFY(view != nullptr && view->isVisible());
+        struct Want {
+            const char* folder;
+            const char* files;
+            const char* covered;
+            const char* percent;
+            CFolderCoverageView::Mark mark;
+        };
+        const Want wants[] = {
+            {"", "5", "3", "60 %", CFolderCoverageView::Mark::None},
+            {"x/", "3", "2", "67 %", CFolderCoverageView::Mark::None},
+            {"x/y/", "1", "1", "100 %", CFolderCoverageView::Mark::All},
+            {"z/", "1", "0", "0 %", CFolderCoverageView::Mark::Nothing},
+        };
+        for (const Want& w : wants) {
+            const QTreeWidgetItem* item = view->ItemOf(w.folder);
+            QVERIFY2(item != nullptr, w.folder);
+            QCOMPARE(item->text(CFolderCoverageView::ColFiles), QString(w.files));
+            QCOMPARE(item->text(CFolderCoverageView::ColCovered), QString(w.covered));
+            QCOMPARE(item->text(CFolderCoverageView::ColPercent), QString(w.percent));
+            QCOMPARE(view->MarkOf(w.folder), w.mark);
+        }
+        QCOMPARE(view->ItemOf("x/y/")->parent(), view->ItemOf("x/"));
+        // Sorting by percent orders numbers as numbers, within each parent.
+        QTreeWidgetItem* root = view->ItemOf("");
+        view->Tree()->sortByColumn(CFolderCoverageView::ColPercent, Qt::AscendingOrder);
+        QCOMPARE(root->child(0), view->ItemOf("z/"));
+        QCOMPARE(root->child(1), view->ItemOf("x/"));
+        view->Tree()->sortByColumn(CFolderCoverageView::ColPercent, Qt::DescendingOrder);
+        QCOMPARE(root->child(0), view->ItemOf("x/"));
+        view->hide();
+    }
+}
+
+void TestInsight::folderFiltersTheLeftListAndTheWholeListComesBack()
+{
+    FrameFixture fixture;
+    QString check, search;
+    BuildNested(fixture, check, search);
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(false);
+    fixture.SetCriteria(true, false, false);
+    fixture.SetFolders(check, search);
+    QVERIFY(fixture.RunToEnd());
+    CFileListView* left = fixture.List(0);
+    const int all = left->GetItemCount();
+    QVERIFY(all > 2);
+    frame->OnCommand(Cmd::FolderCoverage);
+    CFolderCoverageView* view = frame->GetInsight()->FolderView();
+    QVERIFY(!frame->IsCommandEnabled(Cmd::WholeLeftList));
+
+    QTreeWidgetItem* x = view->ItemOf("x/");
+    view->Tree()->scrollToItem(x);
+    const QPoint at = view->Tree()->visualItemRect(x).center();
+    QTest::mouseClick(view->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view->Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(frame->GetInsight()->IsLeftFiltered());
+    QStringList shown;
+    for (int row = 0; row < left->GetItemCount(); ++row)
+        shown << QFile::decodeName(QByteArray::fromStdString(left->GetItemPath(row)));
+    shown.sort();
+    QCOMPARE(shown, (QStringList{check + "/x/c", check + "/x/y"}));
+    QVERIFY(frame->IsCommandEnabled(Cmd::WholeLeftList));
+    QVERIFY(view->WholeListButton()->isEnabled());
+    // The found count stays the run's.
+    QCOMPARE(frame->GetFoundCount() >= all, true);
+
+    // What is done to the filtered list holds for the whole list.
+    left->RemoveItem(RowOf(left, check + "/x/c"));
+    frame->OnCommand(Cmd::WholeLeftList);
+    QVERIFY(!frame->GetInsight()->IsLeftFiltered());
+    QCOMPARE(left->GetItemCount(), all - 1);
+    QCOMPARE(RowOf(left, check + "/x/c"), -1);
+    QVERIFY(RowOf(left, check + "/z/e") >= 0);
+    QVERIFY(!view->WholeListButton()->isEnabled());
+
+    // A new run forgets the filter and the old counts.
+    frame->GetInsight()->FilterLeftList("z/");
+    QVERIFY(frame->GetInsight()->IsLeftFiltered());
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(!frame->GetInsight()->IsLeftFiltered());
+    QCOMPARE(left->GetItemCount(), all);
+}
+
+QTEST_MAIN(TestInsight)
+#include "TestInsight.moc"
