@@ -103,9 +103,9 @@ void CFileListView::DeleteSelectedFiles()
 
 void CFileListView::EditSelectedLabel()
 {
-    const std::vector<int> rows = SelectedRows();
-    if (!rows.empty())
-        StartLabelEdit(rows.front());
+    const int row = FirstSelectedRow();
+    if (row >= 0)
+        StartLabelEdit(row);
 }
 
 bool CFileListView::InvokeVerbOnSelection(const std::string& verb)

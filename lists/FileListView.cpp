@@ -195,11 +195,27 @@ std::string CFileListView::GetItemPath(int row) const {
 }
 
 bool CFileListView::GetSelectedPath(std::string& path) const {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty())
+    const int row = FirstSelectedRow();
+    if (row < 0)
         return false;
-    path = GetItemPath(rows.front());
+    path = GetItemPath(row);
     return true;
+}
+
+bool CFileListView::HasSelectedItem() const {
+    return m_pSelection->hasSelection();
+}
+
+int CFileListView::FirstSelectedRow() const {
+    if (!m_pSelection->hasSelection())
+        return -1;
+    int first = -1;
+    const QItemSelection selection = m_pSelection->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid() && (first < 0 || range.top() < first))
+            first = range.top();
+    }
+    return first;
 }
 
 bool CFileListView::CollectSelection(std::vector<std::string>* paths,
@@ -386,7 +402,7 @@ void CFileListView::OnContextMenuRequested(QAbstractItemView* view, const QPoint
 }
 
 void CFileListView::SelectFirstIfNone() {
-    if (GetItemCount() > 0 && !m_pSelection->hasSelection())
+    if (GetItemCount() > 0 && !HasSelectedItem())
         m_pSelection->select(m_pModel->index(0, 0),
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }

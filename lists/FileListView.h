@@ -51,6 +51,10 @@ public:
     std::string GetItemPath(int row) const;
     /// False when nothing is selected (`path` untouched); else the lowest selected row's path.
     bool GetSelectedPath(std::string& path) const;
+    /// Whether any item is selected; costs the same for one selected row as for a million.
+    bool HasSelectedItem() const;
+    /// The lowest selected row, or -1; looks at the selected ranges only, never at each row.
+    int FirstSelectedRow() const;
     /// Empties both (optional) arrays and fills them with the selected items' paths and rows in
     /// ascending row order. False when nothing is selected.
     bool CollectSelection(std::vector<std::string>* paths, std::vector<int>* indices) const;
