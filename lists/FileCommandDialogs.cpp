@@ -15,9 +15,12 @@ QString Tr(const char* text)
     return QString::fromUtf8(text);
 }
 
+// A file by its name; a folder (a path ending with '/') by its whole path, as its own name
+// would be empty.
 QString Quoted(const std::string& path)
 {
-    return QLatin1Char('"') + PathToText(NameOfPath(path)) + QLatin1Char('"');
+    const std::string name = NameOfPath(path);
+    return QLatin1Char('"') + PathToText(name.empty() ? path : name) + QLatin1Char('"');
 }
 
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault)
@@ -44,6 +47,29 @@ bool ConfirmTrash(QWidget* parent, const std::vector<std::string>& paths)
                     Tr("Вы действительно хотите переместить эти объекты (%1) в корзину?")
                         .arg(paths.size()),
                     true);
+}
+
+bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1)
+        return AskYesNo(parent, Tr("Подтверждение удаления файла"),
+                        Tr("Вы действительно хотите безвозвратно удалить %1?\n\n"
+                           "Это действие нельзя отменить: объект не попадет в корзину.")
+                            .arg(Quoted(paths.front())),
+                        false);
+    return AskYesNo(parent, Tr("Подтверждение удаления группы файлов"),
+                    Tr("Вы действительно хотите безвозвратно удалить эти объекты (%1)?\n\n"
+                       "Это действие нельзя отменить: объекты не попадут в корзину.")
+                        .arg(paths.size()),
+                    false);
+}
+
+bool ConfirmOpenMany(QWidget* parent, std::size_t count)
+{
+    if (count <= kOpenWithoutAsking)
+        return true;
+    return AskYesNo(parent, Tr("Подтверждение открытия"),
+                    Tr("Открыть %1 объектов?").arg(count), false);
 }
 
 bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused)
@@ -85,6 +111,15 @@ QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& fai
     if (failed.size() > kListedNames)
         lines << QStringLiteral("…");
     return lines.join(QLatin1Char('\n'));
+}
+
+void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
+{
+    if (paths.empty() || !ConfirmDeleteForGood(parent, paths))
+        return;
+    const std::vector<FileOpFailure> failed = DeletePermanently(paths);
+    if (!failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", failed));
 }
 
 void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)

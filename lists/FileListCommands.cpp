@@ -40,7 +40,9 @@ ItemMenuHooks HooksFor(CFileListView* list)
     hooks.properties = [list](const std::vector<std::string>& paths) {
         CFilePropertiesDlg::ShowFor(list, paths);
     };
+    hooks.confirmOpen = [list](std::size_t count) { return ConfirmOpenMany(list, count); };
     hooks.report = [list](const QString& text) { ShowCommandError(list, text); };
+    hooks.context = list;
     return hooks;
 }
 
@@ -76,19 +78,25 @@ void CFileListView::OpenItem(int row)
         ShowCommandError(this, DescribeFailures("Не удалось открыть", {{path, reason}}));
 }
 
+void CFileListView::OpenSelectedItems()
+{
+    InvokeVerbOnSelection("open");
+}
+
 void CFileListView::OpenSelectedFolders()
 {
     std::vector<std::string> paths;
-    if (!CollectSelection(&paths, nullptr))
+    if (!CollectSelection(&paths, nullptr) || !ConfirmOpenMany(this, paths.size()))
         return;
-    // One call per item, as asked: two files of one folder show that folder twice.
-    std::vector<FileOpFailure> failed;
-    for (const std::string& path : paths) {
-        if (!ShowInContainingFolder(path))
-            failed.push_back({FolderOfPath(path), ""});
-    }
-    if (!failed.empty())
+    // One call to the file manager for all items; the window does not wait for its answer.
+    ShowInContainingFolders(paths, this, [this](const std::vector<std::string>& folders) {
+        if (folders.empty())
+            return;
+        std::vector<FileOpFailure> failed;
+        for (const std::string& folder : folders)
+            failed.push_back({folder, ""});
         ShowCommandError(this, DescribeFailures("Не удалось открыть папку", failed));
+    });
 }
 
 void CFileListView::DeleteSelectedFiles()
@@ -98,6 +106,16 @@ void CFileListView::DeleteSelectedFiles()
     if (!CollectSelection(&paths, &indices))
         return;
     TrashWithConfirmation(this, paths);
+    RemoveVanishedItems(indices);
+}
+
+void CFileListView::DeleteSelectedPermanently()
+{
+    std::vector<std::string> paths;
+    std::vector<int> indices;
+    if (!CollectSelection(&paths, &indices))
+        return;
+    DeleteWithConfirmation(this, paths);
     RemoveVanishedItems(indices);
 }
 

@@ -26,6 +26,30 @@ QIcon ThemeIcon(const char* name)
     return QIcon::fromTheme(QString::fromLatin1(name));
 }
 
+// Hands the failures to the owner's report hook (the first few, one line each); false when
+// there were any. A free function, as the file manager's late replies outlive the commands.
+bool ReportFailures(const ItemMenuHooks& hooks, const std::vector<FileOpFailure>& failed,
+                    const char* what)
+{
+    if (failed.empty())
+        return true;
+    if (hooks.report) {
+        QStringList lines;
+        for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
+            const FileOpFailure& failure = failed[i];
+            QString line = Tr(what) + QStringLiteral(" \"") + PathToText(failure.path) +
+                           QLatin1Char('"');
+            if (!failure.reason.empty())
+                line += QStringLiteral(": ") + QString::fromStdString(failure.reason);
+            lines << line;
+        }
+        if (failed.size() > kListedFailures)
+            lines << QStringLiteral("…");
+        hooks.report(lines.join(QLatin1Char('\n')));
+    }
+    return false;
+}
+
 } // namespace
 
 CItemCommands::CItemCommands(std::vector<std::string> paths, ItemMenuHooks hooks)
@@ -96,6 +120,11 @@ bool CItemCommands::InvokeCommand(int offset) const
 
 bool CItemCommands::RunVerb(const std::string& verb) const
 {
+    const bool opens = verb == "open" || verb == "opencontaining" ||
+                       verb.starts_with(kOpenWithPrefix);
+    if (opens && m_paths.size() > kOpenWithoutAsking && m_hooks.confirmOpen &&
+        !m_hooks.confirmOpen(m_paths.size()))
+        return false;
     if (verb == "open")
         return OpenAll();
     if (verb.starts_with(kOpenWithPrefix)) {
@@ -134,43 +163,32 @@ bool CItemCommands::OpenAll() const
     return Report(failed, "Не удалось открыть");
 }
 
+// Both answer later: true once the request is on its way; failures are reported then.
 bool CItemCommands::ShowContainingFolders() const
 {
-    std::vector<FileOpFailure> failed;
-    for (const std::string& path : m_paths) {
-        if (!ShowInContainingFolder(path))
-            failed.push_back({FolderOfPath(path), ""});
-    }
-    return Report(failed, "Не удалось открыть папку");
+    ShowInContainingFolders(m_paths, m_hooks.context,
+                            [hooks = m_hooks](const std::vector<std::string>& folders) {
+                                std::vector<FileOpFailure> failed;
+                                for (const std::string& folder : folders)
+                                    failed.push_back({folder, ""});
+                                ReportFailures(hooks, failed, "Не удалось открыть папку");
+                            });
+    return true;
 }
 
 bool CItemCommands::ShowProperties() const
 {
-    if (FileManagerShowItemProperties(m_paths))
-        return true;
-    if (!m_hooks.properties)
+    if (!m_hooks.properties && !FileManagerAvailable())
         return false;
-    m_hooks.properties(m_paths);
+    FileManagerShowItemProperties(m_paths, m_hooks.context,
+                                  [hooks = m_hooks, paths = m_paths](bool answered) {
+                                      if (!answered && hooks.properties)
+                                          hooks.properties(paths);
+                                  });
     return true;
 }
 
 bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char* what) const
 {
-    if (failed.empty())
-        return true;
-    if (m_hooks.report) {
-        QStringList lines;
-        for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
-            const FileOpFailure& failure = failed[i];
-            QString line = Tr(what) + QStringLiteral(" \"") + PathToText(failure.path) +
-                           QLatin1Char('"');
-            if (!failure.reason.empty())
-                line += QStringLiteral(": ") + QString::fromStdString(failure.reason);
-            lines << line;
-        }
-        if (failed.size() > kListedFailures)
-            lines << QStringLiteral("…");
-        m_hooks.report(lines.join(QLatin1Char('\n')));
-    }
-    return false;
+    return ReportFailures(m_hooks, failed, what);
 }

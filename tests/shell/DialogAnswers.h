@@ -13,7 +13,8 @@ class CDialogAnswers : public QObject {
     Q_OBJECT
 
 public:
-    /// Starts watching; `answers` are button texts ("Да", "Нет", "OK").
+    /// Starts watching; `answers` are button texts ("Да", "Нет", "OK"); an empty text takes
+    /// the box's default button, as Enter would.
     explicit CDialogAnswers(QStringList answers);
     ~CDialogAnswers() override;
 

@@ -361,7 +361,7 @@ private Q_SLOTS:
         ::unlink((fx.root + "other.txt").c_str());
         fx.Select({0, 1});
         QVERIFY(fx.list.InvokeVerbOnSelection("properties"));
-        QCOMPARE(manager.Calls().size(), std::size_t(1));
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
         QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItemProperties"));
         QCOMPARE(manager.Calls().front().uris,
                  QStringList{QString::fromStdString(PathToUri(fx.root + "here.txt"))});
@@ -457,7 +457,8 @@ private Q_SLOTS:
         QVERIFY(answers.m_seen.front().contains(QStringLiteral("blob.pvunknown")));
     }
 
-    // One call per selected item, duplicates included.
+    // One call to the file manager for all selected items; without one, one start per item,
+    // duplicates included. Either way the failure names the folder.
     void openContainingFolders()
     {
         ListFixture fx("folders", {"a/", "a/1.txt", "a/2.txt", "b/", "b/3.txt"});
@@ -466,20 +467,82 @@ private Q_SLOTS:
             CFakeFileManager manager;
             QVERIFY(manager.Start());
             fx.list.OpenSelectedFolders();
-            const auto calls = manager.Calls();
-            QCOMPARE(calls.size(), std::size_t(3));
-            QStringList uris;
-            for (const auto& call : calls) {
-                QCOMPARE(call.method, QStringLiteral("ShowItems"));
-                uris << call.uris;
-            }
-            QCOMPARE(uris, PathsToUris({fx.root + "a/1.txt", fx.root + "a/2.txt",
-                                        fx.root + "b/3.txt"}));
+            QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+            QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItems"));
+            QCOMPARE(manager.Calls().front().uris,
+                     PathsToUris({fx.root + "a/1.txt", fx.root + "a/2.txt", fx.root + "b/3.txt"}));
         }
         fx.list.OpenSelectedFolders();
         QVERIFY(WaitForLaunches(3));
         QCOMPARE(Launches(), (std::vector<Names>{{fx.root + "a"}, {fx.root + "a"},
                                                   {fx.root + "b"}}));
+    }
+
+    // A folder that cannot be opened is named in the message (not as an empty "").
+    void openContainingFolderFailureNamesTheFolder()
+    {
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string&, std::string*) { return false; })};
+        ListFixture fx("folders-fail", {"inner/", "inner/x.txt"});
+        fx.Select({1});
+        CDialogAnswers answers({kOk});
+        fx.list.OpenSelectedFolders();
+        QTRY_COMPARE(answers.m_seen.size(), 1);
+        const QString folder = QString::fromStdString(fx.root + "inner/");
+        QVERIFY2(answers.m_seen.front().contains(QLatin1Char('"') + folder + QLatin1Char('"')),
+                 qPrintable(answers.m_seen.front()));
+    }
+
+    // Opening more than ten items asks first; "Нет" is the default and opens nothing.
+    void openingManyItemsAsks_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("ten, no question") << 10 << QString() << false;
+        QTest::newRow("eleven, no") << 11 << kNo << false;
+        QTest::newRow("eleven, yes") << 11 << kYes << false;
+        QTest::newRow("folders of eleven, no") << 11 << kNo << true;
+        QTest::newRow("folders of eleven, Enter") << 11 << QString("Enter") << true;
+    }
+
+    void openingManyItemsAsks()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, answer);
+        QFETCH(bool, folders);
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string& uri, std::string*) {
+            opened.push_back(uri);
+            return true;
+        })};
+        std::vector<std::string> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back("f" + std::to_string(i) + ".txt");
+        ListFixture fx(std::string("many-") + QTest::currentDataTag(), entries);
+        fx.list.SelectAllItems();
+        QStringList answers;
+        if (answer == QStringLiteral("Enter"))
+            answers << QString();  // the default button
+        else if (!answer.isEmpty())
+            answers << answer;
+        CDialogAnswers boxes(answers);
+        if (folders)
+            fx.list.OpenSelectedFolders();
+        else
+            fx.list.OpenSelectedItems();
+        QCOMPARE(boxes.m_seen.size(), answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty())
+            QCOMPARE(boxes.m_seen.front(), QString::fromUtf8("Открыть %1 объектов?").arg(count));
+        const bool opens = answer.isEmpty() || answer == kYes;
+        QCoreApplication::processEvents();
+        QCOMPARE(opened.size(), std::size_t(opens ? count : 0));
     }
 
     void selectAllThenInvert()
@@ -576,20 +639,66 @@ private Q_SLOTS:
         QApplication::sendEvent(header->viewport(), &event);
         QCoreApplication::processEvents();
         QVERIFY(!shown);
-        // Nor from the menu key, which names no point over an item; the view gets it itself.
-        QTimer::singleShot(0, qApp, [&shown] {
-            if (auto* menu = QApplication::activePopupWidget()) {
-                shown = true;
-                QTest::keyClick(menu, Qt::Key_Escape);
+        QCOMPARE(fx.list.GetItemCount(), 2);
+    }
+
+    // From the keyboard (the Menu key, Shift+F10, or the platform's keyboard menu event) the
+    // menu opens for the selection, beside the current item, and runs the command chosen; it
+    // opens once when the Menu key comes both as a key and as a menu event.
+    void keyboardMenu_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Menu key") << 0;
+        QTest::newRow("Shift+F10") << 1;
+        QTest::newRow("menu event") << 2;
+        QTest::newRow("key and event") << 3;
+    }
+
+    void keyboardMenu()
+    {
+        QFETCH(int, how);
+        ListFixture fx(std::string("menu-key-") + QTest::currentDataTag(),
+                       {"k1.txt", "k2.txt", "k3.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        QAbstractItemView* view = fx.list.CurrentView();
+        view->setFocus();
+        fx.Select({1, 2});
+        fx.list.selectionModel()->setCurrentIndex(fx.list.model()->index(2, 0),
+                                                  QItemSelectionModel::NoUpdate);
+        int menus = 0;
+        QRect where;
+        QTimer watch;
+        QMenu* seen = nullptr;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu != nullptr && menu != seen) {
+                seen = menu;
+                ++menus;
+                where = menu->geometry();
             }
         });
-        QAbstractItemView* view = fx.list.CurrentView();
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, first.center(),
-                              view->mapToGlobal(first.center()));
-        QApplication::sendEvent(view, &key);
+        watch.start(0);
+        CDialogAnswers answers({kYes});
+        ChooseFromPopup(QString::fromUtf8("&Удалить"));
+        const QPoint center = view->visualRect(fx.list.model()->index(2, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, center, view->mapToGlobal(center));
+        if (how == 0 || how == 3)
+            QTest::keyClick(view, Qt::Key_Menu);
+        if (how == 1)
+            QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        if (how >= 2)
+            QApplication::sendEvent(view, &event);
+        QTRY_COMPARE(answers.m_seen.size(), 1);
         QCoreApplication::processEvents();
-        QVERIFY(!shown);
-        QCOMPARE(fx.list.GetItemCount(), 2);
+        QCOMPARE(menus, 1);
+        const QRect item(view->viewport()->mapToGlobal(
+                             view->visualRect(fx.list.model()->index(1, 0)).topLeft()),
+                         view->visualRect(fx.list.model()->index(2, 0)).size());
+        QVERIFY2(where.top() > item.top(), "the menu opens at the current item, not the first");
+        QVERIFY(InTrash("k2.txt"));
+        QVERIFY(InTrash("k3.txt"));
+        QCOMPARE(fx.Names(), (Names{"k1.txt"}));
     }
 
     void contextMenuRename()

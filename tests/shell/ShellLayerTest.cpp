@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,30 @@ bool IsSymlinkTo(const std::string& link, const std::string& target)
 QByteArray Bytes(const std::string& text)
 {
     return QByteArray::fromStdString(text);
+}
+
+using FileManagerCall = void (*)(const std::vector<std::string>&, QObject*, FileManagerReply);
+
+// Runs one file manager call and waits for its reply: 1 answered, 0 not, -1 no reply at all.
+int Answer(FileManagerCall call, const std::vector<std::string>& paths)
+{
+    QObject context;
+    int result = -1;
+    call(paths, &context, [&result](bool answered) { result = answered ? 1 : 0; });
+    (void)QTest::qWaitFor([&result] { return result >= 0; }, 15000);
+    return result;
+}
+
+// ShowInContainingFolders, waited for: the number of folders that failed, -1 with no reply.
+int ContainingFoldersFailed(const std::vector<std::string>& paths)
+{
+    QObject context;
+    int result = -1;
+    ShowInContainingFolders(paths, &context, [&result](const std::vector<std::string>& failed) {
+        result = static_cast<int>(failed.size());
+    });
+    (void)QTest::qWaitFor([&result] { return result >= 0; }, 15000);
+    return result;
 }
 
 
@@ -261,15 +286,15 @@ private Q_SLOTS:
         const std::string folder = NewFolder("fm1");
         QVERIFY(WriteFile(folder + "/a b.txt", "a"));
         QVERIFY(!FileManagerAvailable());
-        QVERIFY(!FileManagerShowItems({folder + "/a b.txt"}));
+        QCOMPARE(Answer(FileManagerShowItems, {folder + "/a b.txt"}), 0);
         CFakeFileManager manager;
         QVERIFY(manager.Start());
         QVERIFY(FileManagerAvailable());
         const QString uri = QString::fromStdString(PathToUri(folder + "/a b.txt"));
-        QVERIFY(FileManagerShowItems({folder + "/a b.txt"}));
-        QVERIFY(FileManagerShowFolders({folder}));
-        QVERIFY(FileManagerShowItemProperties({folder + "/a b.txt", folder}));
-        QVERIFY(ShowInContainingFolder(folder + "/a b.txt"));
+        QCOMPARE(Answer(FileManagerShowItems, {folder + "/a b.txt"}), 1);
+        QCOMPARE(Answer(FileManagerShowFolders, {folder}), 1);
+        QCOMPARE(Answer(FileManagerShowItemProperties, {folder + "/a b.txt", folder}), 1);
+        QCOMPARE(ContainingFoldersFailed({folder + "/a b.txt", folder + "/a b.txt"}), 0);
         const auto calls = manager.Calls();
         QCOMPARE(calls.size(), std::size_t(4));
         QCOMPARE(calls[0].method, QStringLiteral("ShowItems"));
@@ -277,19 +302,76 @@ private Q_SLOTS:
         QCOMPARE(calls[1].method, QStringLiteral("ShowFolders"));
         QCOMPARE(calls[2].method, QStringLiteral("ShowItemProperties"));
         QCOMPARE(calls[2].uris.size(), 2);
+        // All items of one request go in one call.
         QCOMPARE(calls[3].method, QStringLiteral("ShowItems"));
-        QCOMPARE(calls[3].uris, QStringList{uri});
+        QCOMPARE(calls[3].uris, (QStringList{uri, uri}));
         QCOMPARE(Launches().size(), std::size_t(0));
     }
 
-    // Without a file manager the containing folder is opened with its default application.
-    void containingFolderWithoutFileManager()
+    // Without a file manager, and with one that fails or never answers, the folders are opened
+    // with their default application; the caller never waits for the file manager.
+    void containingFolderFallback_data()
     {
-        const std::string folder = NewFolder("fm2");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no file manager") << -1;
+        QTest::newRow("error") << int(CFakeFileManager::Answer::Fail);
+        QTest::newRow("no answer") << int(CFakeFileManager::Answer::Hang);
+    }
+
+    void containingFolderFallback()
+    {
+        QFETCH(int, answer);
+        const std::string folder = NewFolder(std::string("fm2-") + QTest::currentDataTag());
+        QVERIFY(::mkdir((folder + "/sub").c_str(), 0755) == 0);
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
-        QVERIFY(ShowInContainingFolder(folder + "/a.txt"));
-        QVERIFY(WaitForLaunches(1));
-        QCOMPARE(Launches().front(), std::vector<std::string>{folder});
+        QVERIFY(WriteFile(folder + "/sub/b.txt", "b"));
+        CFakeFileManager manager;
+        if (answer >= 0) {
+            QVERIFY(manager.Start());
+            manager.SetAnswer(CFakeFileManager::Answer(answer));
+        }
+        struct Restore {
+            int old;
+            ~Restore() { SetFileManagerTimeout(old); }
+        } restore{SetFileManagerTimeout(300)};
+        QObject context;
+        std::optional<std::vector<std::string>> failed;
+        ShowInContainingFolders({folder + "/a.txt", folder + "/sub/b.txt"}, &context,
+                                [&failed](const std::vector<std::string>& folders) {
+                                    failed = folders;
+                                });
+        if (answer == int(CFakeFileManager::Answer::Hang)) {
+            // Back at once, with the call still unanswered.
+            QVERIFY(!failed.has_value());
+            QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+        }
+        QTRY_VERIFY(failed.has_value());
+        QVERIFY(failed->empty());
+        QVERIFY(WaitForLaunches(2));
+        QCOMPARE(Launches(), (std::vector<std::vector<std::string>>{{folder}, {folder + "/sub"}}));
+    }
+
+    // A reply that comes after its requester is gone is dropped.
+    void lateAnswerAfterTheRequesterIsGone()
+    {
+        const std::string folder = NewFolder("fm3");
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        manager.SetAnswer(CFakeFileManager::Answer::Hang);
+        struct Restore {
+            int old;
+            ~Restore() { SetFileManagerTimeout(old); }
+        } restore{SetFileManagerTimeout(200)};
+        bool called = false;
+        {
+            QObject context;
+            FileManagerShowItems({folder + "/a.txt"}, &context, [&called](bool) { called = true; });
+            QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+        }
+        // A second call, sent later, times out later: once it has, the first one has too.
+        QCOMPARE(Answer(FileManagerShowItems, {folder + "/a.txt"}), 0);
+        QVERIFY(!called);
     }
 
     void verbMenuBuildsOnlyForExistingPaths()
@@ -346,9 +428,20 @@ private Q_SLOTS:
         QVERIFY(manager.Start());
         shown.clear();
         QVERIFY(menu.InvokeVerb("properties"));
-        QVERIFY(shown.empty());
-        QCOMPARE(manager.Calls().size(), std::size_t(1));
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
         QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItemProperties"));
+        QCoreApplication::processEvents();
+        QVERIFY(shown.empty());
+
+        // A file manager that does not answer in time gets our own window shown instead.
+        manager.SetAnswer(CFakeFileManager::Answer::Hang);
+        struct Restore {
+            int old;
+            ~Restore() { SetFileManagerTimeout(old); }
+        } restore{SetFileManagerTimeout(200)};
+        QVERIFY(menu.InvokeVerb("properties"));
+        QVERIFY(shown.empty());
+        QTRY_COMPARE(shown, std::vector<std::string>{folder + "/a.txt"});
     }
 
     void failuresAreReported()
