@@ -436,13 +436,16 @@ bool CFileListView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::ShortcutOverride:
-            if (IsCommandKey(*static_cast<QKeyEvent*>(event))) {
+            // Keys that reach the view from its Name editor are the editor's, not the list's.
+            if (static_cast<QWidget*>(watched)->hasFocus() &&
+                IsCommandKey(*static_cast<QKeyEvent*>(event))) {
                 event->accept();
                 return true;
             }
             break;
         case QEvent::KeyPress:
-            if (HandleKey(*static_cast<QKeyEvent*>(event)))
+            if (static_cast<QWidget*>(watched)->hasFocus() &&
+                HandleKey(*static_cast<QKeyEvent*>(event)))
                 return true;
             break;
         default:
