@@ -13,6 +13,7 @@
 #include "shell/ShellOpen.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -217,6 +218,87 @@ private Q_SLOTS:
         QCOMPARE(PathExists(fx.root + "tree"), !deleted);
         QVERIFY(PathExists(fx.root + "stay.txt"));
         QCOMPARE(fx.list.GetItemCount(), deleted ? 2 : 4);
+    }
+
+    // The list's own keys act on its selection and win over the window's shortcuts (the
+    // window's Cut has Shift+Delete as well).
+    void keysOfTheList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("outcome");
+        const int shift = int(Qt::ShiftModifier);
+        const int keypad = int(Qt::KeypadModifier);
+        QTest::newRow("Enter opens") << int(Qt::Key_Return) << 0 << QString() << "opened";
+        QTest::newRow("keypad Enter opens") << int(Qt::Key_Enter) << keypad << QString() << "opened";
+        QTest::newRow("Delete trashes") << int(Qt::Key_Delete) << 0 << kYes << "trashed";
+        QTest::newRow("Delete, no") << int(Qt::Key_Delete) << 0 << kNo << "kept";
+        QTest::newRow("Shift+Delete deletes") << int(Qt::Key_Delete) << shift << kYes << "deleted";
+        QTest::newRow("Shift+Delete, no") << int(Qt::Key_Delete) << shift << kNo << "kept";
+        QTest::newRow("Shift+Delete, Enter") << int(Qt::Key_Delete) << shift << QString("Enter")
+                                             << "kept";
+    }
+
+    void keysOfTheList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, answer);
+        QFETCH(QString, outcome);
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string& uri, std::string*) {
+            opened.push_back(uri);
+            return true;
+        })};
+        // Names of their own, as the trash is shared by all rows.
+        static int run = 0;
+        const std::string k1 = "k1-" + std::to_string(++run) + ".txt";
+        const std::string k2 = "k2-" + std::to_string(run) + ".txt";
+        ListFixture fx(std::string("keys-") + QTest::currentDataTag(),
+                       {k1, "dir/", "dir/" + k2, "k3.txt"});
+        int cuts = 0;
+        QAction cut(&fx.list);
+        cut.setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+        cut.setShortcutContext(Qt::WindowShortcut);
+        fx.list.addAction(&cut);
+        connect(&cut, &QAction::triggered, this, [&cuts] { ++cuts; });
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fx.list));
+        fx.list.CurrentView()->setFocus();
+        fx.Select({0, 2});
+        QStringList answers;
+        if (answer == QStringLiteral("Enter"))
+            answers << QString();
+        else if (!answer.isEmpty())
+            answers << answer;
+        CDialogAnswers boxes(answers);
+        QTest::keyClick(fx.list.CurrentView(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(boxes.m_seen.size(), answers.size());
+        QCOMPARE(boxes.m_nUnexpected, 0);
+        QCOMPARE(cuts, 0);
+        if (modifiers == int(Qt::ShiftModifier)) {
+            QVERIFY2(boxes.m_seen.front().contains(QString::fromUtf8("нельзя отменить")),
+                     qPrintable(boxes.m_seen.front()));
+            QVERIFY(boxes.m_seen.front().contains(QStringLiteral("(2)")));
+        }
+        const bool gone = outcome == "trashed" || outcome == "deleted";
+        QCOMPARE(PathExists(fx.root + k1), !gone);
+        QCOMPARE(PathExists(fx.root + "dir/" + k2), !gone);
+        QCOMPARE(InTrash(k1), outcome == "trashed");
+        QCOMPARE(InTrash(k2), outcome == "trashed");
+        QCOMPARE(fx.list.GetItemCount(), gone ? 2 : 4);
+        QVERIFY(PathExists(fx.root + "k3.txt"));
+        const std::vector<std::string> expected =
+            outcome == "opened"
+                ? std::vector<std::string>{PathToUri(fx.root + k1),
+                                           PathToUri(fx.root + "dir/" + k2)}
+                : std::vector<std::string>{};
+        QCOMPARE(opened, expected);
     }
 
     void renameInPlace_data()
