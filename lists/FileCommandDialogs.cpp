@@ -1,5 +1,6 @@
 #include "lists/FileCommandDialogs.h"
 
+#include "lists/FileOpProgress.h"
 #include "shell/FileUri.h"
 
 #include <QMessageBox>
@@ -117,22 +118,25 @@ void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& pat
 {
     if (paths.empty() || !ConfirmDeleteForGood(parent, paths))
         return;
-    const std::vector<FileOpFailure> failed = DeletePermanently(paths);
-    if (!failed.empty())
-        ShowCommandError(parent, DescribeFailures("Не удалось удалить", failed));
+    const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), paths, DeleteOne);
+    if (!deleted.failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed));
 }
 
 void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
 {
     if (paths.empty() || !ConfirmTrash(parent, paths))
         return;
-    const std::vector<FileOpFailure> refused = TrashFiles(paths);
-    if (refused.empty() || !ConfirmPermanentDelete(parent, refused))
+    const FileOpRun trashed =
+        RunFileOperation(parent, Tr("Перемещение в корзину…"), paths, TrashOne);
+    // After a cancel the user wants no more: the refused items simply stay.
+    if (trashed.cancelled || trashed.failed.empty() ||
+        !ConfirmPermanentDelete(parent, trashed.failed))
         return;
     std::vector<std::string> again;
-    for (const FileOpFailure& failure : refused)
+    for (const FileOpFailure& failure : trashed.failed)
         again.push_back(failure.path);
-    const std::vector<FileOpFailure> failed = DeletePermanently(again);
-    if (!failed.empty())
-        ShowCommandError(parent, DescribeFailures("Не удалось удалить", failed));
+    const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), again, DeleteOne);
+    if (!deleted.failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@ struct FileOpFailure {
     std::string reason;  ///< The system's message, UTF-8.
 };
 
+/// Moves `path` to the user's trash; nothing when it worked or the path no longer exists,
+/// else the failure. Safe to call from any thread.
+std::optional<FileOpFailure> TrashOne(const std::string& path);
+/// Deletes `path` for good (as DeletePermanently); nothing when it is gone, else the failure.
+/// Safe to call from any thread.
+std::optional<FileOpFailure> DeleteOne(const std::string& path);
 /// Moves each of `paths` to the user's trash (the freedesktop trash, through GIO), one by one.
 /// Returns the paths the trash did not take; paths that no longer exist are not failures.
 std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths);

@@ -6,6 +6,7 @@
 #include "FakeFileManager.h"
 
 #include "lists/FileCommandProps.h"
+#include "lists/FileOpProgress.h"
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
 #include "shell/FileUri.h"
@@ -21,13 +22,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace DesktopFixture;
@@ -299,6 +305,80 @@ private Q_SLOTS:
                                            PathToUri(fx.root + "dir/" + k2)}
                 : std::vector<std::string>{};
         QCOMPARE(opened, expected);
+    }
+
+    // A long run shows its progress with a Cancel button while the window keeps working;
+    // Cancel stops it between items: what was trashed stays trashed, the rest stays put.
+    void trashRunCanBeCancelled()
+    {
+        ListFixture fx("trash-cancel", {"c0.txt", "c1.txt", "c2.txt", "c3.txt", "c4.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        std::atomic<bool> cancelled{false};
+        std::atomic<int> steps{0};
+        const FileOpStep step = [&](const std::string& path) {
+            std::optional<FileOpFailure> failure = TrashOne(path);
+            // The third item is slow: long enough for the dialog and a click on Cancel.
+            if (++steps == 3) {
+                QDeadlineTimer deadline(20000);
+                while (!cancelled && !deadline.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return failure;
+        };
+        QString label;
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (dialog == nullptr || !dialog->isVisible() || cancelled)
+                    continue;
+                label = dialog->labelText();
+                modality = dialog->windowModality();
+                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                    if (button->text() == QString::fromUtf8("Отмена")) {
+                        button->click();
+                        cancelled = true;
+                    }
+                }
+            }
+        });
+        watch.start(5);
+        std::vector<std::string> paths;
+        for (int i = 0; i < 5; ++i)
+            paths.push_back(fx.root + "c" + std::to_string(i) + ".txt");
+        const FileOpRun run =
+            RunFileOperation(&fx.list, QString::fromUtf8("Перемещение в корзину…"), paths, step);
+        QVERIFY(cancelled);
+        QVERIFY(run.cancelled);
+        QVERIFY(run.failed.empty());
+        QCOMPARE(label, QString::fromUtf8("Перемещение в корзину…"));
+        QCOMPARE(modality, Qt::WindowModal);
+        QCOMPARE(steps.load(), 3);
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = "c" + std::to_string(i) + ".txt";
+            QCOMPARE(InTrash(name), i < 3);
+            QCOMPARE(PathExists(fx.root + name), i >= 3);
+        }
+        fx.list.SelectAllItems();
+        std::vector<int> all;
+        QVERIFY(fx.list.CollectSelection(nullptr, &all));
+        fx.list.RemoveVanishedItems(all);
+        QCOMPARE(fx.Names(), (Names{"c3.txt", "c4.txt"}));
+    }
+
+    // A quick run shows no dialog and reports every refusal in order.
+    void quickRunReportsRefusals()
+    {
+        ListFixture fx("trash-quick", {"q0.txt", "q1.txt"});
+        const FileOpRun run = RunFileOperation(
+            &fx.list, QStringLiteral("x"), {fx.root + "q0.txt", fx.root + "gone", "/proc/version"},
+            TrashOne);
+        QVERIFY(!run.cancelled);
+        QCOMPARE(run.failed.size(), std::size_t(1));
+        QCOMPARE(run.failed.front().path, std::string("/proc/version"));
+        QVERIFY(InTrash("q0.txt"));
     }
 
     void renameInPlace_data()
