@@ -2,6 +2,7 @@
 
 #include "lists/FileOpProgress.h"
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,9 +25,12 @@ QString Quoted(const std::string& path)
     return QLatin1Char('"') + PathToText(name.empty() ? path : name) + QLatin1Char('"');
 }
 
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault)
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault,
+              const QString& detail = {})
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     QPushButton* yes = box.addButton(Tr("Да"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(Tr("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yesIsDefault ? yes : no);
@@ -81,7 +85,7 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
                         Tr("Не удается переместить %1 в корзину: %2.\n\nУдалить безвозвратно?")
                             .arg(Quoted(refused.front().path),
                                  QString::fromStdString(refused.front().reason)),
-                        false);
+                        false, FailureDetails(refused));
     QStringList names;
     for (std::size_t i = 0; i < refused.size() && i < kListedNames; ++i)
         names << Quoted(refused[i].path);
@@ -92,12 +96,15 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
                        "Удалить их безвозвратно?")
                         .arg(refused.size())
                         .arg(names.join(QLatin1Char('\n'))),
-                    false);
+                    false, FailureDetails(refused));
 }
 
-void ShowCommandError(QWidget* parent, const QString& text)
+void ShowCommandError(QWidget* parent, const QString& text, const QString& detail)
 {
-    QMessageBox::warning(parent, Tr("Ошибка"), text);
+    QMessageBox box(QMessageBox::Warning, Tr("Ошибка"), text, QMessageBox::Ok, parent);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    box.exec();
 }
 
 QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed)
@@ -120,7 +127,8 @@ void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& pat
         return;
     const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), paths, DeleteOne);
     if (!deleted.failed.empty())
-        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed));
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed),
+                         FailureDetails(deleted.failed));
 }
 
 void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
@@ -138,5 +146,6 @@ void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& path
         again.push_back(failure.path);
     const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), again, DeleteOne);
     if (!deleted.failed.empty())
-        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed));
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed),
+                         FailureDetails(deleted.failed));
 }

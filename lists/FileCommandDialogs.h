@@ -21,8 +21,9 @@ bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths
 /// Asks "Открыть N объектов?" ("Нет" the default) when `count` is above kOpenWithoutAsking;
 /// true without a question for fewer.
 bool ConfirmOpenMany(QWidget* parent, std::size_t count);
-/// Tells the user that a file command failed (warning icon, one OK button).
-void ShowCommandError(QWidget* parent, const QString& text);
+/// Tells the user that a file command failed (warning icon, one OK button); a non-empty
+/// `detail` (the system's own messages) is offered behind the box's details button.
+void ShowCommandError(QWidget* parent, const QString& text, const QString& detail = {});
 /// Lists the failures, one line each: `what` "name": reason.
 QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed);
 /// Deletes `paths` for good after ConfirmDeleteForGood; what could not be deleted is reported.

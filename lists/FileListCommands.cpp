@@ -12,6 +12,7 @@
 #include "shell/ItemPropMenu.h"
 #include "shell/ItemVerbMenu.h"
 #include "shell/ShellOpen.h"
+#include "shell/SystemErrors.h"
 #include "res/PathText.h"
 
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <cstring>
 
 namespace {
 
@@ -41,17 +41,20 @@ ItemMenuHooks HooksFor(CFileListView* list)
         CFilePropertiesDlg::ShowFor(list, paths);
     };
     hooks.confirmOpen = [list](std::size_t count) { return ConfirmOpenMany(list, count); };
-    hooks.report = [list](const QString& text) { ShowCommandError(list, text); };
+    hooks.report = [list](const QString& text, const QString& detail) {
+        ShowCommandError(list, text, detail);
+    };
     hooks.context = list;
     return hooks;
 }
 
 // Shown once the editor has closed: a box inside the editor's commit would re-enter the view.
-void ReportLater(CFileListView* list, const QString& text)
+void ReportLater(CFileListView* list, const QString& text, const QString& detail = {})
 {
     QPointer<CFileListView> guard(list);
     QMetaObject::invokeMethod(
-        list, [guard, text] { ShowCommandError(guard, text); }, Qt::QueuedConnection);
+        list, [guard, text, detail] { ShowCommandError(guard, text, detail); },
+        Qt::QueuedConnection);
 }
 
 QString RenameRefusal(const std::string& from, const QString& newName, RenameOutcome outcome,
@@ -63,7 +66,7 @@ QString RenameRefusal(const std::string& from, const QString& newName, RenameOut
                   "Укажите другое имя.")
             .arg(old, newName);
     return Tr("Не удается переименовать %1: %2.")
-        .arg(old, QString::fromLocal8Bit(std::strerror(error)));
+        .arg(old, QString::fromStdString(ErrnoText(error)));
 }
 
 } // namespace
@@ -73,9 +76,10 @@ void CFileListView::OpenItem(int row)
     if (row < 0 || row >= GetItemCount())
         return;
     const std::string path = GetItemPath(row);
-    std::string reason;
-    if (!OpenPathWithDefault(path, &reason))
-        ShowCommandError(this, DescribeFailures("Не удалось открыть", {{path, reason}}));
+    FileOpFailure failure{path, {}, {}};
+    if (!OpenPathWithDefault(path, &failure.reason, &failure.detail))
+        ShowCommandError(this, DescribeFailures("Не удалось открыть", {failure}),
+                         FailureDetails({failure}));
 }
 
 void CFileListView::OpenSelectedItems()
@@ -94,7 +98,7 @@ void CFileListView::OpenSelectedFolders()
             return;
         std::vector<FileOpFailure> failed;
         for (const std::string& folder : folders)
-            failed.push_back({folder, ""});
+            failed.push_back({folder, {}, {}});
         ShowCommandError(this, DescribeFailures("Не удалось открыть папку", failed));
     });
 }
@@ -204,7 +208,10 @@ void CFileListView::OnEndLabelEdit(int row, const QString& newText, bool cancell
     if (outcome == RenameOutcome::Renamed)
         RenameItem(row, newName);
     else
-        ReportLater(this, RenameRefusal(from, newText, outcome, error));
+        ReportLater(this, RenameRefusal(from, newText, outcome, error),
+                    outcome == RenameOutcome::Failed
+                        ? FailureDetails({FailureFromErrno(from, error)})
+                        : QString());
 }
 
 void CFileListView::OnContextMenu(const QPoint& globalPos)

@@ -5,6 +5,7 @@
 #include "shell/FileUri.h"
 #include "shell/Links.h"
 #include "shell/ShellOpen.h"
+#include "shell/SystemErrors.h"
 
 #include <QMenu>
 
@@ -45,7 +46,7 @@ bool ReportFailures(const ItemMenuHooks& hooks, const std::vector<FileOpFailure>
         }
         if (failed.size() > kListedFailures)
             lines << QStringLiteral("…");
-        hooks.report(lines.join(QLatin1Char('\n')));
+        hooks.report(lines.join(QLatin1Char('\n')), FailureDetails(failed));
     }
     return false;
 }
@@ -128,10 +129,11 @@ bool CItemCommands::RunVerb(const std::string& verb) const
     if (verb == "open")
         return OpenAll();
     if (verb.starts_with(kOpenWithPrefix)) {
-        std::string reason;
-        if (OpenWithApplication(verb.substr(kOpenWithPrefix.size()), m_paths, &reason))
+        FileOpFailure failure{m_paths.front(), {}, {}};
+        if (OpenWithApplication(verb.substr(kOpenWithPrefix.size()), m_paths, &failure.reason,
+                                &failure.detail))
             return true;
-        return Report({{m_paths.front(), reason}}, "Не удалось открыть");
+        return Report({failure}, "Не удалось открыть");
     }
     if (verb == "opencontaining")
         return ShowContainingFolders();
@@ -156,9 +158,9 @@ bool CItemCommands::OpenAll() const
 {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : m_paths) {
-        std::string reason;
-        if (!OpenPathWithDefault(path, &reason))
-            failed.push_back({path, reason});
+        FileOpFailure failure{path, {}, {}};
+        if (!OpenPathWithDefault(path, &failure.reason, &failure.detail))
+            failed.push_back(std::move(failure));
     }
     return Report(failed, "Не удалось открыть");
 }
@@ -170,7 +172,7 @@ bool CItemCommands::ShowContainingFolders() const
                             [hooks = m_hooks](const std::vector<std::string>& folders) {
                                 std::vector<FileOpFailure> failed;
                                 for (const std::string& folder : folders)
-                                    failed.push_back({folder, ""});
+                                    failed.push_back({folder, {}, {}});
                                 ReportFailures(hooks, failed, "Не удалось открыть папку");
                             });
     return true;

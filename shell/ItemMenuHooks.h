@@ -23,8 +23,9 @@ struct ItemMenuHooks {
     /// Asks whether to open `count` items at once (more than kOpenWithoutAsking); false keeps
     /// them closed. Missing: they are opened without a question.
     std::function<bool(std::size_t count)> confirmOpen;
-    /// Tells the user that a command failed; the text is complete and in the UI language.
-    std::function<void(const QString& message)> report;
+    /// Tells the user that a command failed; the text is complete and in the UI language, the
+    /// detail (possibly empty) holds the system's own messages.
+    std::function<void(const QString& message, const QString& detail)> report;
     /// The owner whose life bounds the steps that finish later (a file manager's answer); when
     /// it is destroyed first they are dropped. None: the application.
     QObject* context = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/Trash.h"
 
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
 #include <gio/gio.h>
 
@@ -12,8 +13,11 @@ std::optional<FileOpFailure> TrashOne(const std::string& path)
     GFile* file = g_file_new_for_path(AbsolutePath(path).c_str());
     GError* error = nullptr;
     std::optional<FileOpFailure> failure;
-    if (!g_file_trash(file, nullptr, &error) && PathExists(path))
-        failure = FileOpFailure{path, error != nullptr ? error->message : ""};
+    if (!g_file_trash(file, nullptr, &error) && PathExists(path)) {
+        const bool io = error != nullptr && error->domain == G_IO_ERROR;
+        failure = FileOpFailure{path, GioErrorText(io ? error->code : -1),
+                                error != nullptr ? error->message : ""};
+    }
     g_clear_error(&error);
     g_object_unref(file);
     return failure;
@@ -24,7 +28,7 @@ std::optional<FileOpFailure> DeleteOne(const std::string& path)
     std::error_code error;
     std::filesystem::remove_all(std::filesystem::path(path), error);
     if (error && PathExists(path))
-        return FileOpFailure{path, error.message()};
+        return FailureFromErrno(path, error.value());
     return std::nullopt;
 }
 

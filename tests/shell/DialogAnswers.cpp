@@ -26,6 +26,7 @@ void CDialogAnswers::Check()
         return;
     box->setProperty("pvAnswered", true);
     m_seen << box->text();
+    m_details << box->detailedText();
     if (m_answers.isEmpty()) {
         ++m_nUnexpected;
         box->reject();

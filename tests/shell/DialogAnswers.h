@@ -20,6 +20,8 @@ public:
 
     /// The texts of the boxes seen so far.
     QStringList m_seen;
+    /// Their detailed texts (empty where a box has none), in the same order.
+    QStringList m_details;
     /// Boxes that came when no answer was left.
     int m_nUnexpected = 0;
     /// Answers not used yet.

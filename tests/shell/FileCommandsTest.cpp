@@ -381,6 +381,29 @@ private Q_SLOTS:
         QVERIFY(InTrash("q0.txt"));
     }
 
+    // The trash's refusal reads in Russian; GIO's English stays in the box's details.
+    void trashRefusalIsTold()
+    {
+        const std::string folder = OtherFileSystemFolder();
+        if (folder.empty())
+            QSKIP("no tmpfs apart from HOME's file system");
+        std::shared_ptr<void> removeLater(static_cast<void*>(nullptr),
+                                          [folder](void*) { std::filesystem::remove_all(folder); });
+        ListFixture fx(folder, {"only.txt"}, 0);
+        fx.Select({0});
+        CDialogAnswers answers({kYes, kNo});
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(answers.m_seen.size(), 2);
+        const QString text = answers.m_seen[1];
+        QVERIFY2(text.contains(QString::fromUtf8("корзины нет на этом диске")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Trash")) && !text.contains(QStringLiteral("support")),
+                 qPrintable(text));
+        QVERIFY2(answers.m_details[1].startsWith(QString::fromStdString(fx.root + "only.txt: ")),
+                 qPrintable(answers.m_details[1]));
+        QVERIFY(answers.m_details[1].size() > int(fx.root.size() + 10));
+        QVERIFY(PathExists(fx.root + "only.txt"));
+    }
+
     void renameInPlace_data()
     {
         QTest::addColumn<QString>("text");

@@ -12,15 +12,21 @@
 #include "shell/ItemVerbMenu.h"
 #include "shell/Links.h"
 #include "shell/ShellOpen.h"
+#include "shell/SystemErrors.h"
 #include "shell/Trash.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
+#include <gio/gio.h>
+
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -281,6 +287,45 @@ private Q_SLOTS:
         QVERIFY(!error.empty());
     }
 
+    // Every reason reads as a Russian phrase that fits after a colon; unknown codes get the
+    // general one; the system's words go to the detail.
+    void errorTexts_data()
+    {
+        QTest::addColumn<int>("errnoValue");
+        QTest::addColumn<int>("gioCode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("EACCES") << EACCES << -2 << QString::fromUtf8("нет прав доступа");
+        QTest::newRow("EROFS") << EROFS << -2 << QString::fromUtf8("диск доступен только для чтения");
+        QTest::newRow("ENOSPC") << ENOSPC << -2 << QString::fromUtf8("на диске нет места");
+        QTest::newRow("unknown errno") << 9999 << -2 << QString::fromUtf8("операция не выполнена");
+        QTest::newRow("GIO not supported") << 0 << int(G_IO_ERROR_NOT_SUPPORTED) << QString();
+        QTest::newRow("GIO permission") << 0 << int(G_IO_ERROR_PERMISSION_DENIED)
+                                        << QString::fromUtf8("нет прав доступа");
+        QTest::newRow("GIO not found") << 0 << int(G_IO_ERROR_NOT_FOUND)
+                                       << QString::fromUtf8("объект не найден");
+        QTest::newRow("other domain") << 0 << -1 << QString::fromUtf8("операция не выполнена");
+    }
+
+    void errorTexts()
+    {
+        QFETCH(int, errnoValue);
+        QFETCH(int, gioCode);
+        QFETCH(QString, expected);
+        const QString text = QString::fromStdString(gioCode == -2 ? ErrnoText(errnoValue)
+                                                                  : GioErrorText(gioCode));
+        if (!expected.isEmpty())
+            QCOMPARE(text, expected);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+        QVERIFY(text.front().isLower());
+        QVERIFY(!text.endsWith(QLatin1Char('.')));
+        if (gioCode == -2) {
+            const FileOpFailure failure = FailureFromErrno("/x/y", errnoValue);
+            QCOMPARE(QString::fromStdString(failure.reason), text);
+            QCOMPARE(failure.detail, std::string(std::strerror(errnoValue)));
+        }
+    }
+
     void fileManagerCalls()
     {
         const std::string folder = NewFolder("fm1");
@@ -452,7 +497,7 @@ private Q_SLOTS:
         QVERIFY(WriteFile(folder + "/x.pvunknown", std::string("\x01\x00\xfe", 3)));
         QStringList reports;
         ItemMenuHooks hooks;
-        hooks.report = [&](const QString& text) { reports << text; };
+        hooks.report = [&](const QString& text, const QString&) { reports << text; };
         CItemVerbMenu menu(nullptr, hooks);
         QVERIFY(menu.BuildMenu({folder + "/x.pvunknown"}));
         QVERIFY(!menu.InvokeVerb("open"));
