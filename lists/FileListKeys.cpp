@@ -8,6 +8,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 enum class ListKey { None, Rename, Open, Trash, DeleteForGood, Menu };

@@ -114,6 +114,15 @@ Timings Run(std::size_t count) {
         QItemSelection(list.model()->index(0, 0), list.model()->index(list.GetItemCount() - 1, 4)),
         QItemSelectionModel::Select);
     t.Add("sort by size, all selected", Time([&] { list.SortByColumn(2, false); }));
+    // What every command update asks, against the walk over every selected row it once took.
+    int selected = 0;
+    t.Add("1000 selection checks, all sel.", Time([&] {
+              for (int i = 0; i < 1000; ++i)
+                  selected += list.HasSelectedItem() ? 1 : 0;
+          }));
+    std::string first;
+    t.Add("first selected path, all sel.", Time([&] { list.GetSelectedPath(first); }));
+    t.Add("walk of selected rows, all sel.", Time([&] { selected += int(list.SelectedRows().size()); }));
     list.selectionModel()->clearSelection();
     t.Add("switch to icons", Time([&] { list.SetViewMode(CFileListView::ModeIcon); }));
     t.Add("switch to list", Time([&] { list.SetViewMode(CFileListView::ModeList); }));
