@@ -25,6 +25,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -393,7 +394,10 @@ private Q_SLOTS:
         QTRY_VERIFY(failed.has_value());
         QVERIFY(failed->empty());
         QVERIFY(WaitForLaunches(2));
-        QCOMPARE(Launches(), (std::vector<std::vector<std::string>>{{folder}, {folder + "/sub"}}));
+        // Two programs started at once: which one logs first is theirs to decide.
+        auto launches = Launches();
+        std::sort(launches.begin(), launches.end());
+        QCOMPARE(launches, (std::vector<std::vector<std::string>>{{folder}, {folder + "/sub"}}));
     }
 
     // A reply that comes after its requester is gone is dropped.
