@@ -202,8 +202,7 @@ QAction* CPXMainFrame::GetCommandAction(int id) const
 
 bool CPXMainFrame::HasSelection() const
 {
-    std::string unused;
-    return ListPane(0)->GetSelectedPath(unused) || ListPane(1)->GetSelectedPath(unused);
+    return ListPane(0)->HasSelectedItem() || ListPane(1)->HasSelectedItem();
 }
 
 bool CPXMainFrame::IsCommandEnabled(int id) const
@@ -218,11 +217,9 @@ bool CPXMainFrame::IsCommandEnabled(int id) const
         return IsRunIdle();
     case Cmd::Stop:
         return !IsRunIdle();
-    case Cmd::Compare: {
-        std::string left, right;
-        return !m_strCompareTool.empty() && ListPane(0)->GetSelectedPath(left) &&
-               ListPane(1)->GetSelectedPath(right);
-    }
+    case Cmd::Compare:
+        return !m_strCompareTool.empty() && ListPane(0)->HasSelectedItem() &&
+               ListPane(1)->HasSelectedItem();
     case Cmd::AutoArrange: case Cmd::LineUpIcons:
         return listsShown && ShowsIcons(ListPane(0));
     case Cmd::EditSelectAll: case Cmd::InvertSelection:
@@ -319,11 +316,9 @@ bool CPXMainFrame::RunListCommand(int id)
     case Cmd::Properties: verb = "properties"; break;
     case Cmd::EditCut: verb = "cut"; break;
     case Cmd::EditCopy: verb = "copy"; break;
-    case Cmd::Rename: {
-        std::string unused;
-        (lists[0]->GetSelectedPath(unused) ? lists[0] : lists[1])->EditSelectedLabel();
+    case Cmd::Rename:
+        (lists[0]->HasSelectedItem() ? lists[0] : lists[1])->EditSelectedLabel();
         return true;
-    }
     case Cmd::Delete:
     case Cmd::OpenContainingFolder:
     case Cmd::EditSelectAll:

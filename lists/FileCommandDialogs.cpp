@@ -1,6 +1,8 @@
 #include "lists/FileCommandDialogs.h"
 
+#include "lists/FileOpProgress.h"
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,14 +17,20 @@ QString Tr(const char* text)
     return QString::fromUtf8(text);
 }
 
+// A file by its name; a folder (a path ending with '/') by its whole path, as its own name
+// would be empty.
 QString Quoted(const std::string& path)
 {
-    return QLatin1Char('"') + PathToText(NameOfPath(path)) + QLatin1Char('"');
+    const std::string name = NameOfPath(path);
+    return QLatin1Char('"') + PathToText(name.empty() ? path : name) + QLatin1Char('"');
 }
 
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault)
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault,
+              const QString& detail = {})
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
     QPushButton* yes = box.addButton(Tr("Да"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(Tr("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yesIsDefault ? yes : no);
@@ -46,6 +54,29 @@ bool ConfirmTrash(QWidget* parent, const std::vector<std::string>& paths)
                     true);
 }
 
+bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths)
+{
+    if (paths.size() == 1)
+        return AskYesNo(parent, Tr("Подтверждение удаления файла"),
+                        Tr("Вы действительно хотите безвозвратно удалить %1?\n\n"
+                           "Это действие нельзя отменить: объект не попадет в корзину.")
+                            .arg(Quoted(paths.front())),
+                        false);
+    return AskYesNo(parent, Tr("Подтверждение удаления группы файлов"),
+                    Tr("Вы действительно хотите безвозвратно удалить эти объекты (%1)?\n\n"
+                       "Это действие нельзя отменить: объекты не попадут в корзину.")
+                        .arg(paths.size()),
+                    false);
+}
+
+bool ConfirmOpenMany(QWidget* parent, std::size_t count)
+{
+    if (count <= kOpenWithoutAsking)
+        return true;
+    return AskYesNo(parent, Tr("Подтверждение открытия"),
+                    Tr("Открыть %1 объектов?").arg(count), false);
+}
+
 bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused)
 {
     const QString title = Tr("Удаление без корзины");
@@ -54,7 +85,7 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
                         Tr("Не удается переместить %1 в корзину: %2.\n\nУдалить безвозвратно?")
                             .arg(Quoted(refused.front().path),
                                  QString::fromStdString(refused.front().reason)),
-                        false);
+                        false, FailureDetails(refused));
     QStringList names;
     for (std::size_t i = 0; i < refused.size() && i < kListedNames; ++i)
         names << Quoted(refused[i].path);
@@ -65,12 +96,15 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
                        "Удалить их безвозвратно?")
                         .arg(refused.size())
                         .arg(names.join(QLatin1Char('\n'))),
-                    false);
+                    false, FailureDetails(refused));
 }
 
-void ShowCommandError(QWidget* parent, const QString& text)
+void ShowCommandError(QWidget* parent, const QString& text, const QString& detail)
 {
-    QMessageBox::warning(parent, Tr("Ошибка"), text);
+    QMessageBox box(QMessageBox::Warning, Tr("Ошибка"), text, QMessageBox::Ok, parent);
+    if (!detail.isEmpty())
+        box.setDetailedText(detail);
+    box.exec();
 }
 
 QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed)
@@ -87,17 +121,31 @@ QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& fai
     return lines.join(QLatin1Char('\n'));
 }
 
+void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
+{
+    if (paths.empty() || !ConfirmDeleteForGood(parent, paths))
+        return;
+    const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), paths, DeleteOne);
+    if (!deleted.failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed),
+                         FailureDetails(deleted.failed));
+}
+
 void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
 {
     if (paths.empty() || !ConfirmTrash(parent, paths))
         return;
-    const std::vector<FileOpFailure> refused = TrashFiles(paths);
-    if (refused.empty() || !ConfirmPermanentDelete(parent, refused))
+    const FileOpRun trashed =
+        RunFileOperation(parent, Tr("Перемещение в корзину…"), paths, TrashOne);
+    // After a cancel the user wants no more: the refused items simply stay.
+    if (trashed.cancelled || trashed.failed.empty() ||
+        !ConfirmPermanentDelete(parent, trashed.failed))
         return;
     std::vector<std::string> again;
-    for (const FileOpFailure& failure : refused)
+    for (const FileOpFailure& failure : trashed.failed)
         again.push_back(failure.path);
-    const std::vector<FileOpFailure> failed = DeletePermanently(again);
-    if (!failed.empty())
-        ShowCommandError(parent, DescribeFailures("Не удалось удалить", failed));
+    const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), again, DeleteOne);
+    if (!deleted.failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed),
+                         FailureDetails(deleted.failed));
 }

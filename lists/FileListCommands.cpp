@@ -12,6 +12,7 @@
 #include "shell/ItemPropMenu.h"
 #include "shell/ItemVerbMenu.h"
 #include "shell/ShellOpen.h"
+#include "shell/SystemErrors.h"
 #include "res/PathText.h"
 
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <cstring>
 
 namespace {
 
@@ -40,16 +40,21 @@ ItemMenuHooks HooksFor(CFileListView* list)
     hooks.properties = [list](const std::vector<std::string>& paths) {
         CFilePropertiesDlg::ShowFor(list, paths);
     };
-    hooks.report = [list](const QString& text) { ShowCommandError(list, text); };
+    hooks.confirmOpen = [list](std::size_t count) { return ConfirmOpenMany(list, count); };
+    hooks.report = [list](const QString& text, const QString& detail) {
+        ShowCommandError(list, text, detail);
+    };
+    hooks.context = list;
     return hooks;
 }
 
 // Shown once the editor has closed: a box inside the editor's commit would re-enter the view.
-void ReportLater(CFileListView* list, const QString& text)
+void ReportLater(CFileListView* list, const QString& text, const QString& detail = {})
 {
     QPointer<CFileListView> guard(list);
     QMetaObject::invokeMethod(
-        list, [guard, text] { ShowCommandError(guard, text); }, Qt::QueuedConnection);
+        list, [guard, text, detail] { ShowCommandError(guard, text, detail); },
+        Qt::QueuedConnection);
 }
 
 QString RenameRefusal(const std::string& from, const QString& newName, RenameOutcome outcome,
@@ -61,7 +66,7 @@ QString RenameRefusal(const std::string& from, const QString& newName, RenameOut
                   "Укажите другое имя.")
             .arg(old, newName);
     return Tr("Не удается переименовать %1: %2.")
-        .arg(old, QString::fromLocal8Bit(std::strerror(error)));
+        .arg(old, QString::fromStdString(ErrnoText(error)));
 }
 
 } // namespace
@@ -71,24 +76,31 @@ void CFileListView::OpenItem(int row)
     if (row < 0 || row >= GetItemCount())
         return;
     const std::string path = GetItemPath(row);
-    std::string reason;
-    if (!OpenPathWithDefault(path, &reason))
-        ShowCommandError(this, DescribeFailures("Не удалось открыть", {{path, reason}}));
+    FileOpFailure failure{path, {}, {}};
+    if (!OpenPathWithDefault(path, &failure.reason, &failure.detail))
+        ShowCommandError(this, DescribeFailures("Не удалось открыть", {failure}),
+                         FailureDetails({failure}));
+}
+
+void CFileListView::OpenSelectedItems()
+{
+    InvokeVerbOnSelection("open");
 }
 
 void CFileListView::OpenSelectedFolders()
 {
     std::vector<std::string> paths;
-    if (!CollectSelection(&paths, nullptr))
+    if (!CollectSelection(&paths, nullptr) || !ConfirmOpenMany(this, paths.size()))
         return;
-    // One call per item, as asked: two files of one folder show that folder twice.
-    std::vector<FileOpFailure> failed;
-    for (const std::string& path : paths) {
-        if (!ShowInContainingFolder(path))
-            failed.push_back({FolderOfPath(path), ""});
-    }
-    if (!failed.empty())
+    // One call to the file manager for all items; the window does not wait for its answer.
+    ShowInContainingFolders(paths, this, [this](const std::vector<std::string>& folders) {
+        if (folders.empty())
+            return;
+        std::vector<FileOpFailure> failed;
+        for (const std::string& folder : folders)
+            failed.push_back({folder, {}, {}});
         ShowCommandError(this, DescribeFailures("Не удалось открыть папку", failed));
+    });
 }
 
 void CFileListView::DeleteSelectedFiles()
@@ -101,11 +113,21 @@ void CFileListView::DeleteSelectedFiles()
     RemoveVanishedItems(indices);
 }
 
+void CFileListView::DeleteSelectedPermanently()
+{
+    std::vector<std::string> paths;
+    std::vector<int> indices;
+    if (!CollectSelection(&paths, &indices))
+        return;
+    DeleteWithConfirmation(this, paths);
+    RemoveVanishedItems(indices);
+}
+
 void CFileListView::EditSelectedLabel()
 {
-    const std::vector<int> rows = SelectedRows();
-    if (!rows.empty())
-        StartLabelEdit(rows.front());
+    const int row = FirstSelectedRow();
+    if (row >= 0)
+        StartLabelEdit(row);
 }
 
 bool CFileListView::InvokeVerbOnSelection(const std::string& verb)
@@ -186,7 +208,10 @@ void CFileListView::OnEndLabelEdit(int row, const QString& newText, bool cancell
     if (outcome == RenameOutcome::Renamed)
         RenameItem(row, newName);
     else
-        ReportLater(this, RenameRefusal(from, newText, outcome, error));
+        ReportLater(this, RenameRefusal(from, newText, outcome, error),
+                    outcome == RenameOutcome::Failed
+                        ? FailureDetails({FailureFromErrno(from, error)})
+                        : QString());
 }
 
 void CFileListView::OnContextMenu(const QPoint& globalPos)

@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStackedLayout>
 
 #include <sys/stat.h>
@@ -51,7 +53,8 @@ void AttachModel(QAbstractItemView* view, QAbstractItemModel* model, QItemSelect
 
 void SetUpCommonViewTraits(QAbstractItemView* view, QAbstractItemDelegate* delegate) {
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // A click never renames: the editor opens from F2 and the menu only (see HandleKey).
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setItemDelegate(delegate);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
@@ -196,11 +199,27 @@ std::string CFileListView::GetItemPath(int row) const {
 }
 
 bool CFileListView::GetSelectedPath(std::string& path) const {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty())
+    const int row = FirstSelectedRow();
+    if (row < 0)
         return false;
-    path = GetItemPath(rows.front());
+    path = GetItemPath(row);
     return true;
+}
+
+bool CFileListView::HasSelectedItem() const {
+    return m_pSelection->hasSelection();
+}
+
+int CFileListView::FirstSelectedRow() const {
+    if (!m_pSelection->hasSelection())
+        return -1;
+    int first = -1;
+    const QItemSelection selection = m_pSelection->selection();
+    for (const QItemSelectionRange& range : selection) {
+        if (range.isValid() && (first < 0 || range.top() < first))
+            first = range.top();
+    }
+    return first;
 }
 
 bool CFileListView::CollectSelection(std::vector<std::string>* paths,
@@ -366,6 +385,10 @@ void CFileListView::StartLabelEdit(int row) {
     m_pSelection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     view->scrollTo(index);
     view->edit(index);
+    // The view has just selected the whole text; the name without its extension is what the
+    // user means to change.
+    if (auto* line = qobject_cast<QLineEdit*>(view->indexWidget(index)))
+        line->setSelection(0, EditedNameStem(line->text(), RecordAt(row).isFolder != 0));
 }
 
 QAbstractItemView* CFileListView::CurrentView() const {
@@ -387,7 +410,7 @@ void CFileListView::OnContextMenuRequested(QAbstractItemView* view, const QPoint
 }
 
 void CFileListView::SelectFirstIfNone() {
-    if (GetItemCount() > 0 && !m_pSelection->hasSelection())
+    if (GetItemCount() > 0 && !HasSelectedItem())
         m_pSelection->select(m_pModel->index(0, 0),
                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
@@ -399,16 +422,53 @@ void CFileListView::FlushPendingLayouts() {
 
 bool CFileListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pReport || watched == m_pIcons) {
-        // The item menu belongs to a click over an item; a menu key points at none.
-        if (event->type() == QEvent::ContextMenu &&
-            static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+        switch (event->type()) {
+        case QEvent::ContextMenu:
+            // A mouse menu comes through customContextMenuRequested; this is the keyboard's.
+            if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Keyboard)
+                break;
+            RequestKeyboardMenu();
             return true;
-        if (event->type() == QEvent::FocusIn)
+        case QEvent::FocusIn: {
             SelectFirstIfNone();
-        if (event->type() == QEvent::KeyPress && HandleKey(*static_cast<QKeyEvent*>(event)))
-            return true;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                ShowCurrentItem();
+            break;
+        }
+        case QEvent::ShortcutOverride:
+            // Keys that reach the view from its Name editor are the editor's, not the list's.
+            if (static_cast<QWidget*>(watched)->hasFocus() &&
+                IsCommandKey(*static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QWidget*>(watched)->hasFocus() &&
+                HandleKey(*static_cast<QKeyEvent*>(event)))
+                return true;
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The focus rectangle goes where the user can see it: on the current item, or on the first
+// selected one when there is no current item yet (after a run or a programmatic selection).
+void CFileListView::ShowCurrentItem() {
+    QModelIndex current = m_pSelection->currentIndex();
+    if (!current.isValid()) {
+        const int row = FirstSelectedRow();
+        if (row < 0)
+            return;
+        current = m_pModel->index(row, CFileListModel::ColumnName);
+        m_pSelection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
+    FlushPendingLayouts();
+    CurrentView()->scrollTo(current);
 }
 
 bool CFileListView::HandleKey(const QKeyEvent& key) {
@@ -416,6 +476,8 @@ bool CFileListView::HandleKey(const QKeyEvent& key) {
         m_pNextFocus->setFocus(Qt::TabFocusReason);
         return true;
     }
+    if (HandleCommandKey(key))
+        return true;
     // Selecting all and copying are the window's commands; the item views' own versions
     // (which copy the current item's text over the clipboard) never run, also not when the
     // window's command is disabled.

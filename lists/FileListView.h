@@ -51,6 +51,10 @@ public:
     std::string GetItemPath(int row) const;
     /// False when nothing is selected (`path` untouched); else the lowest selected row's path.
     bool GetSelectedPath(std::string& path) const;
+    /// Whether any item is selected; costs the same for one selected row as for a million.
+    bool HasSelectedItem() const;
+    /// The lowest selected row, or -1; looks at the selected ranges only, never at each row.
+    int FirstSelectedRow() const;
     /// Empties both (optional) arrays and fills them with the selected items' paths and rows in
     /// ascending row order. False when nothing is selected.
     bool CollectSelection(std::vector<std::string>* paths, std::vector<int>* indices) const;
@@ -108,10 +112,16 @@ public:
 
     /// Opens the item with its default application (double-click on an item).
     void OpenItem(int row);
+    /// The menu's "Открыть" on the selection (Enter in the list): each item with its default
+    /// application, after a question when there are many.
+    void OpenSelectedItems();
     /// Opens the folder of every selected item, in ascending row order.
     void OpenSelectedFolders();
     /// Moves the selected files to the trash, then drops the vanished items.
     void DeleteSelectedFiles();
+    /// Deletes the selected files for good after a question that says it cannot be undone
+    /// (Shift+Delete in the list), then drops the vanished items.
+    void DeleteSelectedPermanently();
     /// Starts the in-place rename of the first selected item.
     void EditSelectedLabel();
     /// Runs one verb ("link", "properties", "cut", "copy") on the selection; true when it ran.
@@ -126,6 +136,17 @@ public:
     void OnEndLabelEdit(int row, const QString& newText, bool cancelled);
     /// Right-click over an item at `globalPos` (never called over empty space).
     void OnContextMenu(const QPoint& globalPos);
+    /// The item menu asked for from the keyboard: shown for the selection beside the current
+    /// item (the first selected one when the current item is not selected).
+    void ShowMenuAtCurrentItem();
+
+    // --- Keys (defined in FileListKeys.cpp) --------------------------------------------------
+
+    /// Whether the list itself carries out `key` (F2, Enter, Delete, Shift+Delete, the Menu key,
+    /// Shift+F10); such keys win over the window's shortcuts while a list has the focus.
+    static bool IsCommandKey(const QKeyEvent& key);
+    /// Carries out a key for which IsCommandKey is true; false for any other key.
+    bool HandleCommandKey(const QKeyEvent& key);
 
     // --- State ------------------------------------------------------------------------------
 
@@ -143,8 +164,9 @@ Q_SIGNALS:
     void allItemsDeleted();
 
 protected:
-    /// Routes focus and key events of the inner views (focus selects item 0, Tab routing); a
-    /// context menu asked for from the keyboard shows nothing, as it is over no item.
+    /// Routes focus and key events of the inner views (focus selects item 0, Tab routing and
+    /// the list's command keys); a context menu asked for from the keyboard opens at the
+    /// current item.
     bool eventFilter(QObject* watched, QEvent* event) override;
     /// Re-arranges icons after a size change when auto-arrange is on.
     void resizeEvent(QResizeEvent* event) override;
@@ -161,6 +183,9 @@ private:
     void SelectFirstIfNone();
     bool HandleKey(const QKeyEvent& key);
     void FlushPendingLayouts();
+    void ShowCurrentItem();
+    int MenuAnchorRow() const;
+    void RequestKeyboardMenu();
 
     CFileListModel* m_pModel = nullptr;
     QItemSelectionModel* m_pSelection = nullptr;
@@ -170,4 +195,5 @@ private:
     QStackedLayout* m_pStack = nullptr;
     QWidget* m_pNextFocus = nullptr;
     int m_nViewMode = ModeReport;
+    bool m_bMenuPending = false;  // a keyboard menu is queued (the Menu key may come twice)
 };

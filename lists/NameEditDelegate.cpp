@@ -15,6 +15,11 @@ constexpr const char* EndedProperty = "pvEditEnded";
 
 } // namespace
 
+qsizetype EditedNameStem(const QString& name, bool isFolder) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return (isFolder || dot <= 0) ? name.size() : dot;
+}
+
 CNameEditDelegate::CNameEditDelegate(CFileListView* list, QObject* parent)
     : QStyledItemDelegate(parent), m_pList(list) {
     // Escape (or a closed editor without a commit) is the end of a cancelled edit.

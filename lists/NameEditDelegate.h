@@ -2,7 +2,14 @@
 
 #include <QStyledItemDelegate>
 
+#include <QString>
+
 class CFileListView;
+
+/// The length of the part of `name` the Name editor selects at first: the name without its
+/// extension (from the last '.' on), so typing replaces the name and keeps the type. A folder,
+/// a name without a '.', and a hidden file's leading '.' keep the whole name selected.
+qsizetype EditedNameStem(const QString& name, bool isFolder);
 
 /// Item delegate of the result lists: opening the Name editor and closing it are handed to
 /// the list's label-edit handlers; the edited text is never written into the model here.

@@ -4,6 +4,8 @@ if(TARGET pv_lists)
     ${CMAKE_CURRENT_SOURCE_DIR}/FileCommandDialogs.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/FileCommandProps.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/FileListCommands.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/FileListKeys.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/FileOpProgress.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/RenameOnDisk.cpp
   )
   target_link_libraries(pv_lists PUBLIC pv_shell)

@@ -3,29 +3,45 @@
 #include "shell/FileUri.h"
 #include "shell/ShellOpen.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kObject = QStringLiteral("/org/freedesktop/FileManager1");
 
-// Long enough for a file manager that is started on demand; a dead one still cannot hang us.
-constexpr int kCallTimeoutMs = 10000;
+// Long enough for a file manager that is started on demand; the window never waits for it.
+int g_timeoutMs = 10000;
 
-bool CallFileManager(const QString& method, const std::vector<std::string>& paths)
+void CallFileManager(const QString& method, const std::vector<std::string>& paths,
+                     QObject* context, FileManagerReply reply)
 {
     const QStringList uris = PathsToUris(paths);
-    if (uris.isEmpty() || !FileManagerAvailable())
-        return false;
+    if (uris.isEmpty() || !FileManagerAvailable()) {
+        if (reply)
+            reply(false);
+        return;
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kService, method);
     call << uris << QString();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block,
-                                                                  kCallTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    const QDBusPendingCall pending = QDBusConnection::sessionBus().asyncCall(call, g_timeoutMs);
+    // The watcher lives with the context: gone with it, and the reply never runs then.
+    QObject* owner = context != nullptr ? context : QCoreApplication::instance();
+    auto* watcher = new QDBusPendingCallWatcher(pending, owner);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, owner,
+                     [watcher, reply = std::move(reply)] {
+                         const bool answered = !watcher->isError();
+                         watcher->deleteLater();
+                         if (reply)
+                             reply(answered);
+                     });
 }
 
 } // namespace
@@ -41,25 +57,45 @@ bool FileManagerAvailable()
     return daemon->activatableServiceNames().value().contains(kService);
 }
 
-bool FileManagerShowItems(const std::vector<std::string>& paths)
+void FileManagerShowItems(const std::vector<std::string>& paths, QObject* context,
+                          FileManagerReply reply)
 {
-    return CallFileManager(QStringLiteral("ShowItems"), paths);
+    CallFileManager(QStringLiteral("ShowItems"), paths, context, std::move(reply));
 }
 
-bool FileManagerShowFolders(const std::vector<std::string>& paths)
+void FileManagerShowFolders(const std::vector<std::string>& paths, QObject* context,
+                            FileManagerReply reply)
 {
-    return CallFileManager(QStringLiteral("ShowFolders"), paths);
+    CallFileManager(QStringLiteral("ShowFolders"), paths, context, std::move(reply));
 }
 
-bool FileManagerShowItemProperties(const std::vector<std::string>& paths)
+void FileManagerShowItemProperties(const std::vector<std::string>& paths, QObject* context,
+                                   FileManagerReply reply)
 {
-    return CallFileManager(QStringLiteral("ShowItemProperties"), paths);
+    CallFileManager(QStringLiteral("ShowItemProperties"), paths, context, std::move(reply));
 }
 
-bool ShowInContainingFolder(const std::string& path)
+int SetFileManagerTimeout(int milliseconds)
 {
-    if (FileManagerShowItems({path}))
-        return true;
-    std::string folder = FolderOfPath(AbsolutePath(path));
-    return !folder.empty() && OpenPathWithDefault(folder);
+    const int old = g_timeoutMs;
+    g_timeoutMs = milliseconds;
+    return old;
+}
+
+void ShowInContainingFolders(const std::vector<std::string>& paths, QObject* context,
+                             ShownFoldersReply reply)
+{
+    FileManagerShowItems(paths, context, [paths, reply = std::move(reply)](bool answered) {
+        std::vector<std::string> failed;
+        if (!answered) {
+            for (const std::string& path : paths) {
+                const std::string folder = FolderOfPath(AbsolutePath(path));
+                if ((folder.empty() || !OpenPathWithDefault(folder)) &&
+                    std::find(failed.begin(), failed.end(), folder) == failed.end())
+                    failed.push_back(folder);
+            }
+        }
+        if (reply)
+            reply(failed);
+    });
 }

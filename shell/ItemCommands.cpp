@@ -5,6 +5,7 @@
 #include "shell/FileUri.h"
 #include "shell/Links.h"
 #include "shell/ShellOpen.h"
+#include "shell/SystemErrors.h"
 
 #include <QMenu>
 
@@ -24,6 +25,30 @@ QString Tr(const char* text)
 QIcon ThemeIcon(const char* name)
 {
     return QIcon::fromTheme(QString::fromLatin1(name));
+}
+
+// Hands the failures to the owner's report hook (the first few, one line each); false when
+// there were any. A free function, as the file manager's late replies outlive the commands.
+bool ReportFailures(const ItemMenuHooks& hooks, const std::vector<FileOpFailure>& failed,
+                    const char* what)
+{
+    if (failed.empty())
+        return true;
+    if (hooks.report) {
+        QStringList lines;
+        for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
+            const FileOpFailure& failure = failed[i];
+            QString line = Tr(what) + QStringLiteral(" \"") + PathToText(failure.path) +
+                           QLatin1Char('"');
+            if (!failure.reason.empty())
+                line += QStringLiteral(": ") + QString::fromStdString(failure.reason);
+            lines << line;
+        }
+        if (failed.size() > kListedFailures)
+            lines << QStringLiteral("…");
+        hooks.report(lines.join(QLatin1Char('\n')), FailureDetails(failed));
+    }
+    return false;
 }
 
 } // namespace
@@ -96,13 +121,19 @@ bool CItemCommands::InvokeCommand(int offset) const
 
 bool CItemCommands::RunVerb(const std::string& verb) const
 {
+    const bool opens = verb == "open" || verb == "opencontaining" ||
+                       verb.starts_with(kOpenWithPrefix);
+    if (opens && m_paths.size() > kOpenWithoutAsking && m_hooks.confirmOpen &&
+        !m_hooks.confirmOpen(m_paths.size()))
+        return false;
     if (verb == "open")
         return OpenAll();
     if (verb.starts_with(kOpenWithPrefix)) {
-        std::string reason;
-        if (OpenWithApplication(verb.substr(kOpenWithPrefix.size()), m_paths, &reason))
+        FileOpFailure failure{m_paths.front(), {}, {}};
+        if (OpenWithApplication(verb.substr(kOpenWithPrefix.size()), m_paths, &failure.reason,
+                                &failure.detail))
             return true;
-        return Report({{m_paths.front(), reason}}, "Не удалось открыть");
+        return Report({failure}, "Не удалось открыть");
     }
     if (verb == "opencontaining")
         return ShowContainingFolders();
@@ -127,50 +158,39 @@ bool CItemCommands::OpenAll() const
 {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : m_paths) {
-        std::string reason;
-        if (!OpenPathWithDefault(path, &reason))
-            failed.push_back({path, reason});
+        FileOpFailure failure{path, {}, {}};
+        if (!OpenPathWithDefault(path, &failure.reason, &failure.detail))
+            failed.push_back(std::move(failure));
     }
     return Report(failed, "Не удалось открыть");
 }
 
+// Both answer later: true once the request is on its way; failures are reported then.
 bool CItemCommands::ShowContainingFolders() const
 {
-    std::vector<FileOpFailure> failed;
-    for (const std::string& path : m_paths) {
-        if (!ShowInContainingFolder(path))
-            failed.push_back({FolderOfPath(path), ""});
-    }
-    return Report(failed, "Не удалось открыть папку");
+    ShowInContainingFolders(m_paths, m_hooks.context,
+                            [hooks = m_hooks](const std::vector<std::string>& folders) {
+                                std::vector<FileOpFailure> failed;
+                                for (const std::string& folder : folders)
+                                    failed.push_back({folder, {}, {}});
+                                ReportFailures(hooks, failed, "Не удалось открыть папку");
+                            });
+    return true;
 }
 
 bool CItemCommands::ShowProperties() const
 {
-    if (FileManagerShowItemProperties(m_paths))
-        return true;
-    if (!m_hooks.properties)
+    if (!m_hooks.properties && !FileManagerAvailable())
         return false;
-    m_hooks.properties(m_paths);
+    FileManagerShowItemProperties(m_paths, m_hooks.context,
+                                  [hooks = m_hooks, paths = m_paths](bool answered) {
+                                      if (!answered && hooks.properties)
+                                          hooks.properties(paths);
+                                  });
     return true;
 }
 
 bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char* what) const
 {
-    if (failed.empty())
-        return true;
-    if (m_hooks.report) {
-        QStringList lines;
-        for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
-            const FileOpFailure& failure = failed[i];
-            QString line = Tr(what) + QStringLiteral(" \"") + PathToText(failure.path) +
-                           QLatin1Char('"');
-            if (!failure.reason.empty())
-                line += QStringLiteral(": ") + QString::fromStdString(failure.reason);
-            lines << line;
-        }
-        if (failed.size() > kListedFailures)
-            lines << QStringLiteral("…");
-        m_hooks.report(lines.join(QLatin1Char('\n')));
-    }
-    return false;
+    return ReportFailures(m_hooks, failed, what);
 }

@@ -1,9 +1,9 @@
 #include "shell/Links.h"
 
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -21,16 +21,22 @@ std::string LinkName(const std::string& name, int n)
     return link;
 }
 
-bool MakeLink(const std::string& path, std::string* linkPath, std::string* reason)
+bool MakeLink(const std::string& path, std::string* linkPath, std::string* reason,
+              std::string* detail)
 {
+    const auto fail = [reason, detail](int error) {
+        const FileOpFailure failure = FailureFromErrno({}, error);
+        if (reason != nullptr)
+            *reason = failure.reason;
+        if (detail != nullptr)
+            *detail = failure.detail;
+        return false;
+    };
     const std::string absolute = AbsolutePath(path);
     const std::string folder = FolderOfPath(absolute);
     const std::string name = NameOfPath(absolute);
-    if (name.empty() || !PathExists(absolute)) {
-        if (reason != nullptr)
-            *reason = std::strerror(ENOENT);
-        return false;
-    }
+    if (name.empty() || !PathExists(absolute))
+        return fail(ENOENT);
     for (int n = 1; n <= kMaxLinkNumber; ++n) {
         const std::string candidate = folder + LinkName(name, n);
         // The target is the bare name: the link sits beside the file and survives a moved folder.
@@ -42,18 +48,16 @@ bool MakeLink(const std::string& path, std::string* linkPath, std::string* reaso
         if (errno != EEXIST)
             break;
     }
-    if (reason != nullptr)
-        *reason = std::strerror(errno);
-    return false;
+    return fail(errno);
 }
 
 std::vector<FileOpFailure> MakeLinks(const std::vector<std::string>& paths)
 {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : paths) {
-        std::string reason;
-        if (!MakeLink(path, nullptr, &reason))
-            failed.push_back({path, reason});
+        FileOpFailure failure{path, {}, {}};
+        if (!MakeLink(path, nullptr, &failure.reason, &failure.detail))
+            failed.push_back(std::move(failure));
     }
     return failed;
 }

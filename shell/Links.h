@@ -9,7 +9,9 @@
 std::string LinkName(const std::string& name, int n);
 /// Creates a symbolic link to `path` in the same folder, under the first LinkName not yet taken;
 /// never replaces anything. Stores the link's path in `linkPath` when given. False with the
-/// reason (for example a file system without links) when no link could be made.
-bool MakeLink(const std::string& path, std::string* linkPath, std::string* reason);
+/// Russian reason (for example a file system without links) and the system's words in
+/// `detail` when no link could be made.
+bool MakeLink(const std::string& path, std::string* linkPath, std::string* reason,
+              std::string* detail = nullptr);
 /// MakeLink for every path; returns those that got no link.
 std::vector<FileOpFailure> MakeLinks(const std::vector<std::string>& paths);

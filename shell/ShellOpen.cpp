@@ -1,6 +1,7 @@
 #include "shell/ShellOpen.h"
 
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
 #include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
@@ -9,24 +10,28 @@
 
 namespace {
 
-// Takes the message out of a GError (and frees it) for the caller's report.
-void TakeError(GError*& gerror, std::string* error)
+// Turns a GError into the caller's Russian reason and GIO's own words, and frees it.
+void TakeError(GError*& gerror, std::string* error, std::string* detail)
 {
+    const bool io = gerror != nullptr && gerror->domain == G_IO_ERROR;
     if (error != nullptr)
-        *error = gerror != nullptr ? gerror->message : "";
+        *error = GioErrorText(io ? gerror->code : -1);
+    if (detail != nullptr)
+        *detail = gerror != nullptr ? gerror->message : "";
     g_clear_error(&gerror);
 }
 
-bool LaunchWithGio(const std::string& uri, std::string* error)
+bool LaunchWithGio(const std::string& uri, std::string* error, std::string* detail)
 {
     GError* gerror = nullptr;
     if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &gerror))
         return true;
-    TakeError(gerror, error);
+    TakeError(gerror, error, detail);
     return false;
 }
 
-UriLauncher g_launcher = &LaunchWithGio;
+// Empty: GIO's own, which tells the reason apart.
+UriLauncher g_launcher = nullptr;
 
 QIcon IconOf(GAppInfo* info)
 {
@@ -59,25 +64,36 @@ void TakeApps(GList* list, bool recommended, std::set<std::string>& seen,
 
 } // namespace
 
-bool OpenUriWithDefault(const std::string& uri, std::string* error)
+bool OpenUriWithDefault(const std::string& uri, std::string* error, std::string* detail)
 {
     if (uri.empty()) {
         if (error != nullptr)
-            *error = "no address";
+            *error = "путь нельзя передать программе";
+        if (detail != nullptr)
+            detail->clear();
         return false;
     }
-    return g_launcher(uri, error);
+    if (g_launcher == nullptr)
+        return LaunchWithGio(uri, error, detail);
+    std::string words;
+    if (g_launcher(uri, &words))
+        return true;
+    if (error != nullptr)
+        *error = GioErrorText(-1);
+    if (detail != nullptr)
+        *detail = words;
+    return false;
 }
 
-bool OpenPathWithDefault(const std::string& path, std::string* error)
+bool OpenPathWithDefault(const std::string& path, std::string* error, std::string* detail)
 {
-    return OpenUriWithDefault(PathToUri(path), error);
+    return OpenUriWithDefault(PathToUri(path), error, detail);
 }
 
 UriLauncher SetUriLauncher(UriLauncher launcher)
 {
     const UriLauncher old = g_launcher;
-    g_launcher = launcher != nullptr ? launcher : &LaunchWithGio;
+    g_launcher = launcher;
     return old;
 }
 
@@ -114,12 +130,14 @@ std::vector<AppChoice> ApplicationsForPath(const std::string& path)
 }
 
 bool OpenWithApplication(const std::string& appId, const std::vector<std::string>& paths,
-                         std::string* error)
+                         std::string* error, std::string* detail)
 {
     GDesktopAppInfo* app = g_desktop_app_info_new(appId.c_str());
     if (app == nullptr) {
         if (error != nullptr)
-            *error = "application " + appId + " is not installed";
+            *error = "программа не установлена";
+        if (detail != nullptr)
+            *detail = appId;
         return false;
     }
     GList* files = nullptr;
@@ -128,7 +146,7 @@ bool OpenWithApplication(const std::string& appId, const std::vector<std::string
     GError* gerror = nullptr;
     const bool launched = g_app_info_launch(G_APP_INFO(app), files, nullptr, &gerror);
     if (!launched)
-        TakeError(gerror, error);
+        TakeError(gerror, error, detail);
     g_list_free_full(files, g_object_unref);
     g_object_unref(app);
     return launched;

@@ -1,22 +1,43 @@
 #include "shell/Trash.h"
 
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
 #include <gio/gio.h>
 
 #include <filesystem>
 #include <system_error>
 
+std::optional<FileOpFailure> TrashOne(const std::string& path)
+{
+    GFile* file = g_file_new_for_path(AbsolutePath(path).c_str());
+    GError* error = nullptr;
+    std::optional<FileOpFailure> failure;
+    if (!g_file_trash(file, nullptr, &error) && PathExists(path)) {
+        const bool io = error != nullptr && error->domain == G_IO_ERROR;
+        failure = FileOpFailure{path, GioErrorText(io ? error->code : -1),
+                                error != nullptr ? error->message : ""};
+    }
+    g_clear_error(&error);
+    g_object_unref(file);
+    return failure;
+}
+
+std::optional<FileOpFailure> DeleteOne(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(path), error);
+    if (error && PathExists(path))
+        return FailureFromErrno(path, error.value());
+    return std::nullopt;
+}
+
 std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths)
 {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : paths) {
-        GFile* file = g_file_new_for_path(AbsolutePath(path).c_str());
-        GError* error = nullptr;
-        if (!g_file_trash(file, nullptr, &error) && PathExists(path))
-            failed.push_back({path, error != nullptr ? error->message : ""});
-        g_clear_error(&error);
-        g_object_unref(file);
+        if (std::optional<FileOpFailure> failure = TrashOne(path))
+            failed.push_back(std::move(*failure));
     }
     return failed;
 }
@@ -25,10 +46,8 @@ std::vector<FileOpFailure> DeletePermanently(const std::vector<std::string>& pat
 {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : paths) {
-        std::error_code error;
-        std::filesystem::remove_all(std::filesystem::path(path), error);
-        if (error && PathExists(path))
-            failed.push_back({path, error.message()});
+        if (std::optional<FileOpFailure> failure = DeleteOne(path))
+            failed.push_back(std::move(*failure));
     }
     return failed;
 }

@@ -1,14 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-/// One path that a file operation could not handle, with the system's reason.
+/// One path that a file operation could not handle, and why.
 struct FileOpFailure {
     std::string path;    ///< The path as given.
-    std::string reason;  ///< The system's message, UTF-8.
+    std::string reason;  ///< Why, in the UI language (UTF-8); may be empty.
+    std::string detail;  ///< The system's own message, as it gave it; may be empty.
 };
 
+/// Moves `path` to the user's trash; nothing when it worked or the path no longer exists,
+/// else the failure. Safe to call from any thread.
+std::optional<FileOpFailure> TrashOne(const std::string& path);
+/// Deletes `path` for good (as DeletePermanently); nothing when it is gone, else the failure.
+/// Safe to call from any thread.
+std::optional<FileOpFailure> DeleteOne(const std::string& path);
 /// Moves each of `paths` to the user's trash (the freedesktop trash, through GIO), one by one.
 /// Returns the paths the trash did not take; paths that no longer exist are not failures.
 std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths);

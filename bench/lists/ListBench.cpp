@@ -87,6 +87,14 @@ std::pair<double, double> AddInBatches(CFileListView& list,
     return {double(inserting) / 1e6, double(catchingUp) / 1e6};
 }
 
+// The work alone, without the event loop after it.
+template <typename F> double TimeCall(F&& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 template <typename F> double Time(F&& work) {
     QElapsedTimer timer;
     timer.start();
@@ -114,6 +122,16 @@ Timings Run(std::size_t count) {
         QItemSelection(list.model()->index(0, 0), list.model()->index(list.GetItemCount() - 1, 4)),
         QItemSelectionModel::Select);
     t.Add("sort by size, all selected", Time([&] { list.SortByColumn(2, false); }));
+    // What every command update asks, against the walk over every selected row it once took.
+    int selected = 0;
+    t.Add("1000 selection checks, all sel.", TimeCall([&] {
+              for (int i = 0; i < 1000; ++i)
+                  selected += list.HasSelectedItem() ? 1 : 0;
+          }));
+    std::string first;
+    t.Add("first selected path, all sel.", TimeCall([&] { list.GetSelectedPath(first); }));
+    t.Add("walk of selected rows, all sel.",
+          TimeCall([&] { selected += int(list.SelectedRows().size()); }));
     list.selectionModel()->clearSelection();
     t.Add("switch to icons", Time([&] { list.SetViewMode(CFileListView::ModeIcon); }));
     t.Add("switch to list", Time([&] { list.SetViewMode(CFileListView::ModeList); }));

@@ -2,9 +2,12 @@
 // rename the real file; the model never takes the edited text by itself.
 #include "ListTestSupport.h"
 
+#include "lists/FileListModel.h"
 #include "lists/FileListView.h"
 
 #include <QFile>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +52,10 @@ private Q_SLOTS:
     void closingTheListWhileEditing();
     void tabInTheEditorRenamesAndMovesOn_data();
     void tabInTheEditorRenamesAndMovesOn();
+    void f2SelectsTheNameWithoutItsExtension_data();
+    void f2SelectsTheNameWithoutItsExtension();
+    void clicksNeverStartTheEditor_data();
+    void clicksNeverStartTheEditor();
 };
 
 void ListEditTest::enterRenames_data() {
@@ -164,6 +171,86 @@ void ListEditTest::tabInTheEditorRenamesAndMovesOn() {
     QCOMPARE(CellText(f.list, 0, 0), QString("b.txt"));
     if (!shift)
         QCOMPARE(QApplication::focusWidget(), &next);
+}
+
+void ListEditTest::f2SelectsTheNameWithoutItsExtension_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isFolder");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("extension") << "notes.txt" << false << "notes";
+    QTest::newRow("two dots") << "archive.tar.gz" << false << "archive.tar";
+    QTest::newRow("no extension") << "Makefile" << false << "Makefile";
+    QTest::newRow("hidden file") << ".bashrc" << false << ".bashrc";
+    QTest::newRow("hidden with extension") << ".config.ini" << false << ".config";
+    QTest::newRow("trailing dot") << "odd." << false << "odd";
+    QTest::newRow("folder with a dot") << "lib.d" << true << "lib.d";
+    QTest::newRow("cyrillic") << QString::fromUtf8("отчёт.docx") << false
+                              << QString::fromUtf8("отчёт");
+}
+
+// F2 on the current item opens the editor with the name's stem selected, so typing keeps
+// the type; in the icon view too.
+void ListEditTest::f2SelectsTheNameWithoutItsExtension() {
+    QFETCH(QString, name);
+    QFETCH(bool, isFolder);
+    QFETCH(QString, selected);
+    for (int mode : {1, 0}) {
+        EditFixture f;
+        QVERIFY(f.Prepare(mode));
+        AddAll(f.list, {MakeRecord(name.toStdString(), {}, 0, 0, isFolder)}, f.root);
+        SelectRows(f.list, {2});
+        f.list.selectionModel()->setCurrentIndex(f.list.model()->index(2, 0),
+                                                 QItemSelectionModel::NoUpdate);
+        f.list.CurrentView()->setFocus();
+        QTest::keyClick(f.list.CurrentView(), Qt::Key_F2);
+        QLineEdit* editor = f.Editor();
+        QVERIFY(editor != nullptr);
+        QCOMPARE(editor->text(), name);
+        QCOMPARE(editor->selectedText(), selected);
+        QCOMPARE(f.list.m_strRenameFrom, f.root + name.toStdString() + '\0');
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(f.list.m_strRenameFrom.empty());
+    }
+}
+
+void ListEditTest::clicksNeverStartTheEditor_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("focusFirst");
+    QTest::newRow("report, focused") << 1 << true;
+    QTest::newRow("report, click gives the focus") << 1 << false;
+    QTest::newRow("icons, focused") << 0 << true;
+}
+
+// A click on an already selected item (also the click that gives the list the focus, which
+// has just selected item 0) opens no editor, and typing then only jumps to a matching name.
+void ListEditTest::clicksNeverStartTheEditor() {
+    QFETCH(int, mode);
+    QFETCH(bool, focusFirst);
+    EditFixture f;
+    QLineEdit elsewhere(&f.list);
+    elsewhere.setGeometry(0, 0, 1, 1);
+    QVERIFY(f.Prepare(mode));
+    QAbstractItemView* view = f.list.CurrentView();
+    if (focusFirst) {
+        view->setFocus();
+        SelectRows(f.list, {0});
+    } else {
+        elsewhere.setFocus();
+        f.list.selectionModel()->clear();
+        QVERIFY(!view->hasFocus());
+    }
+    const QPoint first = view->visualRect(f.list.model()->index(0, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    // Long after Qt's own delay for an edit on a click (a double-click's interval).
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    QVERIFY(f.Editor() == nullptr);
+    QVERIFY(f.list.m_strRenameFrom.empty());
+    QTest::keyClicks(view, QStringLiteral("ot"));
+    QCoreApplication::processEvents();
+    QVERIFY(f.Exists("a.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QString("a.txt"));
+    QCOMPARE(f.list.selectionModel()->currentIndex().row(), 1);
 }
 
 int RunListEditTest(int argc, char** argv) {

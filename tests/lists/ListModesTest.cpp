@@ -72,6 +72,8 @@ private Q_SLOTS:
     void tabMovesToTheNextWidget();
     void tabWorksInIconView();
     void shiftTabIsDefaultHandling();
+    void tabShowsTheCurrentItem_data();
+    void tabShowsTheCurrentItem();
     void windowShortcutsWinOverTheViewsOwnKeys();
     void appendedRowsOfALargeListAreReachable_data();
     void appendedRowsOfALargeListAreReachable();
@@ -290,6 +292,43 @@ void ListModesTest::shiftTabIsDefaultHandling() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     // The window's own focus chain: the left list comes before the right one.
     QCOMPARE(QApplication::focusWidget(), w.left->CurrentView());
+}
+
+void ListModesTest::tabShowsTheCurrentItem_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("report, no current item") << 1 << -1 << 150;
+    QTest::newRow("report, current item far down") << 1 << 170 << 170;
+    QTest::newRow("list, no current item") << 3 << -1 << 150;
+}
+
+// Tab into a list whose selection lies far below the visible part: the current item (or the
+// first selected one, when there is none) becomes current and is scrolled into view.
+void ListModesTest::tabShowsTheCurrentItem() {
+    QFETCH(int, mode);
+    QFETCH(int, current);
+    QFETCH(int, expected);
+    FocusWindow w;
+    AddAll(*w.right, SomeFiles(200));
+    w.right->SetViewMode(mode);
+    QVERIFY(w.Show());
+    w.left->setFocus();
+    w.right->selectionModel()->clear();
+    SelectRows(*w.right, {150, 151});
+    if (current >= 0)
+        w.right->selectionModel()->setCurrentIndex(w.right->model()->index(current, 0),
+                                                   QItemSelectionModel::NoUpdate);
+    QAbstractItemView* view = w.right->CurrentView();
+    view->scrollToTop();
+    QVERIFY(!view->viewport()->rect().intersects(
+        view->visualRect(w.right->model()->index(expected, 0))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QCOMPARE(w.right->selectionModel()->currentIndex().row(), expected);
+    QVERIFY(view->viewport()->rect().contains(
+        view->visualRect(w.right->model()->index(expected, 0)).center()));
+    QCOMPARE(w.right->SelectedRows(), (std::vector<int>{150, 151}));
 }
 
 // The main window's Ctrl+C copies files; the view must not take the keys for its own

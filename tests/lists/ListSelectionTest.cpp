@@ -23,6 +23,8 @@ private Q_SLOTS:
     void collectSelectionIsInRowOrder();
     void emptySelection();
     void selectedPathIsTheLowestRow();
+    void selectionChecksFollowTheSelection_data();
+    void selectionChecksFollowTheSelection();
     void removeVanishedItems();
     void removeVanishedIgnoresBadIndices();
     void removeManyScatteredVanishedItems();
@@ -66,6 +68,42 @@ void ListSelectionTest::selectedPathIsTheLowestRow() {
     std::string path;
     QVERIFY(list.GetSelectedPath(path));
     QCOMPARE(path, std::string("x/b"));
+}
+
+// The cheap checks behind command enabling agree with the full selection walk, whatever the
+// shape of the selection and after rows went away under it.
+void ListSelectionTest::selectionChecksFollowTheSelection_data() {
+    QTest::addColumn<Ints>("selected");
+    QTest::addColumn<Ints>("removed");
+    QTest::addColumn<int>("first");
+    QTest::newRow("none") << Ints{} << Ints{} << -1;
+    QTest::newRow("one") << Ints{4} << Ints{} << 4;
+    QTest::newRow("scattered, selected last") << Ints{7, 2, 5} << Ints{} << 2;
+    QTest::newRow("run and stray") << Ints{6, 7, 8, 1} << Ints{} << 1;
+    QTest::newRow("lowest removed") << Ints{1, 3} << Ints{1} << 2;
+    QTest::newRow("all selected removed") << Ints{0, 9} << Ints{9, 0} << -1;
+}
+
+void ListSelectionTest::selectionChecksFollowTheSelection() {
+    QFETCH(Ints, selected);
+    QFETCH(Ints, removed);
+    QFETCH(int, first);
+    CFileListView list;
+    std::vector<FileRecord> records;
+    for (char name = 'a'; name < 'a' + 10; ++name)
+        records.push_back(MakeRecord(std::string(1, name)));
+    AddAll(list, records);
+    SelectRows(list, selected);
+    for (int row : removed)
+        list.RemoveItem(row);
+    QCOMPARE(list.FirstSelectedRow(), first);
+    QCOMPARE(list.HasSelectedItem(), first >= 0);
+    QCOMPARE(list.HasSelectedItem(), !list.SelectedRows().empty());
+    if (first >= 0)
+        QCOMPARE(list.SelectedRows().front(), first);
+    std::string path = "unchanged";
+    QCOMPARE(list.GetSelectedPath(path), first >= 0);
+    QCOMPARE(path, first >= 0 ? list.GetItemPath(first) : std::string("unchanged"));
 }
 
 // A real tree: what is gone leaves the list, what exists stays, a dangling link included.

@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -24,12 +26,17 @@ void CDialogAnswers::Check()
         return;
     box->setProperty("pvAnswered", true);
     m_seen << box->text();
+    m_details << box->detailedText();
     if (m_answers.isEmpty()) {
         ++m_nUnexpected;
         box->reject();
         return;
     }
     const QString answer = m_answers.takeFirst();
+    if (answer.isEmpty() && box->defaultButton() != nullptr) {
+        box->defaultButton()->click();
+        return;
+    }
     for (QAbstractButton* button : box->buttons()) {
         if (button->text() == answer) {
             button->click();
@@ -42,8 +49,17 @@ void CDialogAnswers::Check()
 
 void ChooseFromPopup(const QString& text)
 {
-    QTimer::singleShot(0, qApp, [text] {
+    // Polls, as a menu asked for from the keyboard opens only once its key has been handled.
+    auto* poll = new QTimer(qApp);
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, waited, text] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr && waited->elapsed() < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete waited;
         if (menu == nullptr)
             return;
         for (QAction* action : menu->actions()) {
@@ -55,4 +71,5 @@ void ChooseFromPopup(const QString& text)
         }
         QTest::keyClick(menu, Qt::Key_Escape);
     });
+    poll->start(0);
 }

@@ -13,12 +13,15 @@ class CDialogAnswers : public QObject {
     Q_OBJECT
 
 public:
-    /// Starts watching; `answers` are button texts ("Да", "Нет", "OK").
+    /// Starts watching; `answers` are button texts ("Да", "Нет", "OK"); an empty text takes
+    /// the box's default button, as Enter would.
     explicit CDialogAnswers(QStringList answers);
     ~CDialogAnswers() override;
 
     /// The texts of the boxes seen so far.
     QStringList m_seen;
+    /// Their detailed texts (empty where a box has none), in the same order.
+    QStringList m_details;
     /// Boxes that came when no answer was left.
     int m_nUnexpected = 0;
     /// Answers not used yet.

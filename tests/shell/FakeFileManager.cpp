@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -78,6 +79,19 @@ void CFakeFileManager::ShowItemProperties(const QStringList& uris, const QString
 
 void CFakeFileManager::Log(const char* method, const QStringList& uris)
 {
-    std::lock_guard lock(m_mutex);
-    m_calls.push_back({QString::fromLatin1(method), uris});
+    {
+        std::lock_guard lock(m_mutex);
+        m_calls.push_back({QString::fromLatin1(method), uris});
+    }
+    switch (m_answer.load()) {
+    case Answer::Reply:
+        break;
+    case Answer::Fail:
+        sendErrorReply(QDBusError::Failed, QStringLiteral("the test file manager refuses"));
+        break;
+    case Answer::Hang:
+        // The reply is promised and never sent.
+        setDelayedReply(true);
+        break;
+    }
 }

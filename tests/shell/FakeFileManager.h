@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -10,7 +12,7 @@ class QThread;
 
 /// A stand-in file manager: serves org.freedesktop.FileManager1 on the session bus from its own
 /// connection and thread, and logs every call.
-class CFakeFileManager : public QObject {
+class CFakeFileManager : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 
@@ -19,6 +21,13 @@ public:
     struct Call {
         QString method;
         QStringList uris;
+    };
+
+    /// How the calls are answered.
+    enum class Answer {
+        Reply,  ///< At once, with success.
+        Fail,   ///< At once, with a D-Bus error.
+        Hang,   ///< Never: the caller's time-out is all it gets.
     };
 
     CFakeFileManager();
@@ -30,6 +39,8 @@ public:
     void Stop();
     /// The calls received so far, oldest first.
     std::vector<Call> Calls() const;
+    /// Sets how the next calls are answered (Reply at first).
+    void SetAnswer(Answer answer) { m_answer = answer; }
 
 public Q_SLOTS:
     /// Logs a ShowFolders call.
@@ -46,4 +57,5 @@ private:
     std::vector<Call> m_calls;
     QThread* m_pThread = nullptr;
     bool m_bStarted = false;
+    std::atomic<Answer> m_answer = Answer::Reply;
 };

@@ -6,6 +6,7 @@
 #include "FakeFileManager.h"
 
 #include "lists/FileCommandProps.h"
+#include "lists/FileOpProgress.h"
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
 #include "shell/FileUri.h"
@@ -13,6 +14,7 @@
 #include "shell/ShellOpen.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -20,13 +22,18 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace DesktopFixture;
@@ -219,6 +226,184 @@ private Q_SLOTS:
         QCOMPARE(fx.list.GetItemCount(), deleted ? 2 : 4);
     }
 
+    // The list's own keys act on its selection and win over the window's shortcuts (the
+    // window's Cut has Shift+Delete as well).
+    void keysOfTheList_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("outcome");
+        const int shift = int(Qt::ShiftModifier);
+        const int keypad = int(Qt::KeypadModifier);
+        QTest::newRow("Enter opens") << int(Qt::Key_Return) << 0 << QString() << "opened";
+        QTest::newRow("keypad Enter opens") << int(Qt::Key_Enter) << keypad << QString() << "opened";
+        QTest::newRow("Delete trashes") << int(Qt::Key_Delete) << 0 << kYes << "trashed";
+        QTest::newRow("Delete, no") << int(Qt::Key_Delete) << 0 << kNo << "kept";
+        QTest::newRow("Shift+Delete deletes") << int(Qt::Key_Delete) << shift << kYes << "deleted";
+        QTest::newRow("Shift+Delete, no") << int(Qt::Key_Delete) << shift << kNo << "kept";
+        QTest::newRow("Shift+Delete, Enter") << int(Qt::Key_Delete) << shift << QString("Enter")
+                                             << "kept";
+    }
+
+    void keysOfTheList()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, answer);
+        QFETCH(QString, outcome);
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string& uri, std::string*) {
+            opened.push_back(uri);
+            return true;
+        })};
+        // Names of their own, as the trash is shared by all rows.
+        static int run = 0;
+        const std::string k1 = "k1-" + std::to_string(++run) + ".txt";
+        const std::string k2 = "k2-" + std::to_string(run) + ".txt";
+        ListFixture fx(std::string("keys-") + QTest::currentDataTag(),
+                       {k1, "dir/", "dir/" + k2, "k3.txt"});
+        int cuts = 0;
+        QAction cut(&fx.list);
+        cut.setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+        cut.setShortcutContext(Qt::WindowShortcut);
+        fx.list.addAction(&cut);
+        connect(&cut, &QAction::triggered, this, [&cuts] { ++cuts; });
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fx.list));
+        fx.list.CurrentView()->setFocus();
+        fx.Select({0, 2});
+        QStringList answers;
+        if (answer == QStringLiteral("Enter"))
+            answers << QString();
+        else if (!answer.isEmpty())
+            answers << answer;
+        CDialogAnswers boxes(answers);
+        QTest::keyClick(fx.list.CurrentView(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(boxes.m_seen.size(), answers.size());
+        QCOMPARE(boxes.m_nUnexpected, 0);
+        QCOMPARE(cuts, 0);
+        if (modifiers == int(Qt::ShiftModifier)) {
+            QVERIFY2(boxes.m_seen.front().contains(QString::fromUtf8("нельзя отменить")),
+                     qPrintable(boxes.m_seen.front()));
+            QVERIFY(boxes.m_seen.front().contains(QStringLiteral("(2)")));
+        }
+        const bool gone = outcome == "trashed" || outcome == "deleted";
+        QCOMPARE(PathExists(fx.root + k1), !gone);
+        QCOMPARE(PathExists(fx.root + "dir/" + k2), !gone);
+        QCOMPARE(InTrash(k1), outcome == "trashed");
+        QCOMPARE(InTrash(k2), outcome == "trashed");
+        QCOMPARE(fx.list.GetItemCount(), gone ? 2 : 4);
+        QVERIFY(PathExists(fx.root + "k3.txt"));
+        const std::vector<std::string> expected =
+            outcome == "opened"
+                ? std::vector<std::string>{PathToUri(fx.root + k1),
+                                           PathToUri(fx.root + "dir/" + k2)}
+                : std::vector<std::string>{};
+        QCOMPARE(opened, expected);
+    }
+
+    // A long run shows its progress with a Cancel button while the window keeps working;
+    // Cancel stops it between items: what was trashed stays trashed, the rest stays put.
+    void trashRunCanBeCancelled()
+    {
+        ListFixture fx("trash-cancel", {"c0.txt", "c1.txt", "c2.txt", "c3.txt", "c4.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        std::atomic<bool> cancelled{false};
+        std::atomic<int> steps{0};
+        const FileOpStep step = [&](const std::string& path) {
+            std::optional<FileOpFailure> failure = TrashOne(path);
+            // The third item is slow: long enough for the dialog and a click on Cancel.
+            if (++steps == 3) {
+                QDeadlineTimer deadline(20000);
+                while (!cancelled && !deadline.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return failure;
+        };
+        QString label;
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QProgressDialog*>(widget);
+                if (dialog == nullptr || !dialog->isVisible() || cancelled)
+                    continue;
+                label = dialog->labelText();
+                modality = dialog->windowModality();
+                for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                    if (button->text() == QString::fromUtf8("Отмена")) {
+                        button->click();
+                        cancelled = true;
+                    }
+                }
+            }
+        });
+        watch.start(5);
+        std::vector<std::string> paths;
+        for (int i = 0; i < 5; ++i)
+            paths.push_back(fx.root + "c" + std::to_string(i) + ".txt");
+        const FileOpRun run =
+            RunFileOperation(&fx.list, QString::fromUtf8("Перемещение в корзину…"), paths, step);
+        QVERIFY(cancelled);
+        QVERIFY(run.cancelled);
+        QVERIFY(run.failed.empty());
+        QCOMPARE(label, QString::fromUtf8("Перемещение в корзину…"));
+        QCOMPARE(modality, Qt::WindowModal);
+        QCOMPARE(steps.load(), 3);
+        for (int i = 0; i < 5; ++i) {
+            const std::string name = "c" + std::to_string(i) + ".txt";
+            QCOMPARE(InTrash(name), i < 3);
+            QCOMPARE(PathExists(fx.root + name), i >= 3);
+        }
+        fx.list.SelectAllItems();
+        std::vector<int> all;
+        QVERIFY(fx.list.CollectSelection(nullptr, &all));
+        fx.list.RemoveVanishedItems(all);
+        QCOMPARE(fx.Names(), (Names{"c3.txt", "c4.txt"}));
+    }
+
+    // A quick run shows no dialog and reports every refusal in order.
+    void quickRunReportsRefusals()
+    {
+        ListFixture fx("trash-quick", {"q0.txt", "q1.txt"});
+        const FileOpRun run = RunFileOperation(
+            &fx.list, QStringLiteral("x"), {fx.root + "q0.txt", fx.root + "gone", "/proc/version"},
+            TrashOne);
+        QVERIFY(!run.cancelled);
+        QCOMPARE(run.failed.size(), std::size_t(1));
+        QCOMPARE(run.failed.front().path, std::string("/proc/version"));
+        QVERIFY(InTrash("q0.txt"));
+    }
+
+    // The trash's refusal reads in Russian; GIO's English stays in the box's details.
+    void trashRefusalIsTold()
+    {
+        const std::string folder = OtherFileSystemFolder();
+        if (folder.empty())
+            QSKIP("no tmpfs apart from HOME's file system");
+        std::shared_ptr<void> removeLater(static_cast<void*>(nullptr),
+                                          [folder](void*) { std::filesystem::remove_all(folder); });
+        ListFixture fx(folder, {"only.txt"}, 0);
+        fx.Select({0});
+        CDialogAnswers answers({kYes, kNo});
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(answers.m_seen.size(), 2);
+        const QString text = answers.m_seen[1];
+        QVERIFY2(text.contains(QString::fromUtf8("корзины нет на этом диске")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Trash")) && !text.contains(QStringLiteral("support")),
+                 qPrintable(text));
+        QVERIFY2(answers.m_details[1].startsWith(QString::fromStdString(fx.root + "only.txt: ")),
+                 qPrintable(answers.m_details[1]));
+        QVERIFY(answers.m_details[1].size() > int(fx.root.size() + 10));
+        QVERIFY(PathExists(fx.root + "only.txt"));
+    }
+
     void renameInPlace_data()
     {
         QTest::addColumn<QString>("text");
@@ -361,7 +546,7 @@ private Q_SLOTS:
         ::unlink((fx.root + "other.txt").c_str());
         fx.Select({0, 1});
         QVERIFY(fx.list.InvokeVerbOnSelection("properties"));
-        QCOMPARE(manager.Calls().size(), std::size_t(1));
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
         QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItemProperties"));
         QCOMPARE(manager.Calls().front().uris,
                  QStringList{QString::fromStdString(PathToUri(fx.root + "here.txt"))});
@@ -457,7 +642,8 @@ private Q_SLOTS:
         QVERIFY(answers.m_seen.front().contains(QStringLiteral("blob.pvunknown")));
     }
 
-    // One call per selected item, duplicates included.
+    // One call to the file manager for all selected items; without one, one start per item,
+    // duplicates included. Either way the failure names the folder.
     void openContainingFolders()
     {
         ListFixture fx("folders", {"a/", "a/1.txt", "a/2.txt", "b/", "b/3.txt"});
@@ -466,20 +652,82 @@ private Q_SLOTS:
             CFakeFileManager manager;
             QVERIFY(manager.Start());
             fx.list.OpenSelectedFolders();
-            const auto calls = manager.Calls();
-            QCOMPARE(calls.size(), std::size_t(3));
-            QStringList uris;
-            for (const auto& call : calls) {
-                QCOMPARE(call.method, QStringLiteral("ShowItems"));
-                uris << call.uris;
-            }
-            QCOMPARE(uris, PathsToUris({fx.root + "a/1.txt", fx.root + "a/2.txt",
-                                        fx.root + "b/3.txt"}));
+            QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+            QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItems"));
+            QCOMPARE(manager.Calls().front().uris,
+                     PathsToUris({fx.root + "a/1.txt", fx.root + "a/2.txt", fx.root + "b/3.txt"}));
         }
         fx.list.OpenSelectedFolders();
         QVERIFY(WaitForLaunches(3));
         QCOMPARE(Launches(), (std::vector<Names>{{fx.root + "a"}, {fx.root + "a"},
                                                   {fx.root + "b"}}));
+    }
+
+    // A folder that cannot be opened is named in the message (not as an empty "").
+    void openContainingFolderFailureNamesTheFolder()
+    {
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string&, std::string*) { return false; })};
+        ListFixture fx("folders-fail", {"inner/", "inner/x.txt"});
+        fx.Select({1});
+        CDialogAnswers answers({kOk});
+        fx.list.OpenSelectedFolders();
+        QTRY_COMPARE(answers.m_seen.size(), 1);
+        const QString folder = QString::fromStdString(fx.root + "inner/");
+        QVERIFY2(answers.m_seen.front().contains(QLatin1Char('"') + folder + QLatin1Char('"')),
+                 qPrintable(answers.m_seen.front()));
+    }
+
+    // Opening more than ten items asks first; "Нет" is the default and opens nothing.
+    void openingManyItemsAsks_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("ten, no question") << 10 << QString() << false;
+        QTest::newRow("eleven, no") << 11 << kNo << false;
+        QTest::newRow("eleven, yes") << 11 << kYes << false;
+        QTest::newRow("folders of eleven, no") << 11 << kNo << true;
+        QTest::newRow("folders of eleven, Enter") << 11 << QString("Enter") << true;
+    }
+
+    void openingManyItemsAsks()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, answer);
+        QFETCH(bool, folders);
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string& uri, std::string*) {
+            opened.push_back(uri);
+            return true;
+        })};
+        std::vector<std::string> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back("f" + std::to_string(i) + ".txt");
+        ListFixture fx(std::string("many-") + QTest::currentDataTag(), entries);
+        fx.list.SelectAllItems();
+        QStringList answers;
+        if (answer == QStringLiteral("Enter"))
+            answers << QString();  // the default button
+        else if (!answer.isEmpty())
+            answers << answer;
+        CDialogAnswers boxes(answers);
+        if (folders)
+            fx.list.OpenSelectedFolders();
+        else
+            fx.list.OpenSelectedItems();
+        QCOMPARE(boxes.m_seen.size(), answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty())
+            QCOMPARE(boxes.m_seen.front(), QString::fromUtf8("Открыть %1 объектов?").arg(count));
+        const bool opens = answer.isEmpty() || answer == kYes;
+        QCoreApplication::processEvents();
+        QCOMPARE(opened.size(), std::size_t(opens ? count : 0));
     }
 
     void selectAllThenInvert()
@@ -576,20 +824,66 @@ private Q_SLOTS:
         QApplication::sendEvent(header->viewport(), &event);
         QCoreApplication::processEvents();
         QVERIFY(!shown);
-        // Nor from the menu key, which names no point over an item; the view gets it itself.
-        QTimer::singleShot(0, qApp, [&shown] {
-            if (auto* menu = QApplication::activePopupWidget()) {
-                shown = true;
-                QTest::keyClick(menu, Qt::Key_Escape);
+        QCOMPARE(fx.list.GetItemCount(), 2);
+    }
+
+    // From the keyboard (the Menu key, Shift+F10, or the platform's keyboard menu event) the
+    // menu opens for the selection, beside the current item, and runs the command chosen; it
+    // opens once when the Menu key comes both as a key and as a menu event.
+    void keyboardMenu_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("Menu key") << 0;
+        QTest::newRow("Shift+F10") << 1;
+        QTest::newRow("menu event") << 2;
+        QTest::newRow("key and event") << 3;
+    }
+
+    void keyboardMenu()
+    {
+        QFETCH(int, how);
+        ListFixture fx(std::string("menu-key-") + QTest::currentDataTag(),
+                       {"k1.txt", "k2.txt", "k3.txt"});
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        QAbstractItemView* view = fx.list.CurrentView();
+        view->setFocus();
+        fx.Select({1, 2});
+        fx.list.selectionModel()->setCurrentIndex(fx.list.model()->index(2, 0),
+                                                  QItemSelectionModel::NoUpdate);
+        int menus = 0;
+        QRect where;
+        QTimer watch;
+        QMenu* seen = nullptr;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu != nullptr && menu != seen) {
+                seen = menu;
+                ++menus;
+                where = menu->geometry();
             }
         });
-        QAbstractItemView* view = fx.list.CurrentView();
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, first.center(),
-                              view->mapToGlobal(first.center()));
-        QApplication::sendEvent(view, &key);
+        watch.start(0);
+        CDialogAnswers answers({kYes});
+        ChooseFromPopup(QString::fromUtf8("&Удалить"));
+        const QPoint center = view->visualRect(fx.list.model()->index(2, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, center, view->mapToGlobal(center));
+        if (how == 0 || how == 3)
+            QTest::keyClick(view, Qt::Key_Menu);
+        if (how == 1)
+            QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+        if (how >= 2)
+            QApplication::sendEvent(view, &event);
+        QTRY_COMPARE(answers.m_seen.size(), 1);
         QCoreApplication::processEvents();
-        QVERIFY(!shown);
-        QCOMPARE(fx.list.GetItemCount(), 2);
+        QCOMPARE(menus, 1);
+        const QRect item(view->viewport()->mapToGlobal(
+                             view->visualRect(fx.list.model()->index(1, 0)).topLeft()),
+                         view->visualRect(fx.list.model()->index(2, 0)).size());
+        QVERIFY2(where.top() > item.top(), "the menu opens at the current item, not the first");
+        QVERIFY(InTrash("k2.txt"));
+        QVERIFY(InTrash("k3.txt"));
+        QCOMPARE(fx.Names(), (Names{"k1.txt"}));
     }
 
     void contextMenuRename()

@@ -12,15 +12,23 @@
 #include "shell/ItemVerbMenu.h"
 #include "shell/Links.h"
 #include "shell/ShellOpen.h"
+#include "shell/SystemErrors.h"
 #include "shell/Trash.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +46,30 @@ bool IsSymlinkTo(const std::string& link, const std::string& target)
 QByteArray Bytes(const std::string& text)
 {
     return QByteArray::fromStdString(text);
+}
+
+using FileManagerCall = void (*)(const std::vector<std::string>&, QObject*, FileManagerReply);
+
+// Runs one file manager call and waits for its reply: 1 answered, 0 not, -1 no reply at all.
+int Answer(FileManagerCall call, const std::vector<std::string>& paths)
+{
+    QObject context;
+    int result = -1;
+    call(paths, &context, [&result](bool answered) { result = answered ? 1 : 0; });
+    (void)QTest::qWaitFor([&result] { return result >= 0; }, 15000);
+    return result;
+}
+
+// ShowInContainingFolders, waited for: the number of folders that failed, -1 with no reply.
+int ContainingFoldersFailed(const std::vector<std::string>& paths)
+{
+    QObject context;
+    int result = -1;
+    ShowInContainingFolders(paths, &context, [&result](const std::vector<std::string>& failed) {
+        result = static_cast<int>(failed.size());
+    });
+    (void)QTest::qWaitFor([&result] { return result >= 0; }, 15000);
+    return result;
 }
 
 
@@ -256,20 +288,59 @@ private Q_SLOTS:
         QVERIFY(!error.empty());
     }
 
+    // Every reason reads as a Russian phrase that fits after a colon; unknown codes get the
+    // general one; the system's words go to the detail.
+    void errorTexts_data()
+    {
+        QTest::addColumn<int>("errnoValue");
+        QTest::addColumn<int>("gioCode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("EACCES") << EACCES << -2 << QString::fromUtf8("нет прав доступа");
+        QTest::newRow("EROFS") << EROFS << -2 << QString::fromUtf8("диск доступен только для чтения");
+        QTest::newRow("ENOSPC") << ENOSPC << -2 << QString::fromUtf8("на диске нет места");
+        QTest::newRow("unknown errno") << 9999 << -2 << QString::fromUtf8("операция не выполнена");
+        QTest::newRow("GIO not supported") << 0 << int(G_IO_ERROR_NOT_SUPPORTED) << QString();
+        QTest::newRow("GIO permission") << 0 << int(G_IO_ERROR_PERMISSION_DENIED)
+                                        << QString::fromUtf8("нет прав доступа");
+        QTest::newRow("GIO not found") << 0 << int(G_IO_ERROR_NOT_FOUND)
+                                       << QString::fromUtf8("объект не найден");
+        QTest::newRow("other domain") << 0 << -1 << QString::fromUtf8("операция не выполнена");
+    }
+
+    void errorTexts()
+    {
+        QFETCH(int, errnoValue);
+        QFETCH(int, gioCode);
+        QFETCH(QString, expected);
+        const QString text = QString::fromStdString(gioCode == -2 ? ErrnoText(errnoValue)
+                                                                  : GioErrorText(gioCode));
+        if (!expected.isEmpty())
+            QCOMPARE(text, expected);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+        QVERIFY(text.front().isLower());
+        QVERIFY(!text.endsWith(QLatin1Char('.')));
+        if (gioCode == -2) {
+            const FileOpFailure failure = FailureFromErrno("/x/y", errnoValue);
+            QCOMPARE(QString::fromStdString(failure.reason), text);
+            QCOMPARE(failure.detail, std::string(std::strerror(errnoValue)));
+        }
+    }
+
     void fileManagerCalls()
     {
         const std::string folder = NewFolder("fm1");
         QVERIFY(WriteFile(folder + "/a b.txt", "a"));
         QVERIFY(!FileManagerAvailable());
-        QVERIFY(!FileManagerShowItems({folder + "/a b.txt"}));
+        QCOMPARE(Answer(FileManagerShowItems, {folder + "/a b.txt"}), 0);
         CFakeFileManager manager;
         QVERIFY(manager.Start());
         QVERIFY(FileManagerAvailable());
         const QString uri = QString::fromStdString(PathToUri(folder + "/a b.txt"));
-        QVERIFY(FileManagerShowItems({folder + "/a b.txt"}));
-        QVERIFY(FileManagerShowFolders({folder}));
-        QVERIFY(FileManagerShowItemProperties({folder + "/a b.txt", folder}));
-        QVERIFY(ShowInContainingFolder(folder + "/a b.txt"));
+        QCOMPARE(Answer(FileManagerShowItems, {folder + "/a b.txt"}), 1);
+        QCOMPARE(Answer(FileManagerShowFolders, {folder}), 1);
+        QCOMPARE(Answer(FileManagerShowItemProperties, {folder + "/a b.txt", folder}), 1);
+        QCOMPARE(ContainingFoldersFailed({folder + "/a b.txt", folder + "/a b.txt"}), 0);
         const auto calls = manager.Calls();
         QCOMPARE(calls.size(), std::size_t(4));
         QCOMPARE(calls[0].method, QStringLiteral("ShowItems"));
@@ -277,19 +348,79 @@ private Q_SLOTS:
         QCOMPARE(calls[1].method, QStringLiteral("ShowFolders"));
         QCOMPARE(calls[2].method, QStringLiteral("ShowItemProperties"));
         QCOMPARE(calls[2].uris.size(), 2);
+        // All items of one request go in one call.
         QCOMPARE(calls[3].method, QStringLiteral("ShowItems"));
-        QCOMPARE(calls[3].uris, QStringList{uri});
+        QCOMPARE(calls[3].uris, (QStringList{uri, uri}));
         QCOMPARE(Launches().size(), std::size_t(0));
     }
 
-    // Without a file manager the containing folder is opened with its default application.
-    void containingFolderWithoutFileManager()
+    // Without a file manager, and with one that fails or never answers, the folders are opened
+    // with their default application; the caller never waits for the file manager.
+    void containingFolderFallback_data()
     {
-        const std::string folder = NewFolder("fm2");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("no file manager") << -1;
+        QTest::newRow("error") << int(CFakeFileManager::Answer::Fail);
+        QTest::newRow("no answer") << int(CFakeFileManager::Answer::Hang);
+    }
+
+    void containingFolderFallback()
+    {
+        QFETCH(int, answer);
+        const std::string folder = NewFolder(std::string("fm2-") + QTest::currentDataTag());
+        QVERIFY(::mkdir((folder + "/sub").c_str(), 0755) == 0);
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
-        QVERIFY(ShowInContainingFolder(folder + "/a.txt"));
-        QVERIFY(WaitForLaunches(1));
-        QCOMPARE(Launches().front(), std::vector<std::string>{folder});
+        QVERIFY(WriteFile(folder + "/sub/b.txt", "b"));
+        CFakeFileManager manager;
+        if (answer >= 0) {
+            QVERIFY(manager.Start());
+            manager.SetAnswer(CFakeFileManager::Answer(answer));
+        }
+        struct Restore {
+            int old;
+            ~Restore() { SetFileManagerTimeout(old); }
+        } restore{SetFileManagerTimeout(300)};
+        QObject context;
+        std::optional<std::vector<std::string>> failed;
+        ShowInContainingFolders({folder + "/a.txt", folder + "/sub/b.txt"}, &context,
+                                [&failed](const std::vector<std::string>& folders) {
+                                    failed = folders;
+                                });
+        if (answer == int(CFakeFileManager::Answer::Hang)) {
+            // Back at once, with the call still unanswered.
+            QVERIFY(!failed.has_value());
+            QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+        }
+        QTRY_VERIFY(failed.has_value());
+        QVERIFY(failed->empty());
+        QVERIFY(WaitForLaunches(2));
+        // Two programs started at once: which one logs first is theirs to decide.
+        auto launches = Launches();
+        std::sort(launches.begin(), launches.end());
+        QCOMPARE(launches, (std::vector<std::vector<std::string>>{{folder}, {folder + "/sub"}}));
+    }
+
+    // A reply that comes after its requester is gone is dropped.
+    void lateAnswerAfterTheRequesterIsGone()
+    {
+        const std::string folder = NewFolder("fm3");
+        QVERIFY(WriteFile(folder + "/a.txt", "a"));
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        manager.SetAnswer(CFakeFileManager::Answer::Hang);
+        struct Restore {
+            int old;
+            ~Restore() { SetFileManagerTimeout(old); }
+        } restore{SetFileManagerTimeout(200)};
+        bool called = false;
+        {
+            QObject context;
+            FileManagerShowItems({folder + "/a.txt"}, &context, [&called](bool) { called = true; });
+            QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+        }
+        // A second call, sent later, times out later: once it has, the first one has too.
+        QCOMPARE(Answer(FileManagerShowItems, {folder + "/a.txt"}), 0);
+        QVERIFY(!called);
     }
 
     void verbMenuBuildsOnlyForExistingPaths()
@@ -346,9 +477,20 @@ private Q_SLOTS:
         QVERIFY(manager.Start());
         shown.clear();
         QVERIFY(menu.InvokeVerb("properties"));
-        QVERIFY(shown.empty());
-        QCOMPARE(manager.Calls().size(), std::size_t(1));
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
         QCOMPARE(manager.Calls().front().method, QStringLiteral("ShowItemProperties"));
+        QCoreApplication::processEvents();
+        QVERIFY(shown.empty());
+
+        // A file manager that does not answer in time gets our own window shown instead.
+        manager.SetAnswer(CFakeFileManager::Answer::Hang);
+        struct Restore {
+            int old;
+            ~Restore() { SetFileManagerTimeout(old); }
+        } restore{SetFileManagerTimeout(200)};
+        QVERIFY(menu.InvokeVerb("properties"));
+        QVERIFY(shown.empty());
+        QTRY_COMPARE(shown, std::vector<std::string>{folder + "/a.txt"});
     }
 
     void failuresAreReported()
@@ -359,7 +501,7 @@ private Q_SLOTS:
         QVERIFY(WriteFile(folder + "/x.pvunknown", std::string("\x01\x00\xfe", 3)));
         QStringList reports;
         ItemMenuHooks hooks;
-        hooks.report = [&](const QString& text) { reports << text; };
+        hooks.report = [&](const QString& text, const QString&) { reports << text; };
         CItemVerbMenu menu(nullptr, hooks);
         QVERIFY(menu.BuildMenu({folder + "/x.pvunknown"}));
         QVERIFY(!menu.InvokeVerb("open"));
