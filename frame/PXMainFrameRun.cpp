@@ -5,10 +5,10 @@
 
 #include "CommandLine.h"
 #include "DetachedProcess.h"
-#include "FolderChecks.h"
 #include "RunOutcomeText.h"
 #include "app/ProfileStore.h"
 #include "engine/CompareWorker.h"
+#include "engine/RunChecks.h"
 #include "lists/FileListView.h"
 #include "lists/FileTypeCache.h"
 #include "panel/PXDialogBar.h"
@@ -118,41 +118,36 @@ void CPXMainFrame::SaveAllSettings()
 bool CPXMainFrame::CheckInputs()
 {
     CPXPageSelectFolder* folders = FolderPage();
-    if (m_strCheckFolder.empty() || m_strSearchFolder.empty()) {
-        QComboBox* field = m_strCheckFolder.empty() ? folders->GetCheckFolderCombo()
-                                                    : folders->GetFindFolderCombo();
-        ShowInputError(QString::fromUtf8(Str::NoFolderGiven), folders, field);
-        return false;
-    }
-    m_strCheckFolder = WithTrailingSlash(m_strCheckFolder);
-    m_strSearchFolder = WithTrailingSlash(m_strSearchFolder);
-    const auto missing = [](const std::string& folder) {
-        QString text = QString::fromUtf8(Str::FolderMissing);
-        return text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(folder));
-    };
-    if (!FolderExists(m_strCheckFolder)) {
-        ShowInputError(missing(m_strCheckFolder), folders, folders->GetCheckFolderCombo());
-        return false;
-    }
-    if (!FolderExists(m_strSearchFolder)) {
-        ShowInputError(missing(m_strSearchFolder), folders, folders->GetFindFolderCombo());
-        return false;
-    }
     CPXPageAdditional* options = OptionsPage();
-    const std::string logName = TextToPath(options->GetLogFileText());
-    if (!options->m_bSaveResults || logName.empty())
+    const std::string logName =
+        options->m_bSaveResults ? TextToPath(options->GetLogFileText()) : std::string();
+    const RunInputCheck check = CheckRunInputs(m_strCheckFolder, m_strSearchFolder, logName);
+    const auto withPath = [&check](const char* text) {
+        QString message = QString::fromUtf8(text);
+        return message.replace(message.indexOf(QLatin1String("%s")), 2, PathToText(check.path));
+    };
+    switch (check.fault) {
+    case RunInputFault::None:
         return true;
-    if (!FolderExists(LogFolderOf(logName))) {
-        ShowInputError(missing(LogFolderOf(logName)), options, options->GetLogEdit());
-        return false;
+    case RunInputFault::NoFolder:
+        ShowInputError(QString::fromUtf8(Str::NoFolderGiven), folders,
+                       m_strCheckFolder.empty() ? folders->GetCheckFolderCombo()
+                                                : folders->GetFindFolderCombo());
+        break;
+    case RunInputFault::CheckFolderMissing:
+        ShowInputError(withPath(Str::FolderMissing), folders, folders->GetCheckFolderCombo());
+        break;
+    case RunInputFault::SearchFolderMissing:
+        ShowInputError(withPath(Str::FolderMissing), folders, folders->GetFindFolderCombo());
+        break;
+    case RunInputFault::LogFolderMissing:
+        ShowInputError(withPath(Str::FolderMissing), options, options->GetLogEdit());
+        break;
+    case RunInputFault::LogNotAFile:
+        ShowInputError(withPath(Str::LogNotAFile), options, options->GetLogEdit());
+        break;
     }
-    if (!IsUsableLogName(logName)) {
-        QString text = QString::fromUtf8(Str::LogNotAFile);
-        text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(logName));
-        ShowInputError(text, options, options->GetLogEdit());
-        return false;
-    }
-    return true;
+    return false;
 }
 
 void CPXMainFrame::ShowInputError(const QString& text, QWidget* page, QWidget* field)

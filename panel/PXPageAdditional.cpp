@@ -3,6 +3,7 @@
 #include "DialogUnits.h"
 #include "IgnoreDecoder.h"
 #include "RightEdgeLayout.h"
+#include "app/LeadingInt.h"
 #include "app/ProfileStore.h"
 #include "app/SettingsLocation.h"
 #include "res/CommandIds.h"
@@ -25,7 +26,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -64,22 +64,6 @@ QString DefaultLogFilePicker(QWidget* parent, const QString& caption, const QStr
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
-}
-
-/// An identifier's numeric value: leading blanks skipped, optional sign, the digits up to the
-/// first other character, 0 without digits; saturates at the int range.
-int IdentifierValue(const std::string& identifier) {
-    std::size_t i = 0;
-    while (i < identifier.size() && (identifier[i] == ' ' || identifier[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < identifier.size() && (identifier[i] == '+' || identifier[i] == '-'))
-        negative = identifier[i++] == '-';
-    long long value = 0;
-    for (; i < identifier.size() && identifier[i] >= '0' && identifier[i] <= '9'; ++i)
-        value = std::min(value * 10 + (identifier[i] - '0'), static_cast<long long>(INT_MAX) + 1);
-    value = negative ? -value : std::min(value, static_cast<long long>(INT_MAX));
-    return static_cast<int>(value);
 }
 
 QCheckBox* MakeCheck(QWidget* parent, const char* text, int id) {
@@ -210,7 +194,7 @@ void CPXPageAdditional::AddIgnoreEntry(const std::string& identifier) {
     IgnoreSequence sequence;
     // Too long a sequence is refused like an undecodable one: cutting it would ignore a
     // different sequence from the one the user wrote.
-    if (name.empty() || !DecodeIgnoreSequence(text, IdentifierValue(identifier), sequence))
+    if (name.empty() || !DecodeIgnoreSequence(text, ParseLeadingInt(identifier), sequence))
         return;
     auto* item = new QListWidgetItem(PathToText(name), m_pIgnoreList);
     Qt::ItemFlags flags = Qt::ItemIsUserCheckable;

@@ -1,9 +1,9 @@
-// The results log's blocks and its failure paths, the folder checks of Start and the lookup of
-// the external comparison program, on real files in a temporary folder.
+// The results log's blocks and its failure paths, the checks of Start (shared with the command
+// line) and the lookup of the external comparison program, on real files in a temporary folder.
 
 #include "app/ProfileStore.h"
+#include "engine/RunChecks.h"
 #include "frame/CompareTool.h"
-#include "frame/FolderChecks.h"
 #include "frame/ResultsLog.h"
 #include "res/Strings.h"
 
@@ -295,6 +295,51 @@ TEST(FolderChecks, OnlyExistingDirectoriesExist)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FolderExists(c.path), c.exists) << c.path;
+}
+
+// Start's checks, shared by both programs: their order, the path each fault names, and the
+// roots given their '/' but otherwise kept as typed.
+TEST(FolderChecks, RunInputsAreCheckedInStartOrder)
+{
+    TempFolder temp;
+    fs::create_directory(temp / "dir");
+    WriteFile(temp / "file", "x");
+    const std::string dir = temp / "dir";
+    const std::string file = temp / "file";
+    const std::string missing = temp / "missing";
+    struct Case {
+        std::string check;
+        std::string search;
+        std::string log;
+        RunInputFault fault;
+        std::string path;
+        std::string checkAfter;
+        std::string searchAfter;
+    };
+    const Case cases[] = {
+        {"", dir, "", RunInputFault::NoFolder, "", "", dir},
+        {missing, "", "", RunInputFault::NoFolder, "", missing, ""},
+        {missing, file, "", RunInputFault::CheckFolderMissing, missing + "/", missing + "/",
+         file + "/"},
+        {dir, file, "", RunInputFault::SearchFolderMissing, file + "/", dir + "/", file + "/"},
+        {dir, dir, missing + "/x.log", RunInputFault::LogFolderMissing, missing + "/",
+         dir + "/", dir + "/"},
+        {dir, dir, dir, RunInputFault::LogNotAFile, dir, dir + "/", dir + "/"},
+        {dir, dir, dir + "/new.log", RunInputFault::None, "", dir + "/", dir + "/"},
+        {temp.path().string() + "//dir//", dir + "/../dir", "", RunInputFault::None, "",
+         temp.path().string() + "//dir//", dir + "/../dir/"},
+    };
+    for (const Case& c : cases) {
+        std::string check = c.check;
+        std::string search = c.search;
+        const RunInputCheck got = CheckRunInputs(check, search, c.log);
+        EXPECT_EQ(got.fault, c.fault) << c.check << " | " << c.search << " | " << c.log;
+        EXPECT_EQ(got.path, c.path) << c.check << " | " << c.search << " | " << c.log;
+        if (c.fault != RunInputFault::NoFolder) {
+            EXPECT_EQ(check, c.checkAfter);
+            EXPECT_EQ(search, c.searchAfter);
+        }
+    }
 }
 
 // "Run" is a command line: quoted or escaped paths with spaces, options after the program,
