@@ -17,7 +17,7 @@
 #include "panel/PXPropertySheet.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QApplication>
 #include <QComboBox>

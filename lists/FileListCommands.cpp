@@ -11,8 +11,8 @@
 #include "shell/FileUri.h"
 #include "shell/ItemPropMenu.h"
 #include "shell/ItemVerbMenu.h"
+#include "shell/PathText.h"
 #include "shell/ShellOpen.h"
-#include "res/PathText.h"
 
 #include <QFile>
 #include <QItemSelectionModel>

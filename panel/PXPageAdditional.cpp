@@ -8,7 +8,7 @@
 #include "app/SettingsLocation.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "app/ProfileStore.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QApplication>
 #include <QCheckBox>
