@@ -2,6 +2,7 @@
 add_library(pv_pages STATIC
   DialogUnits.cpp
   RightEdgeLayout.cpp
+  PXPage.cpp
   PXPageSelectFolder.cpp
   UriList.cpp
   PXPageAdditional.cpp)

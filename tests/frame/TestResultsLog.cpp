@@ -232,7 +232,7 @@ TEST(ResultsLog, TimeTextsFollowTheirFormat)
     EXPECT_EQ(CResultsLog::FormatTime("", when), "");
 }
 
-TEST(FolderChecks, TrailingSlashAndLogFolder)
+TEST(RunChecks, TrailingSlashAndLogFolder)
 {
     struct Case {
         const char* text;
@@ -254,7 +254,7 @@ TEST(FolderChecks, TrailingSlashAndLogFolder)
     }
 }
 
-TEST(FolderChecks, LogNamesMustBeRegularFilesOrNew)
+TEST(RunChecks, LogNamesMustBeRegularFilesOrNew)
 {
     TempFolder temp;
     WriteFile(temp / "old.log", "x");
@@ -276,7 +276,7 @@ TEST(FolderChecks, LogNamesMustBeRegularFilesOrNew)
         EXPECT_EQ(IsUsableLogName(c.name), c.usable) << c.name;
 }
 
-TEST(FolderChecks, OnlyExistingDirectoriesExist)
+TEST(RunChecks, OnlyExistingDirectoriesExist)
 {
     TempFolder temp;
     fs::create_directory(temp / "empty");
@@ -299,7 +299,7 @@ TEST(FolderChecks, OnlyExistingDirectoriesExist)
 
 // Start's checks, shared by both programs: their order, the path each fault names, and the
 // roots given their '/' but otherwise kept as typed.
-TEST(FolderChecks, RunInputsAreCheckedInStartOrder)
+TEST(RunChecks, RunInputsAreCheckedInStartOrder)
 {
     TempFolder temp;
     fs::create_directory(temp / "dir");
