@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,6 +47,18 @@ inline void MakeFile(const QString& path, const QByteArray& data, qint64 mtime =
     file.close();
     const timeval times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
     QVERIFY2(::utimes(QFile::encodeName(path).constData(), times) == 0, qPrintable(path));
+}
+
+/// The lines of a UTF-8 text file, without their line feeds; none when it cannot be read.
+inline QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 /// What a message box showed before the helper closed it with OK.
