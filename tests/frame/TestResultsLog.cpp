@@ -1,6 +1,8 @@
 // The results log's blocks and its failure paths, the checks of Start (shared with the command
 // line) and the lookup of the external comparison program, on real files in a temporary folder.
 
+#include "TempFolder.h"
+
 #include "app/ProfileStore.h"
 #include "engine/RunChecks.h"
 #include "frame/CompareTool.h"
@@ -25,29 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pv-log-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
