@@ -122,31 +122,36 @@ bool CPXMainFrame::CheckInputs()
     const std::string logName =
         options->m_bSaveResults ? TextToPath(options->GetLogFileText()) : std::string();
     const RunInputCheck check = CheckRunInputs(m_strCheckFolder, m_strSearchFolder, logName);
-    const auto withPath = [&check](const char* text) {
-        QString message = QString::fromUtf8(text);
-        return message.replace(message.indexOf(QLatin1String("%s")), 2, PathToText(check.path));
-    };
+    const char* text = Str::FolderMissing;
+    QWidget* page = folders;
+    QWidget* field = nullptr;
     switch (check.fault) {
     case RunInputFault::None:
         return true;
     case RunInputFault::NoFolder:
-        ShowInputError(QString::fromUtf8(Str::NoFolderGiven), folders,
-                       m_strCheckFolder.empty() ? folders->GetCheckFolderCombo()
-                                                : folders->GetFindFolderCombo());
+        text = Str::NoFolderGiven;
+        field = m_strCheckFolder.empty() ? folders->GetCheckFolderCombo()
+                                         : folders->GetFindFolderCombo();
         break;
     case RunInputFault::CheckFolderMissing:
-        ShowInputError(withPath(Str::FolderMissing), folders, folders->GetCheckFolderCombo());
+        field = folders->GetCheckFolderCombo();
         break;
     case RunInputFault::SearchFolderMissing:
-        ShowInputError(withPath(Str::FolderMissing), folders, folders->GetFindFolderCombo());
-        break;
-    case RunInputFault::LogFolderMissing:
-        ShowInputError(withPath(Str::FolderMissing), options, options->GetLogEdit());
+        field = folders->GetFindFolderCombo();
         break;
     case RunInputFault::LogNotAFile:
-        ShowInputError(withPath(Str::LogNotAFile), options, options->GetLogEdit());
+        text = Str::LogNotAFile;
+        [[fallthrough]];
+    case RunInputFault::LogFolderMissing:
+        page = options;
+        field = options->GetLogEdit();
         break;
     }
+    // The texts that name a path have one "%s" for it.
+    QString message = QString::fromUtf8(text);
+    if (const qsizetype slot = message.indexOf(QLatin1String("%s")); slot >= 0)
+        message.replace(slot, 2, PathToText(check.path));
+    ShowInputError(message, page, field);
     return false;
 }
 
