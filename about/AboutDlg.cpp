@@ -5,7 +5,7 @@
 #include "app/ProfileStore.h"
 #include "res/Strings.h"
 #include "shell/FileUri.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QCoreApplication>
 #include <QFile>

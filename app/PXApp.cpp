@@ -5,13 +5,13 @@
 #include "app/SettingsLocation.h"
 #include "app/SettingsNotice.h"
 #include "frame/PXMainFrame.h"
+#include "lists/IconTheme.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageSelectFolder.h"
 #include "panel/PXPropertySheet.h"
-#include "lists/IconTheme.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QFile>
 #include <QIcon>

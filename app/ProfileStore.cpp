@@ -1,5 +1,6 @@
 #include "ProfileStore.h"
 
+#include "app/LeadingInt.h"
 #include "app/ProfileDocument.h"
 #include "app/ProfileFile.h"
 
@@ -88,24 +89,6 @@ std::optional<std::string> LookUp(std::string_view section, std::string_view key
         return std::nullopt;
     const auto value = doc->Find(section, key);
     return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
-}
-
-/// Parses a leading decimal integer: optional sign, digits up to the first other character.
-/// Values beyond the int range saturate.
-int ParseLeadingInt(std::string_view s) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    long long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        value = value * 10 + (s[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        return static_cast<int>(-value);
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
 /// The file a write must replace: the profile path with any chain of symlinks followed.

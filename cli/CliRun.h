@@ -17,7 +17,7 @@
 /// once.
 class CCliRun {
 public:
-    /// Takes options whose roots have been normalized and checked (RootCheck.h).
+    /// Takes options whose roots have been given their '/' and checked (CheckRunInputs).
     explicit CCliRun(const CliOptions& options);
 
     /// Runs to the end (or to a stop by SIGINT) and returns the exit status (ExitCodes.h).

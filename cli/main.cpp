@@ -3,8 +3,10 @@
 #include "CliOptions.h"
 #include "CliRun.h"
 #include "ExitCodes.h"
-#include "RootCheck.h"
 #include "StopSignal.h"
+
+#include "engine/RunChecks.h"
+#include "res/Strings.h"
 
 #include <cstdio>
 
@@ -14,6 +16,18 @@ int Fail(const std::string& message, bool usage) {
     std::fprintf(stderr, "pairview-cli: %s%s\n", message.c_str(),
                  usage ? " (see pairview-cli --help)" : "");
     return CliExit::Failure;
+}
+
+// The message for a fault of the roots, as the window shows it.
+std::string RootFaultText(const RunInputCheck& check) {
+    if (check.fault == RunInputFault::NoFolder)
+        return Str::NoFolderGiven;
+    // The string table's text has one "%s" for the folder.
+    std::string text = Str::FolderMissing;
+    const std::size_t slot = text.find("%s");
+    if (slot != std::string::npos)
+        text.replace(slot, 2, check.path);
+    return text;
 }
 
 } // namespace
@@ -33,11 +47,10 @@ int main(int argc, char** argv) {
     case CliAction::Run:
         break;
     }
-    options.checkRoot = NormalizeRoot(options.checkRoot);
-    options.searchRoot = NormalizeRoot(options.searchRoot);
-    std::string error;
-    if (!CheckRoots(options.checkRoot, options.searchRoot, error))
-        return Fail(error, false);
+    // The roots are taken as the window takes them: as typed, with one '/' appended.
+    const RunInputCheck check = CheckRunInputs(options.checkRoot, options.searchRoot, {});
+    if (check.fault != RunInputFault::None)
+        return Fail(RootFaultText(check), false);
     InstallStopSignal();
     CCliRun run(options);
     return run.Run();

@@ -2,6 +2,9 @@
 # One test executable in build/tests, registered with ctest.
 #   QT    links QtTest, runs moc, and runs on the offscreen platform.
 #   DBUS  runs the test inside its own session bus (dbus-run-session).
+# Labels: plain (no Qt; built and run in every build, the sanitizer builds included) with the
+# subsystem (engine, settings, decoder, cli, lists, frame), or gui (Qt, offscreen); worker marks
+# the tests that CI also runs under ThreadSanitizer.
 function(pv_add_test name)
   cmake_parse_arguments(T "QT;DBUS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

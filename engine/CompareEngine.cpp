@@ -3,6 +3,7 @@
 #include "ContentFile.h"
 #include "FolderCursor.h"
 #include "MaskList.h"
+#include "RunChecks.h"
 
 #include <algorithm>
 
@@ -70,12 +71,8 @@ void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, b
     withSubfolders = withSubfolders_;
     mask = mask_.empty() ? std::string("*.*") : mask_;
     // An empty root stays empty (an empty side), rather than becoming "/".
-    checkRoot = checkRoot_;
-    if (!checkRoot.empty() && checkRoot.back() != '/')
-        checkRoot += '/';
-    searchRoot = searchRoot_;
-    if (!searchRoot.empty() && searchRoot.back() != '/')
-        searchRoot += '/';
+    checkRoot = WithTrailingSlash(checkRoot_);
+    searchRoot = WithTrailingSlash(searchRoot_);
     const std::vector<IgnoreSequence> given = ignoreList_; // may be this engine's own list
     ignoreList.clear();
     maxIgnoreLength = 0;

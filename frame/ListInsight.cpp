@@ -7,7 +7,7 @@
 #include "lists/ItemTexts.h"
 #include "panel/PXDialogBar.h"
 #include "res/InsightStrings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -159,8 +159,6 @@ private:
     bool LogResults(const std::vector<ResultItem>& batch, std::size_t from);
     std::size_t ShowResults(const std::vector<ResultItem>& batch);
     bool CheckInputs();
-    /// Start: with logging on, checks the log's folder and name; false after a message.
-    bool CheckLogName();
     bool CheckCompareSettings();
     void ShowInputError(const QString& text, QWidget* page, QWidget* field);
     void SaveAllSettings();

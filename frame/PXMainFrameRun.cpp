@@ -6,11 +6,11 @@
 #include "CommandLine.h"
 #include "DetachedProcess.h"
 #include "ListInsight.h"
-#include "FolderChecks.h"
 #include "RunOutcomeText.h"
 #include "app/CompareSettings.h"
 #include "app/ProfileStore.h"
 #include "engine/CompareWorker.h"
+#include "engine/RunChecks.h"
 #include "lists/FileListView.h"
 #include "lists/FileTypeCache.h"
 #include "panel/PXDialogBar.h"
@@ -19,7 +19,7 @@
 #include "panel/PXPropertySheet.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,56 +117,44 @@ void CPXMainFrame::SaveAllSettings()
 }
 
 // The checks of Start, in order; the first failure is reported and ends Start.
-namespace {
-
-QString MissingFolderText(const std::string& folder)
-{
-    QString text = QString::fromUtf8(Str::FolderMissing);
-    return text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(folder));
-}
-
-} // namespace
-
 bool CPXMainFrame::CheckInputs()
 {
     CPXPageSelectFolder* folders = FolderPage();
-    if (m_strCheckFolder.empty() || m_strSearchFolder.empty()) {
-        QComboBox* field = m_strCheckFolder.empty() ? folders->GetCheckFolderCombo()
-                                                    : folders->GetFindFolderCombo();
-        ShowInputError(QString::fromUtf8(Str::NoFolderGiven), folders, field);
-        return false;
-    }
-    m_strCheckFolder = WithTrailingSlash(m_strCheckFolder);
-    m_strSearchFolder = WithTrailingSlash(m_strSearchFolder);
-    if (!FolderExists(m_strCheckFolder)) {
-        ShowInputError(MissingFolderText(m_strCheckFolder), folders, folders->GetCheckFolderCombo());
-        return false;
-    }
-    if (!FolderExists(m_strSearchFolder)) {
-        ShowInputError(MissingFolderText(m_strSearchFolder), folders, folders->GetFindFolderCombo());
-        return false;
-    }
-    return CheckLogName() && CheckCompareSettings();
-}
-
-// With logging on, the log must be a regular file in an existing folder, or a new name there.
-bool CPXMainFrame::CheckLogName()
-{
     CPXPageAdditional* options = OptionsPage();
-    const std::string logName = TextToPath(options->GetLogFileText());
-    if (!options->m_bSaveResults || logName.empty())
-        return true;
-    if (!FolderExists(LogFolderOf(logName))) {
-        ShowInputError(MissingFolderText(LogFolderOf(logName)), options, options->GetLogEdit());
-        return false;
+    const std::string logName =
+        options->m_bSaveResults ? TextToPath(options->GetLogFileText()) : std::string();
+    const RunInputCheck check = CheckRunInputs(m_strCheckFolder, m_strSearchFolder, logName);
+    const char* text = Str::FolderMissing;
+    QWidget* page = folders;
+    QWidget* field = nullptr;
+    switch (check.fault) {
+    case RunInputFault::None:
+        return CheckCompareSettings();
+    case RunInputFault::NoFolder:
+        text = Str::NoFolderGiven;
+        field = m_strCheckFolder.empty() ? folders->GetCheckFolderCombo()
+                                         : folders->GetFindFolderCombo();
+        break;
+    case RunInputFault::CheckFolderMissing:
+        field = folders->GetCheckFolderCombo();
+        break;
+    case RunInputFault::SearchFolderMissing:
+        field = folders->GetFindFolderCombo();
+        break;
+    case RunInputFault::LogNotAFile:
+        text = Str::LogNotAFile;
+        [[fallthrough]];
+    case RunInputFault::LogFolderMissing:
+        page = options;
+        field = options->GetLogEdit();
+        break;
     }
-    if (!IsUsableLogName(logName)) {
-        QString text = QString::fromUtf8(Str::LogNotAFile);
-        text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(logName));
-        ShowInputError(text, options, options->GetLogEdit());
-        return false;
-    }
-    return true;
+    // The texts that name a path have one "%s" for it.
+    QString message = QString::fromUtf8(text);
+    if (const qsizetype slot = message.indexOf(QLatin1String("%s")); slot >= 0)
+        message.replace(slot, 2, PathToText(check.path));
+    ShowInputError(message, page, field);
+    return false;
 }
 
 // The options kept only in the settings file: a value that cannot be used stops Start, so that

@@ -2,7 +2,7 @@
 
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 #include "res/Strings.h"
 
 #include <QFileDialog>

@@ -1,7 +1,6 @@
 #include "ResultsLog.h"
 
-#include "FolderChecks.h"
-
+#include "engine/RunChecks.h"
 #include "res/Strings.h"
 
 #include <fcntl.h>

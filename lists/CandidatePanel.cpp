@@ -3,7 +3,7 @@
 #include "ItemTexts.h"
 
 #include "res/InsightStrings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 #include "res/Strings.h"
 
 #include <QHeaderView>

@@ -11,9 +11,9 @@
 #include "shell/FileUri.h"
 #include "shell/ItemPropMenu.h"
 #include "shell/ItemVerbMenu.h"
+#include "shell/PathText.h"
 #include "shell/ShellOpen.h"
 #include "shell/SystemErrors.h"
-#include "res/PathText.h"
 
 #include <QFile>
 #include <QItemSelectionModel>

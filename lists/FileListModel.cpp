@@ -4,7 +4,7 @@
 #include "lists/ItemTexts.h"
 #include "lists/RecordSort.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "lists/GlobMatch.h"
 #include "lists/IconTheme.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QApplication>
 #include <QCoreApplication>

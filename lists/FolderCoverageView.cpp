@@ -1,7 +1,7 @@
 #include "FolderCoverageView.h"
 
 #include "res/InsightStrings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 #include "res/Strings.h"
 
 #include <QDialogButtonBox>

@@ -3,11 +3,12 @@
 #include "DialogUnits.h"
 #include "IgnoreDecoder.h"
 #include "RightEdgeLayout.h"
+#include "app/LeadingInt.h"
 #include "app/ProfileStore.h"
 #include "app/SettingsLocation.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -15,17 +16,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QResizeEvent>
 #include <QStringList>
 
 #include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -66,22 +64,6 @@ QString DefaultLogFilePicker(QWidget* parent, const QString& caption, const QStr
     return dialog.selectedFiles().constFirst();
 }
 
-/// An identifier's numeric value: leading blanks skipped, optional sign, the digits up to the
-/// first other character, 0 without digits; saturates at the int range.
-int IdentifierValue(const std::string& identifier) {
-    std::size_t i = 0;
-    while (i < identifier.size() && (identifier[i] == ' ' || identifier[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < identifier.size() && (identifier[i] == '+' || identifier[i] == '-'))
-        negative = identifier[i++] == '-';
-    long long value = 0;
-    for (; i < identifier.size() && identifier[i] >= '0' && identifier[i] <= '9'; ++i)
-        value = std::min(value * 10 + (identifier[i] - '0'), static_cast<long long>(INT_MAX) + 1);
-    value = negative ? -value : std::min(value, static_cast<long long>(INT_MAX));
-    return static_cast<int>(value);
-}
-
 QCheckBox* MakeCheck(QWidget* parent, const char* text, int id) {
     auto* check = new QCheckBox(QString::fromUtf8(text), parent);
     check->setObjectName(QString::number(id));
@@ -91,14 +73,15 @@ QCheckBox* MakeCheck(QWidget* parent, const char* text, int id) {
 } // namespace
 
 CPXPageAdditional::CPXPageAdditional(QWidget* parent)
-    : QWidget(parent), m_logFilePicker(DefaultLogFilePicker) {
+    : CPXPage(kLayoutWidth, kLayoutHeight, parent), m_logFilePicker(DefaultLogFilePicker) {
     setWindowTitle(QStringLiteral("Дополнительно"));
     CreateControls();
     PlaceControls();
-    m_nGapGroup = GetRightGap(this, m_pGroupMode);
-    m_nGapIgnoreList = GetRightGap(this, m_pIgnoreList);
-    m_nGapLogEdit = GetRightGap(this, m_pEditLog);
-    m_nGapLogBrowse = GetRightGap(this, m_pBrowseLog);
+    // The group box, the ignore list and the log row follow the right edge.
+    AnchorToRightEdge(m_pGroupMode, GetRightGap(this, m_pGroupMode), EdgeAnchor::Stretch);
+    AnchorToRightEdge(m_pIgnoreList, GetRightGap(this, m_pIgnoreList), EdgeAnchor::Stretch);
+    AnchorToRightEdge(m_pEditLog, GetRightGap(this, m_pEditLog), EdgeAnchor::Stretch);
+    AnchorToRightEdge(m_pBrowseLog, GetRightGap(this, m_pBrowseLog), EdgeAnchor::Move);
 }
 
 CPXPageAdditional::~CPXPageAdditional() = default;
@@ -142,7 +125,7 @@ void CPXPageAdditional::CreateControls() {
 
 void CPXPageAdditional::PlaceControls() {
     const DialogUnits du(font());
-    resize(du.X(kLayoutWidth), du.Y(kLayoutHeight));
+    resize(sizeHint());
     m_pGroupMode->setGeometry(du.Rect(3, 2, 243, 24));
     PlaceText(m_pRadioMatch, du.Rect(7, 12, 79, 10));
     PlaceText(m_pRadioDiffer, du.Rect(106, 12, 89, 10));
@@ -160,19 +143,6 @@ void CPXPageAdditional::PlaceControls() {
     m_pEditLog->setGeometry(left, edit.y(), std::max(du.X(20), edit.right() + 1 - left),
                             std::max(edit.height(), m_pEditLog->sizeHint().height()));
     m_pBrowseLog->setGeometry(du.Rect(192, 92, 50, 14));
-}
-
-void CPXPageAdditional::WatchEnterKey(QWidget* control) {
-    control->installEventFilter(this);
-}
-
-QSize CPXPageAdditional::sizeHint() const {
-    const DialogUnits du(font());
-    return QSize(du.X(kLayoutWidth), du.Y(kLayoutHeight));
-}
-
-QSize CPXPageAdditional::minimumSizeHint() const {
-    return sizeHint();
 }
 
 bool CPXPageAdditional::OnInitDialog() {
@@ -210,7 +180,7 @@ void CPXPageAdditional::AddIgnoreEntry(const std::string& identifier) {
     IgnoreSequence sequence;
     // Too long a sequence is refused like an undecodable one: cutting it would ignore a
     // different sequence from the one the user wrote.
-    if (name.empty() || !DecodeIgnoreSequence(text, IdentifierValue(identifier), sequence))
+    if (name.empty() || !DecodeIgnoreSequence(text, ParseLeadingInt(identifier), sequence))
         return;
     auto* item = new QListWidgetItem(PathToText(name), m_pIgnoreList);
     Qt::ItemFlags flags = Qt::ItemIsUserCheckable;
@@ -338,26 +308,9 @@ QString CPXPageAdditional::GetLogFileText() const {
     return m_pEditLog->text();
 }
 
-void CPXPageAdditional::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int cx = event->size().width();
-    if (cx == 0)
-        return;
-    StretchToRight(this, m_pGroupMode, cx, m_nGapGroup);
-    StretchToRight(this, m_pIgnoreList, cx, m_nGapIgnoreList);
-    StretchToRight(this, m_pEditLog, cx, m_nGapLogEdit);
-    MoveKeepRight(this, m_pBrowseLog, cx, m_nGapLogBrowse);
-}
-
-bool CPXPageAdditional::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return QWidget::eventFilter(watched, event);
-    if (watched == m_pBrowseLog)
-        OnBrowseLogFile();
-    else
-        Q_EMIT startRequested();
+bool CPXPageAdditional::OnEnterKey(QObject* watched) {
+    if (watched != m_pBrowseLog)
+        return false;
+    OnBrowseLogFile();
     return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "PXPage.h"
 #include "engine/IgnoreSequence.h"
-
-#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -19,7 +18,7 @@ class QRadioButton;
 /// The options page ("Дополнительно"): compare mode, the three criteria, the ignore list read
 /// from section "Ignore" and the results log row. Controls carry their control numbers as
 /// objectName ("1015", "1016", ...).
-class CPXPageAdditional : public QWidget {
+class CPXPageAdditional : public CPXPage {
     Q_OBJECT
 
 public:
@@ -72,27 +71,15 @@ public:
     /// The ignore list (1021): one checkable item per valid ignore entry.
     QListWidget* GetIgnoreList() const { return m_pIgnoreList; }
 
-    /// The size the page's controls need, in pixels of its font.
-    QSize sizeHint() const override;
-    /// Same as sizeHint: the page is laid out for its template size.
-    QSize minimumSizeHint() const override;
-
     bool m_bSaveResults = true; ///< write a results log; toggled by the main window's command 140
 
-Q_SIGNALS:
-    /// Enter was pressed anywhere on the page but on the browse button: start a comparison.
-    void startRequested();
-
 protected:
-    /// Keeps the group box, the ignore list and the log row anchored to the right edge.
-    void resizeEvent(QResizeEvent* event) override;
-    /// Routes Enter: the browse button opens the file dialog, anything else requests the start.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Enter on the browse button opens the file dialog.
+    bool OnEnterKey(QObject* watched) override;
 
 private:
     void CreateControls();
     void PlaceControls();
-    void WatchEnterKey(QWidget* control);
     void LoadIgnoreList();
     void AddIgnoreEntry(const std::string& identifier);
     void SetIgnoreItemsEnabled(bool bEnable);
@@ -110,10 +97,6 @@ private:
     QLabel* m_pLabelLog = nullptr;            ///< 1024
     QLineEdit* m_pEditLog = nullptr;          ///< 1022
     QPushButton* m_pBrowseLog = nullptr;      ///< 1023
-    int m_nGapGroup = -1;                     ///< right gap of group box 1015
-    int m_nGapIgnoreList = -1;                ///< right gap of list 1021
-    int m_nGapLogEdit = -1;                   ///< right gap of edit 1022
-    int m_nGapLogBrowse = -1;                 ///< right gap of button 1023
     std::vector<IgnoreSequence> m_ignoreSequences; ///< one record per list item, same index
     LogFilePicker m_logFilePicker;            ///< the save dialog, replaceable for tests
 };

@@ -6,13 +6,12 @@
 #include "app/ProfileStore.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -87,13 +86,19 @@ std::string FirstDroppedFolder(const QMimeData* mime) {
 } // namespace
 
 CPXPageSelectFolder::CPXPageSelectFolder(QWidget* parent)
-    : QWidget(parent), m_folderPicker(DefaultFolderPicker) {
+    : CPXPage(kTemplateWidth, kTemplateHeight, parent), m_folderPicker(DefaultFolderPicker) {
     setWindowTitle(QStringLiteral("Выбор папок и файлов"));
     CreateControls();
     PlaceControls();
-    // The gaps are taken once, with the page at its template size, and kept from then on.
-    m_nGapBrowse = GetRightGap(this, m_pBrowseCheck);
-    m_nGapFolderCombo = GetRightGap(this, m_pComboCheckFolder);
+    // The gaps are taken once, with the page at its template size, and kept from then on. The
+    // mask field ends where the browse buttons end.
+    const int gapBrowse = GetRightGap(this, m_pBrowseCheck);
+    const int gapFolderCombo = GetRightGap(this, m_pComboCheckFolder);
+    AnchorToRightEdge(m_pComboName, gapBrowse, EdgeAnchor::Stretch);
+    AnchorToRightEdge(m_pComboCheckFolder, gapFolderCombo, EdgeAnchor::Stretch);
+    AnchorToRightEdge(m_pBrowseCheck, gapBrowse, EdgeAnchor::Move);
+    AnchorToRightEdge(m_pComboFindFolder, gapFolderCombo, EdgeAnchor::Stretch);
+    AnchorToRightEdge(m_pBrowseFind, gapBrowse, EdgeAnchor::Move);
 }
 
 CPXPageSelectFolder::~CPXPageSelectFolder() = default;
@@ -140,7 +145,7 @@ void CPXPageSelectFolder::AcceptFolderDrops(QComboBox* combo) {
 
 void CPXPageSelectFolder::PlaceControls() {
     const DialogUnits du(font());
-    resize(du.X(kTemplateWidth), du.Y(kTemplateHeight));
+    resize(sizeHint());
     PlaceText(m_pLabelName, du.Rect(10, 8, 16, 8));
     PlaceCombo(m_pComboName, du.Rect(58, 6, 186, 100));
     PlaceText(m_pLabelCheck, du.Rect(10, 26, 40, 8));
@@ -158,21 +163,6 @@ void CPXPageSelectFolder::PlaceControls() {
     if (shift > 0)
         for (QWidget* combo : {m_pComboName, m_pComboCheckFolder, m_pComboFindFolder})
             combo->setGeometry(combo->geometry().adjusted(shift, 0, 0, 0));
-}
-
-void CPXPageSelectFolder::WatchEnterKey(QWidget* control) {
-    control->installEventFilter(this);
-    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-        combo->lineEdit()->installEventFilter(this);
-}
-
-QSize CPXPageSelectFolder::sizeHint() const {
-    const DialogUnits du(font());
-    return QSize(du.X(kTemplateWidth), du.Y(kTemplateHeight));
-}
-
-QSize CPXPageSelectFolder::minimumSizeHint() const {
-    return sizeHint();
 }
 
 bool CPXPageSelectFolder::OnInitDialog() {
@@ -321,20 +311,14 @@ bool CPXPageSelectFolder::IsSubfoldersChecked() const {
 }
 
 void CPXPageSelectFolder::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int cx = event->size().width();
-    if (cx == 0)
-        return;
+    // A combo box selects its edit text when it is resized; a text that had no selection keeps
+    // none.
     QComboBox* const combos[] = {m_pComboName, m_pComboCheckFolder, m_pComboFindFolder};
     bool hadNoSelection[3] = {};
     for (int i = 0; i < 3; ++i)
         hadNoSelection[i] = combos[i]->isEnabled() && combos[i]->lineEdit() &&
                             !combos[i]->lineEdit()->hasSelectedText();
-    StretchToRight(this, m_pComboName, cx, m_nGapBrowse);
-    StretchToRight(this, m_pComboCheckFolder, cx, m_nGapFolderCombo);
-    MoveKeepRight(this, m_pBrowseCheck, cx, m_nGapBrowse);
-    StretchToRight(this, m_pComboFindFolder, cx, m_nGapFolderCombo);
-    MoveKeepRight(this, m_pBrowseFind, cx, m_nGapBrowse);
+    CPXPage::resizeEvent(event);
     for (int i = 0; i < 3; ++i)
         if (hadNoSelection[i])
             DeselectEdit(combos[i]);
@@ -367,22 +351,21 @@ bool CPXPageSelectFolder::HandleFolderDrag(QComboBox* combo, QEvent* event) {
     return true;
 }
 
+bool CPXPageSelectFolder::OnEnterKey(QObject* watched) {
+    if (watched == m_pBrowseCheck)
+        OnBrowseCheckFolder();
+    else if (watched == m_pBrowseFind)
+        OnBrowseFindFolder();
+    else
+        return false;
+    return true;
+}
+
 bool CPXPageSelectFolder::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         if (QComboBox* combo = FolderComboOf(watched); combo && HandleFolderDrag(combo, event))
             return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return QWidget::eventFilter(watched, event);
-    if (watched == m_pBrowseCheck)
-        OnBrowseCheckFolder();
-    else if (watched == m_pBrowseFind)
-        OnBrowseFindFolder();
-    else
-        Q_EMIT startRequested();
-    return true;
+    return CPXPage::eventFilter(watched, event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "PXPage.h"
 
 #include <functional>
 
@@ -12,7 +12,7 @@ class QPushButton;
 /// The folder page ("Выбор папок и файлов"): the file mask, the folder to check and the folder to
 /// search in, each an editable combo box with a history kept in the settings file, and the
 /// subfolder switch. Controls carry their control numbers as objectName ("1007", "1008", ...).
-class CPXPageSelectFolder : public QWidget {
+class CPXPageSelectFolder : public CPXPage {
     Q_OBJECT
 
 public:
@@ -70,26 +70,19 @@ public:
     /// The folder-to-search-in combo box (1012).
     QComboBox* GetFindFolderCombo() const { return m_pComboFindFolder; }
 
-    /// The size the page is laid out for (248 × 105 dialog units) in pixels of its font.
-    QSize sizeHint() const override;
-    /// Same as sizeHint: the page is laid out for its template size.
-    QSize minimumSizeHint() const override;
-
-Q_SIGNALS:
-    /// Enter was pressed anywhere on the page but on a browse button: start a comparison.
-    void startRequested();
-
 protected:
-    /// Keeps the combo boxes stretched and the browse buttons anchored to the right edge.
+    /// Keeps the combo boxes stretched and the browse buttons at the right edge (the page's
+    /// anchors), leaving an edit field without a selection as it was.
     void resizeEvent(QResizeEvent* event) override;
-    /// Routes Enter: a browse button opens its picker, anything else requests the start. Takes
-    /// folders dragged onto a folder field (text/uri-list) as that field's committed text.
+    /// Enter on a browse button opens its picker.
+    bool OnEnterKey(QObject* watched) override;
+    /// Takes folders dragged onto a folder field (text/uri-list) as that field's committed
+    /// text; routes Enter as every page does.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void PlaceControls();
-    void WatchEnterKey(QWidget* control);
     void AcceptFolderDrops(QComboBox* combo);
     QComboBox* FolderComboOf(QObject* watched) const;
     bool HandleFolderDrag(QComboBox* combo, QEvent* event);
@@ -105,7 +98,5 @@ private:
     QLabel* m_pLabelName = nullptr;            ///< "&Имя:"
     QLabel* m_pLabelCheck = nullptr;           ///< "Пров&ерить:"
     QLabel* m_pLabelFind = nullptr;            ///< "Ис&кать в:"
-    int m_nGapBrowse = -1;                     ///< right gap of the browse buttons
-    int m_nGapFolderCombo = -1;                ///< right gap of the folder combo boxes
     FolderPicker m_folderPicker;               ///< the folder dialog, replaceable for tests
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>

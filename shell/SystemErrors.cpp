@@ -1,6 +1,6 @@
 #include "shell/SystemErrors.h"
 
-#include "res/PathText.h"
+#include "shell/PathText.h"
 
 #include <QStringList>
 

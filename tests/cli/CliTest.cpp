@@ -93,14 +93,18 @@ protected:
             const char side = record[0];
             out += side;
             out += '\t';
-            std::string path = (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2);
-            const std::size_t feed = path.find('\n');
-            if (end == '\n' && feed != std::string::npos)
-                path = "'" + path.substr(0, feed) + "'$'\\n''" + path.substr(feed + 1) + "'";
-            out += path;
+            out += PathAsPrinted((base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2), end);
             out += end;
         }
         return out;
+    }
+
+    /// A path as a record shows it: a line feed in it is quoted in line-ended records.
+    static std::string PathAsPrinted(const std::string& path, char end = '\n') {
+        const std::size_t feed = path.find('\n');
+        if (end != '\n' || feed == std::string::npos)
+            return path;
+        return "'" + path.substr(0, feed) + "'$'\\n''" + path.substr(feed + 1) + "'";
     }
 
     static CliOutcome Run(const std::vector<std::string>& args) {
@@ -181,7 +185,6 @@ const RunCase kRunCases[] = {
      {"L a.txt", "R a.txt", "L sub/f.txt", "R other/f.txt"}},
     {"mask matching nothing", {"--mask", "nothing*", "{L}", "{R}"}, {}},
     {"empty mask means every name", {"--mask", "", "{L}", "{R}"}, kMatchAll},
-    {"roots typed with trailing and doubled slashes", {"{L}/", "{B}//R//"}, kMatchAll},
     {"roots after --", {"--differ", "--", "{L}", "{R}"}, kDifferAll},
 };
 
@@ -246,7 +249,7 @@ const ErrorCase kErrorCases[] = {
      {"--ignore", std::string(kMaxIgnoreSequenceLength - 1, 'q') + "%%%41", "{L}", "{R}"},
      "257 bytes, more than 256"},
     {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
-    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing/\""},
+    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\""},
     {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\""},
     {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\""},
     {"empty folder to check", {"", "{R}"}, Str::NoFolderGiven},
@@ -269,10 +272,35 @@ TEST_P(CliErrorTest, FailsWithOneLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Usage, CliErrorTest, ::testing::ValuesIn(kErrorCases));
 
-TEST_F(CliTest, MissingFolderMessageNamesTheFolderWithItsSlash) {
+TEST_F(CliTest, MissingFolderMessageNamesTheFolderAsTypedWithItsSlash) {
     const CliOutcome got = Run({"{L}", "{B}//missing"});
-    EXPECT_EQ(got.err,
-              "pairview-cli: " + MissingFolderText((base / "missing").string() + "/") + "\n");
+    EXPECT_EQ(got.err, "pairview-cli: " + MissingFolderText(base.string() + "//missing/") + "\n");
+}
+
+// The window's Start takes a root as typed and appends one '/' when it has none; the command
+// line configures the run the same way, so the printed paths begin with the roots as typed.
+TEST_F(CliTest, RootsAreUsedAsTypedWithOneSlashAppended) {
+    const struct {
+        std::string left;
+        std::string right;
+    } cases[] = {
+        {"{L}/", "{B}//R//"},
+        {"{B}/./L", "{B}/L/../R/"},
+        {"{B}//L", "{B}/R"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> roots = Expand({c.left, c.right});
+        std::string expected;
+        for (const std::string& record : kMatchAll) {
+            const std::string& root = record[0] == 'L' ? roots[0] : roots[1];
+            expected += record.substr(0, 1) + '\t' +
+                        PathAsPrinted(root + (root.back() == '/' ? "" : "/") + record.substr(2)) + '\n';
+        }
+        const CliOutcome got = Run({c.left, c.right});
+        EXPECT_EQ(got.out, expected) << c.left << ' ' << c.right;
+        EXPECT_EQ(got.status, 1);
+        EXPECT_EQ(got.err, "");
+    }
 }
 
 TEST_F(CliTest, WriteErrorFailsWithMessage) {

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,16 +32,33 @@
 
 #include <memory>
 
-/// Writes `data` to `path` (folders created) with the modification time `mtime`.
+/// Writes `data` to `path` (folders created) with the modification time `mtime`. Any step that
+/// fails fails the running test, so that no test goes on with a fixture it did not get.
 inline void MakeFile(const QString& path, const QByteArray& data, qint64 mtime = 1700000000)
 {
-    QDir().mkpath(QFileInfo(path).path());
+    QVERIFY2(QDir().mkpath(QFileInfo(path).path()), qPrintable(QFileInfo(path).path()));
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(data);
+    const auto failure = [&file] {
+        return (file.fileName() + QLatin1String(": ") + file.errorString()).toLocal8Bit();
+    };
+    QVERIFY2(file.open(QIODevice::WriteOnly), failure().constData());
+    QVERIFY2(file.write(data) == data.size(), failure().constData());
+    QVERIFY2(file.flush(), failure().constData());
     file.close();
     const timeval times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
-    ::utimes(QFile::encodeName(path).constData(), times);
+    QVERIFY2(::utimes(QFile::encodeName(path).constData(), times) == 0, qPrintable(path));
+}
+
+/// The lines of a UTF-8 text file, without their line feeds; none when it cannot be read.
+inline QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 /// What a message box showed before the helper closed it with OK.

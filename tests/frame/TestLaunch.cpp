@@ -2,6 +2,8 @@
 // lookup of a bare name in PATH, the file arguments, and a detached start that hands every
 // argument over as its exact bytes, on real scripts in a temporary folder.
 
+#include "TempFolder.h"
+
 #include "frame/CommandLine.h"
 #include "frame/DetachedProcess.h"
 
@@ -27,21 +29,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pv-launch-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::string str() const { return m_path.string(); }
-
-private:
-    fs::path m_path;
-};
-
 void WriteFile(const std::string& path, const std::string& data, fs::perms perms)
 {
     fs::create_directories(fs::path(path).parent_path());
@@ -52,14 +39,6 @@ void WriteFile(const std::string& path, const std::string& data, fs::perms perms
 void WriteScript(const std::string& path, const std::string& body)
 {
     WriteFile(path, "#!/bin/sh\n" + body, fs::perms::owner_all);
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A script that writes argument 0 and each argument, each ended by a NUL byte, into `log` (by

@@ -1,9 +1,11 @@
-// The results log's blocks and its failure paths, the folder checks of Start and the lookup of
-// the external comparison program, on real files in a temporary folder.
+// The results log's blocks and its failure paths, the checks of Start (shared with the command
+// line) and the lookup of the external comparison program, on real files in a temporary folder.
+
+#include "TempFolder.h"
 
 #include "app/ProfileStore.h"
+#include "engine/RunChecks.h"
 #include "frame/CompareTool.h"
-#include "frame/FolderChecks.h"
 #include "frame/ResultsLog.h"
 #include "res/Strings.h"
 
@@ -25,29 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "pv-log-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -232,7 +211,7 @@ TEST(ResultsLog, TimeTextsFollowTheirFormat)
     EXPECT_EQ(CResultsLog::FormatTime("", when), "");
 }
 
-TEST(FolderChecks, TrailingSlashAndLogFolder)
+TEST(RunChecks, TrailingSlashAndLogFolder)
 {
     struct Case {
         const char* text;
@@ -254,7 +233,7 @@ TEST(FolderChecks, TrailingSlashAndLogFolder)
     }
 }
 
-TEST(FolderChecks, LogNamesMustBeRegularFilesOrNew)
+TEST(RunChecks, LogNamesMustBeRegularFilesOrNew)
 {
     TempFolder temp;
     WriteFile(temp / "old.log", "x");
@@ -276,7 +255,7 @@ TEST(FolderChecks, LogNamesMustBeRegularFilesOrNew)
         EXPECT_EQ(IsUsableLogName(c.name), c.usable) << c.name;
 }
 
-TEST(FolderChecks, OnlyExistingDirectoriesExist)
+TEST(RunChecks, OnlyExistingDirectoriesExist)
 {
     TempFolder temp;
     fs::create_directory(temp / "empty");
@@ -295,6 +274,51 @@ TEST(FolderChecks, OnlyExistingDirectoriesExist)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FolderExists(c.path), c.exists) << c.path;
+}
+
+// Start's checks, shared by both programs: their order, the path each fault names, and the
+// roots given their '/' but otherwise kept as typed.
+TEST(RunChecks, RunInputsAreCheckedInStartOrder)
+{
+    TempFolder temp;
+    fs::create_directory(temp / "dir");
+    WriteFile(temp / "file", "x");
+    const std::string dir = temp / "dir";
+    const std::string file = temp / "file";
+    const std::string missing = temp / "missing";
+    struct Case {
+        std::string check;
+        std::string search;
+        std::string log;
+        RunInputFault fault;
+        std::string path;
+        std::string checkAfter;
+        std::string searchAfter;
+    };
+    const Case cases[] = {
+        {"", dir, "", RunInputFault::NoFolder, "", "", dir},
+        {missing, "", "", RunInputFault::NoFolder, "", missing, ""},
+        {missing, file, "", RunInputFault::CheckFolderMissing, missing + "/", missing + "/",
+         file + "/"},
+        {dir, file, "", RunInputFault::SearchFolderMissing, file + "/", dir + "/", file + "/"},
+        {dir, dir, missing + "/x.log", RunInputFault::LogFolderMissing, missing + "/",
+         dir + "/", dir + "/"},
+        {dir, dir, dir, RunInputFault::LogNotAFile, dir, dir + "/", dir + "/"},
+        {dir, dir, dir + "/new.log", RunInputFault::None, "", dir + "/", dir + "/"},
+        {temp.path().string() + "//dir//", dir + "/../dir", "", RunInputFault::None, "",
+         temp.path().string() + "//dir//", dir + "/../dir/"},
+    };
+    for (const Case& c : cases) {
+        std::string check = c.check;
+        std::string search = c.search;
+        const RunInputCheck got = CheckRunInputs(check, search, c.log);
+        EXPECT_EQ(got.fault, c.fault) << c.check << " | " << c.search << " | " << c.log;
+        EXPECT_EQ(got.path, c.path) << c.check << " | " << c.search << " | " << c.log;
+        if (c.fault != RunInputFault::NoFolder) {
+            EXPECT_EQ(check, c.checkAfter);
+            EXPECT_EQ(search, c.searchAfter);
+        }
+    }
 }
 
 // "Run" is a command line: quoted or escaped paths with spaces, options after the program,

@@ -18,17 +18,6 @@
 
 namespace {
 
-QStringList ReadLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 int CountPrefix(const QStringList& lines, const QString& prefix)
 {
     int count = 0;

@@ -1,3 +1,4 @@
+#include "app/LeadingInt.h"
 #include "app/ProfileFile.h"
 #include "app/ProfileStore.h"
 
@@ -172,6 +173,32 @@ TEST_F(ProfileStoreTest, Integers) {
         EXPECT_EQ(GetProfileInt("N", "round", 99), value);
     }
     EXPECT_EQ(GetProfileString("N", "round"), std::to_string(INT_MIN));
+}
+
+// The one reader of numbers: the settings' values and the ignore entries' identifiers.
+TEST(LeadingInt, SignDigitsBlanksAndSaturation) {
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"", 0},
+        {"-", 0},
+        {"+", 0},
+        {"+-5", 0},
+        {"-0", 0},
+        {" \t-7x", -7},
+        {"\n5", 0},
+        {"1 2", 1},
+        {"0000000000000000000012", 12},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-2147483649", INT_MIN},
+        {"99999999999999999999999999", INT_MAX},
+        {"-99999999999999999999999999", INT_MIN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseLeadingInt(c.text), c.expected) << '"' << c.text << '"';
 }
 
 TEST_F(ProfileStoreTest, ReplacingAValueKeepsEverythingElseByteForByte) {
