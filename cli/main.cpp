@@ -6,6 +6,8 @@
 #include "RootCheck.h"
 #include "StopSignal.h"
 
+#include "engine/DescriptorLimit.h"
+
 #include <cstdio>
 
 namespace {
@@ -19,6 +21,8 @@ int Fail(const std::string& message, bool usage) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Folders and files are opened relative to their parents: deep trees need descriptors.
+    RaiseDescriptorLimit();
     CliOptions options;
     const CliParseResult parsed = ParseCliOptions(argc, argv, options);
     switch (parsed.action) {

@@ -1,7 +1,8 @@
 #include "CompareEngine.h"
 
 #include "ContentFile.h"
-#include "FolderCursor.h"
+#include "ScanPool.h"
+#include "ScanWalker.h"
 #include "Wildcard.h"
 
 #include <algorithm>
@@ -11,15 +12,15 @@ CCompareEngine::CCompareEngine() {
 }
 
 CCompareEngine::~CCompareEngine() {
-    CloseFinders();
+    StopScan();
 }
 
 void CCompareEngine::Reset() {
+    StopScan(); // first: the scan threads write into the arrays
     matchMode = byContent = bySize = byDate = withSubfolders = false;
     mask.clear();
     checkRoot.clear();
     searchRoot.clear();
-    CloseFinders();
     wildcard.reset();
     leftFiles.clear();
     leftFiles.shrink_to_fit();
@@ -87,14 +88,6 @@ void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, b
               [](const IgnoreSequence& a, const IgnoreSequence& b) { return a.length < b.length; });
 }
 
-void CCompareEngine::Begin() {
-    wildcard = std::make_unique<CWildcard>(mask);
-    if (StartSide(kLeftSide) && !finders.empty())
-        return;
-    if (StartSide(kRightSide) && !finders.empty())
-        return;
-    Reset();
-}
 
 int CCompareEngine::Step(const FileRecord** left, const FileRecord** right) {
     if (left != nullptr)
@@ -164,9 +157,4 @@ bool CCompareEngine::ChangeStateUnlessStopped(int to) noexcept {
 
 bool CCompareEngine::StopRequestedNow() const noexcept {
     return state.load(std::memory_order_acquire) == StopRequested;
-}
-
-void CCompareEngine::CloseFinders() noexcept {
-    while (!finders.empty())
-        finders.pop_back();
 }

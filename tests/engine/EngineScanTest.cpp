@@ -241,12 +241,14 @@ TEST(EngineScan, WideTreesNeedOnlyAFewDescriptors) {
     EXPECT_EQ(Listing(engine.leftFiles), expected);
 }
 
+// On one scan thread the worker stats each entry at its own Step, after the folder was listed.
 TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
     TempTree t;
     t.File("keep", "x");
     t.File("gone", "x");
     t.File("sub/later", "x");
     CCompareEngine engine;
+    engine.SetThreads(1);
     ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
     engine.Begin(); // the root's entries are listed now
     ASSERT_EQ(unlink(t.Path("gone").c_str()), 0);
@@ -310,6 +312,7 @@ TEST(EngineScan, FoundCountGrowsPerEntryAndStopHoldsUntilReset) {
         t.File("l/f" + std::to_string(i), "x");
     t.File("r/g", "x");
     CCompareEngine engine;
+    engine.SetThreads(1); // one entry per Step is the one-thread scan
     ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
     engine.Begin();
     EXPECT_EQ(engine.state, ScanCheck);
@@ -343,6 +346,7 @@ TEST(EngineScan, StepsThroughBothSidesInOrder) {
     t.File("r/b", "x");
     t.File("r/c", "x");
     CCompareEngine engine;
+    engine.SetThreads(1); // the sides one after the other
     ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
     engine.Begin();
     std::vector<int> states{engine.state.load()};
