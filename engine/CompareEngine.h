@@ -102,7 +102,8 @@ public:
                    const std::string& searchRoot, const std::vector<IgnoreSequence>& ignoreList);
     /// Worker thread, once before its first Step: starts scanning (state 1, or 2 when only the
     /// folder searched in has something to scan), or resets the engine (state 0) when neither
-    /// root has anything to scan. With more than one scan thread it lists both roots and starts
+    /// root has anything to scan (what it could not read stays noted for TakeUnread). With
+    /// more than one scan thread it lists both roots and starts
     /// the scan pool. A stop requested meanwhile leaves state 4.
     void Begin();
     /// Worker thread: one unit of work: one directory entry while scanning on one thread, a
@@ -193,6 +194,7 @@ private:
 
     // Scanning (EngineScan.cpp).
     void StopScan() noexcept;
+    void ResetKeepingUnread();
     bool OpenSide(int side);
     bool StartSide(int side);
     void BeginParallel();

@@ -34,7 +34,20 @@ void CCompareEngine::Begin() {
     }
     if (StartSide(kLeftSide) || StartSide(kRightSide))
         return;
+    ResetKeepingUnread();
+}
+
+// A run with nothing to scan ends at Begin; what it could not read (an unreadable root) is
+// still the worker's to take.
+void CCompareEngine::ResetKeepingUnread() {
+    std::vector<UnreadEntry> kept;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        kept.swap(unread);
+    }
     Reset();
+    const std::lock_guard<std::mutex> guard(unreadLock);
+    unread.swap(kept);
 }
 
 // The scan threads are joined before the walkers and roots they use go.
@@ -109,7 +122,7 @@ void CCompareEngine::BeginParallel() {
     }
     if (!scanning[0] && !scanning[1]) {
         pool.reset();
-        Reset();
+        ResetKeepingUnread();
         return;
     }
     if (!ChangeStateUnlessStopped(scanning[0] ? ScanCheck : ScanSearch))
