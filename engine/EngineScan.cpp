@@ -110,7 +110,7 @@ void CCompareEngine::BeginParallel() {
         arrays.regular = side == kLeftSide ? &leftRegular : &rightRegular;
         arrays.keys = side == kLeftSide ? &leftKeys : &rightKeys;
         arrays.count = side == kLeftSide ? &leftCount : &rightCount;
-        auto root = std::make_unique<CScanWalker>(shared, std::string(), CScanPool::RootTarget(arrays),
+        auto root = std::make_unique<CScanWalker>(shared, std::string(), pool->RootTarget(side - 1, arrays.count),
                                                   scanPlan.descriptors, CScanPool::kCountEvery);
         if (!root->Start()) {
             root.reset();

@@ -10,3 +10,10 @@
 /// entry, in the new order. `flags`, one per entry or empty, is put in the same order. Entries
 /// with equal names keep the order they had.
 std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<std::uint8_t>& flags);
+
+/// Moves the records `sources` points to (in scan order) into `files`, sorted by name as
+/// SortByName sorts, with `flags` (one per source) put in the same order into `sortedFlags`,
+/// and returns the keys. The sources are left moved-from. Sorting from where a scan put its
+/// records saves gathering them in one array first.
+std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources, const std::vector<std::uint8_t>& flags,
+                                        std::vector<FileRecord>& files, std::vector<std::uint8_t>& sortedFlags);

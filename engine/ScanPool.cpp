@@ -3,6 +3,9 @@
 #include "NameSort.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <utility>
 
@@ -24,11 +27,10 @@ CScanPool::~CScanPool() {
         t.join();
 }
 
-ScanTarget CScanPool::RootTarget(SideArrays arrays) noexcept {
+ScanTarget CScanPool::RootTarget(int index, std::atomic<std::size_t>* count) noexcept {
     ScanTarget target;
-    target.files = arrays.files;
-    target.regular = arrays.regular;
-    target.count = arrays.count;
+    target.blocks = &sides[index].root.records;
+    target.count = count;
     return target;
 }
 
@@ -107,11 +109,10 @@ void CScanPool::Loop() {
 
 void CScanPool::RunTask(Task& task) {
     Side& side = sides[task.side];
-    std::vector<ScanChunk*>& handedOver = task.chunk != nullptr ? task.chunk->handedOver : side.rootHandedOver;
+    std::vector<ScanChunk*>& handedOver = task.chunk != nullptr ? task.chunk->handedOver : side.root.handedOver;
     if (!task.walker) {
         ScanTarget target;
-        target.files = &task.chunk->files;
-        target.regular = &task.chunk->regular;
+        target.blocks = &task.chunk->records;
         target.count = side.arrays.count;
         task.walker = std::make_unique<CScanWalker>(*side.shared, std::move(task.start), target,
                                                     descriptors, kCountEvery);
@@ -180,21 +181,28 @@ void CScanPool::FinishTask(int sideIndex, bool complete) {
     taskReady.notify_all();
 }
 
-// Appends the handed-over chunks after the root walker's own entries, in depth-first order:
-// each chunk's own entries, then its handed-over chunks, the last handed over first.
+// Sorts the side's entries into its arrays, taken in depth-first order: each chunk's own
+// entries, then its handed-over chunks, the last handed over first.
 void CScanPool::CompleteSide(Side& side) {
-    std::vector<FileRecord>& files = *side.arrays.files;
-    std::vector<std::uint8_t>& regular = *side.arrays.regular;
-    std::size_t total = files.size();
+    std::size_t total = side.root.records.regular.size();
     for (const std::unique_ptr<ScanChunk>& chunk : side.chunks)
-        total += chunk->files.size();
-    files.reserve(total);
-    regular.reserve(total);
+        total += chunk->records.regular.size();
+    std::vector<FileRecord*> sources;
+    std::vector<std::uint8_t> flags;
+    sources.reserve(total);
+    flags.reserve(total);
+    const auto gather = [&](RecordBlocks& records) {
+        for (std::vector<FileRecord>& block : records.blocks)
+            for (FileRecord& record : block)
+                sources.push_back(&record);
+        flags.insert(flags.end(), records.regular.begin(), records.regular.end());
+    };
     struct Level {
         const std::vector<ScanChunk*>* chunks;
-        std::size_t left; // chunks of this level not yet appended, taken from the back
+        std::size_t left; // chunks of this level not yet taken, taken from the back
     };
-    std::vector<Level> stack{{&side.rootHandedOver, side.rootHandedOver.size()}};
+    gather(side.root.records);
+    std::vector<Level> stack{{&side.root.handedOver, side.root.handedOver.size()}};
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.left == 0) {
@@ -202,15 +210,19 @@ void CScanPool::CompleteSide(Side& side) {
             continue;
         }
         ScanChunk& chunk = *(*level.chunks)[--level.left];
-        for (FileRecord& record : chunk.files)
-            files.push_back(std::move(record));
-        regular.insert(regular.end(), chunk.regular.begin(), chunk.regular.end());
-        std::vector<FileRecord>().swap(chunk.files);
-        std::vector<std::uint8_t>().swap(chunk.regular);
+        gather(chunk.records);
         stack.push_back(Level{&chunk.handedOver, chunk.handedOver.size()});
     }
+    // The sort needs about as much memory again as the records; the two sides do not sort at
+    // the same time, so that the peak is that of one side's sort.
+    const std::lock_guard<std::mutex> sorting(sortLock);
+    *side.arrays.keys = SortIntoByName(sources, flags, *side.arrays.files, *side.arrays.regular);
+    side.root = ScanChunk();
     side.chunks.clear();
-    side.rootHandedOver.clear();
-    side.arrays.count->store(files.size(), std::memory_order_relaxed);
-    *side.arrays.keys = SortByName(files, regular);
+#ifdef __GLIBC__
+    // The blocks came from the scan threads' own heaps, which keep freed memory for reuse by
+    // those threads; the scan is over for this side, so it goes back to the system now.
+    malloc_trim(0);
+#endif
+    side.arrays.count->store(side.arrays.files->size(), std::memory_order_relaxed);
 }

@@ -22,8 +22,9 @@
 /// Each side starts as one walker of its root. A walker with two or more folders pending hands
 /// the one it would read last to a new walker whenever a thread is idle; the new walker records
 /// into a chunk of its own, which belongs after everything the first walker records from then
-/// on (ScanChunk). When a side's last walker is done, that thread joins the side's chunks in
-/// depth-first order into the side's arrays and sorts them by name; the side is then complete.
+/// on (ScanChunk). When a side's last walker is done, that thread sorts the side's entries by
+/// name, taken from the chunks in depth-first order (so ties keep the one-walker order), into
+/// the side's arrays; the side is then complete.
 ///
 /// Threads: the pool's threads run walkers and complete sides; the owner (the engine's worker)
 /// only waits for sides (WaitForSides) and destroys the pool. A stop request of the engine, or
@@ -52,8 +53,9 @@ public:
     void AddSide(int index, ScanSide& side, std::unique_ptr<CScanWalker> rootWalker, SideArrays arrays);
     /// The flag that makes walkers give up; given to each side before its walker is made.
     const std::atomic<bool>* AbandonFlag() const noexcept { return &abandon; }
-    /// The target a side's root walker records into: the side's arrays.
-    static ScanTarget RootTarget(SideArrays arrays) noexcept;
+    /// The target side number `index`'s root walker records into (its own chunk), raising the
+    /// count `count`.
+    ScanTarget RootTarget(int index, std::atomic<std::size_t>* count) noexcept;
     /// Starts a thread per side; more are started, up to the pool's size, as walkers hand
     /// subtrees over, so that a small scan costs no more threads than it uses.
     void Start();
@@ -69,7 +71,7 @@ private:
     struct Side {
         ScanSide* shared = nullptr;
         SideArrays arrays;
-        std::vector<ScanChunk*> rootHandedOver;            // subtrees the root walker handed on
+        ScanChunk root;                                   // the root walker's entries
         std::vector<std::unique_ptr<ScanChunk>> chunks;   // every handed-over subtree; guarded
         std::size_t outstanding = 0;                      // walkers not yet done; guarded
     };
@@ -93,6 +95,7 @@ private:
     Side sides[2];
     std::atomic<bool> abandon{false};
     std::mutex lock;
+    std::mutex sortLock;                // one side sorts at a time, which bounds the peak memory
     std::condition_variable taskReady;  // a task was queued, a side completed, or the end
     std::condition_variable sideDone;   // a side completed, or a thread failed
     std::deque<Task> queue;             // guarded

@@ -31,6 +31,15 @@ ScanSide::~ScanSide() {
         close(rootFd);
 }
 
+void RecordBlocks::Append(FileRecord&& record, std::uint8_t isRegular) {
+    if (blocks.empty() || blocks.back().size() == kBlock) {
+        blocks.emplace_back();
+        blocks.back().reserve(kBlock);
+    }
+    regular.push_back(isRegular);
+    blocks.back().push_back(std::move(record));
+}
+
 std::string FolderPathForNote(const std::string& root, const std::string& relative) {
     std::string path = root + relative;
     if (path.size() > 1 && path.back() == '/')
@@ -105,9 +114,14 @@ void CScanWalker::RecordNext() {
     record.isFolder = cursor.IsDirectory() ? 1 : 0;
     record.size = record.isFolder ? 0 : cursor.GetLength();
     record.modified = cursor.GetLastWriteTime();
-    target.regular->push_back(cursor.IsRegular() ? 1 : 0);
+    const std::uint8_t isRegular = cursor.IsRegular() ? 1 : 0;
     record.name = cursor.TakeFileName(); // last: the cursor is done with the entry
-    target.files->push_back(std::move(record));
+    if (target.blocks != nullptr) {
+        target.blocks->Append(std::move(record), isRegular);
+    } else {
+        target.regular->push_back(isRegular);
+        target.files->push_back(std::move(record));
+    }
     if (++uncounted >= countEvery)
         FlushCount();
 }
