@@ -3,14 +3,20 @@
 #include <utility>
 
 bool CResultQueue::PostResult(int wParam, FileRecord* record) noexcept {
+    bool wasEmpty = false;
     try {
         std::lock_guard<std::mutex> lock(mutex);
+        wasEmpty = items.empty();
         items.push_back(ResultItem{wParam, nullptr});
         items.back().record.reset(record);
     } catch (...) {
         return false;
     }
-    posted.notify_one();
+    // Consumers wait only for an empty queue to fill, and each one that wakes takes or re-checks
+    // before it sleeps again: one wake-up of all of them when the queue fills is enough, where a
+    // wake-up per result would cost a system call each.
+    if (wasEmpty)
+        posted.notify_all();
     return true;
 }
 

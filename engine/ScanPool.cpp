@@ -213,9 +213,11 @@ void CScanPool::CompleteSide(Side& side) {
         gather(chunk.records);
         stack.push_back(Level{&chunk.handedOver, chunk.handedOver.size()});
     }
-    // The sort needs about as much memory again as the records; the two sides do not sort at
-    // the same time, so that the peak is that of one side's sort.
-    const std::lock_guard<std::mutex> sorting(sortLock);
+    // The sort needs about as much memory again as the records: two large sides do not sort at
+    // the same time, so that the peak is that of one side's sort. Small ones need not wait.
+    std::unique_lock<std::mutex> sorting(sortLock, std::defer_lock);
+    if (total >= kSortAloneFrom)
+        sorting.lock();
     *side.arrays.keys = SortIntoByName(sources, flags, *side.arrays.files, *side.arrays.regular);
     side.root = ScanChunk();
     side.chunks.clear();

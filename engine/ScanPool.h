@@ -66,6 +66,9 @@ public:
 
     /// Entries between two updates of a side's progress count.
     static constexpr std::size_t kCountEvery = 256;
+    /// Sides of this many entries or more are sorted one at a time (about 50 MB of temporary
+    /// memory each), smaller ones at once.
+    static constexpr std::size_t kSortAloneFrom = 256 * 1024;
 
 private:
     struct Side {
@@ -95,7 +98,7 @@ private:
     Side sides[2];
     std::atomic<bool> abandon{false};
     std::mutex lock;
-    std::mutex sortLock;                // one side sorts at a time, which bounds the peak memory
+    std::mutex sortLock;                // held while a large side sorts, which bounds the peak memory
     std::condition_variable taskReady;  // a task was queued, a side completed, or the end
     std::condition_variable sideDone;   // a side completed, or a thread failed
     std::deque<Task> queue;             // guarded
