@@ -66,12 +66,16 @@ can_drop() { [ "$(id -u)" = 0 ] && (sync; echo 3 >/proc/sys/vm/drop_caches) 2>/d
 drop="sync; echo 3 > /proc/sys/vm/drop_caches"
 
 # Times the two commands in one hyperfine run and prints a table row: what, median of ours,
-# median of theirs, ratio, target. $5 is extra hyperfine options (warm-up or cache drop).
+# median of theirs, ratio, target. With a fifth argument, that command runs before every run
+# (the cache drop); without, one warm-up run each fills the cache.
 measure() {
-  what=$1 target=$2 ours=$3 theirs=$4 how=$5
+  what=$1 target=$2 ours=$3 theirs=$4
   csv=$work/scan-last.csv
-  # shellcheck disable=SC2086
-  hyperfine --style none --ignore-failure $how --runs "$runs" --export-csv "$csv" "$ours" "$theirs" >&2
+  if [ $# -ge 5 ]; then
+    hyperfine --style none --ignore-failure --prepare "$5" --runs "$runs" --export-csv "$csv" "$ours" "$theirs" >&2
+  else
+    hyperfine --style none --ignore-failure --warmup 1 --runs "$runs" --export-csv "$csv" "$ours" "$theirs" >&2
+  fi
   awk -F, -v what="$what" -v target="$target" '
     NR == 2 { ours = $4 } NR == 3 { theirs = $4 }
     END { r = ours / theirs
@@ -83,9 +87,9 @@ rows=$work/scan-rows.md
 : >"$rows"
 ours="'$cli' $opts --by none '$a' '$b' >/dev/null"
 theirs="find '$a' '$b' -printf '%s %T@\\n' >/dev/null"
-measure "scan, warm: --by none vs find -printf '%s %T@'" 0.8 "$ours" "$theirs" "--warmup 1" >>"$rows"
+measure "scan, warm: --by none vs find -printf '%s %T@'" 0.8 "$ours" "$theirs" >>"$rows"
 if can_drop; then
-  measure "scan, cold: --by none vs find -printf '%s %T@'" 0.4 "$ours" "$theirs" "--prepare '$drop'" >>"$rows"
+  measure "scan, cold: --by none vs find -printf '%s %T@'" 0.4 "$ours" "$theirs" "$drop" >>"$rows"
 else
   echo "| scan, cold | - | - | - | not measured: dropping the page cache needs root |" >>"$rows"
 fi
