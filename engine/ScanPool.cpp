@@ -1,5 +1,6 @@
 #include "ScanPool.h"
 
+#include "CompareEngine.h"
 #include "NameSort.h"
 
 #include <algorithm>
@@ -162,8 +163,10 @@ void CScanPool::FinishTask(int sideIndex, bool complete) {
         if (--side.outstanding != 0)
             return;
     }
-    // The side's last walker: no other thread touches its arrays or chunks any more.
-    if (complete && !abandon.load(std::memory_order_relaxed)) {
+    // The side's last walker: no other thread touches its arrays or chunks any more. After a
+    // stop nothing is sorted: the run reports nothing and frees it all.
+    const bool stopped = side.shared->engine->state.load(std::memory_order_acquire) == StopRequested;
+    if (complete && !stopped && !abandon.load(std::memory_order_relaxed)) {
         try {
             CompleteSide(side);
         } catch (...) {
