@@ -7,6 +7,7 @@
 #include "NameOrder.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -74,7 +75,8 @@ std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<
 }
 
 std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources, const std::vector<std::uint8_t>& flags,
-                                        std::vector<FileRecord>& files, std::vector<std::uint8_t>& sortedFlags) {
+                                        std::vector<FileRecord>& files, std::vector<std::uint8_t>& sortedFlags,
+                                        const std::function<void()>& moved) {
     std::vector<std::string> keys;
     const std::vector<SortItem> order =
         SortedOrder(sources.size(), [&sources](std::size_t i) -> const std::string& { return sources[i]->name; }, keys);
@@ -86,6 +88,8 @@ std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources,
     sortedFlags.reserve(flags.size());
     for (const SortItem& item : order)
         sortedFlags.push_back(flags[item.index]);
+    if (moved)
+        moved(); // the sources may go before the keys are copied into order
     Permute(keys, order);
     return keys;
 }

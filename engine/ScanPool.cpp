@@ -221,13 +221,16 @@ void CScanPool::CompleteSide(Side& side) {
     std::unique_lock<std::mutex> sorting(sortLock, std::defer_lock);
     if (total >= kSortAloneFrom)
         sorting.lock();
-    *side.arrays.keys = SortIntoByName(sources, flags, *side.arrays.files, *side.arrays.regular);
-    side.root = ScanChunk();
-    side.chunks.clear();
+    *side.arrays.keys = SortIntoByName(sources, flags, *side.arrays.files, *side.arrays.regular, [&] {
+        side.root = ScanChunk();
+        side.chunks.clear();
+        std::vector<FileRecord*>().swap(sources);
+        std::vector<std::uint8_t>().swap(flags);
 #ifdef __GLIBC__
-    // The blocks came from the scan threads' own heaps, which keep freed memory for reuse by
-    // those threads; the scan is over for this side, so it goes back to the system now.
-    malloc_trim(0);
+        // The blocks came from the scan threads' own heaps, which keep freed memory for reuse
+        // by those threads; the scan is over for this side, so it goes back to the system now.
+        malloc_trim(0);
 #endif
+    });
     side.arrays.count->store(side.arrays.files->size(), std::memory_order_relaxed);
 }
