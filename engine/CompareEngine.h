@@ -60,7 +60,8 @@ enum EngineState : int {
 /// Roots: each root is used exactly as typed, with one '/' appended when it does not end with
 /// one, and is never canonicalised. Child paths are built by appending to it, so an entry's
 /// `folder` is its path relative to the root whatever form the root was typed in ("..", ".",
-/// doubled separators, relative), and root + folder + name is always the path that was read.
+/// doubled separators, relative), and root + folder + name is always the entry's path (one
+/// deeper than the system's path limit is reached through its parents' descriptors instead).
 /// An empty root stays empty and gives an empty side (it is not taken as "/").
 ///
 /// Links: a symbolic link is recorded as what it points to (a dangling link as a file with the

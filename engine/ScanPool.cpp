@@ -4,8 +4,13 @@
 #include "NameSort.h"
 
 #include <algorithm>
-#ifdef __GLIBC__
+// glibc can hand freed heap memory back at once; the sanitizers bring their own allocator,
+// with which glibc's trimming must not be mixed.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define PV_TRIM_HEAP 1
 #include <malloc.h>
+#else
+#define PV_TRIM_HEAP 0
 #endif
 
 #include <utility>
@@ -219,17 +224,22 @@ void CScanPool::CompleteSide(Side& side) {
     // The sort needs about as much memory again as the records: two large sides do not sort at
     // the same time, so that the peak is that of one side's sort. Small ones need not wait.
     std::unique_lock<std::mutex> sorting(sortLock, std::defer_lock);
-    if (total >= kSortAloneFrom)
+    if (total >= kSortAloneFrom) {
         sorting.lock();
+        if (side.shared->engine->state.load(std::memory_order_acquire) == StopRequested)
+            return; // stopped while the other side sorted
+    }
     *side.arrays.keys = SortIntoByName(sources, flags, *side.arrays.files, *side.arrays.regular, [&] {
         side.root = ScanChunk();
         side.chunks.clear();
         std::vector<FileRecord*>().swap(sources);
         std::vector<std::uint8_t>().swap(flags);
-#ifdef __GLIBC__
+#if PV_TRIM_HEAP
         // The blocks came from the scan threads' own heaps, which keep freed memory for reuse
-        // by those threads; the scan is over for this side, so it goes back to the system now.
-        malloc_trim(0);
+        // by those threads; the scan is over for this side, so a large side's goes back to the
+        // system now.
+        if (total >= kSortAloneFrom)
+            malloc_trim(0);
 #endif
     });
     side.arrays.count->store(side.arrays.files->size(), std::memory_order_relaxed);
