@@ -6,10 +6,15 @@
 #include "engine/CompareWorker.h"
 #include "engine/ResultQueue.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -161,6 +166,69 @@ TEST(EngineScanPool, StopDuringTheScanEndsTheRunAndReleasesEverything) {
         EXPECT_TRUE(engine.leftFiles.empty() && engine.rightFiles.empty());
         EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << threads << " threads";
     }
+}
+
+std::size_t AddressSpaceInUse() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0)
+            return std::stoul(line.substr(7)) * 1024;
+    }
+    return 0;
+}
+
+// Memory running out on a scan thread fails the run: the worker reports it and ends with only
+// the end message, instead of presenting what was scanned as the whole answer. The address
+// space of a child process is limited so that the records of one folder cannot all be made.
+TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need far more address space than the limit leaves";
+#else
+    TempTree t;
+    std::string folder = "l/";
+    for (int i = 0; i < 14; ++i)
+        folder += std::string(200, static_cast<char>('a' + i)) + "/";
+    t.Folder(folder);
+    const int dir = open(t.Path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    for (int i = 0; i < 40000; ++i) // each record copies the 2.8 KB folder: over 100 MB in all
+        close(openat(dir, ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    close(dir);
+    t.File("r/x", "x");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const rlimit limit{AddressSpaceInUse() + (48u << 20), RLIM_INFINITY};
+        std::string out = "no-limit";
+        if (setrlimit(RLIMIT_AS, &limit) == 0) {
+            CCompareEngine engine;
+            engine.SetThreads(4);
+            CResultQueue queue;
+            ConfigureEngine(engine, RunOptions{}, t.Path("l"), t.Path("r"));
+            std::thread worker(CompareThreadProc, &engine, &queue);
+            worker.join();
+            const RunOutcome outcome = queue.TakeOutcome();
+            const std::vector<ResultItem> items = queue.WaitTakeAll();
+            out = std::to_string(static_cast<int>(outcome.failure)) + ";" + std::to_string(items.size()) + ";" +
+                  std::to_string(!items.empty() && items.back().wParam == kResultEnd);
+        }
+        const bool written = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string got;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
+    EXPECT_EQ(got, std::to_string(static_cast<int>(RunFailure::OutOfMemory)) + ";1;1")
+        << "failure;messages;the last is the end";
+#endif
 }
 
 } // namespace
