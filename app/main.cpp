@@ -2,6 +2,7 @@
 
 #include "app/SettingsLocation.h"
 #include "app/StartArguments.h"
+#include "engine/DescriptorLimit.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,6 +38,8 @@ std::string ExecutablePath()
 
 int main(int argc, char** argv)
 {
+    // Folders and files are opened relative to their parents: deep trees need descriptors.
+    RaiseDescriptorLimit();
     // The program's own arguments are read here; Qt sees only the program's name.
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const StartArguments start = ParseStartArguments(arguments, CurrentFolder());

@@ -7,6 +7,7 @@
 
 #include "engine/RunChecks.h"
 #include "res/Strings.h"
+#include "engine/DescriptorLimit.h"
 
 #include <cstdio>
 
@@ -33,6 +34,8 @@ std::string RootFaultText(const RunInputCheck& check) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Folders and files are opened relative to their parents: deep trees need descriptors.
+    RaiseDescriptorLimit();
     CliOptions options;
     const CliParseResult parsed = ParseCliOptions(argc, argv, options);
     switch (parsed.action) {

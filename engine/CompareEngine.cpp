@@ -1,9 +1,10 @@
 #include "CompareEngine.h"
 
 #include "ContentFile.h"
-#include "FolderCursor.h"
 #include "MaskList.h"
 #include "RunChecks.h"
+#include "ScanPool.h"
+#include "ScanWalker.h"
 
 #include <algorithm>
 
@@ -12,15 +13,15 @@ CCompareEngine::CCompareEngine() {
 }
 
 CCompareEngine::~CCompareEngine() {
-    CloseFinders();
+    StopScan();
 }
 
 void CCompareEngine::Reset() {
+    StopScan(); // first: the scan threads write into the arrays
     matchMode = byContent = bySize = byDate = withSubfolders = false;
     mask.clear();
     checkRoot.clear();
     searchRoot.clear();
-    CloseFinders();
     wildcard.reset();
     exclusions = CExcludeRules();
     dateTolerance = DateTolerance();
@@ -86,14 +87,6 @@ void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, b
               [](const IgnoreSequence& a, const IgnoreSequence& b) { return a.length < b.length; });
 }
 
-void CCompareEngine::Begin() {
-    wildcard = std::make_unique<CMaskList>(mask);
-    if (StartSide(kLeftSide) && !finders.empty())
-        return;
-    if (StartSide(kRightSide) && !finders.empty())
-        return;
-    Reset();
-}
 
 int CCompareEngine::Step(const FileRecord** left, const FileRecord** right) {
     if (left != nullptr)
@@ -180,9 +173,4 @@ bool CCompareEngine::ChangeStateUnlessStopped(int to) noexcept {
 
 bool CCompareEngine::StopRequestedNow() const noexcept {
     return state.load(std::memory_order_acquire) == StopRequested;
-}
-
-void CCompareEngine::CloseFinders() noexcept {
-    while (!finders.empty())
-        finders.pop_back();
 }

@@ -15,15 +15,19 @@
 #include <string>
 #include <vector>
 
-class CFolderCursor;
+#include "ScanPlan.h"
+
 class CContentFile;
 class CMaskList;
+class CScanPool;
+class CScanWalker;
+struct ScanSide;
 
 /// Run states of CCompareEngine::state.
 enum EngineState : int {
     Idle = 0,          ///< No run, or the run has ended; a new run may start.
-    ScanCheck = 1,     ///< Scanning the folder to check (left side).
-    ScanSearch = 2,    ///< Scanning the folder to search in (right side).
+    ScanCheck = 1,     ///< Scanning; the folder to check (left side) is not yet complete.
+    ScanSearch = 2,    ///< Scanning; only the folder to search in (right side) is left.
     Pairing = 3,       ///< Both lists sorted; pairs are being compared.
     StopRequested = 4, ///< The user interface asked the run to stop; only Reset leaves this state.
 };
@@ -35,18 +39,32 @@ enum EngineState : int {
 /// Threads: Reset and Configure run on the user interface thread while no worker exists;
 /// Begin, Step and the final Reset run on the worker thread. While a worker runs, the user
 /// interface thread only reads `state`, calls RequestStop / WaitUntilNotStopping and
-/// GetFoundCount. No locks are taken: `state` and the found counts are atomic, and every state
-/// change the engine makes of its own accord is a compare-and-set that leaves StopRequested in
-/// place. Only Reset leaves StopRequested.
+/// GetFoundCount. No locks are taken between them: `state` and the found counts are atomic,
+/// and every state change the engine makes of its own accord is a compare-and-set that leaves
+/// StopRequested in place. Only Reset leaves StopRequested.
 ///
-/// Ownership: the engine owns its arrays, its copy of the ignore list and its open folder
-/// cursors; pointers handed out by Step point into its arrays and stay valid until the next
+/// Scanning: with one thread (SetThreads(1), or too few free descriptors) the worker scans the
+/// folder to check, then the folder searched in, one directory entry per Step, as a walk that
+/// lists each folder once (state 1, then 2). With more, Begin starts a pool of scan threads
+/// that walks both sides at once, large folders' subtrees on several threads; each Step then
+/// waits briefly for the pool, the state stays 1 until the folder to check is complete and is
+/// 2 while only the other side is left. Either way both arrays hold the same entries in the
+/// same order, that of the one-thread walk, sorted by name with ties in walk order. The found
+/// counts grow while the pool scans. The pool's threads touch the arrays only until their side
+/// is complete, which the worker learns under the pool's lock; Reset joins them.
+///
+/// Folders are opened relative to their parent's descriptor, never by a full path, so any
+/// depth the file system allows is scanned; pending folders hold no descriptor (CScanWalker).
+///
+/// Ownership: the engine owns its arrays, its copy of the ignore list, its scan walkers and
+/// pool; pointers handed out by Step point into its arrays and stay valid until the next
 /// Reset. The caller copies what it keeps (the worker posts heap copies).
 ///
 /// Roots: each root is used exactly as typed, with one '/' appended when it does not end with
 /// one, and is never canonicalised. Child paths are built by appending to it, so an entry's
 /// `folder` is its path relative to the root whatever form the root was typed in ("..", ".",
-/// doubled separators, relative), and root + folder + name is always the path that was read.
+/// doubled separators, relative), and root + folder + name is always the entry's path (one
+/// deeper than the system's path limit is reached through its parents' descriptors instead).
 /// An empty root stays empty and gives an empty side (it is not taken as "/").
 ///
 /// Links: a symbolic link is recorded as what it points to (a dangling link as a file with the
@@ -54,22 +72,28 @@ enum EngineState : int {
 /// trees seen twice cannot occur. FIFOs, sockets and devices are recorded as files and never
 /// opened by content comparison (they count as files that cannot be opened).
 ///
+/// Unreadable: a folder that cannot be opened or listed, or whose entries cannot be stat'ed
+/// (listable but not searchable), and an entry whose stat fails, are noted (NoteUnread) and
+/// left out; a folder or entry removed while the scan runs is left out silently, and so is a
+/// root that does not exist.
+///
 /// Stops: a stop request is honoured at the start of every Step, when a side starts, between
 /// the folders read in one Step (a folder without a match gives way to its subfolders at once),
-/// and between the blocks of a content comparison; a Step during which a stop was requested
-/// reports nothing.
+/// by every scan thread between entries, and between the blocks of a content comparison; a
+/// Step during which a stop was requested reports nothing.
 class CCompareEngine {
 public:
     /// Leaves the engine exactly as Reset does.
     CCompareEngine();
-    /// Releases the arrays, the ignore list and any open folder enumerations.
+    /// Stops and joins the scan threads; releases the arrays, the ignore list and any open folders.
     ~CCompareEngine();
     CCompareEngine(const CCompareEngine&) = delete;
     CCompareEngine& operator=(const CCompareEngine&) = delete;
 
     /// User interface thread before a run (no worker exists), or the worker as its last act:
-    /// returns to Idle with no data. Releases the arrays (pointers from Step become invalid),
-    /// the ignore list, the open cursors and the content blocks; `state` is set to Idle last
+    /// returns to Idle with no data. Stops and joins the scan threads first, then releases the
+    /// arrays (pointers from Step become invalid), the ignore list, the open folders and the
+    /// content blocks; `state` is set to Idle last
     /// and waiters of WaitUntilNotStopping are woken.
     void Reset();
     /// User interface thread, engine Idle, no worker: stores the options of one run; does not
@@ -82,10 +106,13 @@ public:
                    const std::string& searchRoot, const std::vector<IgnoreSequence>& ignoreList);
     /// Worker thread, once before its first Step: starts scanning (state 1, or 2 when only the
     /// folder searched in has something to scan), or resets the engine (state 0) when neither
-    /// root has anything to scan. A stop requested meanwhile leaves state 4.
+    /// root has anything to scan (what it could not read stays noted for TakeUnread). With
+    /// more than one scan thread it lists both roots and starts
+    /// the scan pool. A stop requested meanwhile leaves state 4.
     void Begin();
-    /// Worker thread: one unit of work: one directory entry while scanning (states 1 and 2,
-    /// always returns 0), one decided entry while pairing (state 3). Returns 1 when it produced
+    /// Worker thread: one unit of work: one directory entry while scanning on one thread, a
+    /// short wait for the scan threads otherwise (states 1 and 2, always returns 0), one decided
+    /// entry while pairing (state 3). Returns 1 when it produced
     /// a result: exactly one of *left / *right then points at an entry inside the engine's
     /// arrays (owned by the engine, valid until the next Reset), the other is null. Returns 0
     /// otherwise, with both null. Either out-parameter may be null. In state 4 it returns 0 at
@@ -187,16 +214,15 @@ private:
 
     bool ChangeStateUnlessStopped(int to) noexcept;
     bool StopRequestedNow() const noexcept;
-    void CloseFinders() noexcept;
 
     // Scanning (EngineScan.cpp).
+    void StopScan() noexcept;
+    void ResetKeepingUnread();
+    bool OpenSide(int side);
     bool StartSide(int side);
-    void PushFolder(std::string relative, bool isRoot = false);
-    void PopFolder();
-    void ListTop(const std::string& root);
-    void ScanEntry(std::vector<FileRecord>& files, std::vector<std::uint8_t>& regular,
-                   std::atomic<std::size_t>& count, const std::string& root);
+    void BeginParallel();
     int StepScan(int side);
+    int StepScanParallel();
     void SortFiles();
     void EnsureKeys();
 
@@ -218,10 +244,13 @@ private:
                       bool& unreadable);
     int ScanBlocks(CContentFile& left, CContentFile& right) const;
 
-    std::vector<std::unique_ptr<CFolderCursor>> finders; // pending folders, top last
-    std::unique_ptr<CMaskList> wildcard;                 // `mask`, decoded once per run
-    CExcludeRules exclusions;                            // SetExclusions
-    DateTolerance dateTolerance;                         // SetTimeTolerance
+    std::unique_ptr<CMaskList> wildcard;      // `mask`, decoded once per run
+    CExcludeRules exclusions;                 // SetExclusions
+    DateTolerance dateTolerance;              // SetTimeTolerance
+    ScanPlan scanPlan;                        // threads and descriptors of this run's scan
+    std::unique_ptr<ScanSide> scanSides[2];   // the roots being scanned, left and right
+    std::unique_ptr<CScanWalker> walker;      // the side being scanned on the worker (one thread)
+    std::unique_ptr<CScanPool> scanPool;      // the scan threads (more than one)
     // Folded names (NameOrder.h) of leftFiles and rightFiles, index for index, made by the sort
     // so that pairing compares names without folding them again.
     std::vector<std::string> leftKeys;

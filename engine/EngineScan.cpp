@@ -1,92 +1,169 @@
-// Scanning both roots, one directory entry per Step, depth first.
-//
-// Each folder is listed once, when its cursor reaches the top of `finders`: the listing gives
-// both the entries to record and the subfolders to queue. A folder without a match gives way
-// to its subfolders at once, in its own place on the stack, so the order in which entries are
-// recorded is that of a walk that lists every folder as soon as it is queued.
+// Scanning both roots: on the worker, one directory entry per Step, or on the scan pool, both
+// sides at once. Either way a side is a depth-first walk (CScanWalker) and its array ends up in
+// the walk's order, sorted by name.
 #include "CompareEngine.h"
 
-#include "FolderCursor.h"
 #include "NameSort.h"
 #include "MaskList.h"
+#include "ScanPool.h"
+#include "ScanWalker.h"
 
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
 
+namespace {
+
+// How long one Step waits for the scan pool: short enough for progress and stops to stay
+// responsive, long enough that the worker does not spin.
+constexpr std::chrono::milliseconds kScanWait{10};
+
+constexpr unsigned SideBit(int side) {
+    return 1u << (side - 1);
+}
+
+} // namespace
+
+void CCompareEngine::Begin() {
+    wildcard = std::make_unique<CMaskList>(mask);
+    scanPlan = PlanScan(threads);
+    if (scanPlan.threads > 1) {
+        BeginParallel();
+        return;
+    }
+    if (StartSide(kLeftSide) || StartSide(kRightSide))
+        return;
+    ResetKeepingUnread();
+}
+
+// A run with nothing to scan ends at Begin; what it could not read (an unreadable root) is
+// still the worker's to take.
+void CCompareEngine::ResetKeepingUnread() {
+    std::vector<UnreadEntry> kept;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        kept.swap(unread);
+    }
+    Reset();
+    const std::lock_guard<std::mutex> guard(unreadLock);
+    unread.swap(kept);
+}
+
+// The scan threads are joined before the walkers and roots they use go.
+void CCompareEngine::StopScan() noexcept {
+    scanPool.reset();
+    walker.reset();
+    scanSides[0].reset();
+    scanSides[1].reset();
+}
+
+// Opens a side's root (following a link: the user named it). False when the side is empty; a
+// root that exists but cannot be opened is noted, a missing one simply gives an empty side.
+bool CCompareEngine::OpenSide(int side) {
+    const std::string& root = side == kLeftSide ? checkRoot : searchRoot;
+    if (root.empty())
+        return false;
+    auto shared = std::make_unique<ScanSide>();
+    shared->engine = this;
+    shared->mask = wildcard.get();
+    shared->exclusions = &exclusions;
+    shared->withSubfolders = withSubfolders;
+    shared->root = root;
+    shared->rootFd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (shared->rootFd < 0) {
+        const int error = errno;
+        if (error != ENOENT)
+            NoteUnread(FolderPathForNote(root, std::string()), error);
+        return false;
+    }
+    scanSides[side - 1] = std::move(shared);
+    return true;
+}
+
+// One thread: the side's walk runs on the worker. True when it has an entry to record (or a
+// stop came meanwhile); false when the side has nothing.
 bool CCompareEngine::StartSide(int side) {
     if (!ChangeStateUnlessStopped(side))
         return false;
-    PushFolder(std::string(), true);
-    ListTop(side == kLeftSide ? checkRoot : searchRoot);
-    return !finders.empty();
+    walker.reset();
+    if (!OpenSide(side))
+        return false;
+    ScanTarget target;
+    target.files = side == kLeftSide ? &leftFiles : &rightFiles;
+    target.regular = side == kLeftSide ? &leftRegular : &rightRegular;
+    target.count = side == kLeftSide ? &leftCount : &rightCount;
+    walker = std::make_unique<CScanWalker>(*scanSides[side - 1], std::string(), target, scanPlan.descriptors, 1);
+    return walker->Advance() || StopRequestedNow();
 }
 
-// A root is entered even when it is a link; below it, links are never followed.
-void CCompareEngine::PushFolder(std::string relative, bool isRoot) {
-    finders.push_back(std::make_unique<CFolderCursor>(std::move(relative), isRoot));
-}
-
-// Replaces the top folder, whose entries are done, by its subfolders; the last one listed
-// ends up on top and is read first. Links to folders are not entered: they are recorded like
-// folders but their trees are not walked, which rules out loops and trees counted twice.
-void CCompareEngine::PopFolder() {
-    const std::unique_ptr<CFolderCursor> cursor = std::move(finders.back());
-    finders.pop_back();
-    if (!withSubfolders)
+// Both roots are listed here; a side whose root gives nothing to record or enter is empty.
+void CCompareEngine::BeginParallel() {
+    auto pool = std::make_unique<CScanPool>(scanPlan.threads, scanPlan.descriptors);
+    bool scanning[2] = {false, false};
+    for (const int side : {kLeftSide, kRightSide}) {
+        if (!OpenSide(side))
+            continue;
+        ScanSide& shared = *scanSides[side - 1];
+        shared.abandon = pool->AbandonFlag();
+        CScanPool::SideArrays arrays;
+        arrays.files = side == kLeftSide ? &leftFiles : &rightFiles;
+        arrays.regular = side == kLeftSide ? &leftRegular : &rightRegular;
+        arrays.keys = side == kLeftSide ? &leftKeys : &rightKeys;
+        arrays.count = side == kLeftSide ? &leftCount : &rightCount;
+        auto root = std::make_unique<CScanWalker>(shared, std::string(), pool->RootTarget(side - 1, arrays.count),
+                                                  scanPlan.descriptors, CScanPool::kCountEvery);
+        if (!root->Start()) {
+            root.reset();
+            scanSides[side - 1].reset();
+            continue;
+        }
+        pool->AddSide(side - 1, shared, std::move(root), arrays);
+        scanning[side - 1] = true;
+    }
+    if (!scanning[0] && !scanning[1]) {
+        pool.reset();
+        ResetKeepingUnread();
         return;
-    for (const std::string& name : cursor->GetSubfolders()) {
-        if (!exclusions.Excludes(cursor->GetRelativeFolder(), name, true))
-            PushFolder(cursor->GetRelativeFolder() + name + '/');
     }
-}
-
-// Lists pending folders from the top until the top one has a matching entry or nothing is
-// left. A stop is honoured between folders.
-void CCompareEngine::ListTop(const std::string& root) {
-    while (!finders.empty() && !finders.back()->IsListed() && !StopRequestedNow()) {
-        if (!finders.back()->FindFile(root, *wildcard, withSubfolders))
-            PopFolder();
-    }
-}
-
-void CCompareEngine::ScanEntry(std::vector<FileRecord>& files, std::vector<std::uint8_t>& regular,
-                               std::atomic<std::size_t>& count, const std::string& root) {
-    ListTop(root);
-    if (finders.empty() || !finders.back()->IsListed())
+    if (!ChangeStateUnlessStopped(scanning[0] ? ScanCheck : ScanSearch))
         return;
-    CFolderCursor& cursor = *finders.back();
-    const bool more = cursor.FindNextFile();
-    // An excluded entry is left out before it is stat'ed; an entry removed since its folder was
-    // read is not recorded.
-    if (!cursor.IsDots() &&
-        !exclusions.Excludes(cursor.GetRelativeFolder(), cursor.GetFileName(), cursor.IsDirectory()) &&
-        !cursor.IsGone()) {
-        FileRecord record;
-        record.folder = cursor.GetRelativeFolder();
-        record.isFolder = cursor.IsDirectory() ? 1 : 0;
-        record.size = record.isFolder ? 0 : cursor.GetLength();
-        record.modified = cursor.GetLastWriteTime();
-        regular.push_back(cursor.IsRegular() ? 1 : 0);
-        record.name = cursor.TakeFileName(); // last: the cursor is done with the entry
-        files.push_back(std::move(record));
-        count.store(files.size(), std::memory_order_relaxed);
-    }
-    if (!more) {
-        PopFolder();
-        ListTop(root);
-    }
+    scanPool = std::move(pool);
+    scanPool->Start();
 }
 
 int CCompareEngine::StepScan(int side) {
-    if (!finders.empty()) {
-        if (side == kLeftSide)
-            ScanEntry(leftFiles, leftRegular, leftCount, checkRoot);
-        else
-            ScanEntry(rightFiles, rightRegular, rightCount, searchRoot);
+    if (scanPool)
+        return StepScanParallel();
+    if (walker && walker->Advance()) {
+        walker->RecordNext();
+        if (walker->Advance())
+            return 0;
     }
-    if (!finders.empty())
+    if (StopRequestedNow())
         return 0;
-    if (side == kLeftSide && StartSide(kRightSide) && !finders.empty())
+    walker.reset();
+    scanSides[side - 1].reset();
+    if (side == kLeftSide && StartSide(kRightSide))
         return 0;
+    StopScan();
     SortFiles();
+    ChangeStateUnlessStopped(leftFiles.empty() && rightFiles.empty() ? Idle : Pairing);
+    return 0;
+}
+
+// The pool sorts each side as it completes; state 1 lasts until the folder to check is done.
+int CCompareEngine::StepScanParallel() {
+    const bool leftPending = state.load(std::memory_order_acquire) == ScanCheck;
+    const unsigned done = scanPool->WaitForSides(leftPending ? SideBit(kLeftSide) : SideBit(kLeftSide) | SideBit(kRightSide), kScanWait);
+    if ((done & SideBit(kLeftSide)) == 0)
+        return 0;
+    if ((done & SideBit(kRightSide)) == 0) {
+        int expected = ScanCheck;
+        state.compare_exchange_strong(expected, ScanSearch, std::memory_order_acq_rel);
+        return 0;
+    }
+    StopScan();
     ChangeStateUnlessStopped(leftFiles.empty() && rightFiles.empty() ? Idle : Pairing);
     return 0;
 }

@@ -16,9 +16,10 @@ bool IsDotsName(const char* n) {
     return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
 }
 
+} // namespace
+
 // statx asked for only the type, size and time does less work than fstatat, which fills
-// everything; a kernel or sandbox without statx gets fstatat. Only st_mode, st_size and st_mtim
-// are filled in.
+// everything; a kernel or sandbox without statx gets fstatat.
 int StatAt(int dirFd, const char* name, int flags, struct stat& st) {
     static std::atomic<bool> noStatx{false};
     if (!noStatx.load(std::memory_order_relaxed)) {
@@ -37,51 +38,45 @@ int StatAt(int dirFd, const char* name, int flags, struct stat& st) {
     return fstatat(dirFd, name, &st, flags);
 }
 
-} // namespace
-
-CFolderCursor::CFolderCursor(std::string relative_, bool followLinks_) noexcept
-    : relative(std::move(relative_)), followLinks(followLinks_) {}
-
-CFolderCursor::~CFolderCursor() {
-    if (fd >= 0)
-        close(fd);
+void CFolderCursor::Clear() noexcept {
+    fd = -1;
+    entries.clear();
+    subfolders.clear();
+    next = current = 0;
+    statusLoaded = false;
 }
 
-bool CFolderCursor::FindFile(const std::string& root, const CMaskList& mask, bool withSubfolders) {
-    listed = true;
-    std::string path = root + relative;
-    if (!relative.empty())
-        path.pop_back(); // no trailing '/', which would make open follow a link
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW);
-    fd = open(path.c_str(), flags);
-    if (fd < 0)
-        return false;
+int CFolderCursor::List(int fd_, const CMaskList& mask, bool withSubfolders) {
+    Clear();
+    fd = fd_;
     // getdents64 straight into a large buffer: opendir would add an fstat and two fcntl calls
     // per folder, and read in smaller pieces.
     thread_local std::vector<char> buffer(std::size_t{1} << 16);
     for (;;) {
         const ssize_t got = getdents64(fd, buffer.data(), buffer.size());
-        if (got <= 0)
-            break; // the end, or an error: the folder gives what it gave so far
+        if (got == 0)
+            return 0;
+        if (got < 0)
+            return errno != 0 ? errno : EIO;
         for (ssize_t at = 0; at < got;) {
             const auto* e = reinterpret_cast<const dirent64*>(buffer.data() + at);
             at += e->d_reclen;
+            if (IsDotsName(e->d_name))
+                continue;
             if (withSubfolders && IsSubfolder(*e))
                 subfolders.emplace_back(e->d_name);
             if (mask.Matches(e->d_name))
                 entries.push_back(Entry{e->d_name, e->d_type});
         }
     }
-    return !entries.empty();
 }
 
 // A folder is entered when it is one and not a link to one; d_type answers without a stat on
-// the usual file systems.
+// the usual file systems. Where it must stat and cannot, the folder is not entered: the
+// entry's own stat then tells why.
 bool CFolderCursor::IsSubfolder(const dirent64& e) const {
     if (e.d_type != DT_UNKNOWN)
-        return e.d_type == DT_DIR && !IsDotsName(e.d_name);
-    if (IsDotsName(e.d_name))
-        return false;
+        return e.d_type == DT_DIR;
     struct stat st {};
     return StatAt(fd, e.d_name, AT_SYMLINK_NOFOLLOW, st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -92,10 +87,6 @@ bool CFolderCursor::FindNextFile() {
     current = next++;
     statusLoaded = false;
     return next < entries.size();
-}
-
-bool CFolderCursor::IsDots() const {
-    return IsDotsName(GetFileName().c_str());
 }
 
 bool CFolderCursor::IsDirectory() {
@@ -123,9 +114,9 @@ const std::string& CFolderCursor::GetFileName() const {
     return entries[current].name;
 }
 
-bool CFolderCursor::IsGone() {
+int CFolderCursor::StatError() {
     LoadStatus();
-    return isGone;
+    return statError;
 }
 
 std::uint64_t CFolderCursor::GetLength() {
@@ -143,14 +134,13 @@ void CFolderCursor::LoadStatus() {
     if (statusLoaded)
         return;
     statusLoaded = true;
-    isGone = isDirectory = isLink = isRegular = false;
+    isDirectory = isLink = isRegular = false;
     length = 0;
     lastWrite = 0;
     struct stat st {};
-    if (fd < 0 || !StatEntry(entries[current], st)) {
-        isGone = true;
+    statError = fd < 0 ? EBADF : StatEntry(entries[current], st);
+    if (statError != 0)
         return;
-    }
     isDirectory = S_ISDIR(st.st_mode);
     isRegular = S_ISREG(st.st_mode);
     length = isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
@@ -159,18 +149,20 @@ void CFolderCursor::LoadStatus() {
 
 // Relative to the open folder, so no path is walked again. A link known from d_type is
 // followed at once (one call for a working link); other entries are stat'ed as they are and
-// followed only when they turn out to be links.
-bool CFolderCursor::StatEntry(const Entry& e, struct stat& st) {
+// followed only when they turn out to be links. Returns 0 or the errno of the entry's own stat.
+int CFolderCursor::StatEntry(const Entry& e, struct stat& st) {
     const char* name = e.name.c_str();
     if (e.type == DT_LNK) {
         isLink = true;
-        return StatAt(fd, name, 0, st) == 0 || StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) == 0;
+        if (StatAt(fd, name, 0, st) == 0 || StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) == 0)
+            return 0;
+        return errno != 0 ? errno : EIO;
     }
     if (StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) != 0)
-        return false;
+        return errno != 0 ? errno : EIO;
     isLink = S_ISLNK(st.st_mode);
     struct stat target {};
     if (isLink && StatAt(fd, name, 0, target) == 0)
         st = target;
-    return true;
+    return 0;
 }

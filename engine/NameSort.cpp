@@ -7,6 +7,7 @@
 #include "NameOrder.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 
 namespace {
@@ -38,22 +39,50 @@ void Permute(std::vector<T>& values, const std::vector<SortItem>& order) {
     values.swap(sorted);
 }
 
+// Keys of every entry (in `keys`, entry order) and the sorted index over them.
+template <typename NameOf>
+std::vector<SortItem> SortedOrder(std::size_t count, NameOf nameOf, std::vector<std::string>& keys) {
+    keys.reserve(count);
+    std::vector<SortItem> order;
+    order.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        keys.push_back(FoldedName(nameOf(i)));
+        order.push_back(SortItem{NameKey8(keys.back()), static_cast<std::uint32_t>(i)});
+    }
+    std::sort(order.begin(), order.end(),
+              [&keys](const SortItem& a, const SortItem& b) { return Before(a, b, keys); });
+    return order;
+}
+
 } // namespace
 
 std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<std::uint8_t>& flags) {
     std::vector<std::string> keys;
-    keys.reserve(files.size());
-    std::vector<SortItem> order;
-    order.reserve(files.size());
-    for (const FileRecord& f : files) {
-        keys.push_back(FoldedName(f.name));
-        order.push_back(SortItem{NameKey8(keys.back()), static_cast<std::uint32_t>(order.size())});
-    }
-    std::sort(order.begin(), order.end(),
-              [&keys](const SortItem& a, const SortItem& b) { return Before(a, b, keys); });
+    const std::vector<SortItem> order =
+        SortedOrder(files.size(), [&files](std::size_t i) -> const std::string& { return files[i].name; }, keys);
     Permute(files, order);
     Permute(keys, order);
     if (flags.size() == files.size())
         Permute(flags, order);
+    return keys;
+}
+
+std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources, const std::vector<std::uint8_t>& flags,
+                                        std::vector<FileRecord>& files, std::vector<std::uint8_t>& sortedFlags,
+                                        const std::function<void()>& moved) {
+    std::vector<std::string> keys;
+    const std::vector<SortItem> order =
+        SortedOrder(sources.size(), [&sources](std::size_t i) -> const std::string& { return sources[i]->name; }, keys);
+    files.clear();
+    files.reserve(sources.size());
+    for (const SortItem& item : order)
+        files.push_back(std::move(*sources[item.index]));
+    sortedFlags.clear();
+    sortedFlags.reserve(flags.size());
+    for (const SortItem& item : order)
+        sortedFlags.push_back(flags[item.index]);
+    if (moved)
+        moved(); // the sources may go before the keys are copied into order
+    Permute(keys, order);
     return keys;
 }

@@ -10,8 +10,10 @@ void CResultQueue::SetWakeUp(std::function<void()> fn) {
 
 bool CResultQueue::PostResult(int wParam, FileRecord* record) noexcept {
     bool callWake = false;
+    bool wasEmpty = false;
     try {
         std::lock_guard<std::mutex> lock(mutex);
+        wasEmpty = !HasItemLocked();
         if (wParam == kResultEnd && record == nullptr) {
             endQueued = true;
         } else {
@@ -23,7 +25,11 @@ bool CResultQueue::PostResult(int wParam, FileRecord* record) noexcept {
     } catch (...) {
         return false;
     }
-    posted.notify_one();
+    // Consumers wait only for an empty queue to fill, and each one that wakes takes or re-checks
+    // before it sleeps again: one wake-up of all of them when the queue fills is enough, where a
+    // wake-up per result would cost a system call each.
+    if (wasEmpty)
+        posted.notify_all();
     if (callWake)
         Wake();
     return true;

@@ -2,6 +2,8 @@
 
 #include "CliProcess.h"
 
+#include "tests/engine/DeepFolders.h"
+
 #include "engine/IgnoreSequence.h"
 #include "res/Strings.h"
 
@@ -272,7 +274,25 @@ TEST_P(CliErrorTest, FailsWithOneLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Usage, CliErrorTest, ::testing::ValuesIn(kErrorCases));
 
+// A file pair below more folder bytes than any path may hold is found, compared by size and
+// printed with its whole path; nothing is reported as unreadable.
+TEST_F(CliTest, PairsDeeperThanAPathAreFoundAndPrinted) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i)
+        names.push_back(std::string(200, static_cast<char>('a' + i)));
+    const std::string l = (base / "deep-left").string();
+    const std::string r = (base / "deep-right").string();
+    const DeepFolders left(l, names, "bottom.txt", "same");
+    const DeepFolders right(r, names, "bottom.txt", "same");
+    const std::string folder = left.Relative();
+    const CliOutcome got = Run({"--by", "size", "--mask", "bottom.txt", l, r});
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.status, 1) << "something reported";
+    EXPECT_EQ(got.out, "L\t" + l + "/" + folder + "bottom.txt\nR\t" + r + "/" + folder + "bottom.txt\n");
+}
+
 TEST_F(CliTest, MissingFolderMessageNamesTheFolderAsTypedWithItsSlash) {
+
     const CliOutcome got = Run({"{L}", "{B}//missing"});
     EXPECT_EQ(got.err, "pairview-cli: " + MissingFolderText(base.string() + "//missing/") + "\n");
 }

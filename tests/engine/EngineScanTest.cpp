@@ -1,7 +1,9 @@
+#include "DeepFolders.h"
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -241,12 +243,14 @@ TEST(EngineScan, WideTreesNeedOnlyAFewDescriptors) {
     EXPECT_EQ(Listing(engine.leftFiles), expected);
 }
 
+// On one scan thread the worker stats each entry at its own Step, after the folder was listed.
 TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
     TempTree t;
     t.File("keep", "x");
     t.File("gone", "x");
     t.File("sub/later", "x");
     CCompareEngine engine;
+    engine.SetThreads(1);
     ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
     engine.Begin(); // the root's entries are listed now
     ASSERT_EQ(unlink(t.Path("gone").c_str()), 0);
@@ -254,6 +258,98 @@ TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
     while (engine.state == ScanCheck || engine.state == ScanSearch)
         engine.Step(nullptr, nullptr);
     EXPECT_EQ(Listing(engine.leftFiles), Names{"keep"});
+    EXPECT_TRUE(engine.TakeUnread().empty()) << "a vanished entry or folder is no read failure";
+}
+
+// A folder replaced by a link after its parent was listed is recorded by what it now points to
+// but never entered, and nothing is noted.
+TEST(EngineScan, FolderSwappedForALinkDuringTheScanIsNotEntered) {
+    TempTree t;
+    t.File("scan/swap/inner.txt", "x");
+    t.File("elsewhere/outside.txt", "x");
+    CCompareEngine engine;
+    engine.SetThreads(1);
+    ConfigureEngine(engine, WithMask("*.*", true), t.Path("scan"), "");
+    engine.Begin(); // the root is listed: "swap" is a folder
+    std::filesystem::remove_all(t.Path("scan/swap"));
+    t.Link("scan/swap", "../elsewhere");
+    while (engine.state == ScanCheck || engine.state == ScanSearch)
+        engine.Step(nullptr, nullptr);
+    EXPECT_EQ(Listing(engine.leftFiles), Names{"swap/"});
+    EXPECT_TRUE(engine.TakeUnread().empty());
+}
+
+// Twenty folders of 200-byte names: the bottom file's path is longer than any path the system
+// can open, on both sides. It is found with its whole folder and paired, on one thread or many.
+TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
+    TempTree t;
+    std::vector<std::string> names;
+    for (int i = 0; i < 20; ++i)
+        names.push_back(std::string(200, static_cast<char>('a' + i)));
+    const std::string l = t.Path("left-" + std::string(60, 'l'));
+    const std::string r = t.Path("right-" + std::string(60, 'r'));
+    const DeepFolders left(l, names, "bottom.txt", "same", 1'600'000'000);
+    const DeepFolders right(r, names, "bottom.txt", "same", 1'600'000'000);
+    const std::string folder = left.Relative();
+    ASSERT_GT(l.size() + 1 + folder.size(), std::size_t{PATH_MAX}) << "the bottom folder has no usable path";
+    for (const unsigned threads : {1u, 4u}) {
+        CCompareEngine engine;
+        engine.SetThreads(threads);
+        RunOptions o = WithMask("*.*", true);
+        ConfigureEngine(engine, o, l, r);
+        ScanOnly(engine);
+        for (const std::vector<FileRecord>* files : {&engine.leftFiles, &engine.rightFiles}) {
+            ASSERT_EQ(files->size(), 21u) << threads;
+            const auto bottom = std::find_if(files->begin(), files->end(),
+                                             [](const FileRecord& f) { return f.name == "bottom.txt"; });
+            ASSERT_NE(bottom, files->end());
+            EXPECT_EQ(bottom->folder, folder);
+            EXPECT_EQ(bottom->size, 4u);
+            EXPECT_EQ(bottom->modified, 1'600'000'000);
+        }
+        EXPECT_TRUE(engine.TakeUnread().empty());
+
+        o.mask = "bottom.txt";
+        o.bySize = o.byDate = true;
+        ConfigureEngine(engine, o, l, r);
+        EXPECT_EQ(RunSteps(engine), (std::vector<Reported>{{'L', folder + "bottom.txt"}, {'R', folder + "bottom.txt"}}))
+            << threads;
+    }
+}
+
+// Describes each entry, in array order.
+Names InOrder(const std::vector<FileRecord>& files) {
+    Names out;
+    for (const FileRecord& f : files)
+        out.push_back(Describe(f));
+    return out;
+}
+
+// A chain deeper than the descriptors allowed, with a folder beside the chain at every level:
+// the ancestors given up for the limit are opened again, and the scan comes out as without it.
+TEST(EngineScan, DeepTreesNeedOnlyAFewDescriptors) {
+    TempTree t;
+    std::string rel;
+    for (int level = 0; level < 150; ++level) {
+        const std::string n = std::to_string(level);
+        for (const std::string& side : {"a" + n, "z" + n})
+            t.File(rel + side + "/f" + n + ".txt", "x");
+        rel += "d" + n + "/";
+    }
+    t.File(rel + "bottom.txt", "x");
+    CCompareEngine engine;
+    ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
+    ScanOnly(engine);
+    const Names unlimited = InOrder(engine.leftFiles);
+    ASSERT_EQ(unlimited.size(), 150u * 5 + 1);
+    ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
+    {
+        const DescriptorLimit limit(6);
+        ASSERT_TRUE(limit.ok);
+        ScanOnly(engine);
+    }
+    EXPECT_EQ(InOrder(engine.leftFiles), unlimited);
+    EXPECT_TRUE(engine.TakeUnread().empty());
 }
 
 TEST(EngineScan, SpecialFilesAreRecordedAsFiles) {
@@ -263,23 +359,73 @@ TEST(EngineScan, SpecialFilesAreRecordedAsFiles) {
     EXPECT_EQ(ScanLeft(t, WithMask("*.*", true), t.Root()), (Names{"pipe", "plain"}));
 }
 
-// A folder that cannot be read contributes nothing, itself excepted; the scan goes on.
-TEST(EngineScan, UnreadableFolderIsLeftOut) {
+// A folder that cannot be read contributes nothing, itself excepted, and is noted; the scan
+// goes on. Listable but not searchable (mode 644: names readable, stats fail) is unreadable
+// too, whether the mask matched something in it or only its subfolders would be entered.
+TEST(EngineScan, UnreadableFoldersAreLeftOutAndNoted) {
     TempTree t;
     t.File("open/a.txt", "x");
     t.File("locked/b.txt", "x");
     t.File("locked/sub/c.txt", "x");
+    t.File("nosearch/c.txt", "x");
+    t.File("nosearch/inner/d.txt", "x");
+    t.File("nomatch/x.bin", "x");
+    t.File("nomatch/inner/e.txt", "x");
+    t.File("xonly/f.txt", "x");
     t.File("z.txt", "x");
     t.Chmod("locked", 0);
-    const std::string listing = RunUnprivileged([&] {
-        std::string out;
-        for (const std::string& e : ScanLeft(t, WithMask("*.*", true), t.Root()))
-            out += e + ";";
+    t.Chmod("nosearch", 0644);
+    t.Chmod("nomatch", 0644);
+    t.Chmod("xonly", 0311);
+    const std::string noted = "|locked:EACCES;nomatch:EACCES;nosearch:EACCES;xonly:EACCES;";
+    struct Case {
+        const char* mask;
+        unsigned threads;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"*.*", 1, "locked/;nomatch/;nosearch/;open/;open/a.txt;xonly/;z.txt;" + noted},
+        {"*.*", 4, "locked/;nomatch/;nosearch/;open/;open/a.txt;xonly/;z.txt;" + noted},
+        {"*.txt", 1, "open/a.txt;z.txt;" + noted},
+        {"*.txt", 4, "open/a.txt;z.txt;" + noted},
+    };
+    for (const Case& c : cases) {
+        const std::string outcome = RunUnprivileged([&] {
+            CCompareEngine engine;
+            engine.SetThreads(c.threads);
+            ConfigureEngine(engine, WithMask(c.mask, true), t.Root(), t.Path("nonexistent-right"));
+            ScanOnly(engine);
+            std::string out;
+            for (const std::string& e : Listing(engine.leftFiles))
+                out += e + ";";
+            out += "|";
+            for (const UnreadEntry& u : engine.TakeUnread())
+                out += u.path.substr(t.Root().size() + 1) + (u.error == EACCES ? ":EACCES;" : ":other;");
+            return out;
+        });
+        if (outcome == "<no-unprivileged-user>")
+            GTEST_SKIP() << "no unprivileged user to run as";
+        EXPECT_EQ(outcome, c.expected) << c.mask << " on " << c.threads << " threads";
+    }
+}
+
+// A root that exists but cannot be read is noted; a missing root is an empty side, silently.
+TEST(EngineScan, UnreadableRootIsNoted) {
+    TempTree t;
+    t.File("locked/a.txt", "x");
+    t.Chmod("locked", 0);
+    const std::string outcome = RunUnprivileged([&] {
+        CCompareEngine engine;
+        ConfigureEngine(engine, WithMask("*.*", true), t.Path("locked"), t.Path("missing"));
+        engine.Begin();
+        std::string out = engine.state == Idle ? "idle" : "running";
+        for (const UnreadEntry& u : engine.TakeUnread())
+            out += ";" + u.path + (u.error == EACCES ? ":EACCES" : ":other");
         return out;
     });
-    if (listing == "<no-unprivileged-user>")
+    if (outcome == "<no-unprivileged-user>")
         GTEST_SKIP() << "no unprivileged user to run as";
-    EXPECT_EQ(listing, "locked/;open/;open/a.txt;z.txt;");
+    EXPECT_EQ(outcome, "idle;" + t.Path("locked") + ":EACCES");
 }
 
 TEST(EngineScan, EmptyOrMissingRootsGiveEmptySides) {
@@ -310,6 +456,7 @@ TEST(EngineScan, FoundCountGrowsPerEntryAndStopHoldsUntilReset) {
         t.File("l/f" + std::to_string(i), "x");
     t.File("r/g", "x");
     CCompareEngine engine;
+    engine.SetThreads(1); // one entry per Step is the one-thread scan
     ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
     engine.Begin();
     EXPECT_EQ(engine.state, ScanCheck);
@@ -343,6 +490,7 @@ TEST(EngineScan, StepsThroughBothSidesInOrder) {
     t.File("r/b", "x");
     t.File("r/c", "x");
     CCompareEngine engine;
+    engine.SetThreads(1); // the sides one after the other
     ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
     engine.Begin();
     std::vector<int> states{engine.state.load()};

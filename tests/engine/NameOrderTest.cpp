@@ -110,4 +110,39 @@ TEST(NameOrder, EightByteKeysAgreeWithCompareNames) {
     }
 }
 
+// Sorting from records spread over blocks gives exactly what sorting one array of them in the
+// same order gives: records, keys and flags.
+TEST(NameOrder, SortIntoByNameEqualsSortByName) {
+    const std::vector<std::string> parts{"a", "A", "b", "_", "\xff", "12345678", ""};
+    std::mt19937 rng(11);
+    std::vector<std::vector<FileRecord>> blocks(7);
+    std::vector<FileRecord*> sources;
+    std::vector<FileRecord> together;
+    std::vector<std::uint8_t> flags;
+    for (int i = 0; i < 2000; ++i) {
+        FileRecord f;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k)
+            f.name += parts[rng() % parts.size()];
+        f.folder = "f" + std::to_string(i) + "/";
+        together.push_back(f);
+        flags.push_back(static_cast<std::uint8_t>(rng() % 2));
+    }
+    for (std::vector<FileRecord>& block : blocks)
+        block.reserve(together.size()); // the pointers below stay valid
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        std::vector<FileRecord>& block = blocks[i % blocks.size()];
+        block.push_back(together[i]);
+        sources.push_back(&block.back());
+    }
+    std::vector<std::uint8_t> togetherFlags = flags;
+    const std::vector<std::string> keys = SortByName(together, togetherFlags);
+    std::vector<FileRecord> sorted;
+    std::vector<std::uint8_t> sortedFlags;
+    EXPECT_EQ(SortIntoByName(sources, flags, sorted, sortedFlags), keys);
+    EXPECT_EQ(sortedFlags, togetherFlags);
+    ASSERT_EQ(sorted.size(), together.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        EXPECT_EQ(sorted[i].folder + sorted[i].name, together[i].folder + together[i].name) << i;
+}
+
 } // namespace
