@@ -1,8 +1,12 @@
 #include "CompareEngine.h"
 
-#include "ContentFile.h"
+#include "ContentComparer.h"
 #include "FolderCursor.h"
+#include "GroupJudge.h"
+#include "ReaderPool.h"
 #include "Wildcard.h"
+
+#include <fcntl.h>
 
 #include <algorithm>
 
@@ -11,10 +15,12 @@ CCompareEngine::CCompareEngine() {
 }
 
 CCompareEngine::~CCompareEngine() {
+    StopReaders();
     CloseFinders();
 }
 
 void CCompareEngine::Reset() {
+    StopReaders(); // first: the readers read the arrays and the options
     matchMode = byContent = bySize = byDate = withSubfolders = false;
     mask.clear();
     checkRoot.clear();
@@ -37,13 +43,6 @@ void CCompareEngine::Reset() {
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;
     leftGroup = rightGroup = -1;
-    groupVerdicts.clear();
-    groupVerdicts.shrink_to_fit();
-    leftPath.clear();
-    rightPath.clear();
-    leftBlock.reset();
-    rightBlock.reset();
-    blockCapacity = 0;
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
@@ -145,6 +144,15 @@ std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
                             [](const UnreadEntry& a, const UnreadEntry& b) { return a.path == b.path; }),
                 taken.end());
     return taken;
+}
+
+bool CCompareEngine::CompareContent(const std::string& leftPath, const std::string& rightPath,
+                                    bool& unreadable) {
+    CContentComparer comparer(ignoreList, maxIgnoreLength, blockSize, StopCheck{&state, nullptr});
+    const ContentVerdict v = comparer.Compare(FileLocation{AT_FDCWD, leftPath.c_str(), false},
+                                              FileLocation{AT_FDCWD, rightPath.c_str(), false});
+    unreadable = v.kind == ContentVerdict::Unreadable;
+    return v.kind == ContentVerdict::Equal;
 }
 
 void CCompareEngine::SetBlockSize(std::size_t bytes) {

@@ -302,15 +302,18 @@ TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
         SetTime(fifo, kTime);
     }
     const CliOutcome got = Run({"--print0", "--mask", "*", "{B}/odd/L", "{B}/odd/R"});
-    EXPECT_EQ(got.status, 1);
-    // Sorted by unsigned bytes; a FIFO cannot be read, so it passes the content criterion.
+    // Sorted by unsigned bytes; a FIFO cannot be read, so it fails the content criterion, is
+    // named on stderr, and the exit status says that the answer is not complete.
     std::string expected;
     for (const std::string name :
-         {" leading space", "fifo", "new\nline", "quote\"'", "tab\tname", "\xff\xfe latin-1"}) {
+         {" leading space", "new\nline", "quote\"'", "tab\tname", "\xff\xfe latin-1"}) {
         for (const char* side : {"L", "R"})
             expected += std::string(side) + "\t" + (odd / side).string() + "/" + name + '\0';
     }
     EXPECT_EQ(got.out, expected);
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, "pairview-cli: cannot read " + (odd / "L" / "fifo").string() + ": not a regular file\n"
+                       "pairview-cli: cannot read " + (odd / "R" / "fifo").string() + ": not a regular file\n");
 }
 
 /// A tree with enough results to fill a small pipe many times over.

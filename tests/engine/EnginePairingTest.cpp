@@ -101,9 +101,12 @@ const Scenario kScenarios[] = {
     {"empty left side",
      [](const TempTree& t) { t.Folder("l"); t.File("r/b", "1"); t.File("r/A", "1"); t.File("r/sub/c", "1"); },
      kAll, "*.*", {}, {{'R', "A"}, {'R', "b"}, {'R', "sub/c"}, {'R', "sub/"}}},
-    {"special files cannot be read: the pair passes the content criterion",
+    {"special files cannot be read: the pair fails the content criterion",
      [](const TempTree& t) { t.Fifo("l/p"); t.Fifo("r/p"); t.File("l/m", "1", kT1); t.Fifo("r/m"); },
-     {true, false, false}, "*.*", {{'L', "m"}, {'R', "m"}, {'L', "p"}, {'R', "p"}}, {}},
+     {true, false, false}, "*.*", {}, {{'L', "m"}, {'R', "m"}, {'L', "p"}, {'R', "p"}}},
+    {"special files pass when content is not asked",
+     [](const TempTree& t) { t.Fifo("l/p"); t.Fifo("r/p"); },
+     {false, false, true}, "*.*", {{'L', "p"}, {'R', "p"}}, {}},
 };
 
 std::string NameOf(const std::string& entry) {

@@ -1,0 +1,336 @@
+#include "GroupJudge.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// Beyond this many pairs (16 MiB of verdicts), the pairs of a group are compared again where
+// the right pass meets them instead of being remembered from the left pass.
+constexpr std::size_t kMaxMemo = std::size_t{1} << 24;
+
+} // namespace
+
+/// A file of a name group on its way through the digests.
+struct CGroupJudge::Member {
+    int side = 0;
+    std::int32_t index = 0;
+    std::uint64_t size = 0;
+    std::int64_t time = 0;  // the date when it is a criterion, else 0
+    bool readable = true;
+    bool whole = false;     // the prefix digest covers the whole file
+    Sha256 prefix{};
+    Sha256 full{};
+};
+
+CGroupJudge::CGroupJudge(const PairingInputs& inputs)
+    : in(inputs), folders(*inputs.roots[0], *inputs.roots[1]),
+      comparer(*inputs.ignoreList, inputs.maxIgnoreLength, inputs.blockSize, inputs.stop),
+      digest(inputs.blockSize, inputs.stop) {}
+
+CGroupJudge::~CGroupJudge() = default;
+
+bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) {
+    std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
+    std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
+    JudgeFolders(g, leftFound, rightFound);
+    leftFiles.clear();
+    rightFiles.clear();
+    for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
+        if ((*in.files[0])[i].isFolder == 0)
+            leftFiles.push_back(i);
+    }
+    for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
+        if ((*in.files[1])[j].isFolder == 0)
+            rightFiles.push_back(j);
+    }
+    if (leftFiles.empty() || rightFiles.empty())
+        return !in.stop.Now();
+    SetAsideSpecialFiles();
+    if (leftFiles.empty() || rightFiles.empty())
+        return !in.stop.Now();
+    const bool done = in.ignoreList->empty() ? JudgeByDigests(g, leftFound, rightFound)
+                                             : JudgeByPairs(g, leftFound, rightFound);
+    return done && !in.stop.Now();
+}
+
+bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {
+    const std::vector<std::uint8_t>& regular = *in.regular[side];
+    return regular.size() == in.files[side]->size() && regular[index] == 0;
+}
+
+// What the scan found not to be a regular file cannot be read and never passes; it is noted
+// when some file of the other side passes the other criteria with it, whatever the sizes say
+// (a FIFO's size tells nothing of what it would give).
+void CGroupJudge::SetAsideSpecialFiles() {
+    const auto hasCandidate = [&](int side, std::int32_t index) {
+        for (const std::int32_t other : side == 0 ? rightFiles : leftFiles) {
+            if (side == 0 ? CheapPass(index, other) : CheapPass(other, index))
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::int32_t> special[2];
+    for (int side = 0; side < 2; ++side) {
+        for (const std::int32_t index : side == 0 ? leftFiles : rightFiles) {
+            if (IsKnownSpecial(side, index) && hasCandidate(side, index))
+                special[side].push_back(index);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        std::vector<std::int32_t>& files = side == 0 ? leftFiles : rightFiles;
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [&](std::int32_t index) { return IsKnownSpecial(side, index); }),
+                    files.end());
+        for (const std::int32_t index : special[side])
+            Note(side, index, kUnreadNotRegularFile);
+    }
+}
+
+bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
+    const FileRecord& l = (*in.files[0])[left];
+    const FileRecord& r = (*in.files[1])[right];
+    return (l.isFolder != 0) == (r.isFolder != 0) && (!in.bySize || l.size == r.size)
+        && (!in.byDate || l.modified == r.modified);
+}
+
+// Folders pass on size and date alone; their content is never read.
+void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const {
+    for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
+        if ((*in.files[0])[i].isFolder == 0)
+            continue;
+        for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
+            if ((*in.files[1])[j].isFolder != 0 && CheapPass(i, j)) {
+                leftFound[i - g.left] = 1;
+                rightFound[j - g.right] = 1;
+            }
+        }
+    }
+}
+
+void CGroupJudge::Note(int side, std::int32_t index, int error) {
+    const FileRecord& f = (*in.files[side])[index];
+    in.noteUnread(*in.roots[side] + f.folder + f.name, error);
+}
+
+// Opens the entry's folder (through the cache) and says whether the file may be opened at all:
+// what the scan found not to be a regular file is never opened.
+bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
+    const FileRecord& f = (*in.files[side])[index];
+    const bool known = in.regular[side]->size() == in.files[side]->size();
+    if (IsKnownSpecial(side, index)) {
+        Note(side, index, kUnreadNotRegularFile);
+        return false;
+    }
+    int error = 0;
+    const int fd = folders.Open(side, f.folder, error);
+    if (fd < 0) {
+        Note(side, index, error);
+        return false;
+    }
+    at = FileLocation{fd, f.name.c_str(), known};
+    return true;
+}
+
+int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
+    FileLocation l{};
+    FileLocation r{};
+    const bool leftFound = Locate(0, left, l);
+    const bool rightFound = Locate(1, right, r);
+    if (!leftFound || !rightFound)
+        return 0;
+    const ContentVerdict v = comparer.Compare(l, r);
+    switch (v.kind) {
+    case ContentVerdict::Equal:
+        return 1;
+    case ContentVerdict::Different:
+        return 0;
+    case ContentVerdict::Stopped:
+        return -1;
+    case ContentVerdict::Unreadable:
+        break;
+    }
+    if (v.leftError != 0)
+        Note(0, left, v.leftError);
+    if (v.rightError != 0)
+        Note(1, right, v.rightError);
+    return 0;
+}
+
+// With an ignore list, content equality is not transitive: every pair that passes the other
+// criteria is compared, each search stopping at its first equal pair, as pairing does.
+bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) {
+    const std::size_t columns = rightFiles.size();
+    const bool remember = leftFiles.size() * columns <= kMaxMemo;
+    memo.assign(remember ? leftFiles.size() * columns : 0, -1);
+    const auto verdict = [&](std::size_t a, std::size_t b) {
+        if (remember && memo[a * columns + b] >= 0)
+            return static_cast<int>(memo[a * columns + b]);
+        const int v = ComparePair(leftFiles[a], rightFiles[b]);
+        if (remember && v >= 0)
+            memo[a * columns + b] = static_cast<std::int8_t>(v);
+        return v;
+    };
+    for (std::size_t a = 0; a < leftFiles.size(); ++a) {
+        for (std::size_t b = 0; b < columns; ++b) {
+            if (!CheapPass(leftFiles[a], rightFiles[b]))
+                continue;
+            const int v = verdict(a, b);
+            if (v < 0)
+                return false;
+            if (v == 1) {
+                leftFound[leftFiles[a] - g.left] = 1;
+                break;
+            }
+        }
+    }
+    for (std::size_t b = 0; b < columns; ++b) {
+        for (std::size_t a = 0; a < leftFiles.size(); ++a) {
+            if (!CheapPass(leftFiles[a], rightFiles[b]))
+                continue;
+            const int v = verdict(a, b);
+            if (v < 0)
+                return false;
+            if (v == 1) {
+                rightFound[rightFiles[b] - g.right] = 1;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// Hashes members [from, to): their first block, or (`whole`) all of each file. Files that
+// cannot be read are noted and drop out. False on a stop.
+bool CGroupJudge::HashMembers(std::vector<Member>& members, std::size_t from, std::size_t to, bool whole) {
+    for (std::size_t k = from; k < to; ++k) {
+        Member& m = members[k];
+        if (!m.readable || (whole && m.whole))
+            continue;
+        FileLocation at{};
+        if (!Locate(m.side, m.index, at)) {
+            m.readable = false;
+            continue;
+        }
+        const DigestResult d = whole ? digest.HashWhole(at) : digest.HashPrefix(at);
+        if (d.kind == DigestResult::Stopped)
+            return false;
+        if (d.kind == DigestResult::Unreadable) {
+            Note(m.side, m.index, d.error);
+            m.readable = false;
+            continue;
+        }
+        if (whole) {
+            m.full = d.digest;
+        } else {
+            m.prefix = d.digest;
+            m.whole = d.whole;
+            if (d.whole)
+                m.full = d.digest;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Calls `run(from, to)` for every run of members equal under `same` that holds both sides.
+template <typename Same, typename Run>
+bool ForEachTwoSidedRun(std::size_t from, std::size_t to, Same same, Run run,
+                        const std::vector<int>& sides) {
+    for (std::size_t begin = from; begin < to;) {
+        std::size_t end = begin + 1;
+        while (end < to && same(begin, end))
+            ++end;
+        bool left = false;
+        bool right = false;
+        for (std::size_t k = begin; k < end; ++k)
+            (sides[k] == 0 ? left : right) = true;
+        if (left && right && !run(begin, end))
+            return false;
+        begin = end;
+    }
+    return true;
+}
+
+} // namespace
+
+// With no ignore list, equal content is equal bytes (and so equal size): an equivalence, so
+// that each file needs one digest instead of a comparison with every candidate.
+bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) {
+    std::vector<Member> members;
+    members.reserve(leftFiles.size() + rightFiles.size());
+    for (int side = 0; side < 2; ++side) {
+        for (const std::int32_t index : side == 0 ? leftFiles : rightFiles) {
+            const FileRecord& f = (*in.files[side])[index];
+            Member m;
+            m.side = side;
+            m.index = index;
+            m.size = f.size;
+            m.time = in.byDate ? static_cast<std::int64_t>(f.modified) : 0;
+            members.push_back(m);
+        }
+    }
+    const auto byKey = [](const Member& a, const Member& b) {
+        return std::tie(a.size, a.time, a.side, a.index) < std::tie(b.size, b.time, b.side, b.index);
+    };
+    std::sort(members.begin(), members.end(), byKey);
+    std::vector<int> sides;
+    const auto refreshSides = [&] {
+        sides.resize(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k)
+            sides[k] = members[k].side;
+    };
+    refreshSides();
+    const auto mark = [&](const Member& m) {
+        if (m.side == 0)
+            leftFound[m.index - g.left] = 1;
+        else
+            rightFound[m.index - g.right] = 1;
+    };
+    const auto sameKey = [&](std::size_t a, std::size_t b) {
+        return members[a].size == members[b].size && members[a].time == members[b].time;
+    };
+    // Each bucket of candidates: files of one size (and date) present on both sides.
+    const auto judgeBucket = [&](std::size_t from, std::size_t to) {
+        if (to - from == 2) {
+            const int v = ComparePair(members[from].index, members[from + 1].index);
+            if (v < 0)
+                return false;
+            if (v == 1) {
+                mark(members[from]);
+                mark(members[from + 1]);
+            }
+            return true;
+        }
+        if (!HashMembers(members, from, to, false))
+            return false;
+        const auto prefixOrder = [](const Member& a, const Member& b) {
+            return std::tie(a.readable, a.prefix, a.side, a.index) > std::tie(b.readable, b.prefix, b.side, b.index);
+        };
+        std::sort(members.begin() + static_cast<std::ptrdiff_t>(from), members.begin() + static_cast<std::ptrdiff_t>(to),
+                  prefixOrder);
+        refreshSides();
+        const auto samePrefix = [&](std::size_t a, std::size_t b) {
+            return members[a].readable && members[b].readable && members[a].prefix == members[b].prefix;
+        };
+        return ForEachTwoSidedRun(from, to, samePrefix, [&](std::size_t pFrom, std::size_t pTo) {
+            if (!HashMembers(members, pFrom, pTo, true))
+                return false;
+            std::sort(members.begin() + static_cast<std::ptrdiff_t>(pFrom), members.begin() + static_cast<std::ptrdiff_t>(pTo),
+                      [](const Member& a, const Member& b) {
+                          return std::tie(a.readable, a.full, a.side) > std::tie(b.readable, b.full, b.side);
+                      });
+            refreshSides();
+            const auto sameFull = [&](std::size_t a, std::size_t b) {
+                return members[a].readable && members[b].readable && members[a].full == members[b].full;
+            };
+            return ForEachTwoSidedRun(pFrom, pTo, sameFull, [&](std::size_t fFrom, std::size_t fTo) {
+                for (std::size_t k = fFrom; k < fTo; ++k)
+                    mark(members[k]);
+                return true;
+            }, sides);
+        }, sides);
+    };
+    return ForEachTwoSidedRun(0, members.size(), sameKey, judgeBucket, sides);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "GroupJudge.h"
+#include "RunOutcome.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+/// The reader threads of one pairing: they judge the name groups ahead of the pairing
+/// position (GroupJudge.h) while the worker hands out results in name order. The worker stays
+/// the only place results come from; the pool only fills in, per entry, whether it is found.
+///
+/// Order of work: the groups are taken in windows of about kWindowFiles files in name order;
+/// within a window they are taken in the order of the disk (by the inode of their first file,
+/// which on the usual file systems follows where the data lies), so that reads do not jump
+/// across the whole tree.
+///
+/// Stops and failures: every reader looks at the run's stop request between blocks and between
+/// files; the destructor cancels what is left and joins every thread. A reader that runs out of
+/// memory (or meets any other exception) fails the pool: WaitForGroup then throws, so that the
+/// run fails instead of presenting partial results.
+class CReaderPool {
+public:
+    /// Files per window of disk-ordered work.
+    static constexpr std::size_t kWindowFiles = 4096;
+
+    /// Starts `threads` (at least 1) readers over `groups` (ascending in name order). What
+    /// `inputs` points at must outlive the pool.
+    CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, unsigned threads);
+    /// Cancels the work left and joins the readers.
+    ~CReaderPool();
+    CReaderPool(const CReaderPool&) = delete;
+    CReaderPool& operator=(const CReaderPool&) = delete;
+
+    /// The groups, in name order.
+    const std::vector<NameGroup>& Groups() const noexcept { return groups; }
+    /// Worker thread: waits until group `index` is judged. False when a stop was requested
+    /// first. Throws std::bad_alloc (or std::runtime_error) when a reader has failed.
+    bool WaitForGroup(std::size_t index);
+    /// After WaitForGroup(k) returned true: whether entry `entry` of side 0 or 1, inside group
+    /// k, has a counterpart that passes.
+    bool Found(int side, std::int32_t entry) const noexcept { return found[side][static_cast<std::size_t>(entry)] != 0; }
+
+    /// For tests: the next group a reader takes throws std::bad_alloc, as an allocation would
+    /// when memory runs out.
+    static void FailNextGroupForTests() noexcept;
+
+private:
+    enum : std::uint8_t { kPending = 0, kDone = 1, kAbandoned = 2 };
+    void Read();
+    std::vector<std::uint32_t> DiskOrder() const;
+    void Finish(std::size_t index, std::uint8_t status);
+    void Fail(RunFailure failure, std::string detail);
+
+    PairingInputs in; // the run's, with the pool's cancel flag added to its stop check
+    std::vector<NameGroup> groups;
+    std::vector<std::uint8_t> found[2];              // per entry of each side
+    std::unique_ptr<std::atomic<std::uint8_t>[]> status; // per group
+    std::vector<std::uint32_t> order;                // groups in the order readers take them
+    std::atomic<std::size_t> next{0};                // next position in `order`
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> failed{false};
+    std::atomic<std::size_t> awaited{SIZE_MAX};      // the group the worker waits for
+    std::mutex lock;                                 // guards the wait and the failure
+    std::condition_variable wake;
+    RunFailure failure = RunFailure::None;
+    std::string failureDetail;
+    std::vector<std::thread> readers;
+};
