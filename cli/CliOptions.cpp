@@ -2,6 +2,7 @@
 
 #include "panel/IgnoreDecoder.h"
 
+#include <charconv>
 #include <optional>
 
 #ifndef PAIRVIEW_VERSION
@@ -41,7 +42,7 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
 }
 
 bool TakesValue(std::string_view name) {
-    return name == "--by" || name == "--mask" || name == "--ignore";
+    return name == "--by" || name == "--mask" || name == "--ignore" || name == "--threads";
 }
 
 bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
@@ -52,6 +53,8 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
         out.mask = std::string(value);
         return true;
     }
+    if (name == "--threads")
+        return ParseThreads(value, out, error);
     return AddIgnoreValue(value, out, error);
 }
 
@@ -112,6 +115,19 @@ bool ParseCriteria(std::string_view list, CliOptions& out, std::string& error) {
             return true;
         start = comma + 1;
     }
+}
+
+bool ParseThreads(std::string_view value, CliOptions& out, std::string& error) {
+    unsigned count = 0;
+    const char* end = value.data() + value.size();
+    const auto [at, ec] = std::from_chars(value.data(), end, count);
+    if (value.empty() || ec != std::errc() || at != end || count < 1 || count > kMaxCliThreads) {
+        error = "--threads: '" + std::string(value) + "' is not a number from 1 to " +
+                std::to_string(kMaxCliThreads);
+        return false;
+    }
+    out.threads = count;
+    return true;
 }
 
 bool AddIgnoreValue(std::string_view encoded, CliOptions& out, std::string& error) {
@@ -188,6 +204,8 @@ Options:
                       file: %% is '%', %0D is the byte 0D, any other byte is
                       itself (abc, %0D%0A, 100%%); 1 to 256 bytes; repeatable,
                       tried longest first
+  --threads N         read contents with N threads (default: one per core, at
+                      most 16; one when a folder lies on a rotational disk)
   --print0            end each record with NUL instead of a line feed
   -h, --help          show this help and exit
   --version           show the version and exit
@@ -205,7 +223,8 @@ Exit status:
   0    nothing was reported
   1    at least one entry was reported
   2    usage error, bad --ignore value, a folder that does not exist or is
-       not a folder, or an output write error
+       not a folder, an output write error, a file or folder that could not
+       be read (each named on stderr), or a failed run
   130  stopped by Ctrl+C (SIGINT)
 )";
 }

@@ -26,6 +26,7 @@ int CCliRun::Run() {
     m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize, m_options.byDate,
                        m_options.withSubfolders, m_options.mask, m_options.checkRoot,
                        m_options.searchRoot, m_options.ignoreList);
+    m_engine.SetThreads(m_options.threads);
     std::thread worker;
     try {
         worker = std::thread([this] { CompareThreadProc(&m_engine, &m_queue); });

@@ -7,6 +7,7 @@
 #include "ResultEvent.h"
 #include "ResultPoster.h"
 #include "engine/CompareWorker.h"
+#include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "lists/FileTypeCache.h"
 #include "panel/PXDialogBar.h"
@@ -183,6 +184,7 @@ void CPXMainFrame::StartWorker(bool matchMode)
                        options->IsByDateChecked(), folders->IsSubfoldersChecked(),
                        TextToPath(folders->GetMaskText()), m_strCheckFolder, m_strSearchFolder,
                        ignore);
+    m_engine.SetThreads(static_cast<unsigned>(std::max(0, GetProfileInt("Compare", "Threads", 0)))); // 0: the engine's choice
     m_bWorkerDone = false;
     m_pCompareThread = std::make_unique<std::thread>([this] {
         CompareThreadProc(&m_engine, m_pPoster.get());

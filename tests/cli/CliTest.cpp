@@ -177,6 +177,11 @@ const RunCase kRunCases[] = {
     {"empty mask means every name", {"--mask", "", "{L}", "{R}"}, kMatchAll},
     {"roots typed with trailing and doubled slashes", {"{L}/", "{B}//R//"}, kMatchAll},
     {"roots after --", {"--differ", "--", "{L}", "{R}"}, kDifferAll},
+    {"one reader thread", {"--threads", "1", "--differ", "{L}", "{R}"}, kDifferAll},
+    {"many reader threads", {"--threads=16", "{L}", "{R}"}, kMatchAll},
+    {"many reader threads, ignore list",
+     {"--threads", "7", "--differ", "--by", "content", "--ignore", "%0D", "{L}", "{R}"},
+     {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L e.txt", "R other", "R r.txt"}},
 };
 
 class CliRunTest : public CliTest, public ::testing::WithParamInterface<RunCase> {};
@@ -230,6 +235,9 @@ const ErrorCase kErrorCases[] = {
     {"over-long --ignore",
      {"--ignore", std::string(kMaxIgnoreSequenceLength - 1, 'q') + "%%%41", "{L}", "{R}"},
      "257 bytes, more than 256"},
+    {"no reader threads", {"--threads", "0", "{L}", "{R}"}, "--threads: '0' is not a number from 1 to 256"},
+    {"too many reader threads", {"--threads=257", "{L}", "{R}"}, "'257' is not a number"},
+    {"reader threads not a number", {"--threads", "4x", "{L}", "{R}"}, "'4x' is not a number"},
     {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
     {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing/\""},
     {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\""},
