@@ -1,13 +1,62 @@
 #include "FolderHandles.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 // O_PATH: the descriptor only anchors openat; the folder itself is never read through it.
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+std::atomic<bool> noOpenat2{false};
+
+// Opens the folders `path` (no leading or trailing '/') below `at`, refusing a link in any
+// component: one call for the whole path with openat2, else one openat per component.
+int OpenBelow(int at, const std::string& path) {
+    if (!noOpenat2.load(std::memory_order_relaxed)) {
+        open_how how {};
+        how.flags = kFolderFlags;
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const long fd = syscall(SYS_openat2, at, path.c_str(), &how, sizeof how);
+        if (fd >= 0 || (errno != ENOSYS && errno != EPERM))
+            return static_cast<int>(fd);
+        noOpenat2.store(true, std::memory_order_relaxed); // an old kernel or a sandbox
+    }
+    int fd = at;
+    for (std::size_t done = 0; done <= path.size();) {
+        std::size_t slash = path.find('/', done);
+        if (slash == std::string::npos)
+            slash = path.size();
+        const std::string component = path.substr(done, slash - done);
+        const int next = openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
+        const int openError = errno;
+        if (fd != at)
+            close(fd);
+        if (next < 0) {
+            errno = openError;
+            return -1;
+        }
+        fd = next;
+        done = slash + 1;
+    }
+    return fd;
+}
+
+// The end of the next piece of `relative` from `from` that one call can take: whole folders,
+// shorter than PATH_MAX.
+std::size_t PieceEnd(const std::string& relative, std::size_t from) {
+    const std::size_t last = relative.size() - 1; // the final '/'
+    if (last - from < PATH_MAX)
+        return last;
+    const std::size_t cut = relative.rfind('/', from + PATH_MAX - 1);
+    return cut > from ? cut : relative.find('/', from); // a single name over PATH_MAX fails anyway
+}
 
 } // namespace
 
@@ -62,12 +111,11 @@ int CFolderHandles::Open(int side, const std::string& relative, int& error) {
         at = cached->fd;
         done = cached->relative.size();
     }
-    // One openat per remaining component; the intermediate descriptors are closed again.
+    // The rest in as few calls as paths allow; the intermediate descriptors are closed again.
     int fd = at;
     while (done < relative.size()) {
-        const std::size_t slash = relative.find('/', done);
-        const std::string component = relative.substr(done, slash - done);
-        const int next = openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
+        const std::size_t end = PieceEnd(relative, done);
+        const int next = OpenBelow(fd, relative.substr(done, end - done));
         const int openError = errno;
         if (fd != at)
             close(fd);
@@ -76,7 +124,7 @@ int CFolderHandles::Open(int side, const std::string& relative, int& error) {
             return -1;
         }
         fd = next;
-        done = slash + 1;
+        done = end + 1;
     }
     return Keep(side, relative, fd);
 }

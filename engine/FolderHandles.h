@@ -6,10 +6,11 @@
 #include <vector>
 
 /// A small cache of open folder descriptors for one thread of content comparison. A folder
-/// below a root is opened component by component with openat, starting from the deepest
-/// folder of the same root still in the cache (or the root itself), so no full path is ever
-/// walked by the kernel and any depth the file system allows works. Folders below a root are
-/// opened with O_NOFOLLOW: a folder replaced by a link since the scan is not followed.
+/// below a root is opened relative to the deepest folder of the same root still in the cache
+/// (or the root itself), in pieces shorter than PATH_MAX (one openat2 call for the usual
+/// depth; component by component with openat where openat2 is missing), so no full path is
+/// ever walked and any depth the file system allows works. No link is followed below a root:
+/// a folder replaced by a link since the scan is refused.
 ///
 /// The cache is bounded (kCapacity folders plus the two roots), so that a pool of readers
 /// stays well below the default limit of 1024 descriptors; the least recently used folder is
