@@ -1,6 +1,9 @@
 #include "GroupJudge.h"
 
 #include <algorithm>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -52,6 +55,24 @@ bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_
     const bool done = in.ignoreList->empty() ? JudgeByDigests(g, leftFound, rightFound)
                                              : JudgeByPairs(g, leftFound, rightFound);
     return done && !in.stop.Now();
+}
+
+// One statx relative to the root, asking for nothing but the inode: the scan has just stat'ed
+// the file, so this costs no disk access. A path too long for one call simply gets no key.
+std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
+    for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
+        const FileRecord& f = (*in.files[0])[i];
+        if (f.isFolder != 0)
+            continue;
+        int error = 0;
+        const int root = folders.Open(0, std::string(), error);
+        keyPath.assign(f.folder).append(f.name);
+        struct statx sx {};
+        if (root < 0 || keyPath.size() >= PATH_MAX || statx(root, keyPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &sx) != 0)
+            return 0;
+        return sx.stx_ino;
+    }
+    return 0;
 }
 
 bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {

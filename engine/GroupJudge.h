@@ -60,6 +60,9 @@ public:
     /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 1 or 0. False
     /// when a stop came first (the verdicts are then incomplete and mean nothing).
     bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound);
+    /// Where the group lies on the disk, for ordering reads: the inode number of its first
+    /// left file (0 when there is none or it cannot be stat'ed).
+    std::uint64_t DiskKey(const NameGroup& group);
 
 private:
     struct Member;
@@ -81,4 +84,5 @@ private:
     std::vector<std::int32_t> leftFiles;  // scratch: file members of the group, per side
     std::vector<std::int32_t> rightFiles;
     std::vector<std::int8_t> memo;        // pair verdicts of the group, ignore-list runs
+    std::string keyPath;                  // scratch path of DiskKey
 };

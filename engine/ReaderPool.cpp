@@ -1,5 +1,6 @@
 #include "ReaderPool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
@@ -27,7 +28,7 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     status = std::make_unique<std::atomic<std::uint8_t>[]>(groups.size());
     for (std::size_t k = 0; k < groups.size(); ++k)
         status[k].store(kPending, std::memory_order_relaxed);
-    order = DiskOrder();
+    PlanWindows();
     const unsigned count = std::max(1u, threads);
     readers.reserve(count);
     try {
@@ -47,14 +48,74 @@ CReaderPool::~CReaderPool() {
         r.join();
 }
 
-std::vector<std::uint32_t> CReaderPool::DiskOrder() const {
-    std::vector<std::uint32_t> o(groups.size());
-    std::iota(o.begin(), o.end(), 0u);
-    return o;
+// Windows of about kWindowFiles files; the tasks list the inode lookups of window w + 1
+// before the groups of window w, so that a window's disk order is known by the time its
+// groups are taken.
+void CReaderPool::PlanWindows() {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t k = 0, files = 0, first = 0; k < groups.size(); ++k) {
+        const NameGroup& g = groups[k];
+        files += static_cast<std::size_t>(g.leftEnd - g.left + g.rightEnd - g.right);
+        if (files >= kWindowFiles || k + 1 == groups.size()) {
+            spans.emplace_back(first, k + 1);
+            first = k + 1;
+            files = 0;
+        }
+    }
+    windowCount = spans.size();
+    windows = std::make_unique<Window[]>(windowCount);
+    for (std::size_t w = 0; w < windowCount; ++w) {
+        Window& win = windows[w];
+        win.first = spans[w].first;
+        win.end = spans[w].second;
+        win.chunks = (win.end - win.first + kChunkGroups - 1) / kChunkGroups;
+        win.keys.assign(win.end - win.first, 0);
+    }
+    const auto addLookups = [&](std::size_t w) {
+        for (std::size_t c = 0; c < windows[w].chunks; ++c)
+            tasks.push_back(Task{true, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(c)});
+    };
+    const auto addGroups = [&](std::size_t w) {
+        for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
+            tasks.push_back(Task{false, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
+    };
+    tasks.reserve(groups.size() + groups.size() / kChunkGroups + 2 * windowCount);
+    for (std::size_t w = 0; w < windowCount; ++w) {
+        addLookups(w);
+        if (w > 0)
+            addGroups(w - 1);
+    }
+    if (windowCount > 0)
+        addGroups(windowCount - 1);
 }
 
-// One reader: takes the next group in `order` until none is left, the run stops or the pool
-// fails. Each reader has its own judge (blocks, digest context, folder descriptors).
+// Looks up the inodes of one chunk of a window; the last chunk done sorts the window.
+void CReaderPool::LookUp(CGroupJudge& judge, Window& w, std::size_t chunk) {
+    const std::size_t from = w.first + chunk * kChunkGroups;
+    const std::size_t to = std::min(w.end, from + kChunkGroups);
+    for (std::size_t k = from; k < to && !in.stop.Now(); ++k)
+        w.keys[k - w.first] = judge.DiskKey(groups[k]);
+    if (w.chunksDone.fetch_add(1, std::memory_order_acq_rel) + 1 != w.chunks)
+        return;
+    std::vector<std::uint32_t> order(w.end - w.first);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&w](std::uint32_t a, std::uint32_t b) { return w.keys[a] < w.keys[b]; });
+    w.order = std::move(order);
+    w.ready.store(true, std::memory_order_release);
+    w.ready.notify_all();
+}
+
+// Readers waiting for a window's order must not wait for a reader that has failed.
+void CReaderPool::ReleaseWindows() noexcept {
+    for (std::size_t w = 0; w < windowCount; ++w) {
+        windows[w].ready.store(true, std::memory_order_release);
+        windows[w].ready.notify_all();
+    }
+}
+
+// One reader: takes the next task until none is left, the run stops or the pool fails. Each
+// reader has its own judge (blocks, digest context, folder descriptors).
 void CReaderPool::Read() {
     try {
         CGroupJudge judge(in);
@@ -62,9 +123,18 @@ void CReaderPool::Read() {
             if (in.stop.Now() || failed.load(std::memory_order_acquire))
                 return;
             const std::size_t at = next.fetch_add(1, std::memory_order_relaxed);
-            if (at >= order.size())
+            if (at >= tasks.size())
                 return;
-            const std::size_t k = order[at];
+            const Task task = tasks[at];
+            Window& w = windows[task.window];
+            if (task.lookup) {
+                LookUp(judge, w, task.item);
+                continue;
+            }
+            w.ready.wait(false, std::memory_order_acquire);
+            if (failed.load(std::memory_order_acquire))
+                return;
+            const std::size_t k = w.first + w.order[task.item];
             if (failNextGroup.exchange(false))
                 throw std::bad_alloc();
             const NameGroup& g = groups[k];
@@ -101,6 +171,7 @@ void CReaderPool::Fail(RunFailure why, std::string detail) {
         }
         failed.store(true, std::memory_order_release);
     }
+    ReleaseWindows();
     wake.notify_all();
 }
 

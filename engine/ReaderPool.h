@@ -20,7 +20,8 @@
 /// Order of work: the groups are taken in windows of about kWindowFiles files in name order;
 /// within a window they are taken in the order of the disk (by the inode of their first file,
 /// which on the usual file systems follows where the data lies), so that reads do not jump
-/// across the whole tree.
+/// across the whole tree. The inodes of a window are looked up by the readers in chunks, while
+/// the window before it is read.
 ///
 /// Stops and failures: every reader looks at the run's stop request between blocks and between
 /// files; the destructor cancels what is left and joins every thread. A reader that runs out of
@@ -30,6 +31,8 @@ class CReaderPool {
 public:
     /// Files per window of disk-ordered work.
     static constexpr std::size_t kWindowFiles = 4096;
+    /// Groups whose inodes one task looks up.
+    static constexpr std::size_t kChunkGroups = 256;
 
     /// Starts `threads` (at least 1) readers over `groups` (ascending in name order). What
     /// `inputs` points at must outlive the pool.
@@ -54,17 +57,38 @@ public:
 
 private:
     enum : std::uint8_t { kPending = 0, kDone = 1, kAbandoned = 2 };
+    /// A run of groups in name order, judged in disk order.
+    struct Window {
+        std::size_t first = 0;              // first group
+        std::size_t end = 0;                // one past the last group
+        std::size_t chunks = 0;             // inode lookup tasks
+        std::atomic<std::size_t> chunksDone{0};
+        std::vector<std::uint64_t> keys;    // inode of each group's first file, 0 when unknown
+        std::vector<std::uint32_t> order;   // the window's groups in disk order, once ready
+        std::atomic<bool> ready{false};
+    };
+    /// One unit of a reader's work: look up the inodes of a chunk of a window, or judge the
+    /// group at a rank of a window's disk order.
+    struct Task {
+        bool lookup;
+        std::uint32_t window;
+        std::uint32_t item; // chunk, or rank in the window's order
+    };
+    void PlanWindows();
     void Read();
-    std::vector<std::uint32_t> DiskOrder() const;
+    void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
     void Finish(std::size_t index, std::uint8_t status);
     void Fail(RunFailure failure, std::string detail);
+    void ReleaseWindows() noexcept;
 
     PairingInputs in; // the run's, with the pool's cancel flag added to its stop check
     std::vector<NameGroup> groups;
     std::vector<std::uint8_t> found[2];              // per entry of each side
     std::unique_ptr<std::atomic<std::uint8_t>[]> status; // per group
-    std::vector<std::uint32_t> order;                // groups in the order readers take them
-    std::atomic<std::size_t> next{0};                // next position in `order`
+    std::unique_ptr<Window[]> windows;
+    std::size_t windowCount = 0;
+    std::vector<Task> tasks;                         // in the order readers take them
+    std::atomic<std::size_t> next{0};                // next position in `tasks`
     std::atomic<bool> cancel{false};
     std::atomic<bool> failed{false};
     std::atomic<std::size_t> awaited{SIZE_MAX};      // the group the worker waits for
