@@ -33,9 +33,12 @@ enum EngineState : int {
 /// Threads: Reset and Configure run on the user interface thread while no worker exists;
 /// Begin, Step and the final Reset run on the worker thread. While a worker runs, the user
 /// interface thread only reads `state`, calls RequestStop / WaitUntilNotStopping and
-/// GetFoundCount. No locks are taken: `state` and the found counts are atomic, and every state
-/// change the engine makes of its own accord is a compare-and-set that leaves StopRequested in
-/// place. Only Reset leaves StopRequested.
+/// GetFoundCount. No locks are taken there: `state` and the found counts are atomic, and every
+/// state change the engine makes of its own accord is a compare-and-set that leaves
+/// StopRequested in place. Only Reset leaves StopRequested. During pairing, the engine's own
+/// reader threads (SetThreads) read the sorted arrays and the options, which nothing changes
+/// then, and hand each group's verdicts to the worker under the pool's lock; Reset joins them
+/// before it releases anything.
 ///
 /// Ownership: the engine owns its arrays, its copy of the ignore list and its open folder
 /// cursors; pointers handed out by Step point into its arrays and stay valid until the next
