@@ -130,7 +130,9 @@ measure() {
       "$ours" "$theirs" >&2
   fi
   awk -F, -v what="$what" -v target="$target" -v threads="$threads" '
-    NR == 2 { ours = $4 } NR == 3 { theirs = $4 }
+    # The command may hold commas (quoted): the median is counted from the end of the line
+    # (mean, stddev, median, user, system, min, max).
+    NR == 2 { ours = $(NF - 4) } NR == 3 { theirs = $(NF - 4) }
     END { r = ours / theirs
           verdict = target == "-" ? "reference" : "<= " target (r <= target ? " met" : " MISSED")
           printf "| %s | %s | %.3f s | %.3f s | %.2f | %s |\n", what, threads, ours, theirs, r, verdict }' "$csv"

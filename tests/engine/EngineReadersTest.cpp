@@ -246,6 +246,33 @@ TEST(EngineReaders, GeneratedGroupsAgreeWithAllPairsAtEveryReaderCount) {
     EXPECT_GT(matched, 100) << "the generator should give matching pairs";
 }
 
+// Enough groups for several windows of disk-ordered work: every reader count gives the same
+// results in the same order, and every pair that differs is found.
+TEST(EngineReaders, ManyWindowsGiveTheSameResults) {
+    TempTree t;
+    constexpr int kNames = 5000;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kNames; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const std::string folder = "d" + std::to_string(i % 37) + "/";
+        t.File("l/" + folder + name, "content " + std::to_string(i));
+        t.File("r/" + folder + name, (i % 7 == 0 ? "Content " : "content ") + std::to_string(i));
+        if (i % 7 == 0) {
+            expected.push_back("L:" + folder + name);
+            expected.push_back("R:" + folder + name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    RunOptions o;
+    o.byContent = true;
+    o.matchMode = false;
+    o.mask = "f*";
+    const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
+    EXPECT_EQ(Sorted(first.results), expected);
+    for (const unsigned readers : kReaderCounts)
+        EXPECT_EQ(RunWith(o, t.Path("l"), t.Path("r"), readers).results, first.results) << readers;
+}
+
 // Digests must not take files for equal that share a first block, a size, a byte sum or any
 // other weak trait: only equal bytes are equal.
 TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
