@@ -279,6 +279,19 @@ bool ForEachTwoSidedRun(std::size_t from, std::size_t to, Same same, Run run,
 // With no ignore list, equal content is equal bytes (and so equal size): an equivalence, so
 // that each file needs one digest instead of a comparison with every candidate.
 bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) {
+    // The usual group, one file a side, is one comparison (or none at different sizes).
+    if (leftFiles.size() == 1 && rightFiles.size() == 1) {
+        const std::int32_t l = leftFiles[0];
+        const std::int32_t r = rightFiles[0];
+        if (!CheapPass(l, r) || (*in.files[0])[l].size != (*in.files[1])[r].size)
+            return true;
+        const int v = ComparePair(l, r);
+        if (v == 1) {
+            leftFound[l - g.left] = 1;
+            rightFound[r - g.right] = 1;
+        }
+        return v >= 0;
+    }
     std::vector<Member> members;
     members.reserve(leftFiles.size() + rightFiles.size());
     for (int side = 0; side < 2; ++side) {
