@@ -34,7 +34,10 @@ struct Scenario {
     Results differing; // reported in differ mode
 };
 
-Results RunPairing(const TempTree& t, bool matchMode, Criteria c, const char* mask = "*.*") {
+// Reader thread counts every table runs with: the results must be the same, in the same order.
+constexpr unsigned kReaderCounts[] = {1, 4, 16};
+
+Results RunPairingWith(const TempTree& t, bool matchMode, Criteria c, const char* mask, unsigned readers) {
     RunOptions o;
     o.mask = mask;
     o.matchMode = matchMode;
@@ -43,7 +46,16 @@ Results RunPairing(const TempTree& t, bool matchMode, Criteria c, const char* ma
     o.byDate = c.date;
     CCompareEngine engine;
     ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+    engine.SetThreads(readers);
     return RunSteps(engine);
+}
+
+// The results with one reader, checked to be exactly those of every other reader count.
+Results RunPairing(const TempTree& t, bool matchMode, Criteria c, const char* mask = "*.*") {
+    const Results one = RunPairingWith(t, matchMode, c, mask, 1);
+    for (const unsigned readers : kReaderCounts)
+        EXPECT_EQ(RunPairingWith(t, matchMode, c, mask, readers), one) << readers << " readers";
+    return one;
 }
 
 std::string Show(const Results& r) {
