@@ -46,7 +46,7 @@ struct NameGroup {
 /// Content: with an empty ignore list, equal content means equal bytes, so a group needs each
 /// file read once: files that have a candidate of equal size (and date, when asked) on the
 /// other side are hashed by their first block, then wholly where that first block matches a
-/// candidate's; a single candidate pair is compared byte by byte instead. With an ignore list
+/// candidate's; a size with only a few candidate pairs is compared pair by pair instead. With an ignore list
 /// the pairs are compared one by one. A file that cannot be opened or read (special files
 /// included) never passes, and is noted once per group.
 class CGroupJudge {

@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <tuple>
 
+namespace {
+
+// Buckets with at most this many candidate pairs are compared pair by pair.
+constexpr std::size_t kMaxPairsCompared = 4;
+
+} // namespace
+
 /// A file of a name group on its way through the digests.
 struct CGroupJudge::Member {
     int side = 0;
@@ -124,13 +131,26 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, st
     };
     // Each bucket of candidates: files of one size (and date) present on both sides.
     const auto judgeBucket = [&](std::size_t from, std::size_t to) {
-        if (to - from == 2) {
-            const int v = ComparePair(members[from].index, members[from + 1].index);
-            if (v < 0)
-                return false;
-            if (v == 1) {
-                mark(members[from]);
-                mark(members[from + 1]);
+        // A few candidate pairs cost less compared byte by byte than hashed: hashing is slower
+        // than reading a file again from the page cache.
+        const auto leftCount = static_cast<std::size_t>(std::count(sides.begin() + static_cast<std::ptrdiff_t>(from),
+                                                                   sides.begin() + static_cast<std::ptrdiff_t>(to), 0));
+        if (leftCount * (to - from - leftCount) <= kMaxPairsCompared) {
+            const auto found = [&](const Member& m) {
+                return (m.side == 0 ? leftFound[m.index - g.left] : rightFound[m.index - g.right]) != 0;
+            };
+            for (std::size_t a = from; a < from + leftCount; ++a) {
+                for (std::size_t b = from + leftCount; b < to; ++b) {
+                    if (found(members[a]) && found(members[b]))
+                        continue;
+                    const int v = ComparePair(members[a].index, members[b].index);
+                    if (v < 0)
+                        return false;
+                    if (v == 1) {
+                        mark(members[a]);
+                        mark(members[b]);
+                    }
+                }
             }
             return true;
         }

@@ -291,11 +291,12 @@ TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
     int k = 0;
     for (const auto& [a, b] : alike) {
         const std::string name = "n" + std::to_string(k++);
-        // Groups of several files per side, so that the digests decide.
-        t.File("l/1/" + name, a);
-        t.File("l/2/" + name, a);
-        t.File("r/1/" + name, b);
-        t.File("r/2/" + name, b);
+        // Groups of several files per side (more pairs than are compared one by one), so that
+        // the digests decide.
+        for (const char* folder : {"1/", "2/", "3/"}) {
+            t.File("l/" + std::string(folder) + name, a);
+            t.File("r/" + std::string(folder) + name, b);
+        }
     }
     RunOptions o;
     o.byContent = true;
