@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -322,6 +323,44 @@ TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
     EXPECT_EQ(got.status, 2);
     EXPECT_EQ(got.err, "pairview-cli: cannot read " + (odd / "L" / "fifo").string() + ": not a regular file\n"
                        "pairview-cli: cannot read " + (odd / "R" / "fifo").string() + ": not a regular file\n");
+}
+
+/// Writes `bytes` to `name` inside `folder`, relative to the folder's descriptor, so that the
+/// file may lie deeper than a path can name.
+void MakeFileIn(const fs::path& folder, const std::string& name, const std::string& bytes) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0) << folder;
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::close(dir);
+    ASSERT_GE(fd, 0);
+    const timespec times[2] = {{kTime, 0}, {kTime, 0}};
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
+        && ::futimens(fd, times) == 0;
+    ::close(fd);
+    ASSERT_TRUE(ok);
+}
+
+// A pair of files below twenty 200-byte folder names, further from the root than a path can
+// reach: compared, and printed with its whole path.
+TEST_F(CliTest, PairsDeeperThanAPathCanNameAreComparedAndPrinted) {
+    std::string deep;
+    for (int level = 0; level < 20; ++level)
+        deep += std::string(200, static_cast<char>('a' + level)) + "/";
+    const std::string name(200, 'z');
+    for (const char* side : {"L", "R"}) {
+        const fs::path folder = base / "deep" / side / deep;
+        fs::create_directories(folder);
+        MakeFileIn(folder, name, side == std::string("L") ? "left" : "rite");
+    }
+    ASSERT_GT((base / "deep/L" / deep / name).string().size(), std::size_t{PATH_MAX});
+    const CliOutcome differ = Run({"--differ", "--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
+    EXPECT_EQ(differ.status, 1) << differ.err.substr(0, 300);
+    EXPECT_EQ(differ.out, "L\t" + (base / "deep/L" / deep).string() + name + "\nR\t" +
+                              (base / "deep/R" / deep).string() + name + "\n");
+    EXPECT_EQ(differ.err, "");
+    const CliOutcome match = Run({"--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
+    EXPECT_EQ(match.status, 0) << match.err.substr(0, 300);
+    EXPECT_EQ(match.out, "");
 }
 
 /// A tree with enough results to fill a small pipe many times over.
