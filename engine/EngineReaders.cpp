@@ -3,9 +3,13 @@
 // position; a group's first Step waits for its verdicts.
 #include "CompareEngine.h"
 
+#include "FolderHandles.h"
 #include "GroupJudge.h"
 #include "ReaderCount.h"
 #include "ReaderPool.h"
+
+static_assert(CFolderHandles::kCapacity + 2 + 3 <= kDescriptorsPerReader,
+              "a reader's folder cache, roots, two files and a folder being opened");
 
 namespace {
 
@@ -56,7 +60,9 @@ void CCompareEngine::StartReaders() {
     inputs->blockSize = blockSize;
     inputs->stop = StopCheck{&state, nullptr};
     inputs->noteUnread = [this](std::string path, int error) { NoteUnread(std::move(path), error); };
-    const unsigned count = threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot);
+    // However many are asked for, no more than the descriptor limit can hold (EMFILE would
+    // otherwise make files look unreadable).
+    const unsigned count = ReadersWithinDescriptorLimit(threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot));
     readerInputs = std::move(inputs);
     readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), count);
 }

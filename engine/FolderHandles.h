@@ -13,8 +13,9 @@
 /// a folder replaced by a link since the scan is refused.
 ///
 /// The cache is bounded (kCapacity folders plus the two roots), so that a pool of readers
-/// stays well below the default limit of 1024 descriptors; the least recently used folder is
-/// closed first. Not thread-safe: each reader thread has its own.
+/// stays well below the default limit of 1024 descriptors (ReaderCount.h keeps the number of
+/// readers within the limit); the least recently used folder is closed first. Not thread-safe:
+/// each reader thread has its own.
 class CFolderHandles {
 public:
     /// Folders kept open besides the roots.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <thread>
@@ -41,4 +42,12 @@ unsigned DefaultReaderCount(const std::string& leftRoot, const std::string& righ
         return 1;
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores, 1u, kMaxDefaultReaders);
+}
+
+unsigned ReadersWithinDescriptorLimit(unsigned wanted) {
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::max(1u, wanted);
+    const auto fit = static_cast<unsigned>(std::min<rlim_t>(limit.rlim_cur / 2 / kDescriptorsPerReader, 1u << 16));
+    return std::clamp(wanted, 1u, std::max(1u, fit));
 }

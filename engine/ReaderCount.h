@@ -13,3 +13,11 @@ unsigned DefaultReaderCount(const std::string& leftRoot, const std::string& righ
 /// True when `path` lies on a block device that sysfs calls rotational (queue/rotational is 1;
 /// a partition answers for its disk). False when it cannot be told (tmpfs, network, no sysfs).
 bool IsOnRotationalDisk(const std::string& path);
+
+/// Descriptors one reader may hold at once: its folder cache, both roots and the two files of
+/// a comparison, with room to spare.
+inline constexpr unsigned kDescriptorsPerReader = 20;
+
+/// `wanted` readers, fewer when the soft limit on open descriptors could not hold them all
+/// besides the scan's and the program's own (half the limit is left to those); at least 1.
+unsigned ReadersWithinDescriptorLimit(unsigned wanted);

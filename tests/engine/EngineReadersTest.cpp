@@ -11,6 +11,10 @@
 #include "engine/ResultQueue.h"
 
 #include <cerrno>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <climits>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -367,6 +371,55 @@ TEST(EngineReaders, OutOfMemoryInAReaderFailsTheRun) {
         EXPECT_LT(all.size(), 5u) << "a failed run is not presented as complete";
         EXPECT_EQ(engine.state, Idle);
     }
+}
+
+// Runs `body` in a forked child and returns what it returned.
+std::string InChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "<no pipe>";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string out = body();
+        const bool ok = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+// Under a low limit on open descriptors, many readers asked for must not run out of them
+// (which would make files look unreadable): the pool takes fewer.
+TEST(EngineReaders, LowDescriptorLimitStillComparesEveryPair) {
+    TempTree t;
+    for (int i = 0; i < 300; ++i) {
+        const std::string rel = "d" + std::to_string(i) + "/e/f" + std::to_string(i);
+        t.File("l/" + rel, "same");
+        t.File("r/" + rel, i % 3 == 0 ? "diff" : "same");
+    }
+    EXPECT_EQ(ReadersWithinDescriptorLimit(0), 1u);
+    EXPECT_EQ(ReadersWithinDescriptorLimit(3), 3u);
+    const std::string got = InChild([&] {
+        const rlimit low{64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &low) != 0)
+            return std::string("<no setrlimit>");
+        RunOptions o;
+        o.byContent = true;
+        o.matchMode = false;
+        o.mask = "f*";
+        const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), 16);
+        return std::to_string(ReadersWithinDescriptorLimit(16)) + " readers, " +
+               std::to_string(r.results.size()) + " results, " + std::to_string(r.unread.size()) + " unread";
+    });
+    EXPECT_EQ(got, "1 readers, 200 results, 0 unread");
 }
 
 TEST(EngineReaders, ReaderCountOfThisMachine) {
