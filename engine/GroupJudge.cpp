@@ -21,10 +21,13 @@ CGroupJudge::CGroupJudge(const PairingInputs& inputs)
 
 CGroupJudge::~CGroupJudge() = default;
 
-bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) {
-    std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
-    std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
-    JudgeFolders(g, leftFound, rightFound);
+bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound, GroupPart part) {
+    if (part.count <= 1) {
+        std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
+        std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
+    }
+    if (part.index == 0)
+        JudgeFolders(g, leftFound, rightFound);
     leftFiles.clear();
     rightFiles.clear();
     for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
@@ -37,11 +40,11 @@ bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_
     }
     if (leftFiles.empty() || rightFiles.empty())
         return !in.stop.Now();
-    SetAsideSpecialFiles();
+    SetAsideSpecialFiles(part.index == 0);
     if (leftFiles.empty() || rightFiles.empty())
         return !in.stop.Now();
     const bool done = in.ignoreList->empty() ? JudgeByDigests(g, leftFound, rightFound)
-                                             : JudgeByPairs(g, leftFound, rightFound);
+                                             : JudgeByPairs(g, leftFound, rightFound, part);
     return done && !in.stop.Now();
 }
 
@@ -71,7 +74,7 @@ bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {
 // What the scan found not to be a regular file cannot be read and never passes; it is noted
 // when some file of the other side passes the other criteria with it, whatever the sizes say
 // (a FIFO's size tells nothing of what it would give).
-void CGroupJudge::SetAsideSpecialFiles() {
+void CGroupJudge::SetAsideSpecialFiles(bool note) {
     const auto hasCandidate = [&](int side, std::int32_t index) {
         for (const std::int32_t other : side == 0 ? rightFiles : leftFiles) {
             if (side == 0 ? CheapPass(index, other) : CheapPass(other, index))
@@ -82,7 +85,7 @@ void CGroupJudge::SetAsideSpecialFiles() {
     std::vector<std::int32_t> special[2];
     for (int side = 0; side < 2; ++side) {
         for (const std::int32_t index : side == 0 ? leftFiles : rightFiles) {
-            if (IsKnownSpecial(side, index) && hasCandidate(side, index))
+            if (note && IsKnownSpecial(side, index) && hasCandidate(side, index))
                 special[side].push_back(index);
         }
     }
@@ -168,9 +171,11 @@ int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
 
 // With an ignore list, content equality is not transitive: every pair that passes the other
 // criteria is compared, each search stopping at its first equal pair, as pairing does.
-bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) {
+bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
+                               GroupPart part) {
     const std::size_t columns = rightFiles.size();
-    const bool remember = leftFiles.size() * columns <= kMaxMemo;
+    // A part cannot share its verdicts with the other parts: it compares what it meets.
+    const bool remember = part.count <= 1 && leftFiles.size() * columns <= kMaxMemo;
     memo.assign(remember ? leftFiles.size() * columns : 0, -1);
     const auto verdict = [&](std::size_t a, std::size_t b) {
         if (remember && memo[a * columns + b] >= 0)
@@ -180,7 +185,7 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std:
             memo[a * columns + b] = static_cast<std::int8_t>(v);
         return v;
     };
-    for (std::size_t a = 0; a < leftFiles.size(); ++a) {
+    for (std::size_t a = part.index; a < leftFiles.size(); a += part.count) {
         for (std::size_t b = 0; b < columns; ++b) {
             if (!CheapPass(leftFiles[a], rightFiles[b]))
                 continue;
@@ -193,7 +198,7 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std:
             }
         }
     }
-    for (std::size_t b = 0; b < columns; ++b) {
+    for (std::size_t b = part.index; b < columns; b += part.count) {
         for (std::size_t a = 0; a < leftFiles.size(); ++a) {
             if (!CheapPass(leftFiles[a], rightFiles[b]))
                 continue;

@@ -29,6 +29,14 @@ struct PairingInputs {
     std::function<void(std::string path, int error)> noteUnread;
 };
 
+/// Which share of a large group's pair comparisons one reader takes: the left entries and the
+/// right entries whose position in the group, counted among its files, is `index` modulo
+/// `count`. Only groups compared pair by pair (with an ignore list) are split.
+struct GroupPart {
+    unsigned index = 0;
+    unsigned count = 1;
+};
+
 /// One group of equal names: [left, leftEnd) of the left side against [right, rightEnd) of
 /// the right side, in the sorted arrays.
 struct NameGroup {
@@ -58,8 +66,10 @@ public:
     CGroupJudge& operator=(const CGroupJudge&) = delete;
 
     /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 1 or 0. False
-    /// when a stop came first (the verdicts are then incomplete and mean nothing).
-    bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound);
+    /// when a stop came first (the verdicts are then incomplete and mean nothing). A part of a
+    /// split group sets only its own entries (the first part also the folders) and relies on
+    /// the verdicts starting at 0.
+    bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound, GroupPart part = {});
     /// Where the group lies on the disk, for ordering reads: the inode number of its first
     /// left file (0 when there is none or it cannot be stat'ed).
     std::uint64_t DiskKey(const NameGroup& group);
@@ -68,10 +78,10 @@ private:
     struct Member;
     bool CheapPass(std::int32_t left, std::int32_t right) const;
     bool IsKnownSpecial(int side, std::int32_t index) const;
-    void SetAsideSpecialFiles();
+    void SetAsideSpecialFiles(bool note);
     void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound);
-    bool JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound);
+    bool JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound, GroupPart part);
     bool Locate(int side, std::int32_t index, FileLocation& at);
     void Note(int side, std::int32_t index, int error);
     int ComparePair(std::int32_t left, std::int32_t right); // 1 equal, 0 not, -1 stopped

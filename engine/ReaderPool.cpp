@@ -26,8 +26,13 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     found[0].assign(in.files[0]->size(), 0);
     found[1].assign(in.files[1]->size(), 0);
     status = std::make_unique<std::atomic<std::uint8_t>[]>(groups.size());
-    for (std::size_t k = 0; k < groups.size(); ++k)
+    parts.resize(groups.size());
+    partsLeft = std::make_unique<std::atomic<std::uint32_t>[]>(groups.size());
+    for (std::size_t k = 0; k < groups.size(); ++k) {
         status[k].store(kPending, std::memory_order_relaxed);
+        parts[k] = static_cast<std::uint16_t>(PartsOf(groups[k]));
+        partsLeft[k].store(parts[k], std::memory_order_relaxed);
+    }
     PlanWindows();
     const unsigned count = std::max(1u, threads);
     readers.reserve(count);
@@ -73,11 +78,18 @@ void CReaderPool::PlanWindows() {
     }
     const auto addLookups = [&](std::size_t w) {
         for (std::size_t c = 0; c < windows[w].chunks; ++c)
-            tasks.push_back(Task{true, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(c)});
+            tasks.push_back(Task{Task::Lookup, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(c)});
     };
+    // The parts of split groups first (they are few and long), then every rank; a rank that
+    // falls on a split group is passed over.
     const auto addGroups = [&](std::size_t w) {
+        for (std::size_t k = windows[w].first; k < windows[w].end; ++k) {
+            for (unsigned p = 0; parts[k] > 1 && p < parts[k]; ++p)
+                tasks.push_back(Task{Task::Part, static_cast<std::uint16_t>(p), static_cast<std::uint32_t>(w),
+                                     static_cast<std::uint32_t>(k)});
+        }
         for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
-            tasks.push_back(Task{false, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
+            tasks.push_back(Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
     };
     tasks.reserve(groups.size() + groups.size() / kChunkGroups + 2 * windowCount);
     for (std::size_t w = 0; w < windowCount; ++w) {
@@ -106,6 +118,28 @@ void CReaderPool::LookUp(CGroupJudge& judge, Window& w, std::size_t chunk) {
     w.ready.notify_all();
 }
 
+// A group compared pair by pair (there is an ignore list) with many pairs is shared out, so
+// that one large group of same-named files does not keep a single reader busy.
+unsigned CReaderPool::PartsOf(const NameGroup& g) const noexcept {
+    if (in.ignoreList->empty())
+        return 1; // one digest per file: nothing to share out
+    const auto pairs = static_cast<std::size_t>(g.leftEnd - g.left) * static_cast<std::size_t>(g.rightEnd - g.right);
+    return static_cast<unsigned>(std::clamp<std::size_t>(pairs / kPairsPerPart, 1, kMaxParts));
+}
+
+// One part of a split group; the last part to finish publishes the group. False on a stop.
+bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, unsigned part) {
+    const NameGroup& g = groups[k];
+    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right, GroupPart{part, parts[k]});
+    if (!judged) {
+        Finish(k, kAbandoned);
+        return false;
+    }
+    if (partsLeft[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Finish(k, kDone);
+    return true;
+}
+
 // Readers waiting for a window's order must not wait for a reader that has failed.
 void CReaderPool::ReleaseWindows() noexcept {
     for (std::size_t w = 0; w < windowCount; ++w) {
@@ -127,16 +161,23 @@ void CReaderPool::Read() {
                 return;
             const Task task = tasks[at];
             Window& w = windows[task.window];
-            if (task.lookup) {
+            if (task.kind == Task::Lookup) {
                 LookUp(judge, w, task.item);
+                continue;
+            }
+            if (failNextGroup.exchange(false))
+                throw std::bad_alloc();
+            if (task.kind == Task::Part) {
+                if (!JudgePart(judge, task.item, task.part))
+                    return;
                 continue;
             }
             w.ready.wait(false, std::memory_order_acquire);
             if (failed.load(std::memory_order_acquire))
                 return;
             const std::size_t k = w.first + w.order[task.item];
-            if (failNextGroup.exchange(false))
-                throw std::bad_alloc();
+            if (parts[k] > 1)
+                continue; // judged by its parts
             const NameGroup& g = groups[k];
             const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right);
             Finish(k, judged ? kDone : kAbandoned);

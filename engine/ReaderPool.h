@@ -33,6 +33,10 @@ public:
     static constexpr std::size_t kWindowFiles = 4096;
     /// Groups whose inodes one task looks up.
     static constexpr std::size_t kChunkGroups = 256;
+    /// Pair comparisons per part when a group compared pair by pair is split between readers.
+    static constexpr std::size_t kPairsPerPart = 256;
+    /// The most parts a group is split into.
+    static constexpr unsigned kMaxParts = 64;
 
     /// Starts `threads` (at least 1) readers over `groups` (ascending in name order). What
     /// `inputs` points at must outlive the pool.
@@ -67,16 +71,19 @@ private:
         std::vector<std::uint32_t> order;   // the window's groups in disk order, once ready
         std::atomic<bool> ready{false};
     };
-    /// One unit of a reader's work: look up the inodes of a chunk of a window, or judge the
-    /// group at a rank of a window's disk order.
+    /// One unit of a reader's work: look up the inodes of a chunk of a window, judge the group
+    /// at a rank of a window's disk order, or one part of a group split between readers.
     struct Task {
-        bool lookup;
+        enum Kind : std::uint8_t { Lookup, Rank, Part } kind;
+        std::uint16_t part;   // Part: which part
         std::uint32_t window;
-        std::uint32_t item; // chunk, or rank in the window's order
+        std::uint32_t item;   // Lookup: chunk; Rank: rank in the window's order; Part: group
     };
     void PlanWindows();
     void Read();
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
+    unsigned PartsOf(const NameGroup& g) const noexcept;
+    bool JudgePart(CGroupJudge& judge, std::size_t k, unsigned part);
     void Finish(std::size_t index, std::uint8_t status);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
@@ -85,6 +92,8 @@ private:
     std::vector<NameGroup> groups;
     std::vector<std::uint8_t> found[2];              // per entry of each side
     std::unique_ptr<std::atomic<std::uint8_t>[]> status; // per group
+    std::vector<std::uint16_t> parts;                // per group: 1, or the parts it is split into
+    std::unique_ptr<std::atomic<std::uint32_t>[]> partsLeft; // per group: parts not yet judged
     std::unique_ptr<Window[]> windows;
     std::size_t windowCount = 0;
     std::vector<Task> tasks;                         // in the order readers take them

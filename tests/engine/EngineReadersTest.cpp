@@ -277,6 +277,36 @@ TEST(EngineReaders, ManyWindowsGiveTheSameResults) {
         EXPECT_EQ(RunWith(o, t.Path("l"), t.Path("r"), readers).results, first.results) << readers;
 }
 
+// A group too large for one reader with an ignore list is shared out between readers: the
+// verdicts stay those of all pairs, the same at every reader count.
+TEST(EngineReaders, LargeGroupWithAnIgnoreListIsSharedOut) {
+    static const char* const kVariants[] = {"abab", "ab~ab", "~abab", "abba", "ab~ba", "baba~", "a"};
+    std::mt19937 rng(3);
+    std::vector<GenFile> files;
+    for (int k = 0; k < 120; ++k) {
+        GenFile f{k % 2 == 0 ? 'L' : 'R', "d" + std::to_string(k) + "/", "x", kVariants[rng() % std::size(kVariants)],
+                  1'600'000'000, k == 7};
+        files.push_back(f);
+    }
+    TempTree t;
+    Build(t, files);
+    for (const bool matchMode : {true, false}) {
+        RunOptions o;
+        o.byContent = true;
+        o.matchMode = matchMode;
+        o.mask = "x";
+        o.ignore = {"~"};
+        const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
+        EXPECT_EQ(Sorted(first.results), AllPairsReference(t, files, o)) << matchMode;
+        EXPECT_EQ(Paths(first.unread), t.Path("r/d7/x") + " (not a regular file)\n");
+        for (const unsigned readers : kReaderCounts) {
+            const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers);
+            EXPECT_EQ(r.results, first.results) << readers;
+            EXPECT_EQ(Paths(r.unread), Paths(first.unread)) << readers;
+        }
+    }
+}
+
 // Digests must not take files for equal that share a first block, a size, a byte sum or any
 // other weak trait: only equal bytes are equal.
 TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
