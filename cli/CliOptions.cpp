@@ -52,7 +52,7 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
 
 bool TakesValue(std::string_view name) {
     return name == "--by" || name == "--mask" || name == "--ignore" || name == "--exclude" ||
-           name == "--time-window" || name == "--format";
+           name == "--time-window" || name == "--format" || name == "--threads";
 }
 
 // A whole number of seconds, 0 to 2^31 - 1, in plain decimal digits.
@@ -95,6 +95,8 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
         error = "--format: unknown format '" + std::string(value) + "' (use plain, tsv, csv or json)";
         return false;
     }
+    if (name == "--threads")
+        return ParseThreads(value, out, error);
     return AddIgnoreValue(value, out, error);
 }
 
@@ -155,6 +157,19 @@ bool ParseCriteria(std::string_view list, CliOptions& out, std::string& error) {
             return true;
         start = comma + 1;
     }
+}
+
+bool ParseThreads(std::string_view value, CliOptions& out, std::string& error) {
+    unsigned count = 0;
+    const char* end = value.data() + value.size();
+    const auto [at, ec] = std::from_chars(value.data(), end, count);
+    if (value.empty() || ec != std::errc() || at != end || count < 1 || count > kMaxCliThreads) {
+        error = "--threads: '" + std::string(value) + "' is not a number from 1 to " +
+                std::to_string(kMaxCliThreads);
+        return false;
+    }
+    out.threads = count;
+    return true;
 }
 
 bool AddIgnoreValue(std::string_view encoded, CliOptions& out, std::string& error) {
@@ -242,6 +257,8 @@ Options:
                       file: %% is '%', %0D is the byte 0D, any other byte is
                       itself (abc, %0D%0A, 100%%); 1 to 256 bytes; repeatable,
                       tried longest first
+  --threads N         read contents with N threads (default: one per core, at
+                      most 16; one when a folder lies on a rotational disk)
   --format FORMAT     plain (default), tsv, csv or json (see Output)
   --print0            plain records with the raw path, each ending with NUL
                       instead of a line feed

@@ -27,6 +27,7 @@ struct CliOptions {
     std::string checkRoot;      ///< Folder to check (left side), as typed.
     std::string searchRoot;     ///< Folder to search in (right side), as typed.
     std::vector<IgnoreSequence> ignoreList; ///< Decoded --ignore values, in command-line order.
+    unsigned threads = 0;       ///< Reader threads (--threads); 0 leaves the choice to the engine.
 };
 
 /// What the command line asks for.
@@ -54,6 +55,12 @@ bool ParseCriteria(std::string_view list, CliOptions& out, std::string& error);
 /// Decodes one --ignore value and appends it to out.ignoreList. Returns false with a message
 /// when it cannot be decoded, decodes to no bytes, or to more than kMaxIgnoreSequenceLength.
 bool AddIgnoreValue(std::string_view encoded, CliOptions& out, std::string& error);
+
+/// Reads the --threads value: a whole number from 1 to kMaxCliThreads. False with a message
+/// otherwise.
+bool ParseThreads(std::string_view value, CliOptions& out, std::string& error);
+/// The most reader threads --threads accepts.
+inline constexpr unsigned kMaxCliThreads = 256;
 
 /// The --help text, ending with a line feed.
 std::string CliHelpText();

@@ -26,6 +26,7 @@ int CCliRun::Run() {
     m_engine.Configure(m_options.matchMode, m_options.byContent, m_options.bySize, m_options.byDate,
                        m_options.withSubfolders, m_options.mask, m_options.checkRoot,
                        m_options.searchRoot, m_options.ignoreList);
+    m_engine.SetThreads(m_options.threads);
     m_engine.SetExclusions(m_options.exclusions);
     m_engine.SetTimeTolerance(m_options.timeWindow, m_options.ignoreHour);
     m_engine.SetKeepSnapshot(m_insight.Keeps());

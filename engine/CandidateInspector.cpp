@@ -138,7 +138,9 @@ void CCandidateInspector::Judge(const FileRecord& entry, bool entryIsLeft, Candi
                             candidate);
         }
     }
-    candidate.passes = othersPass && candidate.content != ContentOutcome::Different;
+    // A file that cannot be read never counts as equal, as in the run.
+    candidate.passes = othersPass && candidate.content != ContentOutcome::Different &&
+                       candidate.content != ContentOutcome::NotRead;
 }
 
 void CCandidateInspector::CompareContents(const std::string& leftPath, const std::string& rightPath,

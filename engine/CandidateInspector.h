@@ -19,7 +19,7 @@ enum class ContentOutcome {
     NotAsked,    ///< The run did not compare by content.
     Equal,       ///< The contents count as equal (ignored sequences skipped).
     Different,   ///< The contents differ.
-    NotRead,     ///< One of the two could not be read; the pair passes, as it did in the run.
+    NotRead,     ///< One of the two could not be read; the pair fails, as it did in the run.
     NotCompared, ///< Not read because the pair already fails (kind, size or date), or two folders.
 };
 

@@ -1,10 +1,14 @@
 #include "CompareEngine.h"
 
-#include "ContentFile.h"
+#include "ContentComparer.h"
+#include "GroupJudge.h"
 #include "MaskList.h"
+#include "ReaderPool.h"
 #include "RunChecks.h"
 #include "ScanPool.h"
 #include "ScanWalker.h"
+
+#include <fcntl.h>
 
 #include <algorithm>
 
@@ -13,11 +17,13 @@ CCompareEngine::CCompareEngine() {
 }
 
 CCompareEngine::~CCompareEngine() {
+    StopReaders();
     StopScan();
 }
 
 void CCompareEngine::Reset() {
-    StopScan(); // first: the scan threads write into the arrays
+    StopReaders(); // first: the readers read the arrays and the options
+    StopScan();    // and the scan threads write into the arrays
     matchMode = byContent = bySize = byDate = withSubfolders = false;
     mask.clear();
     checkRoot.clear();
@@ -41,13 +47,6 @@ void CCompareEngine::Reset() {
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;
     leftGroup = rightGroup = -1;
-    groupVerdicts.clear();
-    groupVerdicts.shrink_to_fit();
-    leftPath.clear();
-    rightPath.clear();
-    leftBlock.reset();
-    rightBlock.reset();
-    blockCapacity = 0;
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
@@ -154,6 +153,15 @@ std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
     snapshot->withSubfolders = withSubfolders;
     snapshot->ignoreList = ignoreList;
     return snapshot;
+}
+
+bool CCompareEngine::CompareContent(const std::string& leftPath, const std::string& rightPath,
+                                    bool& unreadable) {
+    CContentComparer comparer(ignoreList, maxIgnoreLength, blockSize, StopCheck{&state, nullptr});
+    const ContentVerdict v = comparer.Compare(FileLocation{AT_FDCWD, leftPath.c_str(), false},
+                                              FileLocation{AT_FDCWD, rightPath.c_str(), false});
+    unreadable = v.kind == ContentVerdict::Unreadable;
+    return v.kind == ContentVerdict::Equal;
 }
 
 void CCompareEngine::SetBlockSize(std::size_t bytes) {

@@ -17,10 +17,11 @@
 
 #include "ScanPlan.h"
 
-class CContentFile;
 class CMaskList;
+class CReaderPool;
 class CScanPool;
 class CScanWalker;
+struct PairingInputs;
 struct ScanSide;
 
 /// Run states of CCompareEngine::state.
@@ -39,9 +40,12 @@ enum EngineState : int {
 /// Threads: Reset and Configure run on the user interface thread while no worker exists;
 /// Begin, Step and the final Reset run on the worker thread. While a worker runs, the user
 /// interface thread only reads `state`, calls RequestStop / WaitUntilNotStopping and
-/// GetFoundCount. No locks are taken between them: `state` and the found counts are atomic,
-/// and every state change the engine makes of its own accord is a compare-and-set that leaves
-/// StopRequested in place. Only Reset leaves StopRequested.
+/// GetFoundCount. No locks are taken there: `state` and the found counts are atomic, and every
+/// state change the engine makes of its own accord is a compare-and-set that leaves
+/// StopRequested in place. Only Reset leaves StopRequested. During pairing, the engine's own
+/// reader threads (SetThreads) read the sorted arrays and the options, which nothing changes
+/// then, and hand each group's verdicts to the worker under the pool's lock; Reset joins them
+/// before it releases anything.
 ///
 /// Scanning: with one thread (SetThreads(1), or too few free descriptors) the worker scans the
 /// folder to check, then the folder searched in, one directory entry per Step, as a walk that
@@ -70,7 +74,13 @@ enum EngineState : int {
 /// Links: a symbolic link is recorded as what it points to (a dangling link as a file with the
 /// link's own data); a link to a folder is recorded as a folder but never entered, so loops and
 /// trees seen twice cannot occur. FIFOs, sockets and devices are recorded as files and never
-/// opened by content comparison (they count as files that cannot be opened).
+/// opened by content comparison (they count as files that cannot be read).
+///
+/// Content: the contents of each name group are judged by a pool of reader threads ahead of the
+/// pairing position (ReaderPool.h); results still come only from Step, in name order, and are
+/// the same whatever the number of readers. A file that cannot be opened or read (special files
+/// included) fails the content criterion and is noted (NoteUnread). Files are opened relative
+/// to their folder's descriptor, never by a full path, so any depth works.
 ///
 /// Unreadable: a folder that cannot be opened or listed, or whose entries cannot be stat'ed
 /// (listable but not searchable), and an entry whose stat fails, are noted (NoteUnread) and
@@ -79,8 +89,9 @@ enum EngineState : int {
 ///
 /// Stops: a stop request is honoured at the start of every Step, when a side starts, between
 /// the folders read in one Step (a folder without a match gives way to its subfolders at once),
-/// by every scan thread between entries, and between the blocks of a content comparison; a
-/// Step during which a stop was requested reports nothing.
+/// by every scan thread between entries, and between the blocks and files of every reader (a
+/// waiting Step sees it within 10 ms); a Step during which a stop was requested reports nothing.
+/// Reset joins the scan threads and the readers.
 class CCompareEngine {
 public:
     /// Leaves the engine exactly as Reset does.
@@ -133,7 +144,8 @@ public:
     void WaitUntilNotStopping() const noexcept;
 
     /// Number of reader threads for content comparison and scanning; 0 (the default) means the
-    /// engine's own choice. Call only while no worker runs; kept across Reset.
+    /// engine's own choice: the number of cores (at most 16), or 1 when a root lies on a
+    /// rotational disk. Call only while no worker runs; kept across Reset.
     void SetThreads(unsigned count) noexcept { threads = count; }
     /// The value given to SetThreads.
     unsigned GetThreads() const noexcept { return threads; }
@@ -165,10 +177,11 @@ public:
     /// cache; larger blocks measured slower on files in the page cache, smaller ones cost calls.
     static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
 
-    /// Worker thread (or any thread while no run uses the engine): compares the contents of two
-    /// files with the configured ignore list. Returns true when they count as equal. Sets
-    /// `unreadable` (and returns false) when either cannot be opened as a regular file or a read
-    /// fails. Returns false without `unreadable` when a stop was requested meanwhile.
+    /// Any thread while no run uses the engine (tests): compares the contents of two files,
+    /// given by their paths, with the configured ignore list and block size. Returns true when
+    /// they count as equal. Sets `unreadable` (and returns false) when either cannot be opened
+    /// as a regular file or a read fails. Returns false without `unreadable` when a stop was
+    /// requested meanwhile.
     bool CompareContent(const std::string& leftPath, const std::string& rightPath, bool& unreadable);
 
     /// Any thread of the run: notes a path the run could not read (a folder it could not list
@@ -204,13 +217,6 @@ private:
         std::int32_t index = -1; // index into that side's array
         bool report = false;
     };
-    /// A content verdict kept for the rest of a name group.
-    struct GroupVerdict {
-        std::uint64_t key; // leftIndex * 2^32 + rightIndex
-        bool equal;
-    };
-    /// What SkipIgnored did at a difference.
-    enum class SkipOutcome { Skipped, NotSkipped };
 
     bool ChangeStateUnlessStopped(int to) noexcept;
     bool StopRequestedNow() const noexcept;
@@ -233,16 +239,12 @@ private:
     PairResult LeftPassStep();
     PairResult RightPassStep();
     void FinishGroup();
-    void ForgetGroupVerdicts() noexcept;
-    bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex);
-    bool ContentPasses(std::int32_t leftIndex, std::int32_t rightIndex);
+    bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const;
 
-    // Content (EngineContent.cpp).
-    SkipOutcome SkipIgnored(CContentFile& file) const;
-    bool IsShort(const CContentFile& file) const noexcept;
-    bool CompareFiles(const std::string& leftPath, const std::string& rightPath, bool knownRegular,
-                      bool& unreadable);
-    int ScanBlocks(CContentFile& left, CContentFile& right) const;
+    // Content comparison on the reader pool (EngineReaders.cpp).
+    void StartReaders();
+    bool AwaitGroup();
+    void StopReaders() noexcept;
 
     std::unique_ptr<CMaskList> wildcard;      // `mask`, decoded once per run
     CExcludeRules exclusions;                 // SetExclusions
@@ -265,16 +267,15 @@ private:
     std::size_t blockSize = kDefaultBlockSize;
     unsigned threads = 0; // SetThreads: 0 is the engine's own choice
     bool keepSnapshot = false; // SetKeepSnapshot
-    std::unique_ptr<unsigned char[]> leftBlock;  // content blocks, kept for the run
-    std::unique_ptr<unsigned char[]> rightBlock;
-    std::size_t blockCapacity = 0;               // bytes allocated in each block
-    // Content verdicts of the current name group's left pass, ascending by key (leftIndex * 2^32
-    // + rightIndex), so that the right pass does not read again what the left pass compared.
-    std::vector<GroupVerdict> groupVerdicts;
+    // Content comparison: the readers judge whole name groups ahead of pairing; pairing only
+    // looks up each entry's verdict. Made when pairing starts, released by Reset (before the
+    // arrays the readers read).
+    std::unique_ptr<PairingInputs> readerInputs;
+    std::unique_ptr<CReaderPool> readers;
+    bool readersStarted = false;
+    std::size_t groupCursor = 0; // the reader pool's group that pairing is at, or next meets
     std::mutex unreadLock;             // guards `unread`, noted from any thread of the run
     std::vector<UnreadEntry> unread;   // what could not be read, in the order noted
-    std::string leftPath;  // path buffers of content comparison, reused from pair to pair
-    std::string rightPath;
 };
 
 /// Side numbers used by the engine (and by StartSide): 1 the folder to check, 2 the folder

@@ -19,20 +19,40 @@ CContentFile::~CContentFile() {
 // it, so only regular files are opened. O_NONBLOCK keeps a FIFO that replaced the file since
 // the stat from blocking the open; the fstat of the descriptor then refuses it. Reads of a
 // regular file do not heed O_NONBLOCK, so it stays set (Read copes with an EAGAIN anyway).
-bool CContentFile::Open(const std::string& path, bool knownRegular) {
+bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
     struct stat st {};
-    if (!knownRegular && (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)))
+    if (!knownRegular) {
+        if (fstatat(dirFd, name, &st, 0) != 0) {
+            error = errno;
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            error = kNotRegularFile;
+            return false;
+        }
+    }
+    fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
         return false;
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    }
+    if (fstat(fd, &st) != 0) {
+        error = errno;
         return false;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = kNotRegularFile;
         return false;
+    }
     sizeAtOpen = static_cast<std::uint64_t>(st.st_size);
     // Read-ahead advice pays only for files that take more than one read.
     if (static_cast<std::uint64_t>(st.st_size) > capacity)
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return true;
+}
+
+bool CContentFile::Open(const std::string& path, bool knownRegular) {
+    return Open(AT_FDCWD, path.c_str(), knownRegular);
 }
 
 // Some file systems could still refuse a non-blocking read; then the flag goes.
@@ -50,8 +70,10 @@ bool CContentFile::Read() {
         const ssize_t n = read(fd, block + fill, capacity - fill);
         if (n < 0 && (errno == EINTR || (errno == EAGAIN && DropNonBlocking())))
             continue;
-        if (n < 0)
+        if (n < 0) {
+            error = errno;
             return false;
+        }
         const auto got = static_cast<std::size_t>(n);
         offset += got;
         atEnd = got == 0 || (got < capacity - fill && sizeAtOpen > 0 && offset >= sizeAtOpen);

@@ -1,16 +1,15 @@
 // Pairing: a merge of the two sorted arrays, with an inner walk over each group of equal names
-// (first every left entry of the group, then every right entry), one entry per Step.
+// (first every left entry of the group, then every right entry), one entry per Step. When the
+// run compares contents, the reader pool has judged (or is judging) each group; pairing waits
+// for its verdicts when a group begins and then only looks them up.
 #include "CompareEngine.h"
 
 #include "NameOrder.h"
+#include "ReaderPool.h"
 
 #include <algorithm>
 
 namespace {
-
-// A group of thousands of same-named files on each side could otherwise keep a verdict for
-// every pair; beyond this many (16 MiB), pairs are simply compared again.
-constexpr std::size_t kMaxGroupVerdicts = std::size_t{1} << 20;
 
 std::int32_t SizeOf(const std::vector<FileRecord>& files) {
     return static_cast<std::int32_t>(files.size());
@@ -25,6 +24,8 @@ bool SameName(const std::vector<std::string>& keys, std::int32_t i, std::int32_t
 
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
     EnsureKeys();
+    if (byContent && !readersStarted)
+        StartReaders();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
         ChangeStateUnlessStopped(Idle);
         return 0;
@@ -50,8 +51,9 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
     if (order > 0)
         return TakeSingle(kRightSide);
     if (leftGroup < 0 && rightGroup < 0) {
+        if (!AwaitGroup())
+            return PairResult{}; // stopped: nothing is reported
         leftGroup = 0;
-        ForgetGroupVerdicts();
     }
     return leftGroup >= 0 ? LeftPassStep() : RightPassStep();
 }
@@ -81,12 +83,9 @@ CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
 // Decides the group's next left entry against every right entry of its name.
 CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     const std::int32_t i = leftPos + leftGroup;
-    bool found = false;
-    for (std::int32_t j = rightPos; SameName(rightKeys, j, rightPos) && !found; ++j) {
-        if (StopRequestedNow())
-            break;
+    bool found = readers != nullptr && readers->Found(0, i);
+    for (std::int32_t j = rightPos; readers == nullptr && SameName(rightKeys, j, rightPos) && !found; ++j)
         found = ComparePair(i, j);
-    }
     ++leftGroup;
     if (!SameName(leftKeys, leftPos + leftGroup, leftPos)) {
         leftGroup = -1;
@@ -98,12 +97,9 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
 // Decides the group's next right entry against every left entry of its name.
 CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     const std::int32_t j = rightPos + rightGroup;
-    bool found = false;
-    for (std::int32_t i = leftPos; SameName(leftKeys, i, leftPos) && !found; ++i) {
-        if (StopRequestedNow())
-            break;
+    bool found = readers != nullptr && readers->Found(1, j);
+    for (std::int32_t i = leftPos; readers == nullptr && SameName(leftKeys, i, leftPos) && !found; ++i)
         found = ComparePair(i, j);
-    }
     ++rightGroup;
     if (!SameName(rightKeys, rightPos + rightGroup, rightPos))
         FinishGroup();
@@ -117,14 +113,11 @@ void CCompareEngine::FinishGroup() {
     leftPos = next;
     rightPos += rightGroup;
     rightGroup = -1;
-    ForgetGroupVerdicts();
+    ++groupCursor;
 }
 
-void CCompareEngine::ForgetGroupVerdicts() noexcept {
-    groupVerdicts.clear();
-}
-
-bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) {
+// The criteria other than content; content is judged by the readers.
+bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const {
     const FileRecord& l = leftFiles[leftIndex];
     const FileRecord& r = rightFiles[rightIndex];
     if ((l.isFolder != 0) != (r.isFolder != 0))
@@ -133,41 +126,5 @@ bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex
         return false;
     if (byDate && !DatesEqual(l.modified, r.modified, dateTolerance))
         return false;
-    if (!byContent || l.isFolder != 0)
-        return true;
-    return ContentPasses(leftIndex, rightIndex);
-}
-
-// Equal contents pass, and so does a pair that cannot be read. The left pass of a group keeps
-// its real verdicts for the right pass, which meets the same pairs again; an unreadable file is
-// tried again, and a comparison cut short by a stop decides nothing. The left pass visits
-// pairs in ascending key order, so the kept verdicts form a sorted array; the right pass only
-// looks them up, as it never meets a pair twice.
-bool CCompareEngine::ContentPasses(std::int32_t leftIndex, std::int32_t rightIndex) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(leftIndex) << 32)
-        | static_cast<std::uint32_t>(rightIndex);
-    const bool leftPass = leftGroup >= 0;
-    if (!leftPass) {
-        const auto it = std::lower_bound(groupVerdicts.begin(), groupVerdicts.end(), key,
-                                         [](const GroupVerdict& v, std::uint64_t k) { return v.key < k; });
-        if (it != groupVerdicts.end() && it->key == key)
-            return it->equal;
-    }
-    const FileRecord& l = leftFiles[leftIndex];
-    const FileRecord& r = rightFiles[rightIndex];
-    // What the scan found not to be a regular file is never opened (it cannot be read).
-    const bool known = leftRegular.size() == leftFiles.size() && rightRegular.size() == rightFiles.size();
-    if (known && (leftRegular[leftIndex] == 0 || rightRegular[rightIndex] == 0))
-        return true;
-    // The paths are built in buffers kept for the run: no allocation per pair.
-    leftPath.assign(checkRoot).append(l.folder).append(l.name);
-    rightPath.assign(searchRoot).append(r.folder).append(r.name);
-    bool unreadable = false;
-    const bool equal = CompareFiles(leftPath, rightPath, known, unreadable);
-    if (unreadable)
-        return true;
-    const bool ascending = groupVerdicts.empty() || groupVerdicts.back().key < key;
-    if (leftPass && ascending && !StopRequestedNow() && groupVerdicts.size() < kMaxGroupVerdicts)
-        groupVerdicts.push_back(GroupVerdict{key, equal});
-    return equal;
+    return true;
 }

@@ -5,6 +5,8 @@
 std::string DescribeUnread(const UnreadEntry& entry) {
     if (entry.error == 0)
         return "cannot be read";
+    if (entry.error == kUnreadNotRegularFile)
+        return "not a regular file";
     return std::strerror(entry.error);
 }
 

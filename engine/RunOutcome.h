@@ -13,6 +13,10 @@ struct UnreadEntry {
     int error = 0;    ///< The errno of the failure (EACCES, EIO, ...); 0 when there is none to give.
 };
 
+/// UnreadEntry::error of a file that is not a regular file (a FIFO, socket or device), which
+/// content comparison never opens.
+inline constexpr int kUnreadNotRegularFile = -1;
+
 /// Why a run failed: it did not run to its end and its results are incomplete.
 enum class RunFailure {
     None,        ///< The run completed, or was stopped on request.

@@ -60,7 +60,9 @@ protected:
 
 TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
     const CliOutcome got = Run({"--by", "content", "--explain", "--mask", "f.txt"});
-    EXPECT_EQ(got.status, 1) << got.err;
+    // The FIFO cannot be read: the run says so and exits 2, after its results.
+    EXPECT_EQ(got.status, 2) << got.err;
+    EXPECT_EQ(got.err, "pairview-cli: cannot read " + r + "fifo/f.txt: not a regular file\n");
     // Candidates of one name keep the run's order, which the scan decides: compare as a set
     // under each result line.
     std::vector<std::string> lines;
@@ -84,7 +86,7 @@ TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
         ASSERT_NE(it, under.end()) << want << "\n" << got.out;
         EXPECT_EQ((*it)[0], '\t');
         const std::string verdict = it->substr(1, it->find('\t', 1) - 1);
-        if (want.find("different") != std::string::npos)
+        if (want.find("different") != std::string::npos || want.find("not read") != std::string::npos)
             EXPECT_EQ(verdict, "fails");
         else
             EXPECT_TRUE(verdict == "decides" || verdict == "passes") << *it;
@@ -131,7 +133,7 @@ TEST_F(CliInsightTest, FoldersCountCoveredFilesDeepestLastAfterOrInsteadOfTheRes
         EXPECT_EQ(only.out, "0/1\t0\t" + l + "\n")
             << "only the roots were scanned: f.txt has no match";
         const CliOutcome bare = Run({mode, "--by", "content", "--folders-only"});
-        EXPECT_EQ(bare.status, 1) << bare.err;
+        EXPECT_EQ(bare.status, 2) << "the FIFO could not be read: " << bare.err;
         EXPECT_EQ(bare.out, folders);
         const CliOutcome after = Run({mode, "--by", "content", "--folders"});
         ASSERT_GT(after.out.size(), folders.size());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -188,6 +189,11 @@ const RunCase kRunCases[] = {
     {"mask matching nothing", {"--mask", "nothing*", "{L}", "{R}"}, {}},
     {"empty mask means every name", {"--mask", "", "{L}", "{R}"}, kMatchAll},
     {"roots after --", {"--differ", "--", "{L}", "{R}"}, kDifferAll},
+    {"one reader thread", {"--threads", "1", "--differ", "{L}", "{R}"}, kDifferAll},
+    {"many reader threads", {"--threads=16", "{L}", "{R}"}, kMatchAll},
+    {"many reader threads, ignore list",
+     {"--threads", "7", "--differ", "--by", "content", "--ignore", "%0D", "{L}", "{R}"},
+     {"L b.txt", "R b.txt", "L c.txt", "R c.txt", "L e.txt", "R other", "R r.txt"}},
 };
 
 class CliRunTest : public CliTest, public ::testing::WithParamInterface<RunCase> {};
@@ -250,6 +256,9 @@ const ErrorCase kErrorCases[] = {
     {"over-long --ignore",
      {"--ignore", std::string(kMaxIgnoreSequenceLength - 1, 'q') + "%%%41", "{L}", "{R}"},
      "257 bytes, more than 256"},
+    {"no reader threads", {"--threads", "0", "{L}", "{R}"}, "--threads: '0' is not a number from 1 to 256"},
+    {"too many reader threads", {"--threads=257", "{L}", "{R}"}, "'257' is not a number"},
+    {"reader threads not a number", {"--threads", "4x", "{L}", "{R}"}, "'4x' is not a number"},
     {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
     {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\""},
     {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\""},
@@ -366,15 +375,56 @@ TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
         SetTime(fifo, kTime);
     }
     const CliOutcome got = Run({"--print0", "--mask", "*", "{B}/odd/L", "{B}/odd/R"});
-    EXPECT_EQ(got.status, 1);
-    // Sorted by unsigned bytes; a FIFO cannot be read, so it passes the content criterion.
+    // Sorted by unsigned bytes; a FIFO cannot be read, so it fails the content criterion, is
+    // named on stderr, and the exit status says that the answer is not complete.
     std::string expected;
     for (const std::string name :
-         {" leading space", "fifo", "new\nline", "quote\"'", "tab\tname", "\xff\xfe latin-1"}) {
+         {" leading space", "new\nline", "quote\"'", "tab\tname", "\xff\xfe latin-1"}) {
         for (const char* side : {"L", "R"})
             expected += std::string(side) + "\t" + (odd / side).string() + "/" + name + '\0';
     }
     EXPECT_EQ(got.out, expected);
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err, "pairview-cli: cannot read " + (odd / "L" / "fifo").string() + ": not a regular file\n"
+                       "pairview-cli: cannot read " + (odd / "R" / "fifo").string() + ": not a regular file\n");
+}
+
+/// Writes `bytes` to `name` inside `folder`, relative to the folder's descriptor, so that the
+/// file may lie deeper than a path can name.
+void MakeFileIn(const fs::path& folder, const std::string& name, const std::string& bytes) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0) << folder;
+    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ::close(dir);
+    ASSERT_GE(fd, 0);
+    const timespec times[2] = {{kTime, 0}, {kTime, 0}};
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
+        && ::futimens(fd, times) == 0;
+    ::close(fd);
+    ASSERT_TRUE(ok);
+}
+
+// A pair of files below twenty 200-byte folder names, further from the root than a path can
+// reach: compared, and printed with its whole path.
+TEST_F(CliTest, PairsDeeperThanAPathCanNameAreComparedAndPrinted) {
+    std::string deep;
+    for (int level = 0; level < 20; ++level)
+        deep += std::string(200, static_cast<char>('a' + level)) + "/";
+    const std::string name(200, 'z');
+    for (const char* side : {"L", "R"}) {
+        const fs::path folder = base / "deep" / side / deep;
+        fs::create_directories(folder);
+        MakeFileIn(folder, name, side == std::string("L") ? "left" : "rite");
+    }
+    ASSERT_GT((base / "deep/L" / deep / name).string().size(), std::size_t{PATH_MAX});
+    const CliOutcome differ = Run({"--differ", "--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
+    EXPECT_EQ(differ.status, 1) << differ.err.substr(0, 300);
+    EXPECT_EQ(differ.out, "L\t" + (base / "deep/L" / deep).string() + name + "\nR\t" +
+                              (base / "deep/R" / deep).string() + name + "\n");
+    EXPECT_EQ(differ.err, "");
+    const CliOutcome match = Run({"--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
+    EXPECT_EQ(match.status, 0) << match.err.substr(0, 300);
+    EXPECT_EQ(match.out, "");
 }
 
 /// A tree with enough results to fill a small pipe many times over.

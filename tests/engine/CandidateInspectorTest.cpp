@@ -74,14 +74,14 @@ TEST_F(InspectorFixture, EveryCandidateWithItsOutcomePerCriterionAndTheOneThatDe
           {"differ/", {D::Equal, S::Equal, C::Different, false}},
           {"fifo/", {D::Equal, S::Smaller, C::NotCompared, false}},
           {"folder/", {D::NotAsked, S::NotAsked, C::NotCompared, false}}}},
-        {"content only: what cannot be read passes, as in the run",
+        {"content only: what cannot be read fails, as in the run",
          false,
          false,
          true,
          {{"equal/", {D::NotAsked, S::NotAsked, C::Equal, true}},
           {"newer/", {D::NotAsked, S::NotAsked, C::Equal, true}},
           {"differ/", {D::NotAsked, S::NotAsked, C::Different, false}},
-          {"fifo/", {D::NotAsked, S::NotAsked, C::NotRead, true}},
+          {"fifo/", {D::NotAsked, S::NotAsked, C::NotRead, false}},
           {"folder/", {D::NotAsked, S::NotAsked, C::NotCompared, false}}}},
         {"no criterion: every file of the name passes",
          false,
@@ -234,7 +234,7 @@ TEST(CandidateInspector, AFileThatCannotBeOpenedGivesTheErrnoText) {
     });
     if (outcome == "<no-unprivileged-user>")
         GTEST_SKIP() << "no unprivileged user to run as";
-    EXPECT_EQ(outcome, "not read|" + leftPath + "|Permission denied|passes");
+    EXPECT_EQ(outcome, "not read|" + leftPath + "|Permission denied|fails");
 }
 
 // The snapshot is what the run saw, sorted by name, with its options; only a completed run

@@ -230,7 +230,8 @@ TEST_F(ContentFixture, SpecialFilesAreNeverOpened) {
 }
 
 // The same in a whole run: a FIFO (or a link to one) paired by name with a file or another
-// FIFO passes the content criterion unread, and a plain pair beside it is still compared.
+// FIFO fails the content criterion unread and is noted, and a plain pair beside it is still
+// compared.
 TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
     tree.Fifo("l/p");
     tree.Fifo("r/p");
@@ -249,9 +250,15 @@ TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
     RunOptions o;
     o.byContent = true;
     ConfigureEngine(engine, o, tree.Path("l"), tree.Path("r"));
-    const std::vector<Reported> expected{{'L', "p"}, {'R', "p"}, {'L', "q"}, {'R', "q"},
-                                         {'L', "same"}, {'R', "same"}, {'L', "x"}, {'R', "x"}};
-    EXPECT_EQ(RunSteps(engine), expected);
+    std::vector<UnreadEntry> unread;
+    EXPECT_EQ(RunSteps(engine, &unread), (std::vector<Reported>{{'L', "same"}, {'R', "same"}}));
+    std::vector<std::string> paths;
+    for (const UnreadEntry& e : unread) {
+        paths.push_back(e.path);
+        EXPECT_EQ(DescribeUnread(e), "not a regular file") << e.path;
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{tree.Path("l/p"), tree.Path("l/q"), tree.Path("l/x"),
+                                                tree.Path("r/p"), tree.Path("r/q")}));
     alignas(inotify_event) char buf[4096];
     EXPECT_LT(read(watch, buf, sizeof buf), 0) << "a FIFO was opened";
     close(watch);

@@ -34,7 +34,10 @@ struct Scenario {
     Results differing; // reported in differ mode
 };
 
-Results RunPairing(const TempTree& t, bool matchMode, Criteria c, const char* mask = "*.*") {
+// Reader thread counts every table runs with: the results must be the same, in the same order.
+constexpr unsigned kReaderCounts[] = {1, 4, 16};
+
+Results RunPairingWith(const TempTree& t, bool matchMode, Criteria c, const char* mask, unsigned readers) {
     RunOptions o;
     o.mask = mask;
     o.matchMode = matchMode;
@@ -43,7 +46,16 @@ Results RunPairing(const TempTree& t, bool matchMode, Criteria c, const char* ma
     o.byDate = c.date;
     CCompareEngine engine;
     ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+    engine.SetThreads(readers);
     return RunSteps(engine);
+}
+
+// The results with one reader, checked to be exactly those of every other reader count.
+Results RunPairing(const TempTree& t, bool matchMode, Criteria c, const char* mask = "*.*") {
+    const Results one = RunPairingWith(t, matchMode, c, mask, 1);
+    for (const unsigned readers : kReaderCounts)
+        EXPECT_EQ(RunPairingWith(t, matchMode, c, mask, readers), one) << readers << " readers";
+    return one;
 }
 
 std::string Show(const Results& r) {
@@ -101,9 +113,12 @@ const Scenario kScenarios[] = {
     {"empty left side",
      [](const TempTree& t) { t.Folder("l"); t.File("r/b", "1"); t.File("r/A", "1"); t.File("r/sub/c", "1"); },
      kAll, "*.*", {}, {{'R', "A"}, {'R', "b"}, {'R', "sub/c"}, {'R', "sub/"}}},
-    {"special files cannot be read: the pair passes the content criterion",
+    {"special files cannot be read: the pair fails the content criterion",
      [](const TempTree& t) { t.Fifo("l/p"); t.Fifo("r/p"); t.File("l/m", "1", kT1); t.Fifo("r/m"); },
-     {true, false, false}, "*.*", {{'L', "m"}, {'R', "m"}, {'L', "p"}, {'R', "p"}}, {}},
+     {true, false, false}, "*.*", {}, {{'L', "m"}, {'R', "m"}, {'L', "p"}, {'R', "p"}}},
+    {"special files pass when content is not asked",
+     [](const TempTree& t) { t.Fifo("l/p"); t.Fifo("r/p"); },
+     {false, false, true}, "*.*", {{'L', "p"}, {'R', "p"}}, {}},
 };
 
 std::string NameOf(const std::string& entry) {

@@ -44,7 +44,7 @@ std::vector<std::string> Listing(const std::vector<FileRecord>& files) {
     return out;
 }
 
-std::vector<Reported> RunSteps(CCompareEngine& engine) {
+std::vector<Reported> RunSteps(CCompareEngine& engine, std::vector<UnreadEntry>* unread) {
     std::vector<Reported> out;
     engine.Begin();
     while (engine.state != Idle && engine.state != StopRequested) {
@@ -57,6 +57,8 @@ std::vector<Reported> RunSteps(CCompareEngine& engine) {
         if (right != nullptr)
             out.push_back({'R', Describe(*right)});
     }
+    if (unread != nullptr)
+        *unread = engine.TakeUnread();
     engine.Reset();
     return out;
 }

@@ -49,8 +49,9 @@ inline void PrintTo(const Reported& r, std::ostream* os) {
 }
 
 /// Drives a whole run on this thread (Begin, Step until Idle or StopRequested, Reset) and
-/// returns what it reported, in order.
-std::vector<Reported> RunSteps(CCompareEngine& engine);
+/// returns what it reported, in order; when `unread` is given, it receives what the run could
+/// not read (taken before the final Reset).
+std::vector<Reported> RunSteps(CCompareEngine& engine, std::vector<UnreadEntry>* unread = nullptr);
 
 /// Runs `body` without root's privileges (in a child process as "nobody" when the tests run as
 /// root) and returns what it returned. Returns "<no-unprivileged-user>" when that is not possible.

@@ -75,11 +75,16 @@ TEST(CompareWorker, MessagesAsTheStepLoopReportsThemThenTheEnd) {
         RunOptions o;
         o.matchMode = matchMode;
         o.byContent = true;
+        engine.SetThreads(1);
         ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
         Messages expected = RunSteps(engine);
         ASSERT_FALSE(expected.empty());
         expected.push_back({'E', ""});
-        EXPECT_EQ(RunWorker(engine, o, t.Path("l"), t.Path("r")), expected) << "match mode " << matchMode;
+        for (const unsigned readers : {1u, 3u, 16u}) {
+            engine.SetThreads(readers);
+            EXPECT_EQ(RunWorker(engine, o, t.Path("l"), t.Path("r")), expected)
+                << "match mode " << matchMode << ", " << readers << " readers";
+        }
     }
 }
 

@@ -1,13 +1,13 @@
 #include "TempTree.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
+#include <vector>
 
 namespace {
 
@@ -16,11 +16,35 @@ void Check(bool ok, const std::string& what) {
         throw std::runtime_error("TempTree: " + what);
 }
 
-} // namespace
-
-namespace {
-
-void MakeFolders(const std::string& path);
+// Removes `name` below `parentFd` with everything in it, making folders accessible first.
+// Descriptor-relative, so trees deeper than a path can name are removed too.
+void RemoveAt(int parentFd, const char* name) {
+    struct stat st {};
+    if (fstatat(parentFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        unlinkat(parentFd, name, 0);
+        return;
+    }
+    fchmodat(parentFd, name, 0755, 0);
+    const int fd = openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        if (DIR* dir = fdopendir(fd)) {
+            std::vector<std::string> names;
+            while (const dirent* e = readdir(dir)) {
+                const std::string n = e->d_name;
+                if (n != "." && n != "..")
+                    names.push_back(n);
+            }
+            for (const std::string& n : names)
+                RemoveAt(fd, n.c_str());
+            closedir(dir);
+        } else {
+            close(fd);
+        }
+    }
+    unlinkat(parentFd, name, AT_REMOVEDIR);
+}
 
 } // namespace
 
@@ -33,56 +57,60 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_directory(ec) && !it->is_symlink(ec))
-            chmod(it->path().c_str(), 0755);
-    }
-    chmod(root.c_str(), 0755);
-    fs::remove_all(root, ec);
+    RemoveAt(AT_FDCWD, root.c_str());
 }
 
 std::string TempTree::Path(const std::string& rel) const {
     return root + "/" + rel;
 }
 
-namespace {
-
-// mkdir on every prefix (the library's create_directories gives up on deep paths).
-void MakeFolders(const std::string& path) {
-    for (std::size_t p = path.find('/', 1); ; p = path.find('/', p + 1)) {
-        const std::string prefix = path.substr(0, p);
-        struct stat st {};
-        if (stat(prefix.c_str(), &st) != 0)
-            Check(mkdir(prefix.c_str(), 0755) == 0, "mkdir " + prefix);
-        else
-            Check(S_ISDIR(st.st_mode), "not a folder: " + prefix);
-        if (p == std::string::npos)
-            return;
+// Opens the folder `rel` below the root (creating missing folders when `create` is set), one
+// component at a time, so that any depth works. Returns the descriptor; the caller closes it.
+int TempTree::OpenFolder(const std::string& rel, bool create) const {
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Check(fd >= 0, "open " + root);
+    for (std::size_t at = 0; at < rel.size();) {
+        std::size_t slash = rel.find('/', at);
+        if (slash == std::string::npos)
+            slash = rel.size();
+        const std::string component = rel.substr(at, slash - at);
+        at = slash + 1;
+        if (component.empty())
+            continue;
+        if (create && mkdirat(fd, component.c_str(), 0755) != 0 && errno != EEXIST) {
+            close(fd);
+            Check(false, "mkdir " + rel);
+        }
+        const int next = openat(fd, component.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        Check(next >= 0, "not a folder: " + component + " in " + rel);
+        fd = next;
     }
+    return fd;
 }
 
-} // namespace
-
-void TempTree::Parents(const std::string& rel) const {
+// The parent folder of `rel`, created as needed, and the last component.
+std::pair<int, std::string> TempTree::Parent(const std::string& rel) const {
     const std::size_t slash = rel.find_last_of('/');
-    if (slash != std::string::npos)
-        MakeFolders(Path(rel.substr(0, slash)));
+    if (slash == std::string::npos)
+        return {OpenFolder("", false), rel};
+    return {OpenFolder(rel.substr(0, slash), true), rel.substr(slash + 1)};
 }
 
 void TempTree::File(const std::string& rel, const std::string& bytes, std::time_t mtime) const {
-    Parents(rel);
-    const std::string path = Path(rel);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    Check(fd >= 0, "open " + path);
+    const auto [dir, name] = Parent(rel);
+    const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    close(dir);
+    Check(fd >= 0, "open " + rel);
     const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    close(fd);
-    Check(written, "write " + path);
+    bool timed = true;
     if (mtime != 0) {
         const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-        Check(utimensat(AT_FDCWD, path.c_str(), times, 0) == 0, "utimensat " + path);
+        timed = futimens(fd, times) == 0;
     }
+    close(fd);
+    Check(written, "write " + rel);
+    Check(timed, "futimens " + rel);
 }
 
 void TempTree::SparseFile(const std::string& rel, std::uint64_t size) const {
@@ -92,22 +120,26 @@ void TempTree::SparseFile(const std::string& rel, std::uint64_t size) const {
 }
 
 void TempTree::Folder(const std::string& rel) const {
-    std::string path = Path(rel);
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    MakeFolders(path);
+    close(OpenFolder(rel, true));
 }
 
 void TempTree::Link(const std::string& rel, const std::string& target) const {
-    Parents(rel);
-    Check(symlink(target.c_str(), Path(rel).c_str()) == 0, "symlink " + rel);
+    const auto [dir, name] = Parent(rel);
+    const bool ok = symlinkat(target.c_str(), dir, name.c_str()) == 0;
+    close(dir);
+    Check(ok, "symlink " + rel);
 }
 
 void TempTree::Fifo(const std::string& rel) const {
-    Parents(rel);
-    Check(mkfifo(Path(rel).c_str(), 0644) == 0, "mkfifo " + rel);
+    const auto [dir, name] = Parent(rel);
+    const bool ok = mkfifoat(dir, name.c_str(), 0644) == 0;
+    close(dir);
+    Check(ok, "mkfifo " + rel);
 }
 
 void TempTree::Chmod(const std::string& rel, unsigned mode) const {
-    Check(chmod(Path(rel).c_str(), static_cast<mode_t>(mode)) == 0, "chmod " + rel);
+    const auto [dir, name] = Parent(rel);
+    const bool ok = fchmodat(dir, name.c_str(), static_cast<mode_t>(mode), 0) == 0;
+    close(dir);
+    Check(ok, "chmod " + rel);
 }

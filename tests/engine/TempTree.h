@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <utility>
 
 /// A temporary folder tree for engine tests, removed with everything in it on destruction.
-/// Relative paths name entries below the tree's root; missing parent folders are created.
+/// Relative paths name entries below the tree's root; missing parent folders are created. Every
+/// operation works relative to folder descriptors, so trees deeper than PATH_MAX work too.
 class TempTree {
 public:
     /// Creates an empty tree under $TMPDIR (or /tmp), readable by every user.
@@ -33,6 +35,7 @@ public:
     void Chmod(const std::string& rel, unsigned mode) const;
 
 private:
-    void Parents(const std::string& rel) const;
+    int OpenFolder(const std::string& rel, bool create) const;
+    std::pair<int, std::string> Parent(const std::string& rel) const;
     std::string root;
 };

@@ -131,8 +131,10 @@ void TestInsight::panelShowsTheSelectedItemsCandidates()
     QCOMPARE(table->topLevelItemCount(), 1);
     QCOMPARE(table->topLevelItem(0)->text(CCandidatePanel::ColFolder), check + "/");
 
-    // Two selected items (or none) name no single entry.
-    fixture.List(1)->SelectAllItems();
+    // No selected item (as two) names no single entry. (The FIFO cannot be read, so the right
+    // list holds the equal copy alone.)
+    fixture.List(0)->selectionModel()->clearSelection();
+    fixture.List(1)->selectionModel()->clearSelection();
     insight->RefreshPanelNow();
     QCOMPARE(panel->Title(), Utf8(Str::CandidatesSelectOne));
     QCOMPARE(table->topLevelItemCount(), 0);

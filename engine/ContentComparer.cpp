@@ -13,7 +13,8 @@
 //   into;
 // - bytes of one file left over when the other has ended are a difference like any other, so
 //   they make the files different unless they consist wholly of ignored sequences.
-#include "CompareEngine.h"
+#include "ContentComparer.h"
+
 #include "ContentFile.h"
 
 #include <algorithm>
@@ -40,42 +41,50 @@ void AdvanceEqual(CContentFile& left, CContentFile& right) noexcept {
 
 } // namespace
 
-bool CCompareEngine::CompareContent(const std::string& leftPath, const std::string& rightPath,
-                                    bool& unreadable) {
-    return CompareFiles(leftPath, rightPath, false, unreadable);
-}
+CContentComparer::CContentComparer(const std::vector<IgnoreSequence>& ignoreList_,
+                                   std::uint32_t maxIgnoreLength_, std::size_t blockSize_,
+                                   StopCheck stop_)
+    : ignoreList(ignoreList_), maxIgnoreLength(maxIgnoreLength_),
+      blockSize(std::max<std::size_t>({blockSize_, maxIgnoreLength_, 1})), stop(stop_),
+      leftBlock(new unsigned char[blockSize]), rightBlock(new unsigned char[blockSize]) {}
 
-// `knownRegular`: the scan has just found both to be regular files.
-bool CCompareEngine::CompareFiles(const std::string& leftPath, const std::string& rightPath,
-                                  bool knownRegular, bool& unreadable) {
-    unreadable = false;
-    const std::size_t size = std::max<std::size_t>({blockSize, maxIgnoreLength, 1});
-    if (blockCapacity < size) {
-        leftBlock.reset(new unsigned char[size]);
-        rightBlock.reset(new unsigned char[size]);
-        blockCapacity = size;
-    }
-    CContentFile left(leftBlock.get(), size);
-    CContentFile right(rightBlock.get(), size);
-    if (!left.Open(leftPath, knownRegular) || !right.Open(rightPath, knownRegular)) {
-        unreadable = true;
-        return false;
+CContentComparer::~CContentComparer() = default;
+
+ContentVerdict CContentComparer::Compare(const FileLocation& leftAt, const FileLocation& rightAt) {
+    ContentVerdict v;
+    CContentFile left(leftBlock.get(), blockSize);
+    CContentFile right(rightBlock.get(), blockSize);
+    const bool leftOpen = left.Open(leftAt.dirFd, leftAt.name, leftAt.knownRegular);
+    const bool rightOpen = right.Open(rightAt.dirFd, rightAt.name, rightAt.knownRegular);
+    if (!leftOpen || !rightOpen) {
+        v.kind = ContentVerdict::Unreadable;
+        v.leftError = leftOpen ? 0 : left.error;
+        v.rightError = rightOpen ? 0 : right.error;
+        return v;
     }
     for (;;) {
-        if (StopRequestedNow())
-            return false;
-        if (!left.Read() || !right.Read()) {
-            unreadable = true;
-            return false;
+        if (stop.Now()) {
+            v.kind = ContentVerdict::Stopped;
+            return v;
+        }
+        const bool leftRead = left.Read();
+        const bool rightRead = leftRead && right.Read();
+        if (!leftRead || !rightRead) {
+            v.kind = ContentVerdict::Unreadable;
+            v.leftError = leftRead ? 0 : left.error;
+            v.rightError = rightRead || !leftRead ? 0 : right.error;
+            return v;
         }
         const int verdict = ScanBlocks(left, right);
-        if (verdict != kNeedMore)
-            return verdict == kEqual;
+        if (verdict != kNeedMore) {
+            v.kind = verdict == kEqual ? ContentVerdict::Equal : ContentVerdict::Different;
+            return v;
+        }
     }
 }
 
 // One cycle over the loaded blocks; both positions are 0 on entry.
-int CCompareEngine::ScanBlocks(CContentFile& left, CContentFile& right) const {
+int CContentComparer::ScanBlocks(CContentFile& left, CContentFile& right) const {
     if (left.fill == right.fill && std::memcmp(left.block, right.block, left.fill) == 0) {
         left.position = left.fill;
         right.position = right.fill;
@@ -104,13 +113,13 @@ int CCompareEngine::ScanBlocks(CContentFile& left, CContentFile& right) const {
 
 // Fewer bytes remain than the longest sequence while more data may still follow: nothing can
 // be decided here before the block is topped up.
-bool CCompareEngine::IsShort(const CContentFile& file) const noexcept {
+bool CContentComparer::IsShort(const CContentFile& file) const noexcept {
     return file.fill - file.position < maxIgnoreLength && !file.atEnd;
 }
 
 // Tries the sequences from the longest to the shortest at the file's position; called only when
 // the file is not short, so every sequence that fits in the file is fully loaded.
-CCompareEngine::SkipOutcome CCompareEngine::SkipIgnored(CContentFile& file) const {
+CContentComparer::SkipOutcome CContentComparer::SkipIgnored(CContentFile& file) const {
     const std::size_t remaining = file.fill - file.position;
     for (auto it = ignoreList.rbegin(); it != ignoreList.rend(); ++it) {
         const auto length = static_cast<std::size_t>(it->length);

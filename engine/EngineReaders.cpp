@@ -1,0 +1,87 @@
+// Content comparison on the reader pool: when pairing starts, every group of equal names with
+// entries on both sides is handed to the readers, which judge them ahead of the pairing
+// position; a group's first Step waits for its verdicts.
+#include "CompareEngine.h"
+
+#include "FolderHandles.h"
+#include "GroupJudge.h"
+#include "ReaderCount.h"
+#include "ReaderPool.h"
+
+static_assert(CFolderHandles::kCapacity + 2 + 3 <= kDescriptorsPerReader,
+              "a reader's folder cache, roots, two files and a folder being opened");
+
+namespace {
+
+// The groups of equal keys present on both sides, in name order.
+std::vector<NameGroup> TwoSidedGroups(const std::vector<std::string>& left, const std::vector<std::string>& right) {
+    std::vector<NameGroup> groups;
+    const auto n = static_cast<std::int32_t>(left.size());
+    const auto m = static_cast<std::int32_t>(right.size());
+    for (std::int32_t i = 0, j = 0; i < n && j < m;) {
+        const int order = left[i].compare(right[j]);
+        if (order < 0) {
+            ++i;
+        } else if (order > 0) {
+            ++j;
+        } else {
+            NameGroup g{i, i + 1, j, j + 1};
+            while (g.leftEnd < n && left[g.leftEnd] == left[i])
+                ++g.leftEnd;
+            while (g.rightEnd < m && right[g.rightEnd] == right[j])
+                ++g.rightEnd;
+            groups.push_back(g);
+            i = g.leftEnd;
+            j = g.rightEnd;
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
+void CCompareEngine::StartReaders() {
+    readersStarted = true;
+    groupCursor = 0;
+    std::vector<NameGroup> groups = TwoSidedGroups(leftKeys, rightKeys);
+    if (groups.empty())
+        return;
+    auto inputs = std::make_unique<PairingInputs>();
+    inputs->files[0] = &leftFiles;
+    inputs->files[1] = &rightFiles;
+    inputs->regular[0] = &leftRegular;
+    inputs->regular[1] = &rightRegular;
+    inputs->roots[0] = &checkRoot;
+    inputs->roots[1] = &searchRoot;
+    inputs->bySize = bySize;
+    inputs->byDate = byDate;
+    inputs->dateTolerance = dateTolerance;
+    inputs->ignoreList = &ignoreList;
+    inputs->maxIgnoreLength = maxIgnoreLength;
+    inputs->blockSize = blockSize;
+    inputs->stop = StopCheck{&state, nullptr};
+    inputs->noteUnread = [this](std::string path, int error) { NoteUnread(std::move(path), error); };
+    // However many are asked for, no more than the descriptor limit can hold (EMFILE would
+    // otherwise make files look unreadable).
+    const unsigned count = ReadersWithinDescriptorLimit(threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot));
+    readerInputs = std::move(inputs);
+    readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), count);
+}
+
+// Waits for the verdicts of the group that begins at the pairing position. False on a stop.
+bool CCompareEngine::AwaitGroup() {
+    if (readers == nullptr)
+        return true;
+    const std::vector<NameGroup>& groups = readers->Groups();
+    // Every two-sided group is in the pool, in name order, so the next one is this group.
+    if (groupCursor >= groups.size() || groups[groupCursor].left != leftPos || groups[groupCursor].right != rightPos)
+        throw std::logic_error("pairing and the reader pool disagree on the name groups");
+    return readers->WaitForGroup(groupCursor);
+}
+
+void CCompareEngine::StopReaders() noexcept {
+    readers.reset();
+    readerInputs.reset();
+    readersStarted = false;
+    groupCursor = 0;
+}

@@ -1,0 +1,463 @@
+// Content comparison on the reader pool: the same results in the same order whatever the
+// number of readers, against an all-pairs reference, at any depth, with unreadable files noted,
+// stops and failures of the readers.
+#include "EngineTestSupport.h"
+#include "TempTree.h"
+
+#include "engine/CompareWorker.h"
+#include "engine/NameOrder.h"
+#include "engine/ReaderCount.h"
+#include "engine/ReaderPool.h"
+#include "engine/ResultQueue.h"
+
+#include <cerrno>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <climits>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Results = std::vector<Reported>;
+
+constexpr unsigned kReaderCounts[] = {1, 3, 16};
+
+struct RunResult {
+    Results results;
+    std::vector<UnreadEntry> unread;
+};
+
+RunResult RunWith(const RunOptions& o, const std::string& l, const std::string& r, unsigned readers,
+                  std::size_t blockSize = CCompareEngine::kDefaultBlockSize) {
+    CCompareEngine engine;
+    ConfigureEngine(engine, o, l, r);
+    engine.SetThreads(readers);
+    engine.SetBlockSize(blockSize);
+    RunResult out;
+    out.results = RunSteps(engine, &out.unread);
+    return out;
+}
+
+std::string Paths(const std::vector<UnreadEntry>& unread) {
+    std::string s;
+    for (const UnreadEntry& e : unread)
+        s += e.path + " (" + DescribeUnread(e) + ")\n";
+    return s;
+}
+
+// Reported files (folders left out) as sorted "L:folder/name" texts.
+std::vector<std::string> Sorted(const Results& results) {
+    std::vector<std::string> out;
+    for (const Reported& r : results) {
+        if (r.entry.back() != '/')
+            out.push_back(std::string(1, r.side) + ":" + r.entry);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// --- Deep trees: a pair far below PATH_MAX is compared, not taken as unreadable.
+
+TEST(EngineReaders, PairsDeeperThanAPathCanNameAreCompared) {
+    TempTree t;
+    std::string deep;
+    for (int level = 0; level < 20; ++level)
+        deep += std::string(200, static_cast<char>('a' + level)) + "/";
+    const std::string name(200, 'f');
+    ASSERT_GT((t.Path("l/") + deep + name).size(), std::size_t{PATH_MAX});
+    t.File("l/" + deep + name, "left bytes");
+    t.File("r/" + deep + name, "rightbytes");
+    t.File("l/" + deep + "same", "equal");
+    t.File("r/" + deep + "same", "equal");
+    for (const bool withIgnore : {false, true}) {
+        RunOptions o;
+        o.byContent = true;
+        if (withIgnore)
+            o.ignore = {"~"};
+        for (const unsigned readers : kReaderCounts) {
+            o.matchMode = true;
+            const RunResult match = RunWith(o, t.Path("l"), t.Path("r"), readers);
+            EXPECT_EQ(Sorted(match.results), (std::vector<std::string>{"L:" + deep + "same", "R:" + deep + "same"}))
+                << readers;
+            EXPECT_EQ(Paths(match.unread), "") << readers;
+            o.matchMode = false;
+            const RunResult differ = RunWith(o, t.Path("l"), t.Path("r"), readers);
+            EXPECT_EQ(Sorted(differ.results), (std::vector<std::string>{"L:" + deep + name, "R:" + deep + name}))
+                << readers;
+            EXPECT_EQ(Paths(differ.unread), "") << readers;
+        }
+    }
+}
+
+// --- Unreadable files fail and are noted; one file reached through both roots is equal.
+
+TEST(EngineReaders, FileWithoutReadPermissionFailsAndIsNoted) {
+    TempTree t;
+    t.File("l/secret", "same");
+    t.File("r/secret", "same");
+    t.File("l/open", "same");
+    t.File("r/open", "same");
+    t.Chmod("l/secret", 0);
+    const std::string outcome = RunUnprivileged([&] {
+        std::string s;
+        for (const bool withIgnore : {false, true}) {
+            for (const bool matchMode : {true, false}) {
+                RunOptions o;
+                o.byContent = true;
+                o.matchMode = matchMode;
+                if (withIgnore)
+                    o.ignore = {"~"};
+                const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), 4);
+                for (const Reported& e : r.results)
+                    s += std::string(1, e.side) + ":" + e.entry + " ";
+                s += "| " + Paths(r.unread);
+            }
+        }
+        return s;
+    });
+    if (outcome == "<no-unprivileged-user>")
+        GTEST_SKIP() << "no unprivileged user to run as";
+    const std::string noted = t.Path("l/secret") + " (" + std::strerror(EACCES) + ")\n";
+    const std::string once = "L:open R:open | " + noted + "L:secret R:secret | " + noted;
+    EXPECT_EQ(outcome, once + once);
+}
+
+TEST(EngineReaders, OneFileThroughBothRootsIsEqual) {
+    TempTree t;
+    t.File("d/x", "content");
+    t.File("d/sub/x", "content");
+    t.File("d/y", "other");
+    RunOptions o;
+    o.byContent = o.bySize = o.byDate = true;
+    o.mask = "x";
+    for (const unsigned readers : kReaderCounts) {
+        const RunResult r = RunWith(o, t.Path("d"), t.Path("d/"), readers);
+        EXPECT_EQ(Sorted(r.results), (std::vector<std::string>{"L:sub/x", "L:x", "R:sub/x", "R:x"})) << readers;
+        EXPECT_TRUE(r.unread.empty());
+    }
+}
+
+// --- Generated groups against an all-pairs reference, with every reader count.
+
+struct GenFile {
+    char side;
+    std::string folder; // "" or ending with '/'
+    std::string name;
+    std::string bytes;
+    std::time_t time;
+    bool fifo;
+};
+
+// Few names, many folders, contents of a few lengths around the block size and small
+// alphabets, so that groups are large and sizes, first blocks and whole files often agree.
+std::vector<GenFile> GenerateGroups(std::mt19937& rng) {
+    static const char* const kNames[] = {"README.md", "readme.MD", "index.js", "LICENSE"};
+    std::vector<GenFile> files;
+    const int count = std::uniform_int_distribution<int>(2, 40)(rng);
+    for (int k = 0; k < count; ++k) {
+        GenFile f;
+        f.side = rng() % 2 ? 'L' : 'R';
+        f.folder = "d" + std::to_string(k) + "/";
+        f.name = kNames[rng() % std::size(kNames)];
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 9)(rng);
+        for (std::size_t i = 0; i < length; ++i)
+            f.bytes += "ab~"[rng() % (rng() % 4 == 0 ? 3 : 2)];
+        f.time = 1'600'000'000 + static_cast<std::time_t>(rng() % 2);
+        f.fifo = rng() % 25 == 0;
+        files.push_back(f);
+    }
+    return files;
+}
+
+void Build(const TempTree& t, const std::vector<GenFile>& files) {
+    t.Folder("l");
+    t.Folder("r");
+    for (const GenFile& f : files) {
+        const std::string rel = std::string(f.side == 'L' ? "l/" : "r/") + f.folder + f.name;
+        if (f.fifo)
+            t.Fifo(rel);
+        else
+            t.File(rel, f.bytes, f.time);
+    }
+}
+
+// The sorted reports of every entry judged against every entry of its name; content equality
+// comes from the engine's own pairwise comparison of two paths.
+std::vector<std::string> AllPairsReference(const TempTree& t, const std::vector<GenFile>& files,
+                                           const RunOptions& o) {
+    CCompareEngine oracle;
+    ConfigureEngine(oracle, o, t.Root(), t.Root());
+    const auto path = [&](const GenFile& f) {
+        return t.Path(std::string(f.side == 'L' ? "l/" : "r/") + f.folder + f.name);
+    };
+    std::vector<std::string> out;
+    for (const GenFile& e : files) {
+        bool found = false;
+        for (const GenFile& other : files) {
+            if (found || other.side == e.side || !NamesEqual(other.name, e.name) || e.fifo || other.fifo)
+                continue;
+            if (o.bySize && e.bytes.size() != other.bytes.size())
+                continue;
+            if (o.byDate && e.time != other.time)
+                continue;
+            bool unreadable = false;
+            found = oracle.CompareContent(path(e), path(other), unreadable);
+        }
+        if (found == o.matchMode)
+            out.push_back(std::string(1, e.side) + ":" + e.folder + e.name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(EngineReaders, GeneratedGroupsAgreeWithAllPairsAtEveryReaderCount) {
+    std::mt19937 rng(8);
+    int matched = 0;
+    for (int round = 0; round < 40; ++round) {
+        TempTree t;
+        const std::vector<GenFile> files = GenerateGroups(rng);
+        Build(t, files);
+        for (int combo = 0; combo < 8; ++combo) {
+            RunOptions o;
+            o.byContent = true;
+            o.matchMode = (combo & 1) != 0;
+            o.bySize = (combo & 2) != 0;
+            o.byDate = (combo & 4) != 0;
+            for (const bool withIgnore : {false, true}) {
+                o.ignore = withIgnore ? std::vector<std::string>{"~"} : std::vector<std::string>{};
+                const std::vector<std::string> reference = AllPairsReference(t, files, o);
+                // Small blocks make first-block digests differ from whole-file ones.
+                const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1, 4);
+                EXPECT_EQ(Sorted(first.results), reference) << "round " << round << " combo " << combo
+                                                            << " ignore " << withIgnore;
+                matched += o.matchMode ? static_cast<int>(first.results.size()) : 0;
+                for (const unsigned readers : kReaderCounts) {
+                    for (const std::size_t block : {std::size_t{4}, CCompareEngine::kDefaultBlockSize}) {
+                        const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, block);
+                        ASSERT_EQ(r.results, first.results) << "round " << round << " readers " << readers;
+                        ASSERT_EQ(Paths(r.unread), Paths(first.unread)) << "round " << round << " readers " << readers;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(matched, 100) << "the generator should give matching pairs";
+}
+
+// Enough groups for several windows of disk-ordered work: every reader count gives the same
+// results in the same order, and every pair that differs is found.
+TEST(EngineReaders, ManyWindowsGiveTheSameResults) {
+    TempTree t;
+    constexpr int kNames = 5000;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kNames; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const std::string folder = "d" + std::to_string(i % 37) + "/";
+        t.File("l/" + folder + name, "content " + std::to_string(i));
+        t.File("r/" + folder + name, (i % 7 == 0 ? "Content " : "content ") + std::to_string(i));
+        if (i % 7 == 0) {
+            expected.push_back("L:" + folder + name);
+            expected.push_back("R:" + folder + name);
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    RunOptions o;
+    o.byContent = true;
+    o.matchMode = false;
+    o.mask = "f*";
+    const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
+    EXPECT_EQ(Sorted(first.results), expected);
+    for (const unsigned readers : kReaderCounts)
+        EXPECT_EQ(RunWith(o, t.Path("l"), t.Path("r"), readers).results, first.results) << readers;
+}
+
+// A group too large for one reader with an ignore list is shared out between readers: the
+// verdicts stay those of all pairs, the same at every reader count.
+TEST(EngineReaders, LargeGroupWithAnIgnoreListIsSharedOut) {
+    static const char* const kVariants[] = {"abab", "ab~ab", "~abab", "abba", "ab~ba", "baba~", "a"};
+    std::mt19937 rng(3);
+    std::vector<GenFile> files;
+    for (int k = 0; k < 120; ++k) {
+        GenFile f{k % 2 == 0 ? 'L' : 'R', "d" + std::to_string(k) + "/", "x", kVariants[rng() % std::size(kVariants)],
+                  1'600'000'000, k == 7};
+        files.push_back(f);
+    }
+    TempTree t;
+    Build(t, files);
+    for (const bool matchMode : {true, false}) {
+        RunOptions o;
+        o.byContent = true;
+        o.matchMode = matchMode;
+        o.mask = "x";
+        o.ignore = {"~"};
+        const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
+        EXPECT_EQ(Sorted(first.results), AllPairsReference(t, files, o)) << matchMode;
+        EXPECT_EQ(Paths(first.unread), t.Path("r/d7/x") + " (not a regular file)\n");
+        for (const unsigned readers : kReaderCounts) {
+            const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers);
+            EXPECT_EQ(r.results, first.results) << readers;
+            EXPECT_EQ(Paths(r.unread), Paths(first.unread)) << readers;
+        }
+    }
+}
+
+// Digests must not take files for equal that share a first block, a size, a byte sum or any
+// other weak trait: only equal bytes are equal.
+TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
+    TempTree t;
+    const std::string base(100'000, 'q');
+    std::string lastByte = base;
+    lastByte.back() = 'r';
+    std::string swapped = base;
+    swapped[10] = 'a';
+    swapped[20] = 'b';
+    std::string swappedBack = base;
+    swappedBack[10] = 'b';
+    swappedBack[20] = 'a';
+    const std::pair<std::string, std::string> alike[] = {
+        {base, lastByte}, {swapped, swappedBack}, {base + "x", base + "y"}, {std::string("\0", 1), std::string("\0\0", 2)}};
+    int k = 0;
+    for (const auto& [a, b] : alike) {
+        const std::string name = "n" + std::to_string(k++);
+        // Groups of several files per side (more pairs than are compared one by one), so that
+        // the digests decide.
+        for (const char* folder : {"1/", "2/", "3/"}) {
+            t.File("l/" + std::string(folder) + name, a);
+            t.File("r/" + std::string(folder) + name, b);
+        }
+    }
+    RunOptions o;
+    o.byContent = true;
+    o.mask = "n*";
+    for (const unsigned readers : kReaderCounts) {
+        for (const std::size_t block : {std::size_t{1}, std::size_t{4096}, CCompareEngine::kDefaultBlockSize}) {
+            const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, block);
+            EXPECT_EQ(r.results, Results{}) << readers << " readers, block " << block;
+        }
+    }
+}
+
+// --- Stops and failures of the readers.
+
+// A stop while the readers hash a group of huge (sparse) files ends the run at once: the test
+// would otherwise outlive its time limit.
+TEST(EngineReaders, StopDuringDigestsOfAGroup) {
+    TempTree t;
+    for (const char* name : {"l/a/huge", "l/b/huge", "r/a/huge", "r/b/huge"})
+        t.SparseFile(name, std::uint64_t{1} << 40);
+    for (const unsigned readers : kReaderCounts) {
+        CCompareEngine engine;
+        CResultQueue queue;
+        RunOptions o;
+        o.byContent = true;
+        o.mask = "huge";
+        ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+        engine.SetThreads(readers);
+        std::thread worker(CompareThreadProc, &engine, &queue);
+        while (engine.state != Pairing && queue.Size() == 0)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // into the reads
+        engine.RequestStop();
+        engine.WaitUntilNotStopping();
+        std::vector<ResultItem> all;
+        while (all.empty() || all.back().wParam != kResultEnd)
+            queue.WaitTakeAllFor(std::chrono::hours(1), all);
+        worker.join();
+        ASSERT_EQ(all.size(), 1u) << "only the end message";
+        EXPECT_EQ(queue.TakeOutcome().failure, RunFailure::None);
+        EXPECT_EQ(engine.state, Idle);
+    }
+}
+
+// Memory running out in a reader fails the run: the outcome says so and nothing of the failed
+// group is presented as a result.
+TEST(EngineReaders, OutOfMemoryInAReaderFailsTheRun) {
+    TempTree t;
+    t.File("l/a", "1");
+    t.File("r/a", "1");
+    t.File("l/b", "2");
+    t.File("r/b", "2");
+    for (const unsigned readers : kReaderCounts) {
+        CCompareEngine engine;
+        CResultQueue queue;
+        RunOptions o;
+        o.byContent = true;
+        ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+        engine.SetThreads(readers);
+        CReaderPool::FailNextGroupForTests();
+        std::thread worker(CompareThreadProc, &engine, &queue);
+        std::vector<ResultItem> all;
+        while (all.empty() || all.back().wParam != kResultEnd)
+            queue.WaitTakeAllFor(std::chrono::hours(1), all);
+        worker.join();
+        const RunOutcome outcome = queue.TakeOutcome();
+        EXPECT_EQ(outcome.failure, RunFailure::OutOfMemory) << readers;
+        EXPECT_LT(all.size(), 5u) << "a failed run is not presented as complete";
+        EXPECT_EQ(engine.state, Idle);
+    }
+}
+
+// Runs `body` in a forked child and returns what it returned.
+std::string InChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "<no pipe>";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string out = body();
+        const bool ok = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return out;
+}
+
+// Under a low limit on open descriptors, many readers asked for must not run out of them
+// (which would make files look unreadable): the pool takes fewer.
+TEST(EngineReaders, LowDescriptorLimitStillComparesEveryPair) {
+    TempTree t;
+    for (int i = 0; i < 300; ++i) {
+        const std::string rel = "d" + std::to_string(i) + "/e/f" + std::to_string(i);
+        t.File("l/" + rel, "same");
+        t.File("r/" + rel, i % 3 == 0 ? "diff" : "same");
+    }
+    EXPECT_EQ(ReadersWithinDescriptorLimit(0), 1u);
+    EXPECT_EQ(ReadersWithinDescriptorLimit(3), 3u);
+    const std::string got = InChild([&] {
+        const rlimit low{64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &low) != 0)
+            return std::string("<no setrlimit>");
+        RunOptions o;
+        o.byContent = true;
+        o.matchMode = false;
+        o.mask = "f*";
+        const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), 16);
+        return std::to_string(ReadersWithinDescriptorLimit(16)) + " readers, " +
+               std::to_string(r.results.size()) + " results, " + std::to_string(r.unread.size()) + " unread";
+    });
+    EXPECT_EQ(got, "1 readers, 200 results, 0 unread");
+}
+
+TEST(EngineReaders, ReaderCountOfThisMachine) {
+    EXPECT_FALSE(IsOnRotationalDisk("/proc")) << "no block device behind procfs";
+    EXPECT_FALSE(IsOnRotationalDisk("/no/such/folder"));
+    const unsigned count = DefaultReaderCount("/proc/", "/proc/");
+    EXPECT_GE(count, 1u);
+    EXPECT_LE(count, kMaxDefaultReaders);
+}
+
+} // namespace
