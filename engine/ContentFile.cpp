@@ -18,7 +18,7 @@ CContentFile::~CContentFile() {
 // Opening a FIFO would release a writer waiting for a reader, and opening a device can act on
 // it, so only regular files are opened. O_NONBLOCK keeps a FIFO that replaced the file since
 // the stat from blocking the open; the fstat of the descriptor then refuses it. Reads of a
-// regular file do not heed O_NONBLOCK, so it stays set (Read copes with an EAGAIN anyway).
+// regular file do not heed O_NONBLOCK, so it stays set; one that would block is not read.
 bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
     struct stat st {};
     if (!knownRegular) {
@@ -56,10 +56,6 @@ bool CContentFile::Open(const std::string& path, bool knownRegular) {
 }
 
 // Some file systems could still refuse a non-blocking read; then the flag goes.
-bool CContentFile::DropNonBlocking() noexcept {
-    const int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && (flags & O_NONBLOCK) != 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
-}
 
 // Most files fit in one read, and the read that would then return nothing costs as much
 // again: a short read that reaches the size the file had when opened is taken as the end.
@@ -68,7 +64,9 @@ bool CContentFile::DropNonBlocking() noexcept {
 bool CContentFile::Read() {
     while (fill < capacity && !atEnd) {
         const ssize_t n = read(fd, block + fill, capacity - fill);
-        if (n < 0 && (errno == EINTR || (errno == EAGAIN && DropNonBlocking())))
+        // A file that would block a read (such as /proc/kmsg, which waits for the next kernel
+        // message) is not read: waiting could last forever, and no stop could end the wait.
+        if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             error = errno;

@@ -46,7 +46,6 @@ public:
     static constexpr int kNotRegularFile = kUnreadNotRegularFile;
 
 private:
-    bool DropNonBlocking() noexcept;
 
     int fd = -1;
     std::uint64_t sizeAtOpen = 0; // st_size of the open file

@@ -389,6 +389,23 @@ TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
                        "pairview-cli: cannot read " + (odd / "R" / "fifo").string() + ": not a regular file\n");
 }
 
+// A regular file whose reads would wait (the kernel's message log waits for the next message)
+// is not read: the run ends, naming it, instead of hanging beyond any stop.
+TEST_F(CliTest, AFileWhoseReadWouldWaitIsNotReadAndTheRunEnds) {
+    const int probe = ::open("/proc/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0)
+        GTEST_SKIP() << "/proc/kmsg cannot be opened here";
+    ::close(probe);
+    for (const char* side : {"kl", "kr"}) {
+        fs::create_directories(base / side);
+        fs::create_symlink("/proc/kmsg", base / side / "kmsg");
+    }
+    const CliOutcome got = Run({"--by", "content", "{B}/kl", "{B}/kr"});
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.out, "");
+    EXPECT_NE(got.err.find("cannot read " + (base / "kl" / "kmsg").string()), std::string::npos) << got.err;
+}
+
 /// Writes `bytes` to `name` inside `folder`, relative to the folder's descriptor, so that the
 /// file may lie deeper than a path can name.
 void MakeFileIn(const fs::path& folder, const std::string& name, const std::string& bytes) {

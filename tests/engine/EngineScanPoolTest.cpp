@@ -168,7 +168,7 @@ TEST(EngineScanPool, StopDuringTheScanEndsTheRunAndReleasesEverything) {
     }
 }
 
-std::size_t AddressSpaceInUse() {
+[[maybe_unused]] std::size_t AddressSpaceInUse() { // unused where the sanitizers skip its test
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmSize:", 0) == 0)
