@@ -65,7 +65,7 @@ int ContainingFoldersFailed(const std::vector<std::string>& paths)
 {
     QObject context;
     int result = -1;
-    ShowInContainingFolders(paths, &context, [&result](const std::vector<std::string>& failed) {
+    ShowInContainingFolders(paths, &context, [&result](const std::vector<FileOpFailure>& failed) {
         result = static_cast<int>(failed.size());
     });
     (void)QTest::qWaitFor([&result] { return result >= 0; }, 15000);
@@ -381,9 +381,9 @@ private Q_SLOTS:
             ~Restore() { SetFileManagerTimeout(old); }
         } restore{SetFileManagerTimeout(300)};
         QObject context;
-        std::optional<std::vector<std::string>> failed;
+        std::optional<std::vector<FileOpFailure>> failed;
         ShowInContainingFolders({folder + "/a.txt", folder + "/sub/b.txt"}, &context,
-                                [&failed](const std::vector<std::string>& folders) {
+                                [&failed](const std::vector<FileOpFailure>& folders) {
                                     failed = folders;
                                 });
         if (answer == int(CFakeFileManager::Answer::Hang)) {
