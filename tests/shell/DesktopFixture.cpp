@@ -1,5 +1,7 @@
 #include "DesktopFixture.h"
 
+#include "shell/DeepPath.h"
+
 #include <gio/gio.h>
 
 #include <QDeadlineTimer>
@@ -107,9 +109,9 @@ void SetUp()
 
 void TearDown()
 {
-    std::error_code error;
+    // By descriptor: a test may leave a tree deeper than a whole path can name.
     if (!g_root.empty())
-        std::filesystem::remove_all(g_root, error);
+        RemoveEntry(g_root);
 }
 
 const std::string& Root()
