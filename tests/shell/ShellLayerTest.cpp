@@ -6,6 +6,7 @@
 
 #include "shell/Clipboard.h"
 #include "shell/CommonFolder.h"
+#include "shell/FailureMessage.h"
 #include "shell/FileManager.h"
 #include "shell/FileUri.h"
 #include "shell/ItemPropMenu.h"
@@ -250,10 +251,10 @@ private Q_SLOTS:
         QVERIFY2(OpenPathWithDefault(file, &error), error.c_str());
         QVERIFY(OpenPathWithDefault(folder));
         QVERIFY(WaitForLaunches(2));
-        const auto launches = Launches();
-        QCOMPARE(launches.size(), std::size_t(2));
-        QCOMPARE(launches[0], std::vector<std::string>{file});
-        QCOMPARE(launches[1], std::vector<std::string>{folder});
+        // Two programs started at once: which one logs first is theirs to decide.
+        auto launches = Launches();
+        std::sort(launches.begin(), launches.end());
+        QCOMPARE(launches, (std::vector<std::vector<std::string>>{{folder}, {file}}));
     }
 
     void openWithoutApplicationFails()
@@ -491,6 +492,54 @@ private Q_SLOTS:
         QVERIFY(menu.InvokeVerb("properties"));
         QVERIFY(shown.empty());
         QTRY_COMPARE(shown, std::vector<std::string>{folder + "/a.txt"});
+    }
+
+    // One builder for every failure message of the file commands: the whole path in quotes,
+    // the reason after a colon when there is one, a long path shortened in its middle so that
+    // its beginning and the item's name stay, the first ten items and then "…".
+    void failureMessageText_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("expected");
+        const QString deep = QStringLiteral("/") + QString(4200, QLatin1Char('d')) +
+                             QString::fromUtf8("/файл.txt");
+        QTest::newRow("file with reason")
+            << "/tmp/a b.txt" << QString::fromUtf8("нет прав доступа")
+            << QString::fromUtf8("Не удалось открыть \"/tmp/a b.txt\": нет прав доступа");
+        QTest::newRow("folder, no reason")
+            << "/tmp/inner/" << QString()
+            << QString::fromUtf8("Не удалось открыть \"/tmp/inner/\"");
+        QTest::newRow("quotes in the name")
+            << "/tmp/it's \"a\".txt" << QString()
+            << QString::fromUtf8("Не удалось открыть \"/tmp/it's \"a\".txt\"");
+        QTest::newRow("too long")
+            << deep << QString::fromUtf8(kPathTooLongReason)
+            << QString::fromUtf8("Не удалось открыть \"") + deep.left(60) + QString::fromUtf8("…") +
+                   deep.right(140) + QString::fromUtf8("\": ") +
+                   QString::fromUtf8(kPathTooLongReason);
+    }
+
+    void failureMessageText()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QFETCH(QString, expected);
+        const std::vector<FileOpFailure> one{{path.toStdString(), reason.toStdString(), {}}};
+        QCOMPARE(DescribeFailures("Не удалось открыть", one), expected);
+        QVERIFY(FailureDetails(one).isEmpty());
+    }
+
+    void failureMessageListsTenThenMarksTheRest()
+    {
+        std::vector<FileOpFailure> many;
+        for (int i = 0; i < 12; ++i)
+            many.push_back({"/x/" + std::to_string(i), {}, i == 3 ? "Permission denied" : ""});
+        const QStringList lines = DescribeFailures("Не удалось удалить", many).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[9], QString::fromUtf8("Не удалось удалить \"/x/9\""));
+        QCOMPARE(lines.back(), QStringLiteral("…"));
+        QCOMPARE(FailureDetails(many), QStringLiteral("/x/3: Permission denied"));
     }
 
     void failuresAreReported()
