@@ -198,17 +198,18 @@ bool CItemCommands::ShowContainingFolders() const
 bool CItemCommands::ShowProperties() const
 {
     std::vector<std::string> paths = m_paths;
-    std::vector<FileOpFailure> tooLong = TakeTooLong(paths);
-    if (!tooLong.empty()) {
-        if (!m_hooks.properties)
-            return Report(tooLong, "Не удалось показать свойства");
+    const std::vector<FileOpFailure> tooLong = TakeTooLong(paths);
+    bool shownDeep = true;
+    if (!tooLong.empty() && m_hooks.properties) {
         std::vector<std::string> deep;
         for (const FileOpFailure& failure : tooLong)
             deep.push_back(failure.path);
         m_hooks.properties(deep);
+    } else if (!tooLong.empty()) {
+        shownDeep = Report(tooLong, "Не удалось показать свойства");
     }
     if (paths.empty())
-        return true;
+        return shownDeep;
     if (!m_hooks.properties && !FileManagerAvailable())
         return false;
     FileManagerShowItemProperties(paths, m_hooks.context,
@@ -216,7 +217,7 @@ bool CItemCommands::ShowProperties() const
                                       if (!answered && hooks.properties)
                                           hooks.properties(paths);
                                   });
-    return true;
+    return shownDeep;
 }
 
 bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char* what) const

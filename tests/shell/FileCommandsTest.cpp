@@ -137,31 +137,19 @@ std::string OtherFileSystemFolder()
 struct DeepListFixture {
     DeepListFixture(const std::string& name, const std::vector<std::string>& entries,
                     std::size_t folderLength = 4300)
-        : top(NewFolder(name))
+        : top(NewFolder(name)), folder(MakeDeepFolder(top + "/", folderLength))
     {
-        int fd = ::open(top.c_str(), O_PATH | O_DIRECTORY);
-        folder = top + "/";
-        for (int level = 0; fd >= 0 && folder.size() < folderLength; ++level) {
-            const std::size_t left = folderLength - folder.size() - 1;
-            const std::string part(std::min<std::size_t>(left, 200), char('a' + level % 26));
-            const int next = ::mkdirat(fd, part.c_str(), 0755) == 0
-                                 ? ::openat(fd, part.c_str(), O_PATH | O_DIRECTORY)
-                                 : -1;
-            ::close(fd);
-            fd = next;
-            folder += part + "/";
-        }
+        made = !folder.empty();
         for (const std::string& entry : entries) {
             const bool isFolder = entry.ends_with('/');
             const std::string entryName = isFolder ? entry.substr(0, entry.size() - 1) : entry;
-            if (fd >= 0 && isFolder) {
-                made = ::mkdirat(fd, entryName.c_str(), 0755) == 0 && made;
-            } else if (fd >= 0) {
-                const int file = ::openat(fd, entryName.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-                made = file >= 0 && ::write(file, entryName.data(), entryName.size()) ==
-                                        ssize_t(entryName.size()) && made;
-                if (file >= 0)
-                    ::close(file);
+            if (isFolder) {
+                const int at = OpenFolderPath(folder);
+                made = at >= 0 && ::mkdirat(at, entryName.c_str(), 0755) == 0 && made;
+                if (at >= 0)
+                    ::close(at);
+            } else {
+                made = WriteFileIn(folder, entryName, entryName) && made;
             }
             FileRecord record;
             record.name = entryName;
@@ -169,9 +157,6 @@ struct DeepListFixture {
             record.size = isFolder ? 0 : entryName.size();
             list.AddFileRecord(record, folder);
         }
-        made = made && fd >= 0 && folder.size() == folderLength;
-        if (fd >= 0)
-            ::close(fd);
         list.resize(600, 300);
     }
     ~DeepListFixture() { RemoveEntry(top); }

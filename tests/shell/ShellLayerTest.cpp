@@ -6,6 +6,7 @@
 
 #include "shell/Clipboard.h"
 #include "shell/CommonFolder.h"
+#include "shell/DeepPath.h"
 #include "shell/FailureMessage.h"
 #include "shell/FileManager.h"
 #include "shell/FileUri.h"
@@ -540,6 +541,55 @@ private Q_SLOTS:
         QCOMPARE(lines[9], QString::fromUtf8("Не удалось удалить \"/x/9\""));
         QCOMPARE(lines.back(), QStringLiteral("…"));
         QCOMPARE(FailureDetails(many), QStringLiteral("/x/3: Permission denied"));
+    }
+
+    // A selection of a deep item and a near one: what can be handed to the desktop is, the
+    // deep item is told apart (or, for properties, shown in our own window).
+    void mixedSelectionWithADeepItem()
+    {
+        const std::string near = NewFolder("mixed") + "/near.txt";
+        QVERIFY(WriteFile(near, "near"));
+        const std::string deepFolder = MakeDeepFolder(NewFolder("mixed-deep") + "/", 4200);
+        QVERIFY(!deepFolder.empty());
+        QVERIFY(WriteFileIn(deepFolder, "deep.txt", "deep"));
+        const std::string deep = deepFolder + "deep.txt";
+        QStringList reports;
+        std::vector<std::string> shown;
+        ItemMenuHooks hooks;
+        hooks.report = [&](const QString& text, const QString&) { reports << text; };
+        hooks.properties = [&](const std::vector<std::string>& paths) { shown = paths; };
+        CItemVerbMenu menu(nullptr, hooks);
+        QVERIFY(menu.BuildMenu({deep, near}));
+
+        QVERIFY(!menu.InvokeVerb("copy"));
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.back().contains(QStringLiteral("deep.txt\": ")), qPrintable(reports.back()));
+        QVERIFY(!reports.back().contains(QStringLiteral("near.txt")));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-special/gnome-copied-files"),
+                 QByteArray("copy\n") + QByteArray::fromStdString(PathToUri(near)));
+
+        QVERIFY(!menu.InvokeVerb("openwith:" + kAppId));
+        QCOMPARE(reports.size(), 2);
+        QVERIFY(reports.back().contains(QStringLiteral("deep.txt\": ")));
+        QVERIFY(WaitForLaunches(1));
+        QCOMPARE(Launches(), (std::vector<std::vector<std::string>>{{near}}));
+
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        QVERIFY(menu.InvokeVerb("properties"));
+        QCOMPARE(shown, std::vector<std::string>{deep});
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+        QCOMPARE(manager.Calls().front().uris, PathsToUris({near}));
+        QCOMPARE(reports.size(), 2);
+
+        // Without a window of our own for the deep item, it is told and the rest still shown.
+        CItemVerbMenu bare(nullptr, {hooks.rename, hooks.trash, {}, {}, hooks.report, nullptr});
+        QVERIFY(bare.BuildMenu({deep, near}));
+        QVERIFY(!bare.InvokeVerb("properties"));
+        QCOMPARE(reports.size(), 3);
+        QVERIFY(reports.back().startsWith(QString::fromUtf8("Не удалось показать свойства \"")));
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(2));
+        RemoveEntry(deepFolder.substr(0, deepFolder.size() - 1));
     }
 
     void failuresAreReported()
