@@ -184,11 +184,16 @@ int ReadLinkTarget(const std::string& path, std::string* target)
 
 int RemoveEntry(const std::string& path)
 {
-    const CItemFolder folder(path);
+    // A folder may be named with a final '/'; the root never goes.
+    const std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return EINVAL;
+    const CItemFolder folder(path.substr(0, end + 1));
     if (!folder.IsOpen())
         return folder.Error();
     const char* name = folder.Name().c_str();
-    if (folder.Name().empty())
+    // "." or ".." would name a folder above the one meant.
+    if (folder.Name().empty() || folder.Name() == "." || folder.Name() == "..")
         return EINVAL;
     struct stat info {};
     if (::fstatat(folder.Fd(), name, &info, AT_SYMLINK_NOFOLLOW) != 0)

@@ -142,10 +142,15 @@ TEST(DeepPath, RemoveEntryReachesAnyDepthAndFollowsNoLink)
     EXPECT_FALSE(EntryExists(deep + "a.txt"));
     EXPECT_TRUE(EntryExists(deep + "b.txt"));
 
-    EXPECT_EQ(RemoveEntry(temp.path + "tree"), 0);
+    EXPECT_EQ(RemoveEntry(temp.path + "tree/"), 0);
     EXPECT_TRUE(EntryVanished(temp.path + "tree"));
     EXPECT_TRUE(EntryExists(temp.path + "outside/keep.txt"));
     EXPECT_EQ(RemoveEntry(temp.path + "tree"), ENOENT);
+    EXPECT_EQ(RemoveEntry("/"), EINVAL);
+    EXPECT_EQ(RemoveEntry("//"), EINVAL);
+    EXPECT_EQ(RemoveEntry(temp.path + "outside/.."), EINVAL);
+    EXPECT_EQ(RemoveEntry(temp.path + "outside/."), EINVAL);
+    EXPECT_TRUE(EntryExists(temp.path + "outside/keep.txt"));
 }
 
 // A folder that cannot be emptied stays, and the first error says why; what could go, went.
