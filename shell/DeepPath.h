@@ -57,5 +57,6 @@ bool EntryVanished(const std::string& path);
 int ReadLinkTarget(const std::string& path, std::string* target);
 /// Deletes `path` for good: a file or link is unlinked, a folder removed with everything in it
 /// (links inside removed, never followed), at any depth; a final '/' is allowed; the root and a
-/// path ending in "." or ".." are refused. 0, or the first error number met; what could be removed is removed even then.
+/// path ending in "." or ".." are refused. 0, or the first error number met; what could be
+/// removed is removed even then.
 int RemoveEntry(const std::string& path);
