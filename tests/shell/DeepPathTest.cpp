@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <dirent.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -61,6 +62,18 @@ bool MakeFile(const std::string& folder, const std::string& name, const std::str
     if (at >= 0)
         ::close(at);
     return written;
+}
+
+// The descriptors this process has open.
+int OpenDescriptors()
+{
+    int count = 0;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (::readdir(fds) != nullptr)
+            ++count;
+        ::closedir(fds);
+    }
+    return count;
 }
 
 TEST(DeepPath, WholePathLimitIsThatOfTheSystem)
@@ -185,6 +198,30 @@ TEST(DeepPath, RemoveEntryTellsWhatStopsIt)
     EXPECT_FALSE(EntryExists(temp.path + "tree/gone.txt"));
     EXPECT_TRUE(EntryExists(temp.path + "tree/locked/stays.txt"));
     ::chmod((temp.path + "tree/locked").c_str(), 0755);
+}
+
+// Every call gives its descriptors back, on success and on each way of failing.
+TEST(DeepPath, NoDescriptorIsKept)
+{
+    TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string deep = MakeDeepFolder(temp.path, 23);
+    ASSERT_FALSE(deep.empty());
+    ASSERT_TRUE(MakeFile(deep, "f.txt", "f"));
+    ASSERT_TRUE(MakeFile(temp.path, "plain.txt", "p"));
+    const int before = OpenDescriptors();
+    struct stat info {};
+    std::string target;
+    for (const std::string& path : {deep + "f.txt", deep + "missing", deep + "f.txt/below",
+                                    temp.path + "plain.txt/x/y", deep + "nowhere/" + deep}) {
+        StatEntry(path, &info);
+        EntryExists(path);
+        EntryVanished(path);
+        ReadLinkTarget(path, &target);
+    }
+    EXPECT_EQ(RemoveEntry(temp.path + "plain.txt/x"), ENOTDIR);
+    EXPECT_EQ(RemoveEntry(temp.path.substr(0, temp.path.size() - 1)), 0);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 } // namespace
