@@ -1,8 +1,8 @@
 #include "lists/FileCommandDialogs.h"
 
 #include "lists/FileOpProgress.h"
+#include "shell/FailureMessage.h"
 #include "shell/FileUri.h"
-#include "shell/SystemErrors.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -105,20 +105,6 @@ void ShowCommandError(QWidget* parent, const QString& text, const QString& detai
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     box.exec();
-}
-
-QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed)
-{
-    QStringList lines;
-    for (std::size_t i = 0; i < failed.size() && i < kListedNames; ++i) {
-        QString line = Tr(what) + QLatin1Char(' ') + Quoted(failed[i].path);
-        if (!failed[i].reason.empty())
-            line += QStringLiteral(": ") + QString::fromStdString(failed[i].reason);
-        lines << line;
-    }
-    if (failed.size() > kListedNames)
-        lines << QStringLiteral("…");
-    return lines.join(QLatin1Char('\n'));
 }
 
 void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)

@@ -24,8 +24,6 @@ bool ConfirmOpenMany(QWidget* parent, std::size_t count);
 /// Tells the user that a file command failed (warning icon, one OK button); a non-empty
 /// `detail` (the system's own messages) is offered behind the box's details button.
 void ShowCommandError(QWidget* parent, const QString& text, const QString& detail = {});
-/// Lists the failures, one line each: `what` "name": reason.
-QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed);
 /// Deletes `paths` for good after ConfirmDeleteForGood; what could not be deleted is reported.
 void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& paths);
 /// The whole delete of `paths`: confirmation, the trash, and for what the trash refused a

@@ -2,6 +2,7 @@
 
 #include "lists/FileTypeCache.h"
 #include "lists/ItemTexts.h"
+#include "shell/DeepPath.h"
 #include "shell/FileUri.h"
 
 #include <QDialogButtonBox>
@@ -14,7 +15,6 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,9 +59,8 @@ QString SizeText(const struct stat& info)
 
 QString LinkTarget(const std::string& path)
 {
-    char buffer[4096];
-    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-    return length < 0 ? QString() : PathToText(std::string(buffer, std::size_t(length)));
+    std::string target;
+    return ReadLinkTarget(path, &target) != 0 ? QString() : PathToText(target);
 }
 
 } // namespace
@@ -77,7 +76,8 @@ CFilePropertiesDlg::CFilePropertiesDlg(const std::string& path, QWidget* parent)
     AddField(Tr("Имя"), PathToText(name));
     AddField(Tr("Папка"), PathToText(FolderOfPath(path)));
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    // Read through the item's folder, so that an item at any depth shows its properties.
+    if (StatEntry(path, &info) != 0) {
         AddField(Tr("Тип"), Tr("Объект не найден"));
     } else {
         const bool isFolder = S_ISDIR(info.st_mode);

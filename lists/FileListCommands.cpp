@@ -7,6 +7,7 @@
 #include "lists/ItemTexts.h"
 #include "lists/RenameOnDisk.h"
 #include "shell/CommonFolder.h"
+#include "shell/FailureMessage.h"
 #include "shell/FileManager.h"
 #include "shell/FileUri.h"
 #include "shell/ItemPropMenu.h"
@@ -93,13 +94,10 @@ void CFileListView::OpenSelectedFolders()
     if (!CollectSelection(&paths, nullptr) || !ConfirmOpenMany(this, paths.size()))
         return;
     // One call to the file manager for all items; the window does not wait for its answer.
-    ShowInContainingFolders(paths, this, [this](const std::vector<std::string>& folders) {
-        if (folders.empty())
-            return;
-        std::vector<FileOpFailure> failed;
-        for (const std::string& folder : folders)
-            failed.push_back({folder, {}, {}});
-        ShowCommandError(this, DescribeFailures("Не удалось открыть папку", failed));
+    ShowInContainingFolders(paths, this, [this](const std::vector<FileOpFailure>& failed) {
+        if (!failed.empty())
+            ShowCommandError(this, DescribeFailures("Не удалось открыть папку", failed),
+                             FailureDetails(failed));
     });
 }
 

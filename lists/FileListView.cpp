@@ -6,6 +6,7 @@
 #include "lists/ItemTexts.h"
 #include "lists/NameEditDelegate.h"
 #include "lists/ReportView.h"
+#include "shell/DeepPath.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -15,10 +16,7 @@
 #include <QLineEdit>
 #include <QStackedLayout>
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -26,12 +24,6 @@ constexpr int InitialWidths[CFileListView::ColumnCount] = {120, 120, 50, 120, 18
 
 bool IsMode(int mode) {
     return mode >= CFileListView::ModeIcon && mode <= CFileListView::ModeList;
-}
-
-// Only a definite "not there" counts as vanished; an unreadable parent keeps the item.
-bool PathVanished(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 void DropOwnSelection(QAbstractItemView* view, QItemSelectionModel* model,
@@ -244,7 +236,7 @@ void CFileListView::RemoveVanishedItems(const std::vector<int>& indices) {
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<int> vanished;
     for (int row : rows) {
-        if (row >= 0 && row < GetItemCount() && PathVanished(GetItemPath(row)))
+        if (row >= 0 && row < GetItemCount() && EntryVanished(GetItemPath(row)))
             vanished.push_back(row);
     }
     m_pModel->RemoveRows(std::move(vanished));

@@ -9,7 +9,8 @@ enum class RenameOutcome {
     Failed,    ///< The system refused; nothing changed (see the error number).
 };
 
-/// Renames `from` to `to` (full paths, bytes) without ever replacing an existing entry:
+/// Renames `from` to `to` (full paths of any length, bytes; the work is done relative to their
+/// folders) without ever replacing an existing entry:
 /// renameat2 with RENAME_NOREPLACE; where the file system lacks it, a hard link and an unlink
 /// for files, and a plain rename for folders only after making sure the new name is free. A
 /// change of letter case alone works on case-insensitive file systems too. `error` gets errno

@@ -14,5 +14,5 @@ add_library(pv_lists STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/ReportView.cpp
 )
 target_include_directories(pv_lists PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(pv_lists PUBLIC Qt6::Widgets pv_engine pv_lists_plain pv_settings pv_pathtext PRIVATE pv_warnings)
+target_link_libraries(pv_lists PUBLIC Qt6::Widgets pv_engine pv_lists_plain pv_settings pv_pathtext pv_shell_plain PRIVATE pv_warnings)
 set_target_properties(pv_lists PROPERTIES AUTOMOC ON)

@@ -1,5 +1,6 @@
 #include "shell/FileManager.h"
 
+#include "shell/DeepPath.h"
 #include "shell/FileUri.h"
 #include "shell/ShellOpen.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -85,15 +87,27 @@ int SetFileManagerTimeout(int milliseconds)
 void ShowInContainingFolders(const std::vector<std::string>& paths, QObject* context,
                              ShownFoldersReply reply)
 {
-    FileManagerShowItems(paths, context, [paths, reply = std::move(reply)](bool answered) {
-        std::vector<std::string> failed;
-        if (!answered) {
-            for (const std::string& path : paths) {
-                const std::string folder = FolderOfPath(AbsolutePath(path));
-                if ((folder.empty() || !OpenPathWithDefault(folder)) &&
-                    std::find(failed.begin(), failed.end(), folder) == failed.end())
-                    failed.push_back(folder);
-            }
+    // The file manager would be asked for paths it cannot reach: those get their folder opened.
+    const auto tooLong = [](const std::string& path) {
+        return PathTooLongForSystem(AbsolutePath(path));
+    };
+    std::vector<std::string> asked;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(asked),
+                 [&tooLong](const std::string& path) { return !tooLong(path); });
+    FileManagerShowItems(asked, context, [paths, tooLong, reply = std::move(reply)](bool answered) {
+        std::vector<FileOpFailure> failed;
+        for (const std::string& path : paths) {
+            if (answered && !tooLong(path))
+                continue;
+            FileOpFailure failure{FolderOfPath(AbsolutePath(path)), {}, {}};
+            if (!failure.path.empty() &&
+                OpenPathWithDefault(failure.path, &failure.reason, &failure.detail))
+                continue;
+            const bool listed = std::any_of(failed.begin(), failed.end(), [&failure](const auto& f) {
+                return f.path == failure.path;
+            });
+            if (!listed)
+                failed.push_back(std::move(failure));
         }
         if (reply)
             reply(failed);

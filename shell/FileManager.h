@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Trash.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,11 +33,13 @@ void FileManagerShowItemProperties(const std::vector<std::string>& paths, QObjec
 /// use a short time); returns the previous value.
 int SetFileManagerTimeout(int milliseconds);
 
-/// The folders that could not be shown, each once, in the order of the paths.
-using ShownFoldersReply = std::function<void(const std::vector<std::string>& failedFolders)>;
+/// The folders that could not be shown, each once, in the order of the paths, with the reason.
+using ShownFoldersReply = std::function<void(const std::vector<FileOpFailure>& failedFolders)>;
 /// Shows every path selected in its folder: one call to the file manager when there is one;
 /// when there is none, or it fails or does not answer in time, each path's folder is opened
-/// with its default application instead, one start per path. `reply` (which may be empty)
-/// gets the folders that could not be opened; it runs as FileManagerShowItems' reply does.
+/// with its default application instead, one start per path. A path too long to hand to the
+/// file manager (PathTooLongForSystem) always has its folder opened that way (and fails when
+/// the folder's own path is too long). `reply` (which may be empty) gets the folders that
+/// could not be opened; it runs as FileManagerShowItems' reply does.
 void ShowInContainingFolders(const std::vector<std::string>& paths, QObject* context,
                              ShownFoldersReply reply);

@@ -1,10 +1,10 @@
 #include "shell/FileUri.h"
 
+#include "shell/DeepPath.h"
 
 #include <glib.h>
 
 #include <filesystem>
-#include <sys/stat.h>
 
 std::string AbsolutePath(const std::string& path)
 {
@@ -18,6 +18,9 @@ std::string AbsolutePath(const std::string& path)
 std::string PathToUri(const std::string& path)
 {
     const std::string absolute = AbsolutePath(path);
+    // The program that gets the URI opens it by its path, which the system would refuse.
+    if (PathTooLongForSystem(absolute))
+        return {};
     GError* error = nullptr;
     gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, &error);
     if (uri == nullptr) {
@@ -54,6 +57,5 @@ std::string NameOfPath(const std::string& path)
 
 bool PathExists(const std::string& path)
 {
-    struct stat info {};
-    return !path.empty() && ::lstat(path.c_str(), &info) == 0;
+    return EntryExists(path);
 }

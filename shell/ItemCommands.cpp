@@ -1,6 +1,8 @@
 #include "shell/ItemCommands.h"
 
 #include "shell/Clipboard.h"
+#include "shell/DeepPath.h"
+#include "shell/FailureMessage.h"
 #include "shell/FileManager.h"
 #include "shell/FileUri.h"
 #include "shell/Links.h"
@@ -14,8 +16,6 @@
 namespace {
 
 const std::string kOpenWithPrefix = "openwith:";
-// More lines than this make a message box taller than the screen.
-constexpr std::size_t kListedFailures = 10;
 
 QString Tr(const char* text)
 {
@@ -27,28 +27,29 @@ QIcon ThemeIcon(const char* name)
     return QIcon::fromTheme(QString::fromLatin1(name));
 }
 
-// Hands the failures to the owner's report hook (the first few, one line each); false when
-// there were any. A free function, as the file manager's late replies outlive the commands.
+// Hands the failures to the owner's report hook; false when there were any. A free function,
+// as the file manager's late replies outlive the commands.
 bool ReportFailures(const ItemMenuHooks& hooks, const std::vector<FileOpFailure>& failed,
                     const char* what)
 {
     if (failed.empty())
         return true;
-    if (hooks.report) {
-        QStringList lines;
-        for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
-            const FileOpFailure& failure = failed[i];
-            QString line = Tr(what) + QStringLiteral(" \"") + PathToText(failure.path) +
-                           QLatin1Char('"');
-            if (!failure.reason.empty())
-                line += QStringLiteral(": ") + QString::fromStdString(failure.reason);
-            lines << line;
-        }
-        if (failed.size() > kListedFailures)
-            lines << QStringLiteral("…");
-        hooks.report(lines.join(QLatin1Char('\n')), FailureDetails(failed));
-    }
+    if (hooks.report)
+        hooks.report(DescribeFailures(what, failed), FailureDetails(failed));
     return false;
+}
+
+// Moves the paths too long to be handed to another program out of `paths`, as failures.
+std::vector<FileOpFailure> TakeTooLong(std::vector<std::string>& paths)
+{
+    std::vector<FileOpFailure> tooLong;
+    std::erase_if(paths, [&tooLong](const std::string& path) {
+        if (!PathTooLongForSystem(path))
+            return false;
+        tooLong.push_back({path, kPathTooLongReason, {}});
+        return true;
+    });
+    return tooLong;
 }
 
 } // namespace
@@ -128,17 +129,12 @@ bool CItemCommands::RunVerb(const std::string& verb) const
         return false;
     if (verb == "open")
         return OpenAll();
-    if (verb.starts_with(kOpenWithPrefix)) {
-        FileOpFailure failure{m_paths.front(), {}, {}};
-        if (OpenWithApplication(verb.substr(kOpenWithPrefix.size()), m_paths, &failure.reason,
-                                &failure.detail))
-            return true;
-        return Report({failure}, "Не удалось открыть");
-    }
+    if (verb.starts_with(kOpenWithPrefix))
+        return OpenWith(verb.substr(kOpenWithPrefix.size()));
     if (verb == "opencontaining")
         return ShowContainingFolders();
     if (verb == "cut" || verb == "copy")
-        return PutFilesOnClipboard(m_paths, verb == "cut");
+        return PutOnClipboard(verb == "cut");
     if (verb == "link")
         return Report(MakeLinks(m_paths), "Не удалось создать ярлык для");
     if (verb == "rename" && m_hooks.rename) {
@@ -165,29 +161,63 @@ bool CItemCommands::OpenAll() const
     return Report(failed, "Не удалось открыть");
 }
 
+// One start of the application for all the files it can be given.
+bool CItemCommands::OpenWith(const std::string& appId) const
+{
+    std::vector<std::string> paths = m_paths;
+    std::vector<FileOpFailure> failed = TakeTooLong(paths);
+    if (!paths.empty()) {
+        FileOpFailure failure{paths.front(), {}, {}};
+        if (!OpenWithApplication(appId, paths, &failure.reason, &failure.detail))
+            failed.insert(failed.begin(), std::move(failure));
+    }
+    return Report(failed, "Не удалось открыть");
+}
+
+// A file manager pastes by path: a path too long for it stays off the clipboard, and is told.
+bool CItemCommands::PutOnClipboard(bool cut) const
+{
+    std::vector<std::string> paths = m_paths;
+    const std::vector<FileOpFailure> tooLong = TakeTooLong(paths);
+    const bool put = !paths.empty() && PutFilesOnClipboard(paths, cut);
+    return Report(tooLong, "Не удалось поместить в буфер обмена") && put;
+}
+
 // Both answer later: true once the request is on its way; failures are reported then.
 bool CItemCommands::ShowContainingFolders() const
 {
     ShowInContainingFolders(m_paths, m_hooks.context,
-                            [hooks = m_hooks](const std::vector<std::string>& folders) {
-                                std::vector<FileOpFailure> failed;
-                                for (const std::string& folder : folders)
-                                    failed.push_back({folder, {}, {}});
+                            [hooks = m_hooks](const std::vector<FileOpFailure>& failed) {
                                 ReportFailures(hooks, failed, "Не удалось открыть папку");
                             });
     return true;
 }
 
+// The file manager is asked by path; for a path too long for it our own window, which reads
+// the item by descriptor, is the only one that can show it.
 bool CItemCommands::ShowProperties() const
 {
+    std::vector<std::string> paths = m_paths;
+    const std::vector<FileOpFailure> tooLong = TakeTooLong(paths);
+    bool shownDeep = true;
+    if (!tooLong.empty() && m_hooks.properties) {
+        std::vector<std::string> deep;
+        for (const FileOpFailure& failure : tooLong)
+            deep.push_back(failure.path);
+        m_hooks.properties(deep);
+    } else if (!tooLong.empty()) {
+        shownDeep = Report(tooLong, "Не удалось показать свойства");
+    }
+    if (paths.empty())
+        return shownDeep;
     if (!m_hooks.properties && !FileManagerAvailable())
         return false;
-    FileManagerShowItemProperties(m_paths, m_hooks.context,
-                                  [hooks = m_hooks, paths = m_paths](bool answered) {
+    FileManagerShowItemProperties(paths, m_hooks.context,
+                                  [hooks = m_hooks, paths](bool answered) {
                                       if (!answered && hooks.properties)
                                           hooks.properties(paths);
                                   });
-    return true;
+    return shownDeep;
 }
 
 bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char* what) const

@@ -45,6 +45,8 @@ private:
     void AddCommands();
     bool RunVerb(const std::string& verb) const;
     bool OpenAll() const;
+    bool OpenWith(const std::string& appId) const;
+    bool PutOnClipboard(bool cut) const;
     bool ShowContainingFolders() const;
     bool ShowProperties() const;
     bool Report(const std::vector<FileOpFailure>& failed, const char* what) const;

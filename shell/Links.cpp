@@ -1,9 +1,12 @@
 #include "shell/Links.h"
 
+#include "shell/DeepPath.h"
 #include "shell/FileUri.h"
 #include "shell/SystemErrors.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,16 +36,20 @@ bool MakeLink(const std::string& path, std::string* linkPath, std::string* reaso
         return false;
     };
     const std::string absolute = AbsolutePath(path);
-    const std::string folder = FolderOfPath(absolute);
-    const std::string name = NameOfPath(absolute);
-    if (name.empty() || !PathExists(absolute))
+    // Made in the item's folder by descriptor, so that the depth of the path does not matter.
+    const CItemFolder folder(absolute);
+    const std::string& name = folder.Name();
+    if (!folder.IsOpen())
+        return fail(folder.Error());
+    struct stat info {};
+    if (name.empty() || ::fstatat(folder.Fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return fail(ENOENT);
     for (int n = 1; n <= kMaxLinkNumber; ++n) {
-        const std::string candidate = folder + LinkName(name, n);
+        const std::string candidate = LinkName(name, n);
         // The target is the bare name: the link sits beside the file and survives a moved folder.
-        if (::symlink(name.c_str(), candidate.c_str()) == 0) {
+        if (::symlinkat(name.c_str(), folder.Fd(), candidate.c_str()) == 0) {
             if (linkPath != nullptr)
-                *linkPath = candidate;
+                *linkPath = FolderOfPath(absolute) + candidate;
             return true;
         }
         if (errno != EEXIST)

@@ -1,5 +1,7 @@
 #include "shell/ShellOpen.h"
 
+#include "shell/DeepPath.h"
+#include "shell/FailureMessage.h"
 #include "shell/FileUri.h"
 #include "shell/SystemErrors.h"
 
@@ -85,8 +87,29 @@ bool OpenUriWithDefault(const std::string& uri, std::string* error, std::string*
     return false;
 }
 
+namespace {
+
+// False with the reason when one of `paths` is too long to be handed to a program.
+bool AllPathsFit(const std::vector<std::string>& paths, std::string* error, std::string* detail)
+{
+    for (const std::string& path : paths) {
+        if (PathTooLongForSystem(AbsolutePath(path))) {
+            if (error != nullptr)
+                *error = kPathTooLongReason;
+            if (detail != nullptr)
+                detail->clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool OpenPathWithDefault(const std::string& path, std::string* error, std::string* detail)
 {
+    if (!AllPathsFit({path}, error, detail))
+        return false;
     return OpenUriWithDefault(PathToUri(path), error, detail);
 }
 
@@ -132,6 +155,8 @@ std::vector<AppChoice> ApplicationsForPath(const std::string& path)
 bool OpenWithApplication(const std::string& appId, const std::vector<std::string>& paths,
                          std::string* error, std::string* detail)
 {
+    if (!AllPathsFit(paths, error, detail))
+        return false;
     GDesktopAppInfo* app = g_desktop_app_info_new(appId.c_str());
     if (app == nullptr) {
         if (error != nullptr)

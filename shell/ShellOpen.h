@@ -15,7 +15,8 @@ using UriLauncher = bool (*)(const std::string& uri, std::string* error);
 /// system's own words in `detail` when given.
 bool OpenUriWithDefault(const std::string& uri, std::string* error = nullptr,
                         std::string* detail = nullptr);
-/// OpenUriWithDefault on the file: URI of a local path (files and folders alike).
+/// OpenUriWithDefault on the file: URI of a local path (files and folders alike); a path too
+/// long for the program to open (PathTooLongForSystem) fails with that reason.
 bool OpenPathWithDefault(const std::string& path, std::string* error = nullptr,
                          std::string* detail = nullptr);
 /// Replaces the launcher behind OpenUriWithDefault; nullptr restores GIO's. Returns the old one
@@ -36,6 +37,7 @@ std::string ContentTypeOfPath(const std::string& path);
 /// The applications registered for the type of `path`: recommended ones first, then the others.
 std::vector<AppChoice> ApplicationsForPath(const std::string& path);
 /// Starts application `appId` with `paths` as its files; false with the Russian reason (and
-/// the system's words in `detail`) when it fails.
+/// the system's words in `detail`) when it fails; nothing is started when one of the paths is
+/// too long for the program to open.
 bool OpenWithApplication(const std::string& appId, const std::vector<std::string>& paths,
                          std::string* error = nullptr, std::string* detail = nullptr);

@@ -1,9 +1,5 @@
 #include "shell/SystemErrors.h"
 
-#include "shell/PathText.h"
-
-#include <QStringList>
-
 #include <gio/gio.h>
 
 #include <cerrno>
@@ -70,15 +66,4 @@ std::string GioErrorText(int code)
 FileOpFailure FailureFromErrno(const std::string& path, int error)
 {
     return {path, ErrnoText(error), std::strerror(error)};
-}
-
-QString FailureDetails(const std::vector<FileOpFailure>& failed)
-{
-    QStringList lines;
-    for (const FileOpFailure& failure : failed) {
-        if (!failure.detail.empty())
-            lines << PathToText(failure.path) + QStringLiteral(": ") +
-                         QString::fromStdString(failure.detail);
-    }
-    return lines.join(QLatin1Char('\n'));
 }

@@ -2,10 +2,7 @@
 
 #include "shell/Trash.h"
 
-#include <QString>
-
 #include <string>
-#include <vector>
 
 // The system reports its errors in English; the user reads a Russian sentence, and the system's
 // own words stay available as a detail.
@@ -18,6 +15,3 @@ std::string ErrnoText(int error);
 std::string GioErrorText(int code);
 /// The failure of `path` from an error number: the Russian reason, the system text as detail.
 FileOpFailure FailureFromErrno(const std::string& path, int error);
-/// The system's own messages of `failed`, one line each ("path: message"), for a message
-/// box's details; empty when none has one.
-QString FailureDetails(const std::vector<FileOpFailure>& failed);

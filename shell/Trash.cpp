@@ -1,16 +1,22 @@
 #include "shell/Trash.h"
 
+#include "shell/DeepPath.h"
+#include "shell/FailureMessage.h"
 #include "shell/FileUri.h"
 #include "shell/SystemErrors.h"
 
 #include <gio/gio.h>
 
-#include <filesystem>
-#include <system_error>
-
 std::optional<FileOpFailure> TrashOne(const std::string& path)
 {
-    GFile* file = g_file_new_for_path(AbsolutePath(path).c_str());
+    const std::string absolute = AbsolutePath(path);
+    // GIO trashes by whole path; the file stays, and the caller may offer to delete it for good.
+    if (PathTooLongForSystem(absolute)) {
+        if (!PathExists(absolute))
+            return std::nullopt;
+        return FileOpFailure{path, kPathTooLongForTrash, {}};
+    }
+    GFile* file = g_file_new_for_path(absolute.c_str());
     GError* error = nullptr;
     std::optional<FileOpFailure> failure;
     if (!g_file_trash(file, nullptr, &error) && PathExists(path)) {
@@ -25,10 +31,9 @@ std::optional<FileOpFailure> TrashOne(const std::string& path)
 
 std::optional<FileOpFailure> DeleteOne(const std::string& path)
 {
-    std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(path), error);
-    if (error && PathExists(path))
-        return FailureFromErrno(path, error.value());
+    const int error = RemoveEntry(AbsolutePath(path));
+    if (error != 0 && PathExists(path))
+        return FailureFromErrno(path, error);
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@ struct FileOpFailure {
 };
 
 /// Moves `path` to the user's trash; nothing when it worked or the path no longer exists,
-/// else the failure. Safe to call from any thread.
+/// else the failure (also for a path too long for the trash). Safe to call from any thread.
 std::optional<FileOpFailure> TrashOne(const std::string& path);
 /// Deletes `path` for good (as DeletePermanently); nothing when it is gone, else the failure.
 /// Safe to call from any thread.
@@ -21,5 +21,6 @@ std::optional<FileOpFailure> DeleteOne(const std::string& path);
 /// Returns the paths the trash did not take; paths that no longer exist are not failures.
 std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths);
 /// Deletes each of `paths` for good: a file or symbolic link is unlinked, a folder removed with
-/// its contents (links inside are removed, never followed). Returns the paths not deleted.
+/// its contents (links inside are removed, never followed), at any depth. Returns the paths not
+/// deleted.
 std::vector<FileOpFailure> DeletePermanently(const std::vector<std::string>& paths);

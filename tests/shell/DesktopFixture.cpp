@@ -1,13 +1,17 @@
 #include "DesktopFixture.h"
 
+#include "shell/DeepPath.h"
+
 #include <gio/gio.h>
 
 #include <QDeadlineTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -107,9 +111,9 @@ void SetUp()
 
 void TearDown()
 {
-    std::error_code error;
+    // By descriptor: a test may leave a tree deeper than a whole path can name.
     if (!g_root.empty())
-        std::filesystem::remove_all(g_root, error);
+        RemoveEntry(g_root);
 }
 
 const std::string& Root()
@@ -200,6 +204,38 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string MakeDeepFolder(const std::string& base, std::size_t length)
+{
+    int fd = ::open(base.c_str(), O_PATH | O_DIRECTORY);
+    std::string folder = base;
+    for (int level = 0; fd >= 0 && folder.size() < length; ++level) {
+        const std::size_t left = length - folder.size() - 1;
+        const std::string part(std::min<std::size_t>(left, 200), char('a' + level % 26));
+        const int next = left > 0 && ::mkdirat(fd, part.c_str(), 0755) == 0
+                             ? ::openat(fd, part.c_str(), O_PATH | O_DIRECTORY)
+                             : -1;
+        ::close(fd);
+        fd = next;
+        folder += part + "/";
+    }
+    if (fd < 0 || folder.size() != length)
+        return {};
+    ::close(fd);
+    return folder;
+}
+
+bool WriteFileIn(const std::string& folder, const std::string& name, const std::string& data)
+{
+    const int at = OpenFolderPath(folder);
+    const int fd = at >= 0 ? ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+    const bool written = fd >= 0 && ::write(fd, data.data(), data.size()) == ssize_t(data.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (at >= 0)
+        ::close(at);
+    return written;
 }
 
 } // namespace DesktopFixture

@@ -35,5 +35,12 @@ void ClearLaunches();
 bool WriteFile(const std::string& path, const std::string& data);
 /// The whole content of file `path`; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+/// Nested folders below the existing folder `base` (ending with '/'), each made relative to
+/// the one above as a whole path would be refused, 200-byte names and a last shorter one, so
+/// that the deepest folder's path (returned, ending with '/') is exactly `length` bytes long.
+/// Empty on failure.
+std::string MakeDeepFolder(const std::string& base, std::size_t length);
+/// Creates file `name` holding `data` in the folder `folder` of any depth; false on error.
+bool WriteFileIn(const std::string& folder, const std::string& name, const std::string& data);
 
 } // namespace DesktopFixture

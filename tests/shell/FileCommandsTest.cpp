@@ -9,6 +9,7 @@
 #include "lists/FileOpProgress.h"
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
+#include "shell/DeepPath.h"
 #include "shell/FileUri.h"
 #include "shell/Links.h"
 #include "shell/ShellOpen.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -127,6 +129,58 @@ std::string OtherFileSystemFolder()
     return std::string(pattern) + "/";
 }
 
+
+// A list of items deeper than a whole path can name: nested folders below a fresh folder, each
+// made relative to the one above, up to `folderLength` bytes of folder path (a last, shorter
+// folder fills up to it), then `entries` in the deepest folder (files holding their own name;
+// a trailing '/' makes a folder). The tree is removed at the end.
+struct DeepListFixture {
+    DeepListFixture(const std::string& name, const std::vector<std::string>& entries,
+                    std::size_t folderLength = 4300)
+        : top(NewFolder(name)), folder(MakeDeepFolder(top + "/", folderLength))
+    {
+        made = !folder.empty();
+        for (const std::string& entry : entries) {
+            const bool isFolder = entry.ends_with('/');
+            const std::string entryName = isFolder ? entry.substr(0, entry.size() - 1) : entry;
+            if (isFolder) {
+                const int at = OpenFolderPath(folder);
+                made = at >= 0 && ::mkdirat(at, entryName.c_str(), 0755) == 0 && made;
+                if (at >= 0)
+                    ::close(at);
+            } else {
+                made = WriteFileIn(folder, entryName, entryName) && made;
+            }
+            FileRecord record;
+            record.name = entryName;
+            record.isFolder = isFolder ? 1 : 0;
+            record.size = isFolder ? 0 : entryName.size();
+            list.AddFileRecord(record, folder);
+        }
+        list.resize(600, 300);
+    }
+    ~DeepListFixture() { RemoveEntry(top); }
+
+    void Select(const std::vector<int>& rows)
+    {
+        list.selectionModel()->clearSelection();
+        for (int row : rows)
+            list.selectionModel()->select(list.model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    std::string top;
+    std::string folder;
+    bool made = true;
+    CFileListView list;
+};
+
+// The message names the item (the end of its path stays in view) and says why.
+bool TellsPathTooLong(const QString& text, const char* name)
+{
+    return text.contains(QString::fromUtf8(name) + QLatin1Char('"')) &&
+           text.contains(QString::fromUtf8("слишком длинный"));
+}
 
 QList<CFilePropertiesDlg*> PropertyWindows()
 {
@@ -899,6 +953,183 @@ private Q_SLOTS:
         QCOMPARE(fx.list.m_strRenameFrom, fx.root + "r2.txt" + std::string(1, '\0'));
         QTest::keyClick(editor, Qt::Key_Escape);
         QTRY_VERIFY(fx.list.m_strRenameFrom.empty());
+    }
+
+    // Beyond the whole-path limit, what the program does itself works, by descriptor: rename,
+    // links (also from the item menu), deleting for good and our own properties window.
+    void deepItemsRenameLinkDeleteAndShowProperties()
+    {
+        DeepListFixture fx("deep-works", {"a.txt", "b.txt", "c.txt", "sub/"});
+        QVERIFY(fx.made);
+        QVERIFY(PathTooLongForSystem(fx.folder));
+        QVERIFY(PathExists(fx.folder + "a.txt"));
+
+        fx.list.OnBeginLabelEdit(0);
+        fx.list.OnEndLabelEdit(0, QStringLiteral("renamed.txt"), false);
+        QCOMPARE(fx.list.RecordAt(0).name, std::string("renamed.txt"));
+        QVERIFY(PathExists(fx.folder + "renamed.txt"));
+        QVERIFY(!PathExists(fx.folder + "a.txt"));
+        {
+            CDialogAnswers answers({kOk});
+            fx.list.OnBeginLabelEdit(0);
+            fx.list.OnEndLabelEdit(0, QStringLiteral("b.txt"), false);
+            QTRY_COMPARE(answers.m_seen.size(), 1);
+            QVERIFY2(answers.m_seen.front().contains(QString::fromUtf8("уже существует")),
+                     qPrintable(answers.m_seen.front()));
+            QCOMPARE(fx.list.RecordAt(0).name, std::string("renamed.txt"));
+        }
+
+        fx.Select({1});
+        QVERIFY(fx.list.InvokeVerbOnSelection("link"));
+        std::string target;
+        QCOMPARE(ReadLinkTarget(fx.folder + LinkName("b.txt", 1), &target), 0);
+        QCOMPARE(target, std::string("b.txt"));
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
+        fx.Select({2});
+        ChooseFromPopup(QString::fromUtf8("Создать &ярлык"));
+        fx.list.OnContextMenu(fx.list.mapToGlobal(QPoint(20, 30)));
+        QVERIFY(PathExists(fx.folder + LinkName("c.txt", 1)));
+
+        fx.Select({1});
+        QVERIFY(fx.list.InvokeVerbOnSelection("properties"));
+        const auto windows = PropertyWindows();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows.front()->FieldText(QString::fromUtf8("Имя")), QStringLiteral("b.txt"));
+        QVERIFY(windows.front()->FieldText(QString::fromUtf8("Размер"))
+                    .contains(QString::fromUtf8("5 байт")));
+        windows.front()->close();
+
+        fx.Select({1, 3});
+        CDialogAnswers answers({kYes});
+        fx.list.DeleteSelectedPermanently();
+        QCOMPARE(answers.m_seen.size(), 1);
+        QCOMPARE(answers.m_nUnexpected, 0);
+        QVERIFY(!PathExists(fx.folder + "b.txt"));
+        QVERIFY(!PathExists(fx.folder + "sub"));
+        QCOMPARE(fx.list.GetItemCount(), 2);
+    }
+
+    // What the desktop does by whole path cannot follow: each such command says so, naming the
+    // item, and hands nothing over (no program started, the clipboard untouched).
+    void deepItemsRefusedWhereTheDesktopTakesWholePaths_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("double-click") << "openitem" << QString::fromUtf8("Не удалось открыть");
+        QTest::newRow("open") << "open" << QString::fromUtf8("Не удалось открыть");
+        QTest::newRow("open with") << "openwith:" + QString::fromStdString(kAppId)
+                                   << QString::fromUtf8("Не удалось открыть");
+        QTest::newRow("containing folder") << "folders"
+                                           << QString::fromUtf8("Не удалось открыть папку");
+        QTest::newRow("cut") << "cut" << QString::fromUtf8("Не удалось поместить в буфер обмена");
+        QTest::newRow("copy") << "copy" << QString::fromUtf8("Не удалось поместить в буфер обмена");
+    }
+
+    void deepItemsRefusedWhereTheDesktopTakesWholePaths()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, what);
+        static std::vector<std::string> opened;
+        opened.clear();
+        struct Restore {
+            UriLauncher old;
+            ~Restore() { SetUriLauncher(old); }
+        } restore{SetUriLauncher([](const std::string& uri, std::string*) {
+            opened.push_back(uri);
+            return true;
+        })};
+        DeepListFixture fx(std::string("deep-refused-") + QTest::currentDataTag(), {"doc.txt"});
+        QVERIFY(fx.made);
+        fx.Select({0});
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        CDialogAnswers answers({kOk});
+        const std::string verb = command.toStdString();
+        if (verb == "openitem")
+            fx.list.OpenItem(0);
+        else if (verb == "folders")
+            fx.list.OpenSelectedFolders();
+        else
+            QVERIFY(!fx.list.InvokeVerbOnSelection(verb));
+        QTRY_COMPARE(answers.m_seen.size(), 1);
+        const QString text = answers.m_seen.front();
+        QVERIFY2(text.startsWith(what + QStringLiteral(" \"")), qPrintable(text));
+        QVERIFY2(TellsPathTooLong(text, verb == "folders" ? "/" : "doc.txt"), qPrintable(text));
+        QVERIFY2(text.size() < 400, "a long path is shortened in the middle");
+        QCoreApplication::processEvents();
+        QVERIFY(opened.empty());
+        QCOMPARE(Launches().size(), std::size_t(0));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QCOMPARE(fx.list.GetItemCount(), 1);
+    }
+
+    // An item too long for the file manager whose folder is not: the folder itself is opened.
+    void deepItemInAShortFolderHasItsFolderOpened()
+    {
+        DeepListFixture fx("deep-folder-short", {std::string(60, 'n') + ".txt"}, 4090);
+        QVERIFY(fx.made);
+        QVERIFY(!PathTooLongForSystem(fx.folder));
+        QVERIFY(PathTooLongForSystem(fx.list.GetItemPath(0)));
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        fx.Select({0});
+        CDialogAnswers answers({});
+        fx.list.OpenSelectedFolders();
+        QVERIFY(WaitForLaunches(1));
+        QCOMPARE(Launches(), (std::vector<Names>{{fx.folder.substr(0, fx.folder.size() - 1)}}));
+        QCOMPARE(manager.Calls().size(), std::size_t(0));
+        QCOMPARE(answers.m_seen.size(), 0);
+    }
+
+    // The trash takes whole paths: it is not asked, the second question says why, and "Да"
+    // deletes for good (by descriptor), "Нет" keeps the item.
+    void deepItemTrashOffersDeleteForGood_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("kept on no") << kNo;
+        QTest::newRow("deleted on yes") << kYes;
+    }
+
+    void deepItemTrashOffersDeleteForGood()
+    {
+        QFETCH(QString, second);
+        DeepListFixture fx(std::string("deep-trash-") + QTest::currentDataTag(), {"t.txt", "u.txt"});
+        QVERIFY(fx.made);
+        fx.Select({0});
+        CDialogAnswers answers({kYes, second});
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(answers.m_seen.size(), 2);
+        QCOMPARE(answers.m_nUnexpected, 0);
+        QVERIFY2(answers.m_seen[1].contains(QString::fromUtf8("слишком длинный для корзины")),
+                 qPrintable(answers.m_seen[1]));
+        QVERIFY(!InTrash("t.txt"));
+        const bool deleted = second == kYes;
+        QCOMPARE(PathExists(fx.folder + "t.txt"), !deleted);
+        QVERIFY(PathExists(fx.folder + "u.txt"));
+        QCOMPARE(fx.list.GetItemCount(), deleted ? 1 : 2);
+    }
+
+    // With a file manager there, it is still not asked for an item it could not reach: our own
+    // window shows that item, the file manager the others.
+    void deepItemPropertiesBypassTheFileManager()
+    {
+        DeepListFixture fx("deep-props", {"p.txt"});
+        QVERIFY(fx.made);
+        ListFixture near("deep-props-near", {"q.txt"});
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        fx.Select({0});
+        QVERIFY(fx.list.InvokeVerbOnSelection("properties"));
+        const auto windows = PropertyWindows();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows.front()->FieldText(QString::fromUtf8("Папка")),
+                 QString::fromStdString(fx.folder));
+        windows.front()->close();
+        near.Select({0});
+        QVERIFY(near.list.InvokeVerbOnSelection("properties"));
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+        QCOMPARE(manager.Calls().front().uris, PathsToUris({near.root + "q.txt"}));
+        QCOMPARE(PropertyWindows().size(), 0);
     }
 
 private:

@@ -6,6 +6,8 @@
 
 #include "shell/Clipboard.h"
 #include "shell/CommonFolder.h"
+#include "shell/DeepPath.h"
+#include "shell/FailureMessage.h"
 #include "shell/FileManager.h"
 #include "shell/FileUri.h"
 #include "shell/ItemPropMenu.h"
@@ -65,7 +67,7 @@ int ContainingFoldersFailed(const std::vector<std::string>& paths)
 {
     QObject context;
     int result = -1;
-    ShowInContainingFolders(paths, &context, [&result](const std::vector<std::string>& failed) {
+    ShowInContainingFolders(paths, &context, [&result](const std::vector<FileOpFailure>& failed) {
         result = static_cast<int>(failed.size());
     });
     (void)QTest::qWaitFor([&result] { return result >= 0; }, 15000);
@@ -250,10 +252,10 @@ private Q_SLOTS:
         QVERIFY2(OpenPathWithDefault(file, &error), error.c_str());
         QVERIFY(OpenPathWithDefault(folder));
         QVERIFY(WaitForLaunches(2));
-        const auto launches = Launches();
-        QCOMPARE(launches.size(), std::size_t(2));
-        QCOMPARE(launches[0], std::vector<std::string>{file});
-        QCOMPARE(launches[1], std::vector<std::string>{folder});
+        // Two programs started at once: which one logs first is theirs to decide.
+        auto launches = Launches();
+        std::sort(launches.begin(), launches.end());
+        QCOMPARE(launches, (std::vector<std::vector<std::string>>{{folder}, {file}}));
     }
 
     void openWithoutApplicationFails()
@@ -381,9 +383,9 @@ private Q_SLOTS:
             ~Restore() { SetFileManagerTimeout(old); }
         } restore{SetFileManagerTimeout(300)};
         QObject context;
-        std::optional<std::vector<std::string>> failed;
+        std::optional<std::vector<FileOpFailure>> failed;
         ShowInContainingFolders({folder + "/a.txt", folder + "/sub/b.txt"}, &context,
-                                [&failed](const std::vector<std::string>& folders) {
+                                [&failed](const std::vector<FileOpFailure>& folders) {
                                     failed = folders;
                                 });
         if (answer == int(CFakeFileManager::Answer::Hang)) {
@@ -491,6 +493,103 @@ private Q_SLOTS:
         QVERIFY(menu.InvokeVerb("properties"));
         QVERIFY(shown.empty());
         QTRY_COMPARE(shown, std::vector<std::string>{folder + "/a.txt"});
+    }
+
+    // One builder for every failure message of the file commands: the whole path in quotes,
+    // the reason after a colon when there is one, a long path shortened in its middle so that
+    // its beginning and the item's name stay, the first ten items and then "…".
+    void failureMessageText_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("expected");
+        const QString deep = QStringLiteral("/") + QString(4200, QLatin1Char('d')) +
+                             QString::fromUtf8("/файл.txt");
+        QTest::newRow("file with reason")
+            << "/tmp/a b.txt" << QString::fromUtf8("нет прав доступа")
+            << QString::fromUtf8("Не удалось открыть \"/tmp/a b.txt\": нет прав доступа");
+        QTest::newRow("folder, no reason")
+            << "/tmp/inner/" << QString()
+            << QString::fromUtf8("Не удалось открыть \"/tmp/inner/\"");
+        QTest::newRow("quotes in the name")
+            << "/tmp/it's \"a\".txt" << QString()
+            << QString::fromUtf8("Не удалось открыть \"/tmp/it's \"a\".txt\"");
+        QTest::newRow("too long")
+            << deep << QString::fromUtf8(kPathTooLongReason)
+            << QString::fromUtf8("Не удалось открыть \"") + deep.left(60) + QString::fromUtf8("…") +
+                   deep.right(140) + QString::fromUtf8("\": ") +
+                   QString::fromUtf8(kPathTooLongReason);
+    }
+
+    void failureMessageText()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        QFETCH(QString, expected);
+        const std::vector<FileOpFailure> one{{path.toStdString(), reason.toStdString(), {}}};
+        QCOMPARE(DescribeFailures("Не удалось открыть", one), expected);
+        QVERIFY(FailureDetails(one).isEmpty());
+    }
+
+    void failureMessageListsTenThenMarksTheRest()
+    {
+        std::vector<FileOpFailure> many;
+        for (int i = 0; i < 12; ++i)
+            many.push_back({"/x/" + std::to_string(i), {}, i == 3 ? "Permission denied" : ""});
+        const QStringList lines = DescribeFailures("Не удалось удалить", many).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[9], QString::fromUtf8("Не удалось удалить \"/x/9\""));
+        QCOMPARE(lines.back(), QStringLiteral("…"));
+        QCOMPARE(FailureDetails(many), QStringLiteral("/x/3: Permission denied"));
+    }
+
+    // A selection of a deep item and a near one: what can be handed to the desktop is, the
+    // deep item is told apart (or, for properties, shown in our own window).
+    void mixedSelectionWithADeepItem()
+    {
+        const std::string near = NewFolder("mixed") + "/near.txt";
+        QVERIFY(WriteFile(near, "near"));
+        const std::string deepFolder = MakeDeepFolder(NewFolder("mixed-deep") + "/", 4200);
+        QVERIFY(!deepFolder.empty());
+        QVERIFY(WriteFileIn(deepFolder, "deep.txt", "deep"));
+        const std::string deep = deepFolder + "deep.txt";
+        QStringList reports;
+        std::vector<std::string> shown;
+        ItemMenuHooks hooks;
+        hooks.report = [&](const QString& text, const QString&) { reports << text; };
+        hooks.properties = [&](const std::vector<std::string>& paths) { shown = paths; };
+        CItemVerbMenu menu(nullptr, hooks);
+        QVERIFY(menu.BuildMenu({deep, near}));
+
+        QVERIFY(!menu.InvokeVerb("copy"));
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.back().contains(QStringLiteral("deep.txt\": ")), qPrintable(reports.back()));
+        QVERIFY(!reports.back().contains(QStringLiteral("near.txt")));
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-special/gnome-copied-files"),
+                 QByteArray("copy\n") + QByteArray::fromStdString(PathToUri(near)));
+
+        QVERIFY(!menu.InvokeVerb("openwith:" + kAppId));
+        QCOMPARE(reports.size(), 2);
+        QVERIFY(reports.back().contains(QStringLiteral("deep.txt\": ")));
+        QVERIFY(WaitForLaunches(1));
+        QCOMPARE(Launches(), (std::vector<std::vector<std::string>>{{near}}));
+
+        CFakeFileManager manager;
+        QVERIFY(manager.Start());
+        QVERIFY(menu.InvokeVerb("properties"));
+        QCOMPARE(shown, std::vector<std::string>{deep});
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(1));
+        QCOMPARE(manager.Calls().front().uris, PathsToUris({near}));
+        QCOMPARE(reports.size(), 2);
+
+        // Without a window of our own for the deep item, it is told and the rest still shown.
+        CItemVerbMenu bare(nullptr, {hooks.rename, hooks.trash, {}, {}, hooks.report, nullptr});
+        QVERIFY(bare.BuildMenu({deep, near}));
+        QVERIFY(!bare.InvokeVerb("properties"));
+        QCOMPARE(reports.size(), 3);
+        QVERIFY(reports.back().startsWith(QString::fromUtf8("Не удалось показать свойства \"")));
+        QTRY_COMPARE(manager.Calls().size(), std::size_t(2));
+        RemoveEntry(deepFolder.substr(0, deepFolder.size() - 1));
     }
 
     void failuresAreReported()
