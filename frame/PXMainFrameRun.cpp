@@ -19,6 +19,8 @@
 #include "panel/PXPropertySheet.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "shell/DeepPath.h"
+#include "shell/FailureMessage.h"
 #include "shell/PathText.h"
 
 #include <QApplication>
@@ -421,6 +423,18 @@ void CPXMainFrame::OnCompare()
     if (m_strCompareTool.empty() || !ListPane(0)->GetSelectedPath(left) ||
         !ListPane(1)->GetSelectedPath(right))
         return;
+    // Another program takes whole paths: one deeper than the system allows cannot reach it.
+    std::vector<FileOpFailure> tooLong;
+    for (const std::string* path : {&left, &right}) {
+        if (PathTooLongForSystem(*path))
+            tooLong.push_back(FileOpFailure{*path, kPathTooLongReason, {}});
+    }
+    if (!tooLong.empty()) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(),
+                        DescribeFailures("Не удалось сравнить", tooLong), QMessageBox::Ok, this);
+        box.exec();
+        return;
+    }
     // Paths are handed over as their bytes: a name that is not valid UTF-8 would not survive a
     // trip through text.
     const std::vector<std::string> arguments = ExpandFileArguments(m_vecCompareWords, left, right);

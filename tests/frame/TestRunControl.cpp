@@ -3,6 +3,7 @@
 // closing during a run, and Compare with an external program.
 
 #include "FrameFixture.h"
+#include "tests/engine/DeepFolders.h"
 
 #include "res/Strings.h"
 
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void compareStartsTheProgram();
     void compareHandsOverNamesAsBytes();
     void compareReportsAFailedStart();
+    void compareRefusesPathsTooDeepForAProgram();
     void compareNeedsAUsableProgram();
 
 private:
@@ -617,6 +619,42 @@ void TestRunControl::compareReportsAFailedStart()
     QVERIFY(box.seen);
     QCOMPARE(box.text, QString::fromUtf8(Str::CompareToolFailed).replace("%s", script));
     QCOMPARE(box.icon, QMessageBox::Warning);
+}
+
+// A pair deeper than a path can name is found by the run, but no program could open it: Compare
+// says so, naming the files, and starts nothing.
+void TestRunControl::compareRefusesPathsTooDeepForAProgram()
+{
+    FrameFixture fixture;
+    const QString tools = fixture.Path("tools");
+    const QString called = tools + "/called.txt";
+    MakeFile(tools + "/diff", QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(called).toUtf8());
+    ::chmod(QFile::encodeName(tools + "/diff").constData(), 0755);
+    fixture.UseIni();
+    WriteProfileString("windiff", "Run", QFile::encodeName(tools + "/diff").toStdString());
+    std::vector<std::string> names;
+    for (int i = 0; i < 22; ++i) // beyond PATH_MAX
+        names.push_back(std::string(200, static_cast<char>('a' + i)));
+    QDir().mkpath(fixture.Path("c"));
+    QDir().mkpath(fixture.Path("s"));
+    const DeepFolders left(QFile::encodeName(fixture.Path("c")).toStdString(), names, "deep.txt", "1");
+    const DeepFolders right(QFile::encodeName(fixture.Path("s")).toStdString(), names, "deep.txt", "1");
+    CPXMainFrame* frame = fixture.Create();
+    QCOMPARE(QString::fromStdString(frame->GetCompareTool()), tools + "/diff");
+    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"), true, QStringLiteral("deep.txt"));
+    QVERIFY(fixture.RunToEnd());
+    QCOMPARE(fixture.List(0)->GetItemCount(), 1);
+    fixture.Select(0, 0);
+    fixture.Select(1, 0);
+    QVERIFY(frame->IsCommandEnabled(Cmd::Compare));
+    SeenBox box;
+    CloseNextBox(&box);
+    QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
+    QVERIFY(box.seen);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось сравнить")), qPrintable(box.text));
+    QVERIFY(box.text.contains(QStringLiteral("deep.txt")));
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(called));
 }
 
 void TestRunControl::compareNeedsAUsableProgram()
