@@ -154,11 +154,12 @@ measure "1000 x 1000 same-name group vs cat of the 2000 files" 10 warm \
 measure "content of 1 GiB: --by content vs cmp, warm" 0.5 warm \
   "'$cli' $tflag --by content '$work/big-a' '$work/big-b' >/dev/null" \
   "cmp '$work/big-a/big.bin' '$work/big-b/big.bin'" >>"$rows"
-measure "scan: --by none vs find -printf ''" 1.2 warm \
-  "'$cli' --by none '$a' '$b' >/dev/null" "find '$a' '$b' -printf ''" >>"$rows"
-# Not a target: find made to stat every entry, as the engine must, shows the floor of the scan.
-measure "scan: --by none vs find -printf '%s %T@' (stats too)" - warm \
-  "'$cli' --by none '$a' '$b' >/dev/null" "find '$a' '$b' -printf '%s %T@\\n' >/dev/null" >>"$rows"
+# The scan against a find that stats every entry, as the engine must (scan-bench.sh has the
+# cold row and the memory case); a find that stats nothing is shown for reference.
+measure "scan: --by none vs find -printf '%s %T@', warm" 0.8 warm \
+  "'$cli' $tflag --by none '$a' '$b' >/dev/null" "find '$a' '$b' -printf '%s %T@\\n' >/dev/null" >>"$rows"
+measure "scan: --by none vs find -printf '' (stats nothing)" - warm \
+  "'$cli' $tflag --by none '$a' '$b' >/dev/null" "find '$a' '$b' -printf ''" >>"$rows"
 
 echo
 echo "Engine benchmark: $entries entries per tree (copies of $sources; the second with"
