@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 
+#include "app/ProfileKeys.h"
 #include "frame/ResultsExport.h"
 
 #include <QDateTime>
@@ -149,7 +150,9 @@ void TestResultsExport::exportsBothListsOrTheSelection()
     QStringList csv = ReadCsv(exports + "/all.csv");
     csv.sort();
     QCOMPARE(csv, all);
-    QCOMPARE(QString::fromStdString(GetProfileString(kExportSection, kExportFolderKey, "")), exports);
+    QCOMPARE(QString::fromStdString(
+                 GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, "")),
+             exports);
 
     // The same as JSON, through the other file type.
     SeenDialog second;
