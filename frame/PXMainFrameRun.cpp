@@ -169,8 +169,8 @@ bool CPXMainFrame::CheckCompareSettings()
         return true;
     const QString section = QString::fromUtf8(Ini::Compare::kSection);
     const QString text = QString::fromUtf8(Str::BadSetting)
-                             .arg(PathToText(GetProfileFileName()), section,
-                                  QString::fromUtf8(key), QString::fromUtf8(value));
+                             .arg(PathToText(GetProfileFileName()), section, QString::fromUtf8(key),
+                                  QString::fromUtf8(value));
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
     return false;

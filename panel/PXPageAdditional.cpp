@@ -156,9 +156,8 @@ bool CPXPageAdditional::OnInitDialog() {
     m_pCheckSize->setChecked(GetProfileInt(Keys::kSection, Keys::kBySize, 1) != 0);
     m_pCheckDate->setChecked(GetProfileInt(Keys::kSection, Keys::kByDate, 1) != 0);
     m_bSaveResults = GetProfileInt(Keys::kSection, Keys::kSaveResults, m_bSaveResults ? 1 : 0) != 0;
-    SetLogText(
-        PathToText(GetProfileString(Keys::kSection, Keys::kLogFileName,
-                                    TextToPath(m_pEditLog->text()))));
+    SetLogText(PathToText(
+        GetProfileString(Keys::kSection, Keys::kLogFileName, TextToPath(m_pEditLog->text()))));
     UpdateFrameTitle();
     UpdateIgnoreListState();
     UpdateLogControls();

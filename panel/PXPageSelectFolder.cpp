@@ -245,8 +245,7 @@ void CPXPageSelectFolder::LoadComboHistory(QComboBox* combo, const char* section
     combo->clear();
     combo->clearEditText();
     for (int n = kHistorySize - 1; n >= 0; --n) {
-        const std::string item =
-            GetProfileString(section, Keys::HistoryItemKey(prefix, n));
+        const std::string item = GetProfileString(section, Keys::HistoryItemKey(prefix, n));
         if (!item.empty())
             combo->insertItem(0, PathToText(item));
     }

@@ -106,8 +106,10 @@ void TestInsight::panelShowsTheSelectedItemsCandidates()
     QCOMPARE(rows.value(search + QStringLiteral("/newer/")).mid(1),
              (QStringList{Utf8(Str::OutcomeNewer), dash, Utf8(Str::OutcomeNotCompared)}));
     QCOMPARE(rows.value(search + QStringLiteral("/diff/")),
-             (QStringList{Utf8(Str::VerdictFails), Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeDifferent)}));
-    QCOMPARE(rows.value(search + QStringLiteral("/eq/")).mid(1), (QStringList{Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeEqual)}));
+             (QStringList{Utf8(Str::VerdictFails), Utf8(Str::OutcomeEqual), dash,
+                          Utf8(Str::OutcomeDifferent)}));
+    QCOMPARE(rows.value(search + QStringLiteral("/eq/")).mid(1),
+             (QStringList{Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeEqual)}));
     QCOMPARE(rows.value(search + QStringLiteral("/fifo/")).mid(1),
              (QStringList{Utf8(Str::OutcomeEqual), dash,
                           Utf8(Str::OutcomeNotRead) + Utf8(Str::OutcomeNotRegular)}));
@@ -161,7 +163,8 @@ void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()
     const QPoint at = table->visualItemRect(item).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(fixture.List(1)->SelectedRows(), (std::vector<int>{RowOf(fixture.List(1), search + QStringLiteral("/eq/f.txt"))}));
+    QCOMPARE(fixture.List(1)->SelectedRows(),
+             (std::vector<int>{RowOf(fixture.List(1), search + QStringLiteral("/eq/f.txt"))}));
 }
 
 // Two files that were small when the run compared them and are 1 TiB (sparse) when the panel
@@ -178,12 +181,14 @@ void TestInsight::aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion()
     fixture.SetCriteria(true, false, false);
     fixture.SetFolders(check, search);
     QVERIFY(fixture.RunToEnd());
-    for (const QString& path : {check + QStringLiteral("/disk.img"), search + QStringLiteral("/disk.img")})
+    for (const QString& path :
+         {check + QStringLiteral("/disk.img"), search + QStringLiteral("/disk.img")})
         QVERIFY(::truncate(QFile::encodeName(path).constData(), qint64(1) << 40) == 0);
     CListInsight* insight = frame->GetInsight();
     fixture.Select(0, RowOf(fixture.List(0), check + QStringLiteral("/disk.img")));
     QTRY_VERIFY(insight->IsInspecting());
-    QTRY_COMPARE(insight->Panel()->Title(), Utf8(Str::CandidatesComparing) + check + QStringLiteral("/disk.img"));
+    QTRY_COMPARE(insight->Panel()->Title(),
+                 Utf8(Str::CandidatesComparing) + check + QStringLiteral("/disk.img"));
     QVERIFY(frame->IsCommandEnabled(Cmd::Reset)); // the window answers meanwhile
     fixture.List(0)->selectionModel()->clearSelection();
     QTRY_VERIFY_WITH_TIMEOUT(!insight->IsInspecting(), 60000);

@@ -97,16 +97,19 @@ void TestMainWindow::menuTextsAndShortcuts()
         items << DescribeMenu(top->menu());
     }
     QCOMPARE(titles, QString::fromUtf8("&Файл|&Правка|&Вид|П&араметры|&?").split(QLatin1Char('|')));
-    const QStringList expected = QString::fromUtf8(
-        "Создать &ярлык|&Удалить|Переи&меновать|Сво&йства|-|Открыть содер&жащую объект папку|-|"
-        "&Экспорт результатов...|-|&Закрыть|"
-        "О&тменить\tCtrl+Z|-|&Вырезать\tCtrl+X|&Копировать\tCtrl+C|-|Выделить в&се\tCTRL+A|"
-        "Обратить в&ыделение|"
-        "&Крупные значки|&Мелкие значки|Спис&ок|&Таблица|-|> &Упорядочить значки|  по &имени|"
-        "  по &папке|  по &типу|  по ра&змеру|  по дат&е|  -|  &автоматически|В&ыстроить значки|"
-        "-|Панель &кандидатов|По &папкам...|Весь &левый список|"
-        "&Сохранять результаты|"
-        "&О программе...").split(QLatin1Char('|'));
+    const QStringList expected =
+        QString::fromUtf8(
+            "Создать &ярлык|&Удалить|Переи&меновать|Сво&йства|-|Открыть содер&жащую объект папку|-|"
+            "&Экспорт результатов...|-|&Закрыть|"
+            "О&тменить\tCtrl+Z|-|&Вырезать\tCtrl+X|&Копировать\tCtrl+C|-|Выделить в&се\tCTRL+A|"
+            "Обратить в&ыделение|"
+            "&Крупные значки|&Мелкие значки|Спис&ок|&Таблица|-|> &Упорядочить значки|  по &имени|"
+            "  по &папке|  по &типу|  по ра&змеру|  по дат&е|  -|  &автоматически|В&ыстроить "
+            "значки|"
+            "-|Панель &кандидатов|По &папкам...|Весь &левый список|"
+            "&Сохранять результаты|"
+            "&О программе...")
+            .split(QLatin1Char('|'));
     QCOMPARE(items, expected);
 
     using Keys = QList<QKeySequence>;
@@ -184,7 +187,8 @@ void TestMainWindow::acceleratorsReachTheirCommands()
     QTest::keyClick(fixture.Button(Cmd::Start), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     QVERIFY(copied != nullptr);
-    QCOMPARE(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(fixture.Path(QStringLiteral("c/same.txt")))});
+    QCOMPARE(copied->urls(),
+             QList<QUrl>{QUrl::fromLocalFile(fixture.Path(QStringLiteral("c/same.txt")))});
 }
 
 void TestMainWindow::viewCommandsFollowTheLists()

@@ -75,9 +75,11 @@ QStringList ReadJson(const QString& path)
         if (error.error != QJsonParseError::NoError)
             return {QStringLiteral("bad JSON: ") + error.errorString()};
         const qint64 modified =
-            QDateTime::fromString(o[QStringLiteral("modified")].toString(), Qt::ISODate).toSecsSinceEpoch();
-        lines << Line(o[QStringLiteral("side")].toString(), o[QStringLiteral("kind")].toString(), o[QStringLiteral("path")].toString(),
-                      o[QStringLiteral("size")].toInteger(), modified);
+            QDateTime::fromString(o[QStringLiteral("modified")].toString(), Qt::ISODate)
+                .toSecsSinceEpoch();
+        lines << Line(o[QStringLiteral("side")].toString(), o[QStringLiteral("kind")].toString(),
+                      o[QStringLiteral("path")].toString(), o[QStringLiteral("size")].toInteger(),
+                      modified);
     }
     return lines;
 }
@@ -118,7 +120,8 @@ void TestResultsExport::exportsBothListsOrTheSelection()
     const qint64 t = 1700000000;
     const QString check = fixture.Path(QStringLiteral("c"));
     const QString search = fixture.Path(QStringLiteral("s"));
-    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("comma, \"quoted\".txt"), QStringLiteral("new\nline.txt"), QStringLiteral("кириллица.txt")};
+    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("comma, \"quoted\".txt"),
+                               QStringLiteral("new\nline.txt"), QStringLiteral("кириллица.txt")};
     for (const QString& name : names) {
         MakeFile(check + QStringLiteral("/") + name, name.toUtf8(), t);
         MakeFile(search + QStringLiteral("/sub/") + name, name.toUtf8(), t);
@@ -135,8 +138,10 @@ void TestResultsExport::exportsBothListsOrTheSelection()
 
     QStringList all;
     for (const QString& name : names) {
-        all << Line(QStringLiteral("left"), QStringLiteral("file"), check + QStringLiteral("/") + name, name.toUtf8().size(), t);
-        all << Line(QStringLiteral("right"), QStringLiteral("file"), search + QStringLiteral("/sub/") + name, name.toUtf8().size(), t);
+        all << Line(QStringLiteral("left"), QStringLiteral("file"),
+                    check + QStringLiteral("/") + name, name.toUtf8().size(), t);
+        all << Line(QStringLiteral("right"), QStringLiteral("file"),
+                    search + QStringLiteral("/sub/") + name, name.toUtf8().size(), t);
     }
     all.sort();
     const QString exports = fixture.Path(QStringLiteral("exports"));
@@ -150,13 +155,14 @@ void TestResultsExport::exportsBothListsOrTheSelection()
     QStringList csv = ReadCsv(exports + QStringLiteral("/all.csv"));
     csv.sort();
     QCOMPARE(csv, all);
-    QCOMPARE(QString::fromStdString(
-                 GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, "")),
-             exports);
+    QCOMPARE(
+        QString::fromStdString(GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, "")),
+        exports);
 
     // The same as JSON, through the other file type.
     SeenDialog second;
-    AnswerNextFileDialog(&second, exports + QStringLiteral("/all"), QStringLiteral("JSON (*.json)"));
+    AnswerNextFileDialog(&second, exports + QStringLiteral("/all"),
+                         QStringLiteral("JSON (*.json)"));
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     QCOMPARE(second.directory, exports); // the dialog opens where the last export went
     QStringList json = ReadJson(exports + QStringLiteral("/all.json"));
@@ -170,11 +176,13 @@ void TestResultsExport::exportsBothListsOrTheSelection()
     QVERIFY(row >= 0);
     fixture.Select(1, row);
     SeenDialog third;
-    AnswerNextFileDialog(&third, exports + QStringLiteral("/one.json"), QStringLiteral("CSV (*.csv)"));
+    AnswerNextFileDialog(&third, exports + QStringLiteral("/one.json"),
+                         QStringLiteral("CSV (*.csv)"));
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     // The typed suffix decides the format over the file type.
     QCOMPARE(ReadJson(exports + QStringLiteral("/one.json")),
-             QStringList{Line(QStringLiteral("right"), QStringLiteral("file"), search + QStringLiteral("/sub/new\nline.txt"), 12, t)});
+             QStringList{Line(QStringLiteral("right"), QStringLiteral("file"),
+                              search + QStringLiteral("/sub/new\nline.txt"), 12, t)});
 
     // Cancelled: nothing is written.
     SeenDialog cancelled;
@@ -188,7 +196,8 @@ void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile()
 {
     FrameFixture fixture;
     QString error;
-    QVERIFY(!WriteResultsExport(fixture.Path(QStringLiteral("no such folder/out.csv")), "x", error));
+    QVERIFY(
+        !WriteResultsExport(fixture.Path(QStringLiteral("no such folder/out.csv")), "x", error));
     QVERIFY(!error.isEmpty());
 
     // Replaced whole, never left half written: the old text or the new, nothing else.

@@ -83,14 +83,19 @@ void TestRunControl::initTestCase()
     QVERIFY(m_big.isValid());
     for (const char* side : {"c", "s"}) {
         for (int i = 0; i < m_nBigNames; ++i) {
-            const QString path =
-                m_big.filePath(QStringLiteral("%1/d%2/f%3.dat").arg(QLatin1String(side)).arg(i % m_nBigFolders).arg(i));
+            const QString path = m_big.filePath(QStringLiteral("%1/d%2/f%3.dat")
+                                                    .arg(QLatin1String(side))
+                                                    .arg(i % m_nBigFolders)
+                                                    .arg(i));
             MakeFile(path, QByteArray());
         }
         // Equal folder times, so that the folders pair up by date as well.
         const timeval times[2] = {{1700000000, 0}, {1700000000, 0}};
         for (int i = 0; i < m_nBigFolders; ++i)
-            ::utimes(QFile::encodeName(m_big.filePath(QStringLiteral("%1/d%2").arg(QLatin1String(side)).arg(i))).constData(), times);
+            ::utimes(QFile::encodeName(
+                         m_big.filePath(QStringLiteral("%1/d%2").arg(QLatin1String(side)).arg(i)))
+                         .constData(),
+                     times);
     }
 }
 
@@ -109,20 +114,30 @@ void TestRunControl::startChecks_data()
     QTest::newRow("both empty") << empty << empty << empty << noFolder << Ctl::CheckFolder;
     QTest::newRow("search empty") << here << empty << empty << noFolder << Ctl::SearchFolder;
     QTest::newRow("check empty") << empty << there << empty << noFolder << Ctl::CheckFolder;
-    QTest::newRow("check missing") << QStringLiteral("@/gone") << there << empty
-                                   << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/gone/")) << Ctl::CheckFolder;
-    QTest::newRow("search missing") << here << QStringLiteral("@/gone/") << empty
-                                    << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/gone/")) << Ctl::SearchFolder;
-    QTest::newRow("check is a file") << QStringLiteral("@/c/file") << there << empty
-                                     << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/c/file/")) << Ctl::CheckFolder;
-    QTest::newRow("log folder missing") << here << there << QStringLiteral("@/nolog/run.log")
-                                        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/nolog/")) << Ctl::LogFileName;
+    QTest::newRow("check missing")
+        << QStringLiteral("@/gone") << there << empty
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/gone/"))
+        << Ctl::CheckFolder;
+    QTest::newRow("search missing")
+        << here << QStringLiteral("@/gone/") << empty
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/gone/"))
+        << Ctl::SearchFolder;
+    QTest::newRow("check is a file")
+        << QStringLiteral("@/c/file") << there << empty
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/c/file/"))
+        << Ctl::CheckFolder;
+    QTest::newRow("log folder missing")
+        << here << there << QStringLiteral("@/nolog/run.log")
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/nolog/"))
+        << Ctl::LogFileName;
     // A log that is not a regular file would block the open (a FIFO without a reader) or write
     // into something else: Start refuses it like a missing log folder.
     const QString notAFile = QString::fromUtf8(Str::LogNotAFile);
     for (const char* name : {"@/fifo", "@/s", "@/s/", "/dev/null"})
-        QTest::addRow("log is %s", name) << here << there << QString::fromUtf8(name)
-                                         << QString(notAFile).replace(QStringLiteral("%s"), QString::fromUtf8(name)) << Ctl::LogFileName;
+        QTest::addRow("log is %s", name)
+            << here << there << QString::fromUtf8(name)
+            << QString(notAFile).replace(QStringLiteral("%s"), QString::fromUtf8(name))
+            << Ctl::LogFileName;
 }
 
 // Each failed check shows its box (the window's current title, warning icon, one OK), brings
@@ -179,13 +194,19 @@ void TestRunControl::runsReachTheRightLists_data()
     QTest::addColumn<bool>("subfolders");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("right");
-    QTest::newRow("match") << true << true << QStringList{QStringLiteral("same.txt"), QStringLiteral("deep.txt")}
-                           << QStringList{QStringLiteral("same.txt"), QStringLiteral("x/y/deep.txt")};
-    QTest::newRow("match, top folder only") << true << false << QStringList{QStringLiteral("same.txt")}
-                                            << QStringList{QStringLiteral("same.txt")};
+    QTest::newRow("match") << true << true
+                           << QStringList{QStringLiteral("same.txt"), QStringLiteral("deep.txt")}
+                           << QStringList{QStringLiteral("same.txt"),
+                                          QStringLiteral("x/y/deep.txt")};
+    QTest::newRow("match, top folder only")
+        << true << false << QStringList{QStringLiteral("same.txt")}
+        << QStringList{QStringLiteral("same.txt")};
     QTest::newRow("differ, top folder only")
-        << false << false << QStringList{QStringLiteral("diff.txt"), QStringLiteral("deep.txt"), QStringLiteral("only left.txt")}
-        << QStringList{QStringLiteral("diff.txt"), QStringLiteral("only 'right'.txt"), QStringLiteral("x")}; // a folder only on the right
+        << false << false
+        << QStringList{QStringLiteral("diff.txt"), QStringLiteral("deep.txt"),
+                       QStringLiteral("only left.txt")}
+        << QStringList{QStringLiteral("diff.txt"), QStringLiteral("only 'right'.txt"),
+                       QStringLiteral("x")}; // a folder only on the right
 }
 
 // Results land in the list of their side with their root in front, are counted, and are
@@ -404,7 +425,8 @@ void TestRunControl::resetRestoresDefaults()
     MakeFile(fixture.Path(QStringLiteral("s/b")), "b");
     CPXMainFrame* frame = fixture.Create();
     fixture.SetMatchMode(false);
-    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")), true, QStringLiteral("*"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")), true,
+                       QStringLiteral("*"));
     QVERIFY(fixture.RunToEnd());
     QCOMPARE(frame->GetFoundCount(), 2);
     const std::string savedCheck = GetProfileString("Compare files", "ComboCheckFolder0");
@@ -444,7 +466,8 @@ void TestRunControl::logBlocksAcrossRuns()
 
     fixture.SetLog(log);
     QVERIFY(fixture.RunToEnd());
-    fixture.SetFolders(fixture.Path(QStringLiteral("empty")), fixture.Path(QStringLiteral("empty")));
+    fixture.SetFolders(fixture.Path(QStringLiteral("empty")),
+                       fixture.Path(QStringLiteral("empty")));
     QVERIFY(fixture.RunToEnd());
     fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
     QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
@@ -499,15 +522,18 @@ void TestRunControl::compareStartsTheProgram_data()
     QTest::addColumn<QString>("run");    // "@" stands for the tools folder
     QTest::addColumn<bool>("toolsInPath");
     QTest::addColumn<QStringList>("after"); // the arguments after argument 0; <L>, <R>: the paths
-    QTest::newRow("quoted path with options") << QStringLiteral("'@/fake diff' -x") << false
-                                              << QStringList{QStringLiteral("-x"), QStringLiteral("<L>"), QStringLiteral("<R>")};
-    QTest::newRow("unquoted path with a space") << QStringLiteral("@/fake diff") << false
-                                                << QStringList{QStringLiteral("<L>"), QStringLiteral("<R>")};
+    QTest::newRow("quoted path with options")
+        << QStringLiteral("'@/fake diff' -x") << false
+        << QStringList{QStringLiteral("-x"), QStringLiteral("<L>"), QStringLiteral("<R>")};
+    QTest::newRow("unquoted path with a space")
+        << QStringLiteral("@/fake diff") << false
+        << QStringList{QStringLiteral("<L>"), QStringLiteral("<R>")};
     QTest::newRow("escaped space, placeholders")
         << QStringLiteral("'@'/fake\\ diff --right=%2 \"%1\"") << false
         << QStringList{QStringLiteral("--right=<R>"), QStringLiteral("<L>")};
-    QTest::newRow("bare name from PATH") << QStringLiteral("\"fake diff\" -a %1") << true
-                                         << QStringList{QStringLiteral("-a"), QStringLiteral("<L>")};
+    QTest::newRow("bare name from PATH")
+        << QStringLiteral("\"fake diff\" -a %1") << true
+        << QStringList{QStringLiteral("-a"), QStringLiteral("<L>")};
 }
 
 // Compare hands the selected left and right paths, with odd characters, to the program named
@@ -526,7 +552,9 @@ void TestRunControl::compareStartsTheProgram()
                          .arg(called).toUtf8());
     ::chmod(QFile::encodeName(script).constData(), 0755);
     fixture.UseIni();
-    WriteProfileString("windiff", "Run", QFile::encodeName(QString(run).replace(QLatin1Char('@'), tools)).toStdString());
+    WriteProfileString(
+        "windiff", "Run",
+        QFile::encodeName(QString(run).replace(QLatin1Char('@'), tools)).toStdString());
     const QByteArray savedPath = qgetenv("PATH");
     if (toolsInPath)
         qputenv("PATH", QFile::encodeName(tools) + ":" + savedPath);
@@ -550,7 +578,8 @@ void TestRunControl::compareStartsTheProgram()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(called), 20000);
     QStringList expected{script};
     for (QString argument : after)
-        expected << argument.replace(QStringLiteral("<L>"), check + QStringLiteral("/a b.txt")).replace(QStringLiteral("<R>"), search + QStringLiteral("/sub/a b.txt"));
+        expected << argument.replace(QStringLiteral("<L>"), check + QStringLiteral("/a b.txt"))
+                        .replace(QStringLiteral("<R>"), search + QStringLiteral("/sub/a b.txt"));
     QCOMPARE(ReadLines(called), expected);
 }
 
@@ -559,7 +588,8 @@ void TestRunControl::compareStartsTheProgram()
 void TestRunControl::compareHandsOverNamesAsBytes()
 {
     FrameFixture fixture;
-    const std::string tools = QFile::encodeName(fixture.Path(QStringLiteral("tools"))).toStdString();
+    const std::string tools =
+        QFile::encodeName(fixture.Path(QStringLiteral("tools"))).toStdString();
     const std::string called = tools + "/called.bin";
     QDir().mkpath(fixture.Path(QStringLiteral("tools")));
     const std::string script = tools + "/logargs";
@@ -616,7 +646,8 @@ void TestRunControl::compareReportsAFailedStart()
     CloseNextBox(&box);
     QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
     QVERIFY(box.seen);
-    QCOMPARE(box.text, QString::fromUtf8(Str::CompareToolFailed).replace(QStringLiteral("%s"), script));
+    QCOMPARE(box.text,
+             QString::fromUtf8(Str::CompareToolFailed).replace(QStringLiteral("%s"), script));
     QCOMPARE(box.icon, QMessageBox::Warning);
 }
 
@@ -633,7 +664,8 @@ void TestRunControl::compareNeedsAUsableProgram()
         {"none", QString()},
         {"not executable", fixture.Path(QStringLiteral("with space/tool"))},
         {"a folder", fixture.Path(QStringLiteral("with space"))},
-        {"an unclosed quote", QStringLiteral("'") + fixture.Path(QStringLiteral("with space/tool"))},
+        {"an unclosed quote",
+         QStringLiteral("'") + fixture.Path(QStringLiteral("with space/tool"))},
         {"not in PATH", QStringLiteral("no-such-compare-tool %1 %2")},
     };
     MakeFile(fixture.Path(QStringLiteral("c/a")), "1");

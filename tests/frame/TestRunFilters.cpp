@@ -51,11 +51,12 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
         MakeFile(root + QStringLiteral("/notes.txt"), "n", t);
     }
     MakeFile(check + QStringLiteral("/fat.c"), "f", t);
-    MakeFile(search + QStringLiteral("/fat.c"), "f", t + 2);          // inside the window
+    MakeFile(search + QStringLiteral("/fat.c"), "f", t + 2); // inside the window
     MakeFile(check + QStringLiteral("/dst.c"), "d", t);
-    MakeFile(search + QStringLiteral("/dst.c"), "d", t + 3600 - 2);  // an hour, give or take the window
+    MakeFile(search + QStringLiteral("/dst.c"), "d",
+             t + 3600 - 2); // an hour, give or take the window
     MakeFile(check + QStringLiteral("/far.c"), "x", t);
-    MakeFile(search + QStringLiteral("/far.c"), "x", t + 3);          // outside
+    MakeFile(search + QStringLiteral("/far.c"), "x", t + 3); // outside
     WriteIni(fixture.IniPath(), "[Compare]\nExclude=skip; *.o\nTimeWindow=2\nIgnoreHour=1\n");
 
     CPXMainFrame* frame = fixture.Create();
@@ -63,7 +64,8 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
     fixture.SetCriteria(true, true, true);
     fixture.SetFolders(check, search, true, QStringLiteral("*.c;*.h;*.o"));
     QVERIFY(fixture.RunToEnd());
-    const QStringList expected = {QStringLiteral("dst.c"), QStringLiteral("fat.c"), QStringLiteral("keep.c"), QStringLiteral("keep.h")};
+    const QStringList expected = {QStringLiteral("dst.c"), QStringLiteral("fat.c"),
+                                  QStringLiteral("keep.c"), QStringLiteral("keep.h")};
     QCOMPARE(Names(fixture.List(0)), expected);
     QCOMPARE(Names(fixture.List(1)), expected);
     QCOMPARE(frame->GetFoundCount(), 8);
@@ -71,7 +73,9 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
     // Without the settings the same run is exact again and enters every folder.
     WriteIni(fixture.IniPath(), "[Compare]\n");
     QVERIFY(fixture.RunToEnd());
-    const QStringList exact = {QStringLiteral("inner.c"), QStringLiteral("inner.c"), QStringLiteral("keep.c"), QStringLiteral("keep.h"), QStringLiteral("obj.o")};
+    const QStringList exact = {QStringLiteral("inner.c"), QStringLiteral("inner.c"),
+                               QStringLiteral("keep.c"), QStringLiteral("keep.h"),
+                               QStringLiteral("obj.o")};
     QCOMPARE(Names(fixture.List(0)), exact);
 }
 

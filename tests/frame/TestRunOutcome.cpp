@@ -91,11 +91,14 @@ void TestRunOutcome::unreadEntries_data() {
     QTest::addColumn<QStringList>("reasons");
     QTest::newRow("none") << QStringList() << QList<int>() << QStringList();
     QTest::newRow("one folder without rights")
-        << QStringList{QStringLiteral("/t/c/locked/")} << QList<int>{EACCES} << QStringList{QStringLiteral("нет доступа")};
+        << QStringList{QStringLiteral("/t/c/locked/")} << QList<int>{EACCES}
+        << QStringList{QStringLiteral("нет доступа")};
     QTest::newRow("three of several kinds")
-        << QStringList{QStringLiteral("/t/c/fifo"), QStringLiteral("/t/s/bad block"), QStringLiteral("/t/s/Имя: с двоеточием")}
+        << QStringList{QStringLiteral("/t/c/fifo"), QStringLiteral("/t/s/bad block"),
+                       QStringLiteral("/t/s/Имя: с двоеточием")}
         << QList<int>{0, EIO, ENOENT}
-        << QStringList{QStringLiteral("не удалось прочитать"), QStringLiteral("ошибка ввода-вывода"), QStringLiteral("не найдено")};
+        << QStringList{QStringLiteral("не удалось прочитать"),
+                       QStringLiteral("ошибка ввода-вывода"), QStringLiteral("не найдено")};
 }
 
 // The count gets ", не прочитано: N" when N entries could not be read; the log names each one,

@@ -35,7 +35,9 @@ struct EditFixture {
         return QTest::qWaitForWindowActive(&list);
     }
     QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
-    bool Exists(const char* name) const { return QFile::exists(dir.filePath(QString::fromUtf8(name))); }
+    bool Exists(const char* name) const {
+        return QFile::exists(dir.filePath(QString::fromUtf8(name)));
+    }
 };
 
 } // namespace

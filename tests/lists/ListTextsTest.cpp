@@ -74,7 +74,8 @@ void ListTextsTest::sizeColumnIsRightAligned() {
 void ListTextsTest::modifiedTextUsesTheTimeLocale() {
     CFileListView list;
     list.AddFileRecord(MakeRecord("f", "", 1, 1709658429), "/r/"); // 2024-03-05 17:07:09 UTC
-    QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified), QStringLiteral("Вт 05 мар 2024 17:07:09"));
+    QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified),
+             QStringLiteral("Вт 05 мар 2024 17:07:09"));
 
     const std::string saved = std::setlocale(LC_TIME, nullptr);
     std::setlocale(LC_TIME, "C");
@@ -157,7 +158,9 @@ void ListTextsTest::iconsExistOffscreen() {
 
 void ListTextsTest::headers() {
     CFileListView list;
-    const QStringList expected = {QStringLiteral("Имя"), QStringLiteral("Папка"), QStringLiteral("Размер"), QStringLiteral("Тип"), QStringLiteral("Изменен")};
+    const QStringList expected = {QStringLiteral("Имя"), QStringLiteral("Папка"),
+                                  QStringLiteral("Размер"), QStringLiteral("Тип"),
+                                  QStringLiteral("Изменен")};
     QCOMPARE(list.model()->columnCount(), 5);
     for (int column = 0; column < 5; ++column)
         QCOMPARE(list.model()->headerData(column, Qt::Horizontal).toString(), expected[column]);

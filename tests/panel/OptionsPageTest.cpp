@@ -87,7 +87,8 @@ void OptionsPageTest::firstStartShowsDefaults() {
     QCOMPARE(hosted.host.windowTitle(), QStringLiteral("Сравнение папок на совпадение"));
     QVERIFY(page.IsByContentChecked() && page.IsBySizeChecked() && page.IsByDateChecked());
     QVERIFY(page.m_bSaveResults);
-    QCOMPARE(page.GetLogFileText(), QCoreApplication::applicationDirPath() + QStringLiteral("/Compare.log"));
+    QCOMPARE(page.GetLogFileText(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/Compare.log"));
     QVERIFY(page.GetLogEdit()->isEnabled());
     QVERIFY(Control<QPushButton>(page, Ctl::BrowseLogFile)->isEnabled());
     QCOMPARE(page.GetIgnoreList()->count(), 0);
@@ -130,14 +131,17 @@ void OptionsPageTest::ignoreListIsLoaded_data() {
         << QStringList{QStringLiteral("Seven")} << QStringList{QStringLiteral("7:616263")};
     QTest::newRow("duplicate identifier gives two items")
         << QByteArray("IgnoreList=3,3\nName3=Tab\nString3=%09\nIsOn3=1\n")
-        << QStringList{QStringLiteral("Tab"), QStringLiteral("Tab")} << QStringList{QStringLiteral("3:09"), QStringLiteral("3:09")};
+        << QStringList{QStringLiteral("Tab"), QStringLiteral("Tab")}
+        << QStringList{QStringLiteral("3:09"), QStringLiteral("3:09")};
     QTest::newRow("empty element uses the bare keys, id 0")
         << QByteArray("IgnoreList=,5\nName=Bare\nString=%%\nIsOn=1\nName5=Five\nString5=5\n")
-        << QStringList{QStringLiteral("Bare"), QStringLiteral("Five")} << QStringList{QStringLiteral("0:25")};
+        << QStringList{QStringLiteral("Bare"), QStringLiteral("Five")}
+        << QStringList{QStringLiteral("0:25")};
     QTest::newRow("trailing comma ends the list")
         << QByteArray("IgnoreList=1,2,\nName1=A\nString1=a\nIsOn1=1\nName2=B\nString2=b\nIsOn2=1\n"
                       "Name=Bare\nString=x\n")
-        << QStringList{QStringLiteral("A"), QStringLiteral("B")} << QStringList{QStringLiteral("1:61"), QStringLiteral("2:62")};
+        << QStringList{QStringLiteral("A"), QStringLiteral("B")}
+        << QStringList{QStringLiteral("1:61"), QStringLiteral("2:62")};
     QTest::newRow("missing name, empty or missing string")
         << QByteArray("IgnoreList=1,2,3,4\nString1=a\nName2=Empty\nString2=\nName3=None\n"
                       "Name4=Zero byte\nString4=%00\n")
@@ -145,11 +149,13 @@ void OptionsPageTest::ignoreListIsLoaded_data() {
     QTest::newRow("256 bytes kept, 257 refused")
         << QByteArray("IgnoreList=1,2\nName1=Long\nString1=" + QByteArray(256, 'x') +
                       "\nIsOn1=1\nName2=Too long\nString2=" + QByteArray(257, 'y') + "\nIsOn2=1\n")
-        << QStringList{QStringLiteral("Long")} << QStringList{QStringLiteral("1:") + QStringLiteral("78").repeated(256)};
+        << QStringList{QStringLiteral("Long")}
+        << QStringList{QStringLiteral("1:") + QStringLiteral("78").repeated(256)};
     QTest::newRow("signs, blanks and letters in identifiers")
         << QByteArray("IgnoreList=-4, 8,9z\nName-4=Minus\nString-4=m\nIsOn-4=1\n"
                       "Name 8=Blank\nString 8=b\nIsOn 8=1\nName9z=Letters\nString9z=z\nIsOn9z=1\n")
-        << QStringList{QStringLiteral("Minus"), QStringLiteral("Blank"), QStringLiteral("Letters")} << QStringList{QStringLiteral("-4:6d"), QStringLiteral("8:62"), QStringLiteral("9:7a")};
+        << QStringList{QStringLiteral("Minus"), QStringLiteral("Blank"), QStringLiteral("Letters")}
+        << QStringList{QStringLiteral("-4:6d"), QStringLiteral("8:62"), QStringLiteral("9:7a")};
     QTest::newRow("Cyrillic name") << QByteArray("IgnoreList=1\nName1=Пробел\nString1=%20\n")
                                    << QStringList{QStringLiteral("Пробел")} << QStringList{};
     QTest::newRow("no list") << QByteArray("Name1=A\nString1=a\n") << QStringList{}
@@ -216,7 +222,8 @@ void OptionsPageTest::resetClearsIgnoreChecksUntilTheNextSave() {
     CPXPageAdditional& page = *hosted.page;
     QCOMPARE(Checked(page).size(), 2);
     page.SetDefaults();
-    QCOMPARE(ItemNames(page.GetIgnoreList()), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    QCOMPARE(ItemNames(page.GetIgnoreList()),
+             (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QCOMPARE(Checked(page), QStringList{});
     QVERIFY(page.IsMatchModeChecked());
     QCOMPARE(hosted.host.windowTitle(), QStringLiteral("Сравнение папок на совпадение"));

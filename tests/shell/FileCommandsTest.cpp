@@ -242,8 +242,8 @@ private Q_SLOTS:
         QTest::newRow("Delete, no") << int(Qt::Key_Delete) << 0 << kNo << "kept";
         QTest::newRow("Shift+Delete deletes") << int(Qt::Key_Delete) << shift << kYes << "deleted";
         QTest::newRow("Shift+Delete, no") << int(Qt::Key_Delete) << shift << kNo << "kept";
-        QTest::newRow("Shift+Delete, Enter") << int(Qt::Key_Delete) << shift << QStringLiteral("Enter")
-                                             << "kept";
+        QTest::newRow("Shift+Delete, Enter")
+            << int(Qt::Key_Delete) << shift << QStringLiteral("Enter") << "kept";
     }
 
     void keysOfTheList()
@@ -292,7 +292,8 @@ private Q_SLOTS:
                      qPrintable(boxes.m_seen.front()));
             QVERIFY(boxes.m_seen.front().contains(QStringLiteral("(2)")));
         }
-        const bool gone = outcome == QStringLiteral("trashed") || outcome == QStringLiteral("deleted");
+        const bool gone =
+            outcome == QStringLiteral("trashed") || outcome == QStringLiteral("deleted");
         QCOMPARE(PathExists(fx.root + k1), !gone);
         QCOMPARE(PathExists(fx.root + "dir/" + k2), !gone);
         QCOMPARE(InTrash(k1), outcome == QStringLiteral("trashed"));
@@ -527,7 +528,8 @@ private Q_SLOTS:
         const QByteArray expected = verb.toLatin1() + "\n" + Bytes(PathToUri(fx.root + "a b.txt")) +
                                     "\n" + Bytes(PathToUri(fx.root + "sub/c.txt"));
         QCOMPARE(data->data(QStringLiteral("x-special/gnome-copied-files")), expected);
-        QCOMPARE(data->hasFormat(QStringLiteral("application/x-kde-cutselection")), verb == QStringLiteral("cut"));
+        QCOMPARE(data->hasFormat(QStringLiteral("application/x-kde-cutselection")),
+                 verb == QStringLiteral("cut"));
         QCOMPARE(fx.list.GetItemCount(), 3);
     }
 

@@ -86,20 +86,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two subfolders") << QStringList{QStringLiteral("/data/sub1/a.txt"), QStringLiteral("/data/sub2/b.txt")}
-                                        << "/data/" << QStringList{QStringLiteral("sub1/a.txt"), QStringLiteral("sub2/b.txt")};
-        QTest::newRow("one folder") << QStringList{QStringLiteral("/data/a.txt"), QStringLiteral("/data/b.txt"), QStringLiteral("/data/c")}
-                                    << "/data/" << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c")};
+        QTest::newRow("two subfolders")
+            << QStringList{QStringLiteral("/data/sub1/a.txt"), QStringLiteral("/data/sub2/b.txt")}
+            << "/data/" << QStringList{QStringLiteral("sub1/a.txt"), QStringLiteral("sub2/b.txt")};
+        QTest::newRow("one folder")
+            << QStringList{QStringLiteral("/data/a.txt"), QStringLiteral("/data/b.txt"),
+                           QStringLiteral("/data/c")}
+            << "/data/"
+            << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c")};
         QTest::newRow("prefix not a whole name")
-            << QStringList{QStringLiteral("/data/ab/x"), QStringLiteral("/data/ac/y")} << QStringLiteral("/data/") << QStringList{QStringLiteral("ab/x"), QStringLiteral("ac/y")};
-        QTest::newRow("file and deeper file") << QStringList{QStringLiteral("/data/a.txt"), QStringLiteral("/data/sub/c.txt")}
-                                              << "/data/" << QStringList{QStringLiteral("a.txt"), QStringLiteral("sub/c.txt")};
+            << QStringList{QStringLiteral("/data/ab/x"), QStringLiteral("/data/ac/y")}
+            << QStringLiteral("/data/")
+            << QStringList{QStringLiteral("ab/x"), QStringLiteral("ac/y")};
+        QTest::newRow("file and deeper file")
+            << QStringList{QStringLiteral("/data/a.txt"), QStringLiteral("/data/sub/c.txt")}
+            << "/data/" << QStringList{QStringLiteral("a.txt"), QStringLiteral("sub/c.txt")};
         QTest::newRow("a folder and a file in it")
-            << QStringList{QStringLiteral("/data/sub"), QStringLiteral("/data/sub/x")} << QStringLiteral("/data/") << QStringList{QStringLiteral("sub"), QStringLiteral("sub/x")};
-        QTest::newRow("case matters") << QStringList{QStringLiteral("/Data/a"), QStringLiteral("/data/b")} << QStringLiteral("/")
-                                      << QStringList{QStringLiteral("Data/a"), QStringLiteral("data/b")};
-        QTest::newRow("single file") << QStringList{QStringLiteral("/data/sub/a.txt")} << "/data/sub/"
-                                     << QStringList{QStringLiteral("a.txt")};
+            << QStringList{QStringLiteral("/data/sub"), QStringLiteral("/data/sub/x")}
+            << QStringLiteral("/data/")
+            << QStringList{QStringLiteral("sub"), QStringLiteral("sub/x")};
+        QTest::newRow("case matters")
+            << QStringList{QStringLiteral("/Data/a"), QStringLiteral("/data/b")}
+            << QStringLiteral("/")
+            << QStringList{QStringLiteral("Data/a"), QStringLiteral("data/b")};
+        QTest::newRow("single file") << QStringList{QStringLiteral("/data/sub/a.txt")}
+                                     << "/data/sub/" << QStringList{QStringLiteral("a.txt")};
     }
 
     void commonFolder()
@@ -231,7 +242,8 @@ private Q_SLOTS:
         QVERIFY(data != nullptr);
         const QByteArray uris = "file:///tmp/a%20b.txt\nfile:///tmp/c%FF";
         const QByteArray copied = (cut ? "cut\n" : "copy\n") + uris;
-        QCOMPARE(data->data(QStringLiteral("text/uri-list")), "file:///tmp/a%20b.txt\r\nfile:///tmp/c%FF\r\n");
+        QCOMPARE(data->data(QStringLiteral("text/uri-list")),
+                 "file:///tmp/a%20b.txt\r\nfile:///tmp/c%FF\r\n");
         QCOMPARE(data->data(QStringLiteral("x-special/gnome-copied-files")), copied);
         QCOMPARE(data->data(QStringLiteral("x-special/mate-copied-files")), copied);
         QCOMPARE(data->hasFormat(QStringLiteral("application/x-kde-cutselection")), cut);
@@ -461,7 +473,8 @@ private Q_SLOTS:
         QVERIFY(menu.InvokeVerb("link"));
         QVERIFY(IsSymlinkTo(folder + "/Ссылка на a.txt", "a.txt"));
         QVERIFY(menu.InvokeVerb("copy"));
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-special/gnome-copied-files")),
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(
+                     QStringLiteral("x-special/gnome-copied-files")),
                  "copy\n" + Bytes(PathToUri(folder + "/a.txt")));
         QVERIFY(menu.InvokeVerb("properties"));
         QCOMPARE(shown, std::vector<std::string>{folder + "/a.txt"});
@@ -539,10 +552,12 @@ private Q_SLOTS:
             if (!action->isSeparator())
                 texts << action->text();
         }
-        QCOMPARE(texts, (QStringList{QStringLiteral("&Открыть"), QStringLiteral("Открыть с &помощью"),
-                                     QStringLiteral("Открыть содер&жащую объект папку"), QStringLiteral("&Вырезать"),
-                                     QStringLiteral("&Копировать"), QStringLiteral("Создать &ярлык"), QStringLiteral("Переи&меновать"),
-                                     QStringLiteral("&Удалить"), QStringLiteral("Сво&йства")}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("&Открыть"), QStringLiteral("Открыть с &помощью"),
+                              QStringLiteral("Открыть содер&жащую объект папку"),
+                              QStringLiteral("&Вырезать"), QStringLiteral("&Копировать"),
+                              QStringLiteral("Создать &ярлык"), QStringLiteral("Переи&меновать"),
+                              QStringLiteral("&Удалить"), QStringLiteral("Сво&йства")}));
         QCOMPARE(shown.defaultAction()->text(), QStringLiteral("&Открыть"));
         QMenu* openWith = shown.actions()[1]->menu();
         QVERIFY(openWith != nullptr);
