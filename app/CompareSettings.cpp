@@ -1,5 +1,6 @@
 #include "CompareSettings.h"
 
+#include "ProfileKeys.h"
 #include "ProfileStore.h"
 #include "engine/CompareEngine.h"
 #include "engine/ExcludeRules.h"
@@ -7,6 +8,8 @@
 #include <charconv>
 
 namespace {
+
+namespace Keys = Ini::Compare;
 
 // A whole number in plain decimal digits, at most `highest`; spaces were trimmed by the store.
 bool ParseWhole(const std::string& text, std::uint32_t highest, std::uint32_t& value) {
@@ -31,19 +34,19 @@ bool ReadCompareSettings(CompareSettings& out, std::string& badKey, std::string&
         }
         good = false;
     };
-    const std::string exclude = GetProfileString(kCompareSection, "Exclude", "");
+    const std::string exclude = GetProfileString(Keys::kSection, Keys::kExclude, "");
     std::string error;
     if (!ParseExcludeList(exclude, out.exclusions, error)) {
         out.exclusions.clear();
-        fail("Exclude", exclude);
+        fail(Keys::kExclude, exclude);
     }
-    const std::string window = GetProfileString(kCompareSection, "TimeWindow", "");
+    const std::string window = GetProfileString(Keys::kSection, Keys::kTimeWindow, "");
     if (!window.empty() && !ParseWhole(window, 0x7FFFFFFFu, out.timeWindow))
-        fail("TimeWindow", window);
-    const std::string hour = GetProfileString(kCompareSection, "IgnoreHour", "");
+        fail(Keys::kTimeWindow, window);
+    const std::string hour = GetProfileString(Keys::kSection, Keys::kIgnoreHour, "");
     std::uint32_t ignoreHour = 0;
     if (!hour.empty() && !ParseWhole(hour, 1, ignoreHour))
-        fail("IgnoreHour", hour);
+        fail(Keys::kIgnoreHour, hour);
     out.ignoreHour = ignoreHour != 0;
     return good;
 }

@@ -15,9 +15,6 @@ struct CompareSettings {
     bool ignoreHour = false;             ///< Dates an hour apart (give or take the window) are equal.
 };
 
-/// Section of the settings file holding these keys.
-inline constexpr const char* kCompareSection = "Compare";
-
 /// Reads the keys from the settings file (ProfileStore.h). Returns false when one holds a value
 /// it cannot use, with `badKey` and `badValue` naming it; `out` then keeps the defaults for
 /// that key.

@@ -1,6 +1,7 @@
 #include "CompareTool.h"
 
 #include "CommandLine.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 
 #include <unistd.h>
@@ -46,6 +47,7 @@ CompareCommand ReadCompareCommand()
 {
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
-    return CompareCommandFromRunValue(GetProfileString("windiff", "Run"), SearchPathOfEnvironment(),
+    const std::string run = GetProfileString(Ini::CompareTool::kSection, Ini::CompareTool::kRun);
+    return CompareCommandFromRunValue(run, SearchPathOfEnvironment(),
                                       error ? std::string() : here.string());
 }

@@ -4,6 +4,7 @@
 #include "KeyIndicators.h"
 #include "ListInsight.h"
 #include "ResultEvent.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "panel/PXDialogBar.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kWindowSection = "Window";
+namespace Keys = Ini::Window;
 constexpr int kShowNormal = 1;    // placement show states as the settings file keeps them
 constexpr int kShowMaximized = 3;
 
@@ -112,17 +113,19 @@ CFileListView* CPXMainFrame::ListPane(int column) const
 void CPXMainFrame::RestoreWindowState()
 {
     const QRect current = geometry();
-    const int left = GetProfileInt(kWindowSection, "Left", current.left());
-    const int top = GetProfileInt(kWindowSection, "Top", current.top());
-    const int right = GetProfileInt(kWindowSection, "Right", current.left() + current.width());
-    const int bottom = GetProfileInt(kWindowSection, "Bottom", current.top() + current.height());
+    const int left = GetProfileInt(Keys::kSection, Keys::kLeft, current.left());
+    const int top = GetProfileInt(Keys::kSection, Keys::kTop, current.top());
+    const int right = GetProfileInt(Keys::kSection, Keys::kRight, current.left() + current.width());
+    const int bottom =
+        GetProfileInt(Keys::kSection, Keys::kBottom, current.top() + current.height());
     const QRect saved(left, top, right - left, bottom - top);
     // Only a saved rectangle moves the window; otherwise the window manager places it.
     if (saved != current && saved.width() > 0 && saved.height() > 0) {
         setGeometry(saved);
         m_rcNormal = geometry();
     }
-    const int state = GetProfileInt(kWindowSection, "State", isMaximized() ? kShowMaximized : kShowNormal);
+    const int state =
+        GetProfileInt(Keys::kSection, Keys::kState, isMaximized() ? kShowMaximized : kShowNormal);
     if (state == kShowMaximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -134,13 +137,13 @@ void CPXMainFrame::SaveWindowState()
     if (IsSizedByWindowManager() || isMinimized())
         normal = m_rcNormal.isValid() ? m_rcNormal
                  : normalGeometry().isValid() ? normalGeometry() : geometry();
-    WriteProfileInt(kWindowSection, "Left", normal.left());
-    WriteProfileInt(kWindowSection, "Top", normal.top());
-    WriteProfileInt(kWindowSection, "Right", normal.left() + normal.width());
-    WriteProfileInt(kWindowSection, "Bottom", normal.top() + normal.height());
+    WriteProfileInt(Keys::kSection, Keys::kLeft, normal.left());
+    WriteProfileInt(Keys::kSection, Keys::kTop, normal.top());
+    WriteProfileInt(Keys::kSection, Keys::kRight, normal.left() + normal.width());
+    WriteProfileInt(Keys::kSection, Keys::kBottom, normal.top() + normal.height());
     // A minimized window comes back restored, even one that was maximized before.
     const bool maximized = isMaximized() && !isMinimized();
-    WriteProfileInt(kWindowSection, "State", maximized ? kShowMaximized : kShowNormal);
+    WriteProfileInt(Keys::kSection, Keys::kState, maximized ? kShowMaximized : kShowNormal);
     m_wndDialogBar->SaveLayout();
 }
 

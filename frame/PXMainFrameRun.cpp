@@ -8,6 +8,7 @@
 #include "ListInsight.h"
 #include "RunOutcomeText.h"
 #include "app/CompareSettings.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 #include "engine/CompareWorker.h"
 #include "engine/RunChecks.h"
@@ -168,9 +169,10 @@ bool CPXMainFrame::CheckCompareSettings()
     std::string value;
     if (ReadCompareSettings(settings, key, value))
         return true;
+    const QString section = QString::fromUtf8(Ini::Compare::kSection);
     const QString text = QString::fromUtf8(Str::BadSetting)
-                             .arg(PathToText(GetProfileFileName()), QString::fromUtf8(kCompareSection),
-                                  QString::fromUtf8(key), QString::fromUtf8(value));
+                             .arg(PathToText(GetProfileFileName()), section, QString::fromUtf8(key),
+                                  QString::fromUtf8(value));
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
     return false;
@@ -218,7 +220,8 @@ void CPXMainFrame::StartWorker(bool matchMode)
     options->GetCheckedIgnoreSequences(ignore);
     m_run.Reset(); // Start made sure that no run exists
     // The reader threads: 0 (or a negative value) leaves the choice to the engine.
-    m_engine.SetThreads(static_cast<unsigned>(std::max(0, GetProfileInt("Compare", "Threads", 0))));
+    const int threads = GetProfileInt(Ini::Compare::kSection, Ini::Compare::kThreads, 0);
+    m_engine.SetThreads(static_cast<unsigned>(std::max(0, threads)));
     m_engine.Configure(matchMode, options->IsByContentChecked(), options->IsBySizeChecked(),
                        options->IsByDateChecked(), folders->IsSubfoldersChecked(),
                        TextToPath(folders->GetMaskText()), m_strCheckFolder, m_strSearchFolder,

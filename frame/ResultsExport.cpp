@@ -1,5 +1,6 @@
 #include "ResultsExport.h"
 
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "shell/PathText.h"
@@ -35,7 +36,7 @@ void AppendList(ReportFormat format, const CFileListView& list, bool left, bool 
 
 // The file to write and its format, from a save dialog; empty when the user cancelled.
 QString AskExportFile(QWidget* parent, ReportFormat& format) {
-    const std::string folder = GetProfileString(kExportSection, kExportFolderKey, "");
+    const std::string folder = GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, "");
     QFileDialog dialog(parent, QString::fromUtf8(Str::ExportTitle), PathToText(folder),
                        kCsvFilter + QStringLiteral(";;") + kJsonFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -86,7 +87,8 @@ bool ExportResults(QWidget* parent, const CFileListView& left, const CFileListVi
     const QString path = AskExportFile(parent, format);
     if (path.isEmpty())
         return false;
-    WriteProfileString(kExportSection, kExportFolderKey, TextToPath(QFileInfo(path).absolutePath()));
+    WriteProfileString(Ini::Export::kSection, Ini::Export::kFolder,
+                       TextToPath(QFileInfo(path).absolutePath()));
     const bool selectionOnly = !left.SelectedRows().empty() || !right.SelectedRows().empty();
     QString error;
     if (WriteResultsExport(path, BuildResultsExport(format, left, right, selectionOnly), error))

@@ -12,10 +12,6 @@
 class CFileListView;
 class QWidget;
 
-/// Section and key of the settings file that remember the folder of the last export.
-inline constexpr const char* kExportSection = "Export";
-inline constexpr const char* kExportFolderKey = "Folder";
-
 /// The text of an export in `format`: the left list's items, then the right list's, each in
 /// the order shown; with `selectionOnly`, only the selected items.
 std::string BuildResultsExport(ReportFormat format, const CFileListView& left,

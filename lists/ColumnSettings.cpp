@@ -1,24 +1,23 @@
 #include "lists/ColumnSettings.h"
 
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 
 namespace {
 
-constexpr const char* WidthKeys[5] = {"ColumnNameWidth", "ColumnFolderWidth", "ColumnSizeWidth",
-                                      "ColumnTypeWidth", "ColumnModifiedWidth"};
-constexpr const char* OrderKeys[5] = {"ColumnNameIndex", "ColumnFolderIndex", "ColumnSizeIndex",
-                                      "ColumnTypeIndex", "ColumnModifiedIndex"};
+using Ini::ResultList::kColumnOrder;
+using Ini::ResultList::kColumnWidth;
 // Widths travel as 16-bit values; anything else in the file is not a width we could show.
 constexpr int MaxWidth = 32767;
 
 } // namespace
 
 const char* ColumnWidthKey(int column) {
-    return WidthKeys[column];
+    return kColumnWidth[column];
 }
 
 const char* ColumnOrderKey(int position) {
-    return OrderKeys[position];
+    return kColumnOrder[position];
 }
 
 bool IsColumnPermutation(const std::array<int, 5>& order) {
@@ -33,20 +32,20 @@ bool IsColumnPermutation(const std::array<int, 5>& order) {
 
 void ReadColumnLayout(std::string_view section, ColumnLayout& layout) {
     for (int i = 0; i < 5; ++i) {
-        const int width = GetProfileInt(section, WidthKeys[i], layout.widths[std::size_t(i)]);
+        const int width = GetProfileInt(section, kColumnWidth[i], layout.widths[std::size_t(i)]);
         if (width >= 0 && width <= MaxWidth)
             layout.widths[std::size_t(i)] = width;
     }
     std::array<int, 5> order = layout.order;
     for (int i = 0; i < 5; ++i)
-        order[std::size_t(i)] = GetProfileInt(section, OrderKeys[i], order[std::size_t(i)]);
+        order[std::size_t(i)] = GetProfileInt(section, kColumnOrder[i], order[std::size_t(i)]);
     if (IsColumnPermutation(order))
         layout.order = order;
 }
 
 void WriteColumnLayout(std::string_view section, const ColumnLayout& layout) {
     for (int i = 0; i < 5; ++i)
-        WriteProfileInt(section, WidthKeys[i], layout.widths[std::size_t(i)]);
+        WriteProfileInt(section, kColumnWidth[i], layout.widths[std::size_t(i)]);
     for (int i = 0; i < 5; ++i)
-        WriteProfileInt(section, OrderKeys[i], layout.order[std::size_t(i)]);
+        WriteProfileInt(section, kColumnOrder[i], layout.order[std::size_t(i)]);
 }

@@ -1,5 +1,6 @@
 #include "panel/PXDialogBar.h"
 
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "panel/DialogUnits.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 namespace {
+
+namespace Keys = Ini::Window;
 
 // Template 112, in dialog units.
 constexpr int kTemplateCx = 326;
@@ -42,15 +45,8 @@ constexpr ButtonTemplate kButtons[4] = {
     {Cmd::Compare, "&Сравнить", 69},
 };
 
-constexpr const char* kWindowSection = "Window";
-constexpr const char* kLeftWidthKey = "LeftListWidth";
-constexpr const char* kRightWidthKey = "RightListWidth";
-constexpr const char* kBottomHeightKey = "CandidatePanelHeight";
-constexpr const char* kBottomShownKey = "CandidatePanel";
 // Space between the lists and the panel below them.
 constexpr int kBottomGap = 2;
-constexpr const char* kLeftListSection = "Left list";
-constexpr const char* kRightListSection = "Right list";
 // The splitter's id in the frame (the first pane's id).
 constexpr int kSplitterId = 0xE900;
 
@@ -136,8 +132,8 @@ void CPXDialogBar::CreateSplitter()
         list->setMinimumWidth(kMinListWidth);
         m_pSplitter->addWidget(list);
     }
-    left->LoadColumnSettings(kLeftListSection);
-    right->LoadColumnSettings(kRightListSection);
+    left->LoadColumnSettings(Ini::ResultList::kLeftSection);
+    right->LoadColumnSettings(Ini::ResultList::kRightSection);
     left->SetNextFocusWidget(right);
     right->SetNextFocusWidget(m_pSheet);
 }
@@ -146,8 +142,8 @@ void CPXDialogBar::RestoreListWidths()
 {
     // Only the left width shapes the first layout: the right list takes what is left.
     const int half = width() / 2;
-    m_nIdealLeft = GetProfileInt(kWindowSection, kLeftWidthKey, half);
-    m_nIdealRight = GetProfileInt(kWindowSection, kRightWidthKey, half);
+    m_nIdealLeft = GetProfileInt(Keys::kSection, Keys::kLeftListWidth, half);
+    m_nIdealRight = GetProfileInt(Keys::kSection, Keys::kRightListWidth, half);
 }
 
 void CPXDialogBar::KeepColumnClearOfSheet()
@@ -228,9 +224,10 @@ void CPXDialogBar::SetBottomPanel(QWidget* panel)
 {
     m_pBottomPanel = panel;
     panel->setParent(this);
-    m_nBottomHeight = std::max(kMinBottomPanelHeight,
-                               GetProfileInt(kWindowSection, kBottomHeightKey, m_nBottomHeight));
-    m_bBottomWanted = GetProfileInt(kWindowSection, kBottomShownKey, 1) != 0;
+    const int storedHeight =
+        GetProfileInt(Keys::kSection, Keys::kCandidatePanelHeight, m_nBottomHeight);
+    m_nBottomHeight = std::max(kMinBottomPanelHeight, storedHeight);
+    m_bBottomWanted = GetProfileInt(Keys::kSection, Keys::kCandidatePanel, 1) != 0;
     panel->setVisible(IsSplitterVisible() && m_bBottomWanted);
     LayOutSplitter(width(), height());
 }
@@ -306,14 +303,14 @@ void CPXDialogBar::SaveLayout()
 {
     if (m_bColumnsSized) {
         const QList<int> widths = m_pSplitter->sizes();
-        WriteProfileInt(kWindowSection, kLeftWidthKey, widths.value(0));
-        WriteProfileInt(kWindowSection, kRightWidthKey, widths.value(1));
+        WriteProfileInt(Keys::kSection, Keys::kLeftListWidth, widths.value(0));
+        WriteProfileInt(Keys::kSection, Keys::kRightListWidth, widths.value(1));
     }
-    GetListPane(0)->SaveColumnSettings(kLeftListSection);
-    GetListPane(1)->SaveColumnSettings(kRightListSection);
+    GetListPane(0)->SaveColumnSettings(Ini::ResultList::kLeftSection);
+    GetListPane(1)->SaveColumnSettings(Ini::ResultList::kRightSection);
     if (m_pBottomPanel != nullptr) {
-        WriteProfileInt(kWindowSection, kBottomHeightKey, m_nBottomHeight);
-        WriteProfileInt(kWindowSection, kBottomShownKey, m_bBottomWanted ? 1 : 0);
+        WriteProfileInt(Keys::kSection, Keys::kCandidatePanelHeight, m_nBottomHeight);
+        WriteProfileInt(Keys::kSection, Keys::kCandidatePanel, m_bBottomWanted ? 1 : 0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "IgnoreDecoder.h"
 #include "RightEdgeLayout.h"
 #include "app/LeadingInt.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 #include "app/SettingsLocation.h"
 #include "res/CommandIds.h"
@@ -27,8 +28,9 @@
 
 namespace {
 
-constexpr const char* kSection = "Compare files";
-constexpr const char* kIgnoreSection = "Ignore";
+namespace Keys = Ini::CompareFiles;
+namespace IgnoreKeys = Ini::Ignore;
+
 // Template 114's controls reach x = 246 and y = 106 dialog units, beyond its declared
 // 242 × 70; the page asks for room for all of them so none is cut off.
 constexpr int kLayoutWidth = 248;
@@ -147,15 +149,15 @@ void CPXPageAdditional::PlaceControls() {
 
 bool CPXPageAdditional::OnInitDialog() {
     SetDefaults();
-    const bool match = GetProfileInt(kSection, "FindEqual", 1) != 0;
+    const bool match = GetProfileInt(Keys::kSection, Keys::kFindEqual, 1) != 0;
     m_pRadioMatch->setChecked(match);
     m_pRadioDiffer->setChecked(!match);
-    m_pCheckContent->setChecked(GetProfileInt(kSection, "ByContent", 1) != 0);
-    m_pCheckSize->setChecked(GetProfileInt(kSection, "BySize", 1) != 0);
-    m_pCheckDate->setChecked(GetProfileInt(kSection, "ByDate", 1) != 0);
-    m_bSaveResults = GetProfileInt(kSection, "SaveResults", m_bSaveResults ? 1 : 0) != 0;
-    SetLogText(
-        PathToText(GetProfileString(kSection, "LogFileName", TextToPath(m_pEditLog->text()))));
+    m_pCheckContent->setChecked(GetProfileInt(Keys::kSection, Keys::kByContent, 1) != 0);
+    m_pCheckSize->setChecked(GetProfileInt(Keys::kSection, Keys::kBySize, 1) != 0);
+    m_pCheckDate->setChecked(GetProfileInt(Keys::kSection, Keys::kByDate, 1) != 0);
+    m_bSaveResults = GetProfileInt(Keys::kSection, Keys::kSaveResults, m_bSaveResults ? 1 : 0) != 0;
+    SetLogText(PathToText(
+        GetProfileString(Keys::kSection, Keys::kLogFileName, TextToPath(m_pEditLog->text()))));
     UpdateFrameTitle();
     UpdateIgnoreListState();
     UpdateLogControls();
@@ -165,7 +167,7 @@ bool CPXPageAdditional::OnInitDialog() {
 
 void CPXPageAdditional::LoadIgnoreList() {
     // Walked in place: cutting the list's head off at each comma would copy it every time.
-    const std::string list = GetProfileString(kIgnoreSection, "IgnoreList");
+    const std::string list = GetProfileString(IgnoreKeys::kSection, IgnoreKeys::kIgnoreList);
     for (std::size_t start = 0; start < list.size();) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
         AddIgnoreEntry(list.substr(start, comma - start));
@@ -174,9 +176,11 @@ void CPXPageAdditional::LoadIgnoreList() {
 }
 
 void CPXPageAdditional::AddIgnoreEntry(const std::string& identifier) {
-    const std::string name = GetProfileString(kIgnoreSection, "Name" + identifier);
-    const std::string text = GetProfileString(kIgnoreSection, "String" + identifier);
-    const bool on = GetProfileInt(kIgnoreSection, "IsOn" + identifier, 0) != 0;
+    const std::string name =
+        GetProfileString(IgnoreKeys::kSection, IgnoreKeys::NameKey(identifier));
+    const std::string text =
+        GetProfileString(IgnoreKeys::kSection, IgnoreKeys::StringKey(identifier));
+    const bool on = GetProfileInt(IgnoreKeys::kSection, IgnoreKeys::IsOnKey(identifier), 0) != 0;
     IgnoreSequence sequence;
     // Too long a sequence is refused like an undecodable one: cutting it would ignore a
     // different sequence from the one the user wrote.
@@ -229,15 +233,16 @@ void CPXPageAdditional::SaveSettings() {
     ProfileWriteBatch batch; // one replacement of the file, however long the ignore list
     for (std::size_t i = 0; i < m_ignoreSequences.size(); ++i) {
         const QListWidgetItem* item = m_pIgnoreList->item(static_cast<int>(i));
-        WriteProfileInt(kIgnoreSection, "IsOn" + std::to_string(m_ignoreSequences[i].id),
+        WriteProfileInt(IgnoreKeys::kSection,
+                        IgnoreKeys::IsOnKey(std::to_string(m_ignoreSequences[i].id)),
                         item->checkState() == Qt::Checked ? 1 : 0);
     }
-    WriteProfileInt(kSection, "FindEqual", m_pRadioMatch->isChecked() ? 1 : 0);
-    WriteProfileInt(kSection, "ByContent", m_pCheckContent->isChecked() ? 1 : 0);
-    WriteProfileInt(kSection, "BySize", m_pCheckSize->isChecked() ? 1 : 0);
-    WriteProfileInt(kSection, "ByDate", m_pCheckDate->isChecked() ? 1 : 0);
-    WriteProfileInt(kSection, "SaveResults", m_bSaveResults ? 1 : 0);
-    WriteProfileString(kSection, "LogFileName", TextToPath(m_pEditLog->text()));
+    WriteProfileInt(Keys::kSection, Keys::kFindEqual, m_pRadioMatch->isChecked() ? 1 : 0);
+    WriteProfileInt(Keys::kSection, Keys::kByContent, m_pCheckContent->isChecked() ? 1 : 0);
+    WriteProfileInt(Keys::kSection, Keys::kBySize, m_pCheckSize->isChecked() ? 1 : 0);
+    WriteProfileInt(Keys::kSection, Keys::kByDate, m_pCheckDate->isChecked() ? 1 : 0);
+    WriteProfileInt(Keys::kSection, Keys::kSaveResults, m_bSaveResults ? 1 : 0);
+    WriteProfileString(Keys::kSection, Keys::kLogFileName, TextToPath(m_pEditLog->text()));
 }
 
 void CPXPageAdditional::GetCheckedIgnoreSequences(std::vector<IgnoreSequence>& destination) const {

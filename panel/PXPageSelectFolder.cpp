@@ -3,6 +3,7 @@
 #include "DialogUnits.h"
 #include "RightEdgeLayout.h"
 #include "UriList.h"
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -26,10 +27,8 @@
 
 namespace {
 
-constexpr const char* kSection = "Compare files";
-constexpr const char* kPrefixName = "ComboName";
-constexpr const char* kPrefixCheckFolder = "ComboCheckFolder";
-constexpr const char* kPrefixFindFolder = "ComboFindFolder";
+namespace Keys = Ini::CompareFiles;
+
 constexpr int kHistorySize = 10;
 // Template 113 is 242 × 105 dialog units, but its browse buttons end at x = 243; the page asks
 // for a little more width so that they are not cut off.
@@ -167,10 +166,10 @@ void CPXPageSelectFolder::PlaceControls() {
 
 bool CPXPageSelectFolder::OnInitDialog() {
     SetDefaults();
-    LoadComboHistory(m_pComboName, kSection, kPrefixName);
-    LoadComboHistory(m_pComboCheckFolder, kSection, kPrefixCheckFolder);
-    LoadComboHistory(m_pComboFindFolder, kSection, kPrefixFindFolder);
-    m_pCheckSubfolders->setChecked(GetProfileInt(kSection, "CheckSubfolders", 1) != 0);
+    LoadComboHistory(m_pComboName, Keys::kSection, Keys::kComboName);
+    LoadComboHistory(m_pComboCheckFolder, Keys::kSection, Keys::kComboCheckFolder);
+    LoadComboHistory(m_pComboFindFolder, Keys::kSection, Keys::kComboFindFolder);
+    m_pCheckSubfolders->setChecked(GetProfileInt(Keys::kSection, Keys::kCheckSubfolders, 1) != 0);
     return true;
 }
 
@@ -198,10 +197,11 @@ void CPXPageSelectFolder::SaveSettings() {
     CommitComboText(m_pComboName);
     CommitComboText(m_pComboCheckFolder);
     CommitComboText(m_pComboFindFolder);
-    SaveComboHistory(m_pComboName, kSection, kPrefixName);
-    SaveComboHistory(m_pComboCheckFolder, kSection, kPrefixCheckFolder);
-    SaveComboHistory(m_pComboFindFolder, kSection, kPrefixFindFolder);
-    WriteProfileInt(kSection, "CheckSubfolders", m_pCheckSubfolders->isChecked() ? 1 : 0);
+    SaveComboHistory(m_pComboName, Keys::kSection, Keys::kComboName);
+    SaveComboHistory(m_pComboCheckFolder, Keys::kSection, Keys::kComboCheckFolder);
+    SaveComboHistory(m_pComboFindFolder, Keys::kSection, Keys::kComboFindFolder);
+    WriteProfileInt(Keys::kSection, Keys::kCheckSubfolders,
+                    m_pCheckSubfolders->isChecked() ? 1 : 0);
 }
 
 void CPXPageSelectFolder::CommitComboText(QComboBox* combo) {
@@ -239,14 +239,13 @@ void CPXPageSelectFolder::PutFirstInHistory(QComboBox* combo, const QString& tex
 
 void CPXPageSelectFolder::LoadComboHistory(QComboBox* combo, const char* section,
                                            const char* prefix) {
-    const int selected = GetProfileInt(section, std::string(prefix) + "Selected", -2);
+    const int selected = GetProfileInt(section, Keys::HistorySelectedKey(prefix), -2);
     if (selected <= -2)
         return; // no history stored: the combo box keeps what it has
     combo->clear();
     combo->clearEditText();
     for (int n = kHistorySize - 1; n >= 0; --n) {
-        const std::string item =
-            GetProfileString(section, std::string(prefix) + "Item" + std::to_string(n));
+        const std::string item = GetProfileString(section, Keys::HistoryItemKey(prefix, n));
         if (!item.empty())
             combo->insertItem(0, PathToText(item));
     }
@@ -263,12 +262,12 @@ void CPXPageSelectFolder::SaveComboHistory(QComboBox* combo, const char* section
                                            const char* prefix) {
     const int count = std::min(combo->count(), kHistorySize);
     for (int i = 0; i < count; ++i)
-        WriteProfileString(section, std::string(prefix) + "Item" + std::to_string(i),
+        WriteProfileString(section, Keys::HistoryItemKey(prefix, i),
                            TextToPath(combo->itemText(i)));
     // A field whose text is no longer its entry's (the user emptied it) has no selection.
     const int current = combo->currentIndex();
     const bool shown = current >= 0 && combo->currentText() == combo->itemText(current);
-    WriteProfileInt(section, std::string(prefix) + "Selected", shown ? current : -1);
+    WriteProfileInt(section, Keys::HistorySelectedKey(prefix), shown ? current : -1);
 }
 
 void CPXPageSelectFolder::BrowseForFolder(QComboBox* combo) {

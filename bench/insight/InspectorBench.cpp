@@ -57,8 +57,9 @@ void BuildTrees(const fs::path& base, int count) {
     for (const char* side : {"L", "R"}) {
         for (int i = 0; i < count; ++i) {
             const bool left = side[0] == 'L';
-            const fs::path dir =
-                base / side / ("d" + std::to_string((left ? i : count - 1 - i) / 100));
+            const int group = (left ? i : count - 1 - i) / 100;
+            // append, not "d" + ...: GCC 12 misreads that at -O3 as an overlapping copy.
+            const fs::path dir = base / side / std::string("d").append(std::to_string(group));
             if (i % 100 == 0)
                 fs::create_directories(dir);
             const fs::path file = dir / ("file" + std::to_string(i) + ".txt");
@@ -67,7 +68,8 @@ void BuildTrees(const fs::path& base, int count) {
         }
         for (int k = 0; k < 20; ++k) {
             // The left copies all differ from the right ones but one: most candidates are read.
-            const fs::path file = base / side / ("d" + std::to_string(k)) / "index.html";
+            const fs::path file =
+                base / side / std::string("d").append(std::to_string(k)) / "index.html";
             const char mark = k == 19 ? 'X' : side[0]; // equal sizes; equal content only at 19
             std::ofstream(file) << "<html>" << mark << (10 + k) << "</html>";
             stamp(file);

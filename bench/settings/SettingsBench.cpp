@@ -3,6 +3,7 @@
 // every check mark and the page's other keys as one group, as the program does. Prints the median of five runs.
 //   settings-bench [N ...]
 
+#include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 
 #include <algorithm>
@@ -36,15 +37,16 @@ void MakeFile(const std::string& path, int entries) {
 /// Reads the list as the options page does; returns the number of entries found.
 int Load() {
     ProfileReadSnapshot snapshot; // as the program's start-up does
-    const std::string list = GetProfileString("Ignore", "IgnoreList");
+    const std::string list = GetProfileString(Ini::Ignore::kSection, Ini::Ignore::kIgnoreList);
     int found = 0;
     for (std::size_t start = 0; start < list.size();) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
         const std::string id = list.substr(start, comma - start);
         start = comma + 1;
-        const std::string name = GetProfileString("Ignore", "Name" + id);
-        const std::string bytes = GetProfileString("Ignore", "String" + id);
-        const int on = GetProfileInt("Ignore", "IsOn" + id, 0);
+        const std::string name = GetProfileString(Ini::Ignore::kSection, Ini::Ignore::NameKey(id));
+        const std::string bytes =
+            GetProfileString(Ini::Ignore::kSection, Ini::Ignore::StringKey(id));
+        const int on = GetProfileInt(Ini::Ignore::kSection, Ini::Ignore::IsOnKey(id), 0);
         found += !name.empty() && !bytes.empty() && on >= 0;
     }
     return found;
@@ -54,10 +56,13 @@ int Load() {
 bool Save(int entries, int round) {
     ProfileWriteBatch batch;
     for (int i = 1; i <= entries; ++i)
-        WriteProfileInt("Ignore", "IsOn" + std::to_string(i), (i + round) % 2);
-    for (const char* key : {"FindEqual", "ByContent", "BySize", "ByDate", "SaveResults"})
-        WriteProfileInt("Compare files", key, round % 2);
-    WriteProfileString("Compare files", "LogFileName", "/tmp/Compare.log");
+        WriteProfileInt(Ini::Ignore::kSection, Ini::Ignore::IsOnKey(std::to_string(i)),
+                        (i + round) % 2);
+    namespace Keys = Ini::CompareFiles;
+    for (const char* key :
+         {Keys::kFindEqual, Keys::kByContent, Keys::kBySize, Keys::kByDate, Keys::kSaveResults})
+        WriteProfileInt(Keys::kSection, key, round % 2);
+    WriteProfileString(Keys::kSection, Keys::kLogFileName, "/tmp/Compare.log");
     return batch.Commit();
 }
 

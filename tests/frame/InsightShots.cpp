@@ -24,22 +24,22 @@ void BuildTrees(const QString& archive, const QString& stick)
     const qint64 t = 1690000000;
     const QByteArray photo(48 * 1024, 'p');
     for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg", "IMG_0004.jpg"}) {
-        MakeFile(archive + "/2023/Отпуск/" + name, photo + name, t);
-        MakeFile(stick + "/DCIM/100CANON/" + name, photo + name, t);
+        MakeFile(archive + QStringLiteral("/2023/Отпуск/") + QLatin1String(name), photo + name, t);
+        MakeFile(stick + QStringLiteral("/DCIM/100CANON/") + QLatin1String(name), photo + name, t);
     }
-    MakeFile(archive + "/2023/Дача/IMG_0101.jpg", photo + "0101", t);
-    MakeFile(stick + "/Разобрать/IMG_0101.jpg", photo + "0101", t);
-    MakeFile(archive + "/2023/Дача/IMG_0102.jpg", photo + "0102", t);
-    MakeFile(archive + "/Документы/отчёт.odt", QByteArray(20000, 'a'), t);
-    MakeFile(stick + "/отчёт.odt", QByteArray(20000, 'a'), t + 3600);
-    MakeFile(stick + "/старое/отчёт.odt", QByteArray(19000, 'a'), t - 86400);
-    MakeFile(stick + "/копия/отчёт.odt", QByteArray(19999, 'a') + "b", t);
-    MakeFile(stick + "/backup/отчёт.odt", QByteArray(20000, 'a'), t);
-    MakeFile(archive + "/Документы/смета.ods", "смета", t);
-    MakeFile(archive + "/Сканы/паспорт.pdf", "скан", t);
-    MakeFile(archive + "/Сканы/полис.pdf", "скан 2", t);
-    MakeFile(archive + "/Документы/письмо.txt", "письмо", t);
-    MakeFile(stick + "/письмо.txt", "письмо", t);
+    MakeFile(archive + QStringLiteral("/2023/Дача/IMG_0101.jpg"), photo + "0101", t);
+    MakeFile(stick + QStringLiteral("/Разобрать/IMG_0101.jpg"), photo + "0101", t);
+    MakeFile(archive + QStringLiteral("/2023/Дача/IMG_0102.jpg"), photo + "0102", t);
+    MakeFile(archive + QStringLiteral("/Документы/отчёт.odt"), QByteArray(20000, 'a'), t);
+    MakeFile(stick + QStringLiteral("/отчёт.odt"), QByteArray(20000, 'a'), t + 3600);
+    MakeFile(stick + QStringLiteral("/старое/отчёт.odt"), QByteArray(19000, 'a'), t - 86400);
+    MakeFile(stick + QStringLiteral("/копия/отчёт.odt"), QByteArray(19999, 'a') + "b", t);
+    MakeFile(stick + QStringLiteral("/backup/отчёт.odt"), QByteArray(20000, 'a'), t);
+    MakeFile(archive + QStringLiteral("/Документы/смета.ods"), "смета", t);
+    MakeFile(archive + QStringLiteral("/Сканы/паспорт.pdf"), "скан", t);
+    MakeFile(archive + QStringLiteral("/Сканы/полис.pdf"), "скан 2", t);
+    MakeFile(archive + QStringLiteral("/Документы/письмо.txt"), "письмо", t);
+    MakeFile(stick + QStringLiteral("/письмо.txt"), "письмо", t);
 }
 
 } // namespace
@@ -52,8 +52,8 @@ int main(int argc, char** argv)
         return 2;
     const QDir out(QString::fromLocal8Bit(argv[1]));
     FrameFixture fixture;
-    const QString archive = fixture.Path("Архив");
-    const QString stick = fixture.Path("Флешка");
+    const QString archive = fixture.Path(QStringLiteral("Архив"));
+    const QString stick = fixture.Path(QStringLiteral("Флешка"));
     BuildTrees(archive, stick);
     CPXMainFrame* frame = fixture.Create();
     fixture.SetMatchMode(true);

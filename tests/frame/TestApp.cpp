@@ -46,7 +46,8 @@ private:
     QString IniBesideProgram() const
     {
         return QDir(QCoreApplication::applicationDirPath())
-            .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ".INI");
+            .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
+                      QStringLiteral(".INI"));
     }
 };
 
@@ -135,12 +136,14 @@ void TestApp::startFoldersAndAnUnwritableSettingsFile()
     };
     // "/data/B" and "/data/b" are two folders: the entry of the other case stays.
     QCOMPARE(items(page->GetCheckFolderCombo()),
-             (QStringList{"/data/B", "/data/x", "/data/b"}));
+             (QStringList{QStringLiteral("/data/B"), QStringLiteral("/data/x"),
+                          QStringLiteral("/data/b")}));
     QCOMPARE(page->GetCheckFolderText(), QStringLiteral("/data/B"));
     QCOMPARE(page->GetSearchFolderText(), QStringLiteral("/data/b"));
     app->OpenStartFolders("/data/x", "");
     QCOMPARE(items(page->GetCheckFolderCombo()),
-             (QStringList{"/data/x", "/data/B", "/data/b"}));
+             (QStringList{QStringLiteral("/data/x"), QStringLiteral("/data/B"),
+                          QStringLiteral("/data/b")}));
     QCOMPARE(page->GetSearchFolderText(), QStringLiteral("/data/b"));
 
     QVERIFY(frame->GetStatusBar()->currentMessage().isEmpty());

@@ -68,14 +68,14 @@ private Q_SLOTS:
 // content and a FIFO (which cannot be read as content) of its name.
 static void BuildCandidates(FrameFixture& fixture, QString& check, QString& search)
 {
-    check = fixture.Path("check");
-    search = fixture.Path("search");
-    MakeFile(check + "/f.txt", "same", kThen);
-    MakeFile(search + "/eq/f.txt", "same", kThen);
-    MakeFile(search + "/newer/f.txt", "same", kThen + 100);
-    MakeFile(search + "/diff/f.txt", "sane", kThen);
-    const QByteArray fifo = QFile::encodeName(search + "/fifo/f.txt");
-    QDir().mkpath(search + "/fifo");
+    check = fixture.Path(QStringLiteral("check"));
+    search = fixture.Path(QStringLiteral("search"));
+    MakeFile(check + QStringLiteral("/f.txt"), "same", kThen);
+    MakeFile(search + QStringLiteral("/eq/f.txt"), "same", kThen);
+    MakeFile(search + QStringLiteral("/newer/f.txt"), "same", kThen + 100);
+    MakeFile(search + QStringLiteral("/diff/f.txt"), "sane", kThen);
+    const QByteArray fifo = QFile::encodeName(search + QStringLiteral("/fifo/f.txt"));
+    QDir().mkpath(search + QStringLiteral("/fifo"));
     QVERIFY(::mkfifo(fifo.constData(), 0644) == 0);
     const timeval times[2] = {{kThen, 0}, {kThen, 0}};
     QVERIFY(::utimes(fifo.constData(), times) == 0);
@@ -95,20 +95,22 @@ void TestInsight::panelShowsTheSelectedItemsCandidates()
     CCandidatePanel* panel = insight->Panel();
     QVERIFY(!panel->isHidden());
 
-    const int row = RowOf(fixture.List(0), check + "/f.txt");
+    const int row = RowOf(fixture.List(0), check + QStringLiteral("/f.txt"));
     QVERIFY(row >= 0);
     fixture.Select(0, row);
     insight->RefreshPanelNow();
-    QCOMPARE(panel->Title(), Utf8(Str::CandidatesOf) + check + "/f.txt");
+    QCOMPARE(panel->Title(), Utf8(Str::CandidatesOf) + check + QStringLiteral("/f.txt"));
     const QMap<QString, QStringList> rows = CandidateRows(panel);
     QCOMPARE(rows.size(), 4);
     const QString dash = Utf8(Str::OutcomeNotAsked);
-    QCOMPARE(rows.value(search + "/newer/").mid(1),
+    QCOMPARE(rows.value(search + QStringLiteral("/newer/")).mid(1),
              (QStringList{Utf8(Str::OutcomeNewer), dash, Utf8(Str::OutcomeNotCompared)}));
-    QCOMPARE(rows.value(search + "/diff/"),
-             (QStringList{Utf8(Str::VerdictFails), Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeDifferent)}));
-    QCOMPARE(rows.value(search + "/eq/").mid(1), (QStringList{Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeEqual)}));
-    QCOMPARE(rows.value(search + "/fifo/").mid(1),
+    QCOMPARE(rows.value(search + QStringLiteral("/diff/")),
+             (QStringList{Utf8(Str::VerdictFails), Utf8(Str::OutcomeEqual), dash,
+                          Utf8(Str::OutcomeDifferent)}));
+    QCOMPARE(rows.value(search + QStringLiteral("/eq/")).mid(1),
+             (QStringList{Utf8(Str::OutcomeEqual), dash, Utf8(Str::OutcomeEqual)}));
+    QCOMPARE(rows.value(search + QStringLiteral("/fifo/")).mid(1),
              (QStringList{Utf8(Str::OutcomeEqual), dash,
                           Utf8(Str::OutcomeNotRead) + Utf8(Str::OutcomeNotRegular)}));
     // The deciding row is the first that passes, and the only one marked.
@@ -125,11 +127,11 @@ void TestInsight::panelShowsTheSelectedItemsCandidates()
 
     // Without waiting: the answer comes from the inspection's own thread, for the latest
     // selection only.
-    fixture.Select(1, RowOf(fixture.List(1), search + "/eq/f.txt"));
-    QTRY_COMPARE(panel->Title(), Utf8(Str::CandidatesOf) + search + "/eq/f.txt");
+    fixture.Select(1, RowOf(fixture.List(1), search + QStringLiteral("/eq/f.txt")));
+    QTRY_COMPARE(panel->Title(), Utf8(Str::CandidatesOf) + search + QStringLiteral("/eq/f.txt"));
     QTRY_VERIFY(!insight->IsInspecting());
     QCOMPARE(table->topLevelItemCount(), 1);
-    QCOMPARE(table->topLevelItem(0)->text(CCandidatePanel::ColFolder), check + "/");
+    QCOMPARE(table->topLevelItem(0)->text(CCandidatePanel::ColFolder), check + QStringLiteral("/"));
 
     // No selected item (as two) names no single entry. (The FIFO cannot be read, so the right
     // list holds the equal copy alone.)
@@ -151,19 +153,20 @@ void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()
     fixture.SetFolders(check, search, true, QStringLiteral("f.txt"));
     QVERIFY(fixture.RunToEnd());
     CCandidatePanel* panel = frame->GetInsight()->Panel();
-    fixture.Select(0, RowOf(fixture.List(0), check + "/f.txt"));
+    fixture.Select(0, RowOf(fixture.List(0), check + QStringLiteral("/f.txt")));
     frame->GetInsight()->RefreshPanelNow();
     QVERIFY(panel->DecidingRow() >= 0);
     QTreeWidget* table = panel->Table();
     QTreeWidgetItem* item = table->topLevelItem(panel->DecidingRow());
-    QCOMPARE(item->text(CCandidatePanel::ColFolder), search + "/eq/");
+    QCOMPARE(item->text(CCandidatePanel::ColFolder), search + QStringLiteral("/eq/"));
     frame->resize(frame->width(), 900);
     QTest::qWait(0);
     table->scrollToItem(item);
     const QPoint at = table->visualItemRect(item).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QCOMPARE(fixture.List(1)->SelectedRows(), (std::vector<int>{RowOf(fixture.List(1), search + "/eq/f.txt")}));
+    QCOMPARE(fixture.List(1)->SelectedRows(),
+             (std::vector<int>{RowOf(fixture.List(1), search + QStringLiteral("/eq/f.txt"))}));
 }
 
 // Two files that were small when the run compared them and are 1 TiB (sparse) when the panel
@@ -171,21 +174,23 @@ void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()
 void TestInsight::aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion()
 {
     FrameFixture fixture;
-    const QString check = fixture.Path("huge/check");
-    const QString search = fixture.Path("huge/search");
-    MakeFile(check + "/disk.img", "x");
-    MakeFile(search + "/disk.img", "x");
+    const QString check = fixture.Path(QStringLiteral("huge/check"));
+    const QString search = fixture.Path(QStringLiteral("huge/search"));
+    MakeFile(check + QStringLiteral("/disk.img"), "x");
+    MakeFile(search + QStringLiteral("/disk.img"), "x");
     CPXMainFrame* frame = fixture.Create();
     fixture.SetMatchMode(true);
     fixture.SetCriteria(true, false, false);
     fixture.SetFolders(check, search);
     QVERIFY(fixture.RunToEnd());
-    for (const QString& path : {check + "/disk.img", search + "/disk.img"})
+    for (const QString& path :
+         {check + QStringLiteral("/disk.img"), search + QStringLiteral("/disk.img")})
         QVERIFY(::truncate(QFile::encodeName(path).constData(), qint64(1) << 40) == 0);
     CListInsight* insight = frame->GetInsight();
-    fixture.Select(0, RowOf(fixture.List(0), check + "/disk.img"));
+    fixture.Select(0, RowOf(fixture.List(0), check + QStringLiteral("/disk.img")));
     QTRY_VERIFY(insight->IsInspecting());
-    QTRY_COMPARE(insight->Panel()->Title(), Utf8(Str::CandidatesComparing) + check + "/disk.img");
+    QTRY_COMPARE(insight->Panel()->Title(),
+                 Utf8(Str::CandidatesComparing) + check + QStringLiteral("/disk.img"));
     QVERIFY(frame->IsCommandEnabled(Cmd::Reset)); // the window answers meanwhile
     fixture.List(0)->selectionModel()->clearSelection();
     QTRY_VERIFY_WITH_TIMEOUT(!insight->IsInspecting(), 60000);
@@ -262,17 +267,17 @@ void TestInsight::panelHeightFits()
 // Nested folders of the folder to check: x/ has one file of two covered, x/y/ all, z/ none.
 static void BuildNested(FrameFixture& fixture, QString& check, QString& search)
 {
-    check = fixture.Path("nested/check");
-    search = fixture.Path("nested/search");
-    MakeFile(check + "/top", "top");
-    MakeFile(check + "/x/b", "b");
-    MakeFile(check + "/x/c", "only left");
-    MakeFile(check + "/x/y/d", "d");
-    MakeFile(check + "/z/e", "left e");
-    MakeFile(search + "/top", "top");
-    MakeFile(search + "/else/b", "b");
-    MakeFile(search + "/d", "d");
-    MakeFile(search + "/e", "right e");
+    check = fixture.Path(QStringLiteral("nested/check"));
+    search = fixture.Path(QStringLiteral("nested/search"));
+    MakeFile(check + QStringLiteral("/top"), "top");
+    MakeFile(check + QStringLiteral("/x/b"), "b");
+    MakeFile(check + QStringLiteral("/x/c"), "only left");
+    MakeFile(check + QStringLiteral("/x/y/d"), "d");
+    MakeFile(check + QStringLiteral("/z/e"), "left e");
+    MakeFile(search + QStringLiteral("/top"), "top");
+    MakeFile(search + QStringLiteral("/else/b"), "b");
+    MakeFile(search + QStringLiteral("/d"), "d");
+    MakeFile(search + QStringLiteral("/e"), "right e");
 }
 
 void TestInsight::folderViewCountsMarksAndSorts()
@@ -307,9 +312,9 @@ void TestInsight::folderViewCountsMarksAndSorts()
         for (const Want& w : wants) {
             const QTreeWidgetItem* item = view->ItemOf(w.folder);
             QVERIFY2(item != nullptr, w.folder);
-            QCOMPARE(item->text(CFolderCoverageView::ColFiles), QString(w.files));
-            QCOMPARE(item->text(CFolderCoverageView::ColCovered), QString(w.covered));
-            QCOMPARE(item->text(CFolderCoverageView::ColPercent), QString(w.percent));
+            QCOMPARE(item->text(CFolderCoverageView::ColFiles), QString::fromUtf8(w.files));
+            QCOMPARE(item->text(CFolderCoverageView::ColCovered), QString::fromUtf8(w.covered));
+            QCOMPARE(item->text(CFolderCoverageView::ColPercent), QString::fromUtf8(w.percent));
             QCOMPARE(view->MarkOf(w.folder), w.mark);
         }
         QCOMPARE(view->ItemOf("x/y/")->parent(), view->ItemOf("x/"));
@@ -351,19 +356,19 @@ void TestInsight::folderFiltersTheLeftListAndTheWholeListComesBack()
     for (int row = 0; row < left->GetItemCount(); ++row)
         shown << QFile::decodeName(QByteArray::fromStdString(left->GetItemPath(row)));
     shown.sort();
-    QCOMPARE(shown, (QStringList{check + "/x/c", check + "/x/y"}));
+    QCOMPARE(shown, (QStringList{check + QStringLiteral("/x/c"), check + QStringLiteral("/x/y")}));
     QVERIFY(frame->IsCommandEnabled(Cmd::WholeLeftList));
     QVERIFY(view->WholeListButton()->isEnabled());
     // The found count stays the run's.
     QCOMPARE(frame->GetFoundCount() >= all, true);
 
     // What is done to the filtered list holds for the whole list.
-    left->RemoveItem(RowOf(left, check + "/x/c"));
+    left->RemoveItem(RowOf(left, check + QStringLiteral("/x/c")));
     frame->OnCommand(Cmd::WholeLeftList);
     QVERIFY(!frame->GetInsight()->IsLeftFiltered());
     QCOMPARE(left->GetItemCount(), all - 1);
-    QCOMPARE(RowOf(left, check + "/x/c"), -1);
-    QVERIFY(RowOf(left, check + "/z/e") >= 0);
+    QCOMPARE(RowOf(left, check + QStringLiteral("/x/c")), -1);
+    QVERIFY(RowOf(left, check + QStringLiteral("/z/e")) >= 0);
     QVERIFY(!view->WholeListButton()->isEnabled());
 
     // A new run forgets the filter and the old counts.

@@ -96,17 +96,20 @@ void TestMainWindow::menuTextsAndShortcuts()
         titles << top->text();
         items << DescribeMenu(top->menu());
     }
-    QCOMPARE(titles, QString::fromUtf8("&Файл|&Правка|&Вид|П&араметры|&?").split('|'));
-    const QStringList expected = QString::fromUtf8(
-        "Создать &ярлык|&Удалить|Переи&меновать|Сво&йства|-|Открыть содер&жащую объект папку|-|"
-        "&Экспорт результатов...|-|&Закрыть|"
-        "О&тменить\tCtrl+Z|-|&Вырезать\tCtrl+X|&Копировать\tCtrl+C|-|Выделить в&се\tCTRL+A|"
-        "Обратить в&ыделение|"
-        "&Крупные значки|&Мелкие значки|Спис&ок|&Таблица|-|> &Упорядочить значки|  по &имени|"
-        "  по &папке|  по &типу|  по ра&змеру|  по дат&е|  -|  &автоматически|В&ыстроить значки|"
-        "-|Панель &кандидатов|По &папкам...|Весь &левый список|"
-        "&Сохранять результаты|"
-        "&О программе...").split('|');
+    QCOMPARE(titles, QString::fromUtf8("&Файл|&Правка|&Вид|П&араметры|&?").split(QLatin1Char('|')));
+    const QStringList expected =
+        QString::fromUtf8(
+            "Создать &ярлык|&Удалить|Переи&меновать|Сво&йства|-|Открыть содер&жащую объект папку|-|"
+            "&Экспорт результатов...|-|&Закрыть|"
+            "О&тменить\tCtrl+Z|-|&Вырезать\tCtrl+X|&Копировать\tCtrl+C|-|Выделить в&се\tCTRL+A|"
+            "Обратить в&ыделение|"
+            "&Крупные значки|&Мелкие значки|Спис&ок|&Таблица|-|> &Упорядочить значки|  по &имени|"
+            "  по &папке|  по &типу|  по ра&змеру|  по дат&е|  -|  &автоматически|В&ыстроить "
+            "значки|"
+            "-|Панель &кандидатов|По &папкам...|Весь &левый список|"
+            "&Сохранять результаты|"
+            "&О программе...")
+            .split(QLatin1Char('|'));
     QCOMPARE(items, expected);
 
     using Keys = QList<QKeySequence>;
@@ -158,10 +161,10 @@ void TestMainWindow::menuReplacesTheMessagePaneText()
 void TestMainWindow::acceleratorsReachTheirCommands()
 {
     FrameFixture fixture;
-    MakeFile(fixture.Path("c/same.txt"), "same");
-    MakeFile(fixture.Path("s/same.txt"), "same");
+    MakeFile(fixture.Path(QStringLiteral("c/same.txt")), "same");
+    MakeFile(fixture.Path(QStringLiteral("s/same.txt")), "same");
     CPXMainFrame* frame = fixture.Create();
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
 
     const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
     const std::pair<Qt::Key, Qt::KeyboardModifiers> starts[] = {
@@ -184,14 +187,15 @@ void TestMainWindow::acceleratorsReachTheirCommands()
     QTest::keyClick(fixture.Button(Cmd::Start), Qt::Key_C, Qt::ControlModifier);
     const QMimeData* copied = QApplication::clipboard()->mimeData();
     QVERIFY(copied != nullptr);
-    QCOMPARE(copied->urls(), QList<QUrl>{QUrl::fromLocalFile(fixture.Path("c/same.txt"))});
+    QCOMPARE(copied->urls(),
+             QList<QUrl>{QUrl::fromLocalFile(fixture.Path(QStringLiteral("c/same.txt")))});
 }
 
 void TestMainWindow::viewCommandsFollowTheLists()
 {
     FrameFixture fixture;
-    MakeFile(fixture.Path("c/a.txt"), "a");
-    MakeFile(fixture.Path("s/a.txt"), "a");
+    MakeFile(fixture.Path(QStringLiteral("c/a.txt")), "a");
+    MakeFile(fixture.Path(QStringLiteral("s/a.txt")), "a");
     CPXMainFrame* frame = fixture.Create();
     const int viewIds[] = {Cmd::ViewLargeIcons, Cmd::ViewSmallIcons, Cmd::ViewList, Cmd::ViewDetails,
                            Cmd::SortByName, Cmd::SortByFolder, Cmd::SortByType, Cmd::SortBySize,
@@ -201,7 +205,7 @@ void TestMainWindow::viewCommandsFollowTheLists()
         QVERIFY2(!frame->IsCommandEnabled(id), qPrintable(QString::number(id)));
         QVERIFY(!frame->GetCommandAction(id)->isEnabled());
     }
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
 
     // Report view: arranging does not apply; the radio mark is on "&Таблица".
@@ -317,8 +321,8 @@ void TestMainWindow::placementRoundTrip()
 void TestMainWindow::collapsedHeightIsFixed()
 {
     FrameFixture fixture;
-    MakeFile(fixture.Path("c/a"), "a");
-    MakeFile(fixture.Path("s/a"), "a");
+    MakeFile(fixture.Path(QStringLiteral("c/a")), "a");
+    MakeFile(fixture.Path(QStringLiteral("s/a")), "a");
     {
         fixture.UseIni();
         WriteProfileInt("Window", "Left", 10);
@@ -337,7 +341,7 @@ void TestMainWindow::collapsedHeightIsFixed()
     QCOMPARE(frame->width(), frame->minimumWidth());
     QCOMPARE(frame->GetMinTrackHeight() - collapsed, frame->frameGeometry().height() - frame->height());
 
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
     const int expanded = frame->height();
     QVERIFY(expanded > collapsed);
@@ -365,8 +369,8 @@ void TestMainWindow::maximizedStaysMaximizedThroughARun()
 {
     QFETCH(bool, waitForFullSize);
     FrameFixture fixture;
-    MakeFile(fixture.Path("c/a"), "a");
-    MakeFile(fixture.Path("s/a"), "a");
+    MakeFile(fixture.Path(QStringLiteral("c/a")), "a");
+    MakeFile(fixture.Path(QStringLiteral("s/a")), "a");
     CPXMainFrame* frame = fixture.Create();
     const QRect normal(40, 50, frame->minimumWidth() + 60, frame->height());
     frame->setGeometry(normal);
@@ -378,7 +382,7 @@ void TestMainWindow::maximizedStaysMaximizedThroughARun()
     const QSize full = frame->size();
 
     for (int run = 0; run < 2; ++run) {
-        fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+        fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
         QVERIFY(fixture.RunToEnd());
         QCoreApplication::processEvents();
         QVERIFY(frame->isMaximized());
@@ -390,7 +394,7 @@ void TestMainWindow::maximizedStaysMaximizedThroughARun()
             QCOMPARE(frame->normalGeometry(), normal);
         }
     }
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
     fixture.Destroy();
     QCOMPARE(GetProfileInt("Window", "State", -1), 3);
@@ -402,7 +406,7 @@ void TestMainWindow::maximizedStaysMaximizedThroughARun()
     QVERIFY(frame->isMaximized());
     if (waitForFullSize)
         QTRY_VERIFY(frame->height() > 2 * normal.height());
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
     QCoreApplication::processEvents();
     QVERIFY(frame->isMaximized());

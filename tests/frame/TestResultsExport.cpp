@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 
+#include "app/ProfileKeys.h"
 #include "frame/ResultsExport.h"
 
 #include <QDateTime>
@@ -74,9 +75,11 @@ QStringList ReadJson(const QString& path)
         if (error.error != QJsonParseError::NoError)
             return {QStringLiteral("bad JSON: ") + error.errorString()};
         const qint64 modified =
-            QDateTime::fromString(o["modified"].toString(), Qt::ISODate).toSecsSinceEpoch();
-        lines << Line(o["side"].toString(), o["kind"].toString(), o["path"].toString(),
-                      o["size"].toInteger(), modified);
+            QDateTime::fromString(o[QStringLiteral("modified")].toString(), Qt::ISODate)
+                .toSecsSinceEpoch();
+        lines << Line(o[QStringLiteral("side")].toString(), o[QStringLiteral("kind")].toString(),
+                      o[QStringLiteral("path")].toString(), o[QStringLiteral("size")].toInteger(),
+                      modified);
     }
     return lines;
 }
@@ -115,12 +118,13 @@ void TestResultsExport::exportsBothListsOrTheSelection()
 {
     FrameFixture fixture;
     const qint64 t = 1700000000;
-    const QString check = fixture.Path("c");
-    const QString search = fixture.Path("s");
-    const QStringList names = {"a.txt", "comma, \"quoted\".txt", "new\nline.txt", "кириллица.txt"};
+    const QString check = fixture.Path(QStringLiteral("c"));
+    const QString search = fixture.Path(QStringLiteral("s"));
+    const QStringList names = {QStringLiteral("a.txt"), QStringLiteral("comma, \"quoted\".txt"),
+                               QStringLiteral("new\nline.txt"), QStringLiteral("кириллица.txt")};
     for (const QString& name : names) {
-        MakeFile(check + "/" + name, name.toUtf8(), t);
-        MakeFile(search + "/sub/" + name, name.toUtf8(), t);
+        MakeFile(check + QStringLiteral("/") + name, name.toUtf8(), t);
+        MakeFile(search + QStringLiteral("/sub/") + name, name.toUtf8(), t);
     }
     CPXMainFrame* frame = fixture.Create();
     fixture.SetMatchMode(true);
@@ -134,29 +138,34 @@ void TestResultsExport::exportsBothListsOrTheSelection()
 
     QStringList all;
     for (const QString& name : names) {
-        all << Line("left", "file", check + "/" + name, name.toUtf8().size(), t);
-        all << Line("right", "file", search + "/sub/" + name, name.toUtf8().size(), t);
+        all << Line(QStringLiteral("left"), QStringLiteral("file"),
+                    check + QStringLiteral("/") + name, name.toUtf8().size(), t);
+        all << Line(QStringLiteral("right"), QStringLiteral("file"),
+                    search + QStringLiteral("/sub/") + name, name.toUtf8().size(), t);
     }
     all.sort();
-    const QString exports = fixture.Path("exports");
+    const QString exports = fixture.Path(QStringLiteral("exports"));
     QDir().mkpath(exports);
 
     // No selection: both lists, as CSV; a name without a suffix gets the file type's.
     SeenDialog first;
-    AnswerNextFileDialog(&first, exports + "/all", QStringLiteral("CSV (*.csv)"));
+    AnswerNextFileDialog(&first, exports + QStringLiteral("/all"), QStringLiteral("CSV (*.csv)"));
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     QVERIFY(first.seen);
-    QStringList csv = ReadCsv(exports + "/all.csv");
+    QStringList csv = ReadCsv(exports + QStringLiteral("/all.csv"));
     csv.sort();
     QCOMPARE(csv, all);
-    QCOMPARE(QString::fromStdString(GetProfileString(kExportSection, kExportFolderKey, "")), exports);
+    QCOMPARE(
+        QString::fromStdString(GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, "")),
+        exports);
 
     // The same as JSON, through the other file type.
     SeenDialog second;
-    AnswerNextFileDialog(&second, exports + "/all", QStringLiteral("JSON (*.json)"));
+    AnswerNextFileDialog(&second, exports + QStringLiteral("/all"),
+                         QStringLiteral("JSON (*.json)"));
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     QCOMPARE(second.directory, exports); // the dialog opens where the last export went
-    QStringList json = ReadJson(exports + "/all.json");
+    QStringList json = ReadJson(exports + QStringLiteral("/all.json"));
     json.sort();
     QCOMPARE(json, all);
 
@@ -167,11 +176,13 @@ void TestResultsExport::exportsBothListsOrTheSelection()
     QVERIFY(row >= 0);
     fixture.Select(1, row);
     SeenDialog third;
-    AnswerNextFileDialog(&third, exports + "/one.json", QStringLiteral("CSV (*.csv)"));
+    AnswerNextFileDialog(&third, exports + QStringLiteral("/one.json"),
+                         QStringLiteral("CSV (*.csv)"));
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     // The typed suffix decides the format over the file type.
-    QCOMPARE(ReadJson(exports + "/one.json"),
-             QStringList{Line("right", "file", search + "/sub/new\nline.txt", 12, t)});
+    QCOMPARE(ReadJson(exports + QStringLiteral("/one.json")),
+             QStringList{Line(QStringLiteral("right"), QStringLiteral("file"),
+                              search + QStringLiteral("/sub/new\nline.txt"), 12, t)});
 
     // Cancelled: nothing is written.
     SeenDialog cancelled;
@@ -185,11 +196,12 @@ void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile()
 {
     FrameFixture fixture;
     QString error;
-    QVERIFY(!WriteResultsExport(fixture.Path("no such folder/out.csv"), "x", error));
+    QVERIFY(
+        !WriteResultsExport(fixture.Path(QStringLiteral("no such folder/out.csv")), "x", error));
     QVERIFY(!error.isEmpty());
 
     // Replaced whole, never left half written: the old text or the new, nothing else.
-    const QString path = fixture.Path("out.csv");
+    const QString path = fixture.Path(QStringLiteral("out.csv"));
     MakeFile(path, "old text");
     QVERIFY(WriteResultsExport(path, "new", error));
     QFile file(path);

@@ -32,7 +32,8 @@ QStringList ResultLines(const QStringList& lines)
 {
     QStringList results;
     for (const QString& line : lines) {
-        if (line.size() > 9 && line[2] == ':' && line[5] == ':' && line[8] == '\t')
+        if (line.size() > 9 && line[2] == QLatin1Char(':') && line[5] == QLatin1Char(':') &&
+            line[8] == QLatin1Char('\t'))
             results << line.mid(9);
     }
     return results;
@@ -84,14 +85,19 @@ void TestRunControl::initTestCase()
     QVERIFY(m_big.isValid());
     for (const char* side : {"c", "s"}) {
         for (int i = 0; i < m_nBigNames; ++i) {
-            const QString path =
-                m_big.filePath(QStringLiteral("%1/d%2/f%3.dat").arg(side).arg(i % m_nBigFolders).arg(i));
+            const QString path = m_big.filePath(QStringLiteral("%1/d%2/f%3.dat")
+                                                    .arg(QLatin1String(side))
+                                                    .arg(i % m_nBigFolders)
+                                                    .arg(i));
             MakeFile(path, QByteArray());
         }
         // Equal folder times, so that the folders pair up by date as well.
         const timeval times[2] = {{1700000000, 0}, {1700000000, 0}};
         for (int i = 0; i < m_nBigFolders; ++i)
-            ::utimes(QFile::encodeName(m_big.filePath(QStringLiteral("%1/d%2").arg(side).arg(i))).constData(), times);
+            ::utimes(QFile::encodeName(
+                         m_big.filePath(QStringLiteral("%1/d%2").arg(QLatin1String(side)).arg(i)))
+                         .constData(),
+                     times);
     }
 }
 
@@ -110,20 +116,30 @@ void TestRunControl::startChecks_data()
     QTest::newRow("both empty") << empty << empty << empty << noFolder << Ctl::CheckFolder;
     QTest::newRow("search empty") << here << empty << empty << noFolder << Ctl::SearchFolder;
     QTest::newRow("check empty") << empty << there << empty << noFolder << Ctl::CheckFolder;
-    QTest::newRow("check missing") << QStringLiteral("@/gone") << there << empty
-                                   << QString(missing).replace("%s", "@/gone/") << Ctl::CheckFolder;
-    QTest::newRow("search missing") << here << QStringLiteral("@/gone/") << empty
-                                    << QString(missing).replace("%s", "@/gone/") << Ctl::SearchFolder;
-    QTest::newRow("check is a file") << QStringLiteral("@/c/file") << there << empty
-                                     << QString(missing).replace("%s", "@/c/file/") << Ctl::CheckFolder;
-    QTest::newRow("log folder missing") << here << there << QStringLiteral("@/nolog/run.log")
-                                        << QString(missing).replace("%s", "@/nolog/") << Ctl::LogFileName;
+    QTest::newRow("check missing")
+        << QStringLiteral("@/gone") << there << empty
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/gone/"))
+        << Ctl::CheckFolder;
+    QTest::newRow("search missing")
+        << here << QStringLiteral("@/gone/") << empty
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/gone/"))
+        << Ctl::SearchFolder;
+    QTest::newRow("check is a file")
+        << QStringLiteral("@/c/file") << there << empty
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/c/file/"))
+        << Ctl::CheckFolder;
+    QTest::newRow("log folder missing")
+        << here << there << QStringLiteral("@/nolog/run.log")
+        << QString(missing).replace(QStringLiteral("%s"), QStringLiteral("@/nolog/"))
+        << Ctl::LogFileName;
     // A log that is not a regular file would block the open (a FIFO without a reader) or write
     // into something else: Start refuses it like a missing log folder.
     const QString notAFile = QString::fromUtf8(Str::LogNotAFile);
     for (const char* name : {"@/fifo", "@/s", "@/s/", "/dev/null"})
-        QTest::addRow("log is %s", name) << here << there << QString::fromUtf8(name)
-                                         << QString(notAFile).replace("%s", name) << Ctl::LogFileName;
+        QTest::addRow("log is %s", name)
+            << here << there << QString::fromUtf8(name)
+            << QString(notAFile).replace(QStringLiteral("%s"), QString::fromUtf8(name))
+            << Ctl::LogFileName;
 }
 
 // Each failed check shows its box (the window's current title, warning icon, one OK), brings
@@ -138,10 +154,10 @@ void TestRunControl::startChecks()
     QFETCH(int, focus);
     FrameFixture fixture;
     const QString root = fixture.Path(QStringLiteral("t"));
-    MakeFile(root + "/c/file", "x");
-    QDir().mkpath(root + "/s");
-    QVERIFY(::mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600) == 0);
-    const auto expand = [&root](QString text) { return text.replace('@', root); };
+    MakeFile(root + QStringLiteral("/c/file"), "x");
+    QDir().mkpath(root + QStringLiteral("/s"));
+    QVERIFY(::mkfifo(QFile::encodeName(root + QStringLiteral("/fifo")).constData(), 0600) == 0);
+    const auto expand = [&root](QString text) { return text.replace(QLatin1Char('@'), root); };
 
     CPXMainFrame* frame = fixture.Create();
     QVERIFY(fixture.Active());
@@ -180,13 +196,19 @@ void TestRunControl::runsReachTheRightLists_data()
     QTest::addColumn<bool>("subfolders");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("right");
-    QTest::newRow("match") << true << true << QStringList{"same.txt", "deep.txt"}
-                           << QStringList{"same.txt", "x/y/deep.txt"};
-    QTest::newRow("match, top folder only") << true << false << QStringList{"same.txt"}
-                                            << QStringList{"same.txt"};
+    QTest::newRow("match") << true << true
+                           << QStringList{QStringLiteral("same.txt"), QStringLiteral("deep.txt")}
+                           << QStringList{QStringLiteral("same.txt"),
+                                          QStringLiteral("x/y/deep.txt")};
+    QTest::newRow("match, top folder only")
+        << true << false << QStringList{QStringLiteral("same.txt")}
+        << QStringList{QStringLiteral("same.txt")};
     QTest::newRow("differ, top folder only")
-        << false << false << QStringList{"diff.txt", "deep.txt", "only left.txt"}
-        << QStringList{"diff.txt", "only 'right'.txt", "x"}; // a folder only on the right
+        << false << false
+        << QStringList{QStringLiteral("diff.txt"), QStringLiteral("deep.txt"),
+                       QStringLiteral("only left.txt")}
+        << QStringList{QStringLiteral("diff.txt"), QStringLiteral("only 'right'.txt"),
+                       QStringLiteral("x")}; // a folder only on the right
 }
 
 // Results land in the list of their side with their root in front, are counted, and are
@@ -198,22 +220,22 @@ void TestRunControl::runsReachTheRightLists()
     QFETCH(QStringList, left);
     QFETCH(QStringList, right);
     FrameFixture fixture;
-    const QString check = fixture.Path("tree a/check");
-    const QString search = fixture.Path("tree b/search");
-    MakeFile(check + "/same.txt", "same");
-    MakeFile(search + "/same.txt", "same");
-    MakeFile(check + "/diff.txt", "left");
-    MakeFile(search + "/diff.txt", "right!");
-    MakeFile(check + "/deep.txt", "deep");
-    MakeFile(search + "/x/y/deep.txt", "deep");
-    MakeFile(check + "/only left.txt", "l");
-    MakeFile(search + "/only 'right'.txt", "r");
-    ::utimes(QFile::encodeName(search + "/x/y").constData(), nullptr);
+    const QString check = fixture.Path(QStringLiteral("tree a/check"));
+    const QString search = fixture.Path(QStringLiteral("tree b/search"));
+    MakeFile(check + QStringLiteral("/same.txt"), "same");
+    MakeFile(search + QStringLiteral("/same.txt"), "same");
+    MakeFile(check + QStringLiteral("/diff.txt"), "left");
+    MakeFile(search + QStringLiteral("/diff.txt"), "right!");
+    MakeFile(check + QStringLiteral("/deep.txt"), "deep");
+    MakeFile(search + QStringLiteral("/x/y/deep.txt"), "deep");
+    MakeFile(check + QStringLiteral("/only left.txt"), "l");
+    MakeFile(search + QStringLiteral("/only 'right'.txt"), "r");
+    ::utimes(QFile::encodeName(search + QStringLiteral("/x/y")).constData(), nullptr);
 
     CPXMainFrame* frame = fixture.Create();
     fixture.SetMatchMode(match);
     fixture.SetFolders(check, search, subfolders);
-    fixture.SetLog(fixture.Path("run.log"));
+    fixture.SetLog(fixture.Path(QStringLiteral("run.log")));
     QVERIFY(fixture.RunToEnd());
 
     const auto relative = [](const CFileListView* list, const QString& root) {
@@ -230,11 +252,11 @@ void TestRunControl::runsReachTheRightLists()
     QCOMPARE(frame->GetFoundCount(), int(left.size() + right.size()));
     QCOMPARE(frame->GetStatusText(), Found(frame->GetFoundCount()));
 
-    const QStringList lines = ReadLines(fixture.Path("run.log"));
+    const QStringList lines = ReadLines(fixture.Path(QStringLiteral("run.log")));
     const QStringList logged = ResultLines(lines);
     QCOMPARE(logged.size(), frame->GetFoundCount());
-    QCOMPARE(CountPrefix(logged, check + "/"), int(left.size()));
-    QCOMPARE(CountPrefix(logged, search + "/"), int(right.size()));
+    QCOMPARE(CountPrefix(logged, check + QStringLiteral("/")), int(left.size()));
+    QCOMPARE(CountPrefix(logged, search + QStringLiteral("/")), int(right.size()));
     QCOMPARE(lines.value(2), QString::fromUtf8("Сравниваем %1/ с %2/ %3")
                                  .arg(check, search, QString::fromUtf8(match ? "на совпадение" : "на различие")));
     QCOMPARE(lines.last(), QString::fromUtf8("Конец сравнения"));
@@ -243,12 +265,12 @@ void TestRunControl::runsReachTheRightLists()
 void TestRunControl::emptyFoldersFindNothing()
 {
     FrameFixture fixture;
-    QDir().mkpath(fixture.Path("c"));
-    QDir().mkpath(fixture.Path("s"));
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
     CPXMainFrame* frame = fixture.Create();
     for (bool match : {true, false}) {
         fixture.SetMatchMode(match);
-        fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+        fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
         QVERIFY(fixture.RunToEnd());
         QCOMPARE(frame->GetFoundCount(), 0);
         QCOMPARE(frame->GetStatusText(), Found(0));
@@ -262,7 +284,7 @@ void TestRunControl::focusMovesToStopThenToStart()
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QVERIFY(fixture.Active());
-    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
     QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
     QVERIFY(frame->IsWorkerActive());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fixture.Button(Cmd::Stop)));
@@ -284,8 +306,8 @@ void TestRunControl::disabledKeysDoNothing()
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QVERIFY(fixture.Active());
-    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
-    fixture.SetLog(fixture.Path("keys.log"));
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
+    fixture.SetLog(fixture.Path(QStringLiteral("keys.log")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(frame->GetStatusBar()->isHidden());
 
@@ -302,7 +324,7 @@ void TestRunControl::disabledKeysDoNothing()
     frame->OnStop();
     QCoreApplication::processEvents();
     QCOMPARE(frame->GetStatusText(), Found(found));
-    const QStringList lines = ReadLines(fixture.Path("keys.log"));
+    const QStringList lines = ReadLines(fixture.Path(QStringLiteral("keys.log")));
     QCOMPARE(CountPrefix(lines, QString::fromUtf8("Начало сравнения")), 1);
     QCOMPARE(CountPrefix(lines, QString::fromUtf8("Конец сравнения")), 1);
 }
@@ -313,7 +335,7 @@ void TestRunControl::progressTextWhileScanning()
 {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
-    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
     const QRegularExpression progress(QRegularExpression::anchoredPattern(
         QString::fromUtf8(Str::Scanning) + QStringLiteral(" (\\d+) (\\.*)")));
     int dots = -1;
@@ -347,8 +369,8 @@ void TestRunControl::stopWhileScanning()
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QVERIFY(fixture.Active());
-    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
-    fixture.SetLog(fixture.Path("stop.log"));
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
+    fixture.SetLog(fixture.Path(QStringLiteral("stop.log")));
     QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
     QVERIFY(frame->IsCommandEnabled(Cmd::Stop));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -357,7 +379,7 @@ void TestRunControl::stopWhileScanning()
     QCOMPARE(fixture.List(0)->GetItemCount(), 0);
     QCOMPARE(fixture.List(1)->GetItemCount(), 0);
     QCOMPARE(frame->GetStatusText(), Found(0));
-    const QStringList lines = ReadLines(fixture.Path("stop.log"));
+    const QStringList lines = ReadLines(fixture.Path(QStringLiteral("stop.log")));
     QCOMPARE(lines.value(3), QString::fromUtf8("Результаты:"));
     QCOMPARE(lines.value(4), QString::fromUtf8("Конец сравнения"));
     QCOMPARE(lines.size(), 5);
@@ -374,8 +396,8 @@ void TestRunControl::stopWhileResultsArrive()
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     fixture.SetCriteria(false, false, false);
-    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
-    fixture.SetLog(fixture.Path("partial.log"));
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
+    fixture.SetLog(fixture.Path(QStringLiteral("partial.log")));
     QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
     QVERIFY(fixture.Spin([frame] { return frame->GetFoundCount() > 0; }));
     QVERIFY(!frame->IsRunIdle());
@@ -387,7 +409,7 @@ void TestRunControl::stopWhileResultsArrive()
     QVERIFY(shown > 0);
     QVERIFY(shown < m_nBigTotal);
     QCOMPARE(frame->GetStatusText(), Found(shown));
-    const QStringList lines = ReadLines(fixture.Path("partial.log"));
+    const QStringList lines = ReadLines(fixture.Path(QStringLiteral("partial.log")));
     QCOMPARE(ResultLines(lines).size(), shown);
     QCOMPARE(lines.last(), QString::fromUtf8("Конец сравнения"));
     // Nothing the worker posted before it stopped arrives later.
@@ -401,11 +423,12 @@ void TestRunControl::stopWhileResultsArrive()
 void TestRunControl::resetRestoresDefaults()
 {
     FrameFixture fixture;
-    MakeFile(fixture.Path("c/a"), "a");
-    MakeFile(fixture.Path("s/b"), "b");
+    MakeFile(fixture.Path(QStringLiteral("c/a")), "a");
+    MakeFile(fixture.Path(QStringLiteral("s/b")), "b");
     CPXMainFrame* frame = fixture.Create();
     fixture.SetMatchMode(false);
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"), true, QStringLiteral("*"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")), true,
+                       QStringLiteral("*"));
     QVERIFY(fixture.RunToEnd());
     QCOMPARE(frame->GetFoundCount(), 2);
     const std::string savedCheck = GetProfileString("Compare files", "ComboCheckFolder0");
@@ -431,13 +454,13 @@ void TestRunControl::resetRestoresDefaults()
 void TestRunControl::logBlocksAcrossRuns()
 {
     FrameFixture fixture;
-    MakeFile(fixture.Path("c/same"), "1");
-    MakeFile(fixture.Path("s/same"), "1");
-    QDir().mkpath(fixture.Path("empty"));
-    const QString log = fixture.Path("logs/pv.log");
-    QDir().mkpath(fixture.Path("logs"));
+    MakeFile(fixture.Path(QStringLiteral("c/same")), "1");
+    MakeFile(fixture.Path(QStringLiteral("s/same")), "1");
+    QDir().mkpath(fixture.Path(QStringLiteral("empty")));
+    const QString log = fixture.Path(QStringLiteral("logs/pv.log"));
+    QDir().mkpath(fixture.Path(QStringLiteral("logs")));
     CPXMainFrame* frame = fixture.Create();
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     fixture.SetLog(QString());
     fixture.Options()->GetLogEdit()->setText(log);
     QVERIFY(fixture.RunToEnd());
@@ -445,9 +468,10 @@ void TestRunControl::logBlocksAcrossRuns()
 
     fixture.SetLog(log);
     QVERIFY(fixture.RunToEnd());
-    fixture.SetFolders(fixture.Path("empty"), fixture.Path("empty"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("empty")),
+                       fixture.Path(QStringLiteral("empty")));
     QVERIFY(fixture.RunToEnd());
-    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
     QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
     // Toggling the log during the run changes nothing for the running block.
     frame->GetCommandAction(Cmd::SaveResults)->trigger();
@@ -465,8 +489,8 @@ void TestRunControl::logBlocksAcrossRuns()
         QVERIFY(lines[start + 1].startsWith(begin));
         QCOMPARE(lines[start + 3], QString::fromUtf8("Результаты:"));
     }
-    QCOMPARE(lines[4].mid(8), QStringLiteral("\t") + fixture.Path("c/same"));
-    QCOMPARE(lines[5].mid(8), QStringLiteral("\t") + fixture.Path("s/same"));
+    QCOMPARE(lines[4].mid(8), QStringLiteral("\t") + fixture.Path(QStringLiteral("c/same")));
+    QCOMPARE(lines[5].mid(8), QStringLiteral("\t") + fixture.Path(QStringLiteral("s/same")));
     QCOMPARE(lines[6], end);
     QCOMPARE(lines[11], end);
     QCOMPARE(lines[16], end);
@@ -479,13 +503,13 @@ void TestRunControl::closingDuringARun()
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     fixture.SetCriteria(false, false, false);
-    fixture.SetFolders(m_big.filePath("c"), m_big.filePath("s"));
-    fixture.SetLog(fixture.Path("closed.log"));
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
+    fixture.SetLog(fixture.Path(QStringLiteral("closed.log")));
     QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
     QVERIFY(fixture.Spin([frame] { return frame->GetFoundCount() > 0; }));
     fixture.Destroy();
     QCoreApplication::processEvents();
-    const QStringList lines = ReadLines(fixture.Path("closed.log"));
+    const QStringList lines = ReadLines(fixture.Path(QStringLiteral("closed.log")));
     QVERIFY(lines.size() > 4);
     QVERIFY(lines.last() != QString::fromUtf8("Конец сравнения"));
     QVERIFY(GetProfileInt("Window", "State", -1) == 1);
@@ -500,15 +524,18 @@ void TestRunControl::compareStartsTheProgram_data()
     QTest::addColumn<QString>("run");    // "@" stands for the tools folder
     QTest::addColumn<bool>("toolsInPath");
     QTest::addColumn<QStringList>("after"); // the arguments after argument 0; <L>, <R>: the paths
-    QTest::newRow("quoted path with options") << QStringLiteral("'@/fake diff' -x") << false
-                                              << QStringList{"-x", "<L>", "<R>"};
-    QTest::newRow("unquoted path with a space") << QStringLiteral("@/fake diff") << false
-                                                << QStringList{"<L>", "<R>"};
+    QTest::newRow("quoted path with options")
+        << QStringLiteral("'@/fake diff' -x") << false
+        << QStringList{QStringLiteral("-x"), QStringLiteral("<L>"), QStringLiteral("<R>")};
+    QTest::newRow("unquoted path with a space")
+        << QStringLiteral("@/fake diff") << false
+        << QStringList{QStringLiteral("<L>"), QStringLiteral("<R>")};
     QTest::newRow("escaped space, placeholders")
         << QStringLiteral("'@'/fake\\ diff --right=%2 \"%1\"") << false
-        << QStringList{"--right=<R>", "<L>"};
-    QTest::newRow("bare name from PATH") << QStringLiteral("\"fake diff\" -a %1") << true
-                                         << QStringList{"-a", "<L>"};
+        << QStringList{QStringLiteral("--right=<R>"), QStringLiteral("<L>")};
+    QTest::newRow("bare name from PATH")
+        << QStringLiteral("\"fake diff\" -a %1") << true
+        << QStringList{QStringLiteral("-a"), QStringLiteral("<L>")};
 }
 
 // Compare hands the selected left and right paths, with odd characters, to the program named
@@ -519,23 +546,25 @@ void TestRunControl::compareStartsTheProgram()
     QFETCH(bool, toolsInPath);
     QFETCH(QStringList, after);
     FrameFixture fixture;
-    const QString tools = fixture.Path("my tools");
-    const QString called = tools + "/called.txt";
+    const QString tools = fixture.Path(QStringLiteral("my tools"));
+    const QString called = tools + QStringLiteral("/called.txt");
     QDir().mkpath(tools);
-    const QString script = tools + "/fake diff";
+    const QString script = tools + QStringLiteral("/fake diff");
     MakeFile(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
                          .arg(called).toUtf8());
     ::chmod(QFile::encodeName(script).constData(), 0755);
     fixture.UseIni();
-    WriteProfileString("windiff", "Run", QFile::encodeName(QString(run).replace('@', tools)).toStdString());
+    WriteProfileString(
+        "windiff", "Run",
+        QFile::encodeName(QString(run).replace(QLatin1Char('@'), tools)).toStdString());
     const QByteArray savedPath = qgetenv("PATH");
     if (toolsInPath)
         qputenv("PATH", QFile::encodeName(tools) + ":" + savedPath);
 
-    const QString check = fixture.Path("c $x 'q'");
-    const QString search = fixture.Path("s \"w\"");
-    MakeFile(check + "/a b.txt", "1");
-    MakeFile(search + "/sub/a b.txt", "1");
+    const QString check = fixture.Path(QStringLiteral("c $x 'q'"));
+    const QString search = fixture.Path(QStringLiteral("s \"w\""));
+    MakeFile(check + QStringLiteral("/a b.txt"), "1");
+    MakeFile(search + QStringLiteral("/sub/a b.txt"), "1");
     CPXMainFrame* frame = fixture.Create();
     qputenv("PATH", savedPath);
     QCOMPARE(QString::fromStdString(frame->GetCompareTool()), script);
@@ -551,7 +580,8 @@ void TestRunControl::compareStartsTheProgram()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(called), 20000);
     QStringList expected{script};
     for (QString argument : after)
-        expected << argument.replace("<L>", check + "/a b.txt").replace("<R>", search + "/sub/a b.txt");
+        expected << argument.replace(QStringLiteral("<L>"), check + QStringLiteral("/a b.txt"))
+                        .replace(QStringLiteral("<R>"), search + QStringLiteral("/sub/a b.txt"));
     QCOMPARE(ReadLines(called), expected);
 }
 
@@ -560,9 +590,10 @@ void TestRunControl::compareStartsTheProgram()
 void TestRunControl::compareHandsOverNamesAsBytes()
 {
     FrameFixture fixture;
-    const std::string tools = QFile::encodeName(fixture.Path("tools")).toStdString();
+    const std::string tools =
+        QFile::encodeName(fixture.Path(QStringLiteral("tools"))).toStdString();
     const std::string called = tools + "/called.bin";
-    QDir().mkpath(fixture.Path("tools"));
+    QDir().mkpath(fixture.Path(QStringLiteral("tools")));
     const std::string script = tools + "/logargs";
     MakeFile(QFile::decodeName(script.c_str()),
              QByteArray::fromStdString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
@@ -571,8 +602,8 @@ void TestRunControl::compareHandsOverNamesAsBytes()
     fixture.UseIni();
     WriteProfileString("windiff", "Run", script);
 
-    const std::string check = QFile::encodeName(fixture.Path("c")).toStdString();
-    const std::string search = QFile::encodeName(fixture.Path("s")).toStdString();
+    const std::string check = QFile::encodeName(fixture.Path(QStringLiteral("c"))).toStdString();
+    const std::string search = QFile::encodeName(fixture.Path(QStringLiteral("s"))).toStdString();
     const std::string name = "caf\xff\xfe.txt";
     for (const std::string& folder : {check, search}) {
         QDir().mkpath(QFile::decodeName(folder.c_str()));
@@ -599,16 +630,16 @@ void TestRunControl::compareHandsOverNamesAsBytes()
 void TestRunControl::compareReportsAFailedStart()
 {
     FrameFixture fixture;
-    const QString script = fixture.Path("tools/soon gone");
+    const QString script = fixture.Path(QStringLiteral("tools/soon gone"));
     MakeFile(script, "#!/bin/sh\n");
     ::chmod(QFile::encodeName(script).constData(), 0755);
     fixture.UseIni();
     WriteProfileString("windiff", "Run", QFile::encodeName(script).toStdString());
-    MakeFile(fixture.Path("c/a"), "1");
-    MakeFile(fixture.Path("s/a"), "1");
+    MakeFile(fixture.Path(QStringLiteral("c/a")), "1");
+    MakeFile(fixture.Path(QStringLiteral("s/a")), "1");
     CPXMainFrame* frame = fixture.Create();
     QCOMPARE(QString::fromStdString(frame->GetCompareTool()), script);
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
     fixture.Select(0, 0);
     fixture.Select(1, 0);
@@ -617,7 +648,8 @@ void TestRunControl::compareReportsAFailedStart()
     CloseNextBox(&box);
     QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
     QVERIFY(box.seen);
-    QCOMPARE(box.text, QString::fromUtf8(Str::CompareToolFailed).replace("%s", script));
+    QCOMPARE(box.text,
+             QString::fromUtf8(Str::CompareToolFailed).replace(QStringLiteral("%s"), script));
     QCOMPARE(box.icon, QMessageBox::Warning);
 }
 
@@ -664,23 +696,24 @@ void TestRunControl::compareNeedsAUsableProgram()
         QString run;
     };
     FrameFixture fixture;
-    QDir().mkpath(fixture.Path("with space"));
-    MakeFile(fixture.Path("with space/tool"), "#!/bin/sh\n");
+    QDir().mkpath(fixture.Path(QStringLiteral("with space")));
+    MakeFile(fixture.Path(QStringLiteral("with space/tool")), "#!/bin/sh\n");
     const Case cases[] = {
         {"none", QString()},
-        {"not executable", fixture.Path("with space/tool")},
-        {"a folder", fixture.Path("with space")},
-        {"an unclosed quote", QStringLiteral("'") + fixture.Path("with space/tool")},
+        {"not executable", fixture.Path(QStringLiteral("with space/tool"))},
+        {"a folder", fixture.Path(QStringLiteral("with space"))},
+        {"an unclosed quote",
+         QStringLiteral("'") + fixture.Path(QStringLiteral("with space/tool"))},
         {"not in PATH", QStringLiteral("no-such-compare-tool %1 %2")},
     };
-    MakeFile(fixture.Path("c/a"), "1");
-    MakeFile(fixture.Path("s/a"), "1");
+    MakeFile(fixture.Path(QStringLiteral("c/a")), "1");
+    MakeFile(fixture.Path(QStringLiteral("s/a")), "1");
     for (const Case& c : cases) {
         fixture.UseIni();
         WriteProfileString("windiff", "Run", QFile::encodeName(c.run).toStdString());
         CPXMainFrame* frame = fixture.Create();
         QVERIFY2(frame->GetCompareTool().empty(), c.name);
-        fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+        fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
         QVERIFY(fixture.RunToEnd());
         fixture.Select(0, 0);
         fixture.Select(1, 0);

@@ -40,22 +40,23 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
 {
     FrameFixture fixture;
     const qint64 t = 1700000000;
-    const QString check = fixture.Path("c");
-    const QString search = fixture.Path("s");
+    const QString check = fixture.Path(QStringLiteral("c"));
+    const QString search = fixture.Path(QStringLiteral("s"));
     for (const QString& root : {check, search}) {
-        MakeFile(root + "/keep.c", "k", t);
-        MakeFile(root + "/keep.h", "h", t);
-        MakeFile(root + "/skip/inner.c", "i", t);
-        MakeFile(root + "/deep/skip/inner.c", "i", t);
-        MakeFile(root + "/obj.o", "o", t);
-        MakeFile(root + "/notes.txt", "n", t);
+        MakeFile(root + QStringLiteral("/keep.c"), "k", t);
+        MakeFile(root + QStringLiteral("/keep.h"), "h", t);
+        MakeFile(root + QStringLiteral("/skip/inner.c"), "i", t);
+        MakeFile(root + QStringLiteral("/deep/skip/inner.c"), "i", t);
+        MakeFile(root + QStringLiteral("/obj.o"), "o", t);
+        MakeFile(root + QStringLiteral("/notes.txt"), "n", t);
     }
-    MakeFile(check + "/fat.c", "f", t);
-    MakeFile(search + "/fat.c", "f", t + 2);          // inside the window
-    MakeFile(check + "/dst.c", "d", t);
-    MakeFile(search + "/dst.c", "d", t + 3600 - 2);  // an hour, give or take the window
-    MakeFile(check + "/far.c", "x", t);
-    MakeFile(search + "/far.c", "x", t + 3);          // outside
+    MakeFile(check + QStringLiteral("/fat.c"), "f", t);
+    MakeFile(search + QStringLiteral("/fat.c"), "f", t + 2); // inside the window
+    MakeFile(check + QStringLiteral("/dst.c"), "d", t);
+    MakeFile(search + QStringLiteral("/dst.c"), "d",
+             t + 3600 - 2); // an hour, give or take the window
+    MakeFile(check + QStringLiteral("/far.c"), "x", t);
+    MakeFile(search + QStringLiteral("/far.c"), "x", t + 3); // outside
     WriteIni(fixture.IniPath(), "[Compare]\nExclude=skip; *.o\nTimeWindow=2\nIgnoreHour=1\n");
 
     CPXMainFrame* frame = fixture.Create();
@@ -63,7 +64,8 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
     fixture.SetCriteria(true, true, true);
     fixture.SetFolders(check, search, true, QStringLiteral("*.c;*.h;*.o"));
     QVERIFY(fixture.RunToEnd());
-    const QStringList expected = {"dst.c", "fat.c", "keep.c", "keep.h"};
+    const QStringList expected = {QStringLiteral("dst.c"), QStringLiteral("fat.c"),
+                                  QStringLiteral("keep.c"), QStringLiteral("keep.h")};
     QCOMPARE(Names(fixture.List(0)), expected);
     QCOMPARE(Names(fixture.List(1)), expected);
     QCOMPARE(frame->GetFoundCount(), 8);
@@ -71,7 +73,9 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
     // Without the settings the same run is exact again and enters every folder.
     WriteIni(fixture.IniPath(), "[Compare]\n");
     QVERIFY(fixture.RunToEnd());
-    const QStringList exact = {"inner.c", "inner.c", "keep.c", "keep.h", "obj.o"};
+    const QStringList exact = {QStringLiteral("inner.c"), QStringLiteral("inner.c"),
+                               QStringLiteral("keep.c"), QStringLiteral("keep.h"),
+                               QStringLiteral("obj.o")};
     QCOMPARE(Names(fixture.List(0)), exact);
 }
 
@@ -90,11 +94,11 @@ void TestRunFilters::aBadSettingStopsStart()
     QFETCH(QByteArray, ini);
     QFETCH(QString, shown);
     FrameFixture fixture;
-    QDir().mkpath(fixture.Path("c"));
-    QDir().mkpath(fixture.Path("s"));
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
     WriteIni(fixture.IniPath(), ini);
     CPXMainFrame* frame = fixture.Create();
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     SeenBox box;
     CloseNextBox(&box);
     QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);

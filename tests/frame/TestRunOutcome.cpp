@@ -91,11 +91,14 @@ void TestRunOutcome::unreadEntries_data() {
     QTest::addColumn<QStringList>("reasons");
     QTest::newRow("none") << QStringList() << QList<int>() << QStringList();
     QTest::newRow("one folder without rights")
-        << QStringList{"/t/c/locked/"} << QList<int>{EACCES} << QStringList{"нет доступа"};
+        << QStringList{QStringLiteral("/t/c/locked/")} << QList<int>{EACCES}
+        << QStringList{QStringLiteral("нет доступа")};
     QTest::newRow("three of several kinds")
-        << QStringList{"/t/c/fifo", "/t/s/bad block", "/t/s/Имя: с двоеточием"}
+        << QStringList{QStringLiteral("/t/c/fifo"), QStringLiteral("/t/s/bad block"),
+                       QStringLiteral("/t/s/Имя: с двоеточием")}
         << QList<int>{0, EIO, ENOENT}
-        << QStringList{"не удалось прочитать", "ошибка ввода-вывода", "не найдено"};
+        << QStringList{QStringLiteral("не удалось прочитать"),
+                       QStringLiteral("ошибка ввода-вывода"), QStringLiteral("не найдено")};
 }
 
 // The count gets ", не прочитано: N" when N entries could not be read; the log names each one,
@@ -105,15 +108,15 @@ void TestRunOutcome::unreadEntries() {
     QFETCH(QList<int>, errors);
     QFETCH(QStringList, reasons);
     FrameFixture fixture;
-    QDir().mkpath(fixture.Path("c"));
-    QDir().mkpath(fixture.Path("s"));
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
     CPXMainFrame* frame = fixture.Create();
     RunOutcome outcome;
     for (int i = 0; i < paths.size(); ++i)
         outcome.unread.push_back(UnreadEntry{QFile::encodeName(paths[i]).toStdString(), errors[i]});
     UseScript(frame, outcome);
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
-    fixture.SetLog(fixture.Path("run.log"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
+    fixture.SetLog(fixture.Path(QStringLiteral("run.log")));
     BoxWatch boxes;
     QVERIFY(fixture.RunToEnd());
     QCOMPARE(boxes.Count(), 0);
@@ -124,12 +127,12 @@ void TestRunOutcome::unreadEntries() {
         expected += QString::fromUtf8(", не прочитано: ") + QString::number(paths.size());
     QCOMPARE(frame->GetStatusText(), expected);
 
-    const QStringList lines = ReadLines(fixture.Path("run.log"));
+    const QStringList lines = ReadLines(fixture.Path(QStringLiteral("run.log")));
     QVERIFY(lines.size() >= 7);
     QCOMPARE(lines.last(), QString::fromUtf8("Конец сравнения"));
     QCOMPARE(lines.size(), 7 + int(paths.size()));
-    QVERIFY(lines[4].endsWith(QStringLiteral("\t") + fixture.Path("c/a")));
-    QVERIFY(lines[5].endsWith(QStringLiteral("\t") + fixture.Path("s/sub/b")));
+    QVERIFY(lines[4].endsWith(QStringLiteral("\t") + fixture.Path(QStringLiteral("c/a"))));
+    QVERIFY(lines[5].endsWith(QStringLiteral("\t") + fixture.Path(QStringLiteral("s/sub/b"))));
     for (int i = 0; i < paths.size(); ++i)
         QCOMPARE(lines[6 + i],
                  QString::fromUtf8("Не прочитано (%1): %2").arg(reasons[i], paths[i]));
@@ -157,8 +160,8 @@ void TestRunOutcome::failedRun() {
     QFETCH(QString, detail);
     QFETCH(QString, text);
     FrameFixture fixture;
-    QDir().mkpath(fixture.Path("c"));
-    QDir().mkpath(fixture.Path("s"));
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
     CPXMainFrame* frame = fixture.Create();
     RunOutcome outcome;
     outcome.failure = static_cast<RunFailure>(failure);
@@ -166,8 +169,8 @@ void TestRunOutcome::failedRun() {
     outcome.unread.push_back(UnreadEntry{"/t/x", EACCES});
     UseScript(frame, outcome);
     fixture.SetMatchMode(false);
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
-    fixture.SetLog(fixture.Path("failed.log"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
+    fixture.SetLog(fixture.Path(QStringLiteral("failed.log")));
     SeenBox box;
     CloseNextBox(&box);
     QVERIFY(fixture.RunToEnd());
@@ -180,7 +183,7 @@ void TestRunOutcome::failedRun() {
     QVERIFY(frame->GetStatusText().startsWith(text));
     QVERIFY(frame->GetStatusText() != Found(2));
     QCOMPARE(fixture.List(0)->GetItemCount() + fixture.List(1)->GetItemCount(), 2);
-    const QStringList lines = ReadLines(fixture.Path("failed.log"));
+    const QStringList lines = ReadLines(fixture.Path(QStringLiteral("failed.log")));
     QCOMPARE(lines.value(lines.size() - 3), QString::fromUtf8("Не прочитано (нет доступа): /t/x"));
     QCOMPARE(lines.value(lines.size() - 2), text);
     QCOMPARE(lines.value(lines.size() - 1), QString::fromUtf8("Конец сравнения"));
@@ -191,14 +194,14 @@ void TestRunOutcome::failedRun() {
 // What one run could not read, or its failure, is not carried into the next run's texts.
 void TestRunOutcome::nextRunStartsClean() {
     FrameFixture fixture;
-    QDir().mkpath(fixture.Path("c"));
-    QDir().mkpath(fixture.Path("s"));
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
     CPXMainFrame* frame = fixture.Create();
     RunOutcome outcome;
     outcome.failure = RunFailure::OutOfMemory;
     outcome.unread.push_back(UnreadEntry{"/t/x", EIO});
     UseScript(frame, outcome);
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     SeenBox box;
     CloseNextBox(&box);
     QVERIFY(fixture.RunToEnd());
@@ -226,13 +229,13 @@ void TestRunOutcome::threadsSetting() {
     QFETCH(QString, value);
     QFETCH(uint, threads);
     FrameFixture fixture;
-    QDir().mkpath(fixture.Path("c"));
-    QDir().mkpath(fixture.Path("s"));
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
     CPXMainFrame* frame = fixture.Create();
     if (!value.isEmpty())
         QVERIFY(WriteProfileString("Compare", "Threads", value.toStdString()));
     const auto script = UseScript(frame);
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
     QCOMPARE(script->threadsSeen, threads);
 }
@@ -242,8 +245,8 @@ void TestRunOutcome::threadsSetting() {
 // whether it does); the window then shows their number and logs them.
 void TestRunOutcome::realEngineNotesAFifo() {
     FrameFixture fixture;
-    MakeFile(fixture.Path("c/same.txt"), "1");
-    MakeFile(fixture.Path("s/same.txt"), "1");
+    MakeFile(fixture.Path(QStringLiteral("c/same.txt")), "1");
+    MakeFile(fixture.Path(QStringLiteral("s/same.txt")), "1");
     for (const char* side : {"c/pipe", "s/pipe"})
         QVERIFY(::mkfifo(QFile::encodeName(fixture.Path(QString::fromLatin1(side))).constData(),
                          0644) == 0);
@@ -254,8 +257,8 @@ void TestRunOutcome::realEngineNotesAFifo() {
         CRunController probe(engine);
         QVERIFY(probe.Reset());
         engine.Configure(true, true, false, false, true, "*.*",
-                         QFile::encodeName(fixture.Path("c")).toStdString(),
-                         QFile::encodeName(fixture.Path("s")).toStdString(), {});
+                         QFile::encodeName(fixture.Path(QStringLiteral("c"))).toStdString(),
+                         QFile::encodeName(fixture.Path(QStringLiteral("s"))).toStdString(), {});
         QVERIFY(probe.Start());
         std::vector<ResultItem> batch;
         while (batch.empty() || batch.back().wParam != kResultEnd)
@@ -267,14 +270,14 @@ void TestRunOutcome::realEngineNotesAFifo() {
 
     CPXMainFrame* frame = fixture.Create();
     fixture.SetCriteria(true, false, false);
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"));
-    fixture.SetLog(fixture.Path("fifo.log"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
+    fixture.SetLog(fixture.Path(QStringLiteral("fifo.log")));
     QVERIFY(fixture.RunToEnd());
     QVERIFY2(frame->GetStatusText().endsWith(QString::fromUtf8(", не прочитано: ") +
                                              QString::number(noted)),
              qPrintable(frame->GetStatusText()));
     int logged = 0;
-    for (const QString& line : ReadLines(fixture.Path("fifo.log")))
+    for (const QString& line : ReadLines(fixture.Path(QStringLiteral("fifo.log"))))
         logged += line.startsWith(QString::fromUtf8("Не прочитано (")) &&
                           line.contains(QStringLiteral("pipe"))
                       ? 1

@@ -23,7 +23,7 @@ struct EditFixture {
     CFileListView list;
 
     bool Prepare(int mode) {
-        QFile file(dir.filePath("a.txt"));
+        QFile file(dir.filePath(QStringLiteral("a.txt")));
         if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
             return false;
         file.close();
@@ -35,7 +35,9 @@ struct EditFixture {
         return QTest::qWaitForWindowActive(&list);
     }
     QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
-    bool Exists(const char* name) const { return QFile::exists(dir.filePath(name)); }
+    bool Exists(const char* name) const {
+        return QFile::exists(dir.filePath(QString::fromUtf8(name)));
+    }
 };
 
 } // namespace
@@ -72,15 +74,15 @@ void ListEditTest::enterRenames() {
     f.list.StartLabelEdit(0);
     QLineEdit* editor = f.Editor();
     QVERIFY(editor != nullptr);
-    QCOMPARE(editor->text(), QString("a.txt"));
+    QCOMPARE(editor->text(), QStringLiteral("a.txt"));
     QCOMPARE(f.list.m_strRenameFrom, f.root + "a.txt" + '\0');
-    editor->setText("b.txt");
+    editor->setText(QStringLiteral("b.txt"));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents(); // the editor commits after its key press is handled
     QVERIFY(f.list.m_strRenameFrom.empty());
     QVERIFY(f.Exists("b.txt"));
     QVERIFY(!f.Exists("a.txt"));
-    QCOMPARE(CellText(f.list, 0, 0), QString("b.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QStringLiteral("b.txt"));
     QCOMPARE(f.list.GetItemPath(0), f.root + "b.txt");
 }
 
@@ -90,13 +92,13 @@ void ListEditTest::escapeRenamesNothing() {
     f.list.StartLabelEdit(0);
     QLineEdit* editor = f.Editor();
     QVERIFY(editor != nullptr);
-    editor->setText("b.txt");
+    editor->setText(QStringLiteral("b.txt"));
     QTest::keyClick(editor, Qt::Key_Escape);
     QCoreApplication::processEvents();
     QVERIFY(f.list.m_strRenameFrom.empty());
     QVERIFY(f.Exists("a.txt"));
     QVERIFY(!f.Exists("b.txt"));
-    QCOMPARE(CellText(f.list, 0, 0), QString("a.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QStringLiteral("a.txt"));
 }
 
 void ListEditTest::unchangedNameRenamesNothing() {
@@ -108,7 +110,7 @@ void ListEditTest::unchangedNameRenamesNothing() {
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(f.list.m_strRenameFrom.empty());
-    QCOMPARE(CellText(f.list, 1, 0), QString("other.txt"));
+    QCOMPARE(CellText(f.list, 1, 0), QStringLiteral("other.txt"));
     QVERIFY(f.Exists("a.txt"));
 }
 
@@ -132,7 +134,7 @@ void ListEditTest::closingTheListWhileEditing() {
         f->list.StartLabelEdit(0);
         QLineEdit* editor = f->Editor();
         QVERIFY(editor != nullptr);
-        editor->setText("b.txt");
+        editor->setText(QStringLiteral("b.txt"));
         QTest::keyClick(editor, Qt::Key_Return); // its commit is still queued
         f.reset();
         QCoreApplication::processEvents();
@@ -160,7 +162,7 @@ void ListEditTest::tabInTheEditorRenamesAndMovesOn() {
     f.list.StartLabelEdit(0);
     QLineEdit* editor = f.Editor();
     QVERIFY(editor != nullptr);
-    editor->setText("b.txt");
+    editor->setText(QStringLiteral("b.txt"));
     if (shift)
         QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
     else
@@ -168,7 +170,7 @@ void ListEditTest::tabInTheEditorRenamesAndMovesOn() {
     QCoreApplication::processEvents();
     QVERIFY(f.list.m_strRenameFrom.empty()); // no edit of another item began
     QVERIFY(f.Exists("b.txt"));
-    QCOMPARE(CellText(f.list, 0, 0), QString("b.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QStringLiteral("b.txt"));
     if (!shift)
         QCOMPARE(QApplication::focusWidget(), &next);
 }
@@ -249,7 +251,7 @@ void ListEditTest::clicksNeverStartTheEditor() {
     QTest::keyClicks(view, QStringLiteral("ot"));
     QCoreApplication::processEvents();
     QVERIFY(f.Exists("a.txt"));
-    QCOMPARE(CellText(f.list, 0, 0), QString("a.txt"));
+    QCOMPARE(CellText(f.list, 0, 0), QStringLiteral("a.txt"));
     QCOMPARE(f.list.selectionModel()->currentIndex().row(), 1);
 }
 

@@ -24,7 +24,7 @@ std::vector<FileRecord> SomeFiles(int count) {
 }
 
 CIconListView* IconView(CFileListView& list) {
-    return list.findChild<CIconListView*>("iconView");
+    return list.findChild<CIconListView*>(QStringLiteral("iconView"));
 }
 
 // Two lists and a button after them, shown and active, like the panel's lists and first button.
@@ -32,7 +32,7 @@ struct FocusWindow {
     QWidget window;
     CFileListView* left = new CFileListView(&window);
     CFileListView* right = new CFileListView(&window);
-    QPushButton* button = new QPushButton("Пуск", &window);
+    QPushButton* button = new QPushButton(QStringLiteral("Пуск"), &window);
 
     FocusWindow() {
         auto* layout = new QHBoxLayout(&window);
@@ -106,11 +106,11 @@ void ListModesTest::viewModes() {
     QCOMPARE(list.CurrentView()->model(), list.model());
     if (listMode >= 0) {
         QCOMPARE(int(IconView(list)->viewMode()), listMode);
-        QVERIFY(!list.findChild<QTreeView*>("reportView")->isVisible());
+        QVERIFY(!list.findChild<QTreeView*>(QStringLiteral("reportView"))->isVisible());
         QVERIFY(IconView(list)->visualRect(list.model()->index(2, 0)).isValid());
     }
     list.SetViewMode(1);
-    QCOMPARE(list.CurrentView()->objectName(), QString("reportView"));
+    QCOMPARE(list.CurrentView()->objectName(), QStringLiteral("reportView"));
 }
 
 void ListModesTest::modeSetBeforeShowFlowsAtTheShownSize_data() {
@@ -343,16 +343,16 @@ void ListModesTest::windowShortcutsWinOverTheViewsOwnKeys() {
     QObject::connect(copy, &QAction::triggered, &w.window, [&copies] { ++copies; });
     QVERIFY(w.Show());
     w.left->setFocus();
-    QApplication::clipboard()->setText("before");
+    QApplication::clipboard()->setText(QStringLiteral("before"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(copies, 1);
-    QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(w.left->SelectedRows(), std::vector<int>{0});
     copy->setEnabled(false); // a disabled command: the keys do nothing at all
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(copies, 1);
-    QCOMPARE(QApplication::clipboard()->text(), QString("before"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 void ListModesTest::appendedRowsOfALargeListAreReachable_data() {
@@ -382,7 +382,7 @@ void ListModesTest::appendedRowsOfALargeListAreReachable() {
     list.StartLabelEdit(30000);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor != nullptr);
-    QCOMPARE(editor->text(), QString("the last one.txt"));
+    QCOMPARE(editor->text(), QStringLiteral("the last one.txt"));
     QVERIFY(list.CurrentView()->visualRect(list.model()->index(30000, 0)).isValid());
     QTest::keyClick(editor, Qt::Key_Escape);
     QCoreApplication::processEvents();

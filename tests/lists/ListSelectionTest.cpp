@@ -115,12 +115,12 @@ void ListSelectionTest::removeVanishedItems() {
         QFile file(dir.filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     };
-    touch("kept.txt");
-    touch("deleted.txt");
-    touch("not selected.txt");
-    QVERIFY(QDir(dir.path()).mkpath("folder"));
-    QVERIFY(QDir(dir.path()).mkpath("gone"));
-    touch("gone/inner.txt");
+    touch(QStringLiteral("kept.txt"));
+    touch(QStringLiteral("deleted.txt"));
+    touch(QStringLiteral("not selected.txt"));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("gone")));
+    touch(QStringLiteral("gone/inner.txt"));
     QVERIFY(symlink("missing-target", (root + "dangling").c_str()) == 0);
 
     CFileListView list;
@@ -132,10 +132,10 @@ void ListSelectionTest::removeVanishedItems() {
     SelectRows(list, {0, 1, 2, 3, 4, 6});
     Ints indices;
     QVERIFY(list.CollectSelection(nullptr, &indices));
-    QVERIFY(QFile::remove(dir.filePath("deleted.txt")));
-    QVERIFY(QFile::remove(dir.filePath("gone/inner.txt")));
-    QVERIFY(QDir(dir.path()).rmdir("gone"));
-    QVERIFY(QFile::remove(dir.filePath("not selected.txt")));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("deleted.txt"))));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("gone/inner.txt"))));
+    QVERIFY(QDir(dir.path()).rmdir(QStringLiteral("gone")));
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("not selected.txt"))));
 
     list.RemoveVanishedItems(indices);
     QCOMPARE(ItemNames(list), (Names{"kept.txt", "folder", "dangling", "not selected.txt"}));
@@ -168,7 +168,7 @@ void ListSelectionTest::removeManyScatteredVanishedItems() {
             expected.push_back(name);
     }
     for (int i = 0; i < 300; i += 2)
-        QVERIFY(QFile::remove(dir.filePath(QString("f%1").arg(i))));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("f%1").arg(i))));
     Ints all(300);
     std::iota(all.begin(), all.end(), 0);
     SelectRows(list, all);

@@ -15,7 +15,7 @@ using Ints = std::vector<int>;
 namespace {
 
 QHeaderView* Header(CFileListView& list) {
-    return list.findChild<QTreeView*>("reportView")->header();
+    return list.findChild<QTreeView*>(QStringLiteral("reportView"))->header();
 }
 
 Ints Widths(const CFileListView& list) {
@@ -47,7 +47,7 @@ private:
 
 void ListSettingsTest::init() {
     QVERIFY(m_dir.isValid());
-    m_ini = m_dir.filePath("PAIRVIEW.INI");
+    m_ini = m_dir.filePath(QStringLiteral("PAIRVIEW.INI"));
     QFile::remove(m_ini);
     SetProfileFileName(QFile::encodeName(m_ini).toStdString());
 }
@@ -105,7 +105,7 @@ void ListSettingsTest::savingInIconViewWritesReportWidths() {
     QCOMPARE(GetProfileInt("Left list", "ColumnFolderWidth", -1), 77);
     QCOMPARE(GetProfileInt("Left list", "ColumnTypeWidth", -1), 120);
     QCOMPARE(list.GetViewMode(), 0);
-    QCOMPARE(list.CurrentView()->objectName(), QString("iconView"));
+    QCOMPARE(list.CurrentView()->objectName(), QStringLiteral("iconView"));
     QVERIFY(list.CurrentView()->isVisible());
 }
 

@@ -26,7 +26,7 @@ std::vector<FileRecord> Fixture() {
 }
 
 void ClickHeader(CFileListView& list, int column) {
-    auto* report = list.findChild<QTreeView*>("reportView");
+    auto* report = list.findChild<QTreeView*>(QStringLiteral("reportView"));
     QHeaderView* header = report->header();
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                     header->height() / 2);
@@ -145,7 +145,7 @@ void ListSortTest::menuSortThenClickSortsDescending() {
     QCOMPARE(ItemNames(list).front(), std::string("c.txt"));
 
     // After a moved column the click still reaches the column under the pointer.
-    auto* report = list.findChild<QTreeView*>("reportView");
+    auto* report = list.findChild<QTreeView*>(QStringLiteral("reportView"));
     report->header()->moveSection(report->header()->visualIndex(2), 0);
     ClickHeader(list, 2);
     QCOMPARE(ItemNames(list).front(), std::string("D.html"));

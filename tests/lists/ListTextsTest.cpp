@@ -35,15 +35,15 @@ void ListTextsTest::sizeText_data() {
     QTest::addColumn<quint64>("size");
     QTest::addColumn<bool>("isFolder");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty file") << quint64(0) << false << QString("0 КБ");
-    QTest::newRow("one byte") << quint64(1) << false << QString("1 КБ");
-    QTest::newRow("one kilobyte") << quint64(1024) << false << QString("1 КБ");
-    QTest::newRow("one byte more") << quint64(1025) << false << QString("2 КБ");
+    QTest::newRow("empty file") << quint64(0) << false << QStringLiteral("0 КБ");
+    QTest::newRow("one byte") << quint64(1) << false << QStringLiteral("1 КБ");
+    QTest::newRow("one kilobyte") << quint64(1024) << false << QStringLiteral("1 КБ");
+    QTest::newRow("one byte more") << quint64(1025) << false << QStringLiteral("2 КБ");
     QTest::newRow("4 GB + 1, no 32-bit wrap")
-        << quint64(4294967297ULL) << false << QString("4194305 КБ");
-    QTest::newRow("5 GB") << quint64(5368709120ULL) << false << QString("5242880 КБ");
+        << quint64(4294967297ULL) << false << QStringLiteral("4194305 КБ");
+    QTest::newRow("5 GB") << quint64(5368709120ULL) << false << QStringLiteral("5242880 КБ");
     QTest::newRow("largest size") << quint64(std::numeric_limits<quint64>::max()) << false
-                                  << QString("18014398509481984 КБ");
+                                  << QStringLiteral("18014398509481984 КБ");
     QTest::newRow("folder") << quint64(4096) << true << QString();
 }
 
@@ -74,12 +74,13 @@ void ListTextsTest::sizeColumnIsRightAligned() {
 void ListTextsTest::modifiedTextUsesTheTimeLocale() {
     CFileListView list;
     list.AddFileRecord(MakeRecord("f", "", 1, 1709658429), "/r/"); // 2024-03-05 17:07:09 UTC
-    QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified), QString("Вт 05 мар 2024 17:07:09"));
+    QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified),
+             QStringLiteral("Вт 05 мар 2024 17:07:09"));
 
     const std::string saved = std::setlocale(LC_TIME, nullptr);
     std::setlocale(LC_TIME, "C");
     QCOMPARE(CellText(list, 0, CFileListModel::ColumnModified),
-             QString("Tue Mar  5 17:07:09 2024"));
+             QStringLiteral("Tue Mar  5 17:07:09 2024"));
     std::setlocale(LC_TIME, saved.c_str());
 }
 
@@ -93,12 +94,12 @@ void ListTextsTest::typeNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("isFolder");
     QTest::addColumn<QString>("type");
-    QTest::newRow("png") << "a.png" << false << QString("Изображение PNG");
-    QTest::newRow("upper-case extension") << "B.PNG" << false << QString("Изображение PNG");
-    QTest::newRow("folder") << "docs" << true << QString("Папка");
-    QTest::newRow("folder named like a picture") << "x.png" << true << QString("Папка");
-    QTest::newRow("no extension") << "3f9a8bc77de" << false << QString("Неизвестно");
-    QTest::newRow("unknown extension") << "data.qqzzx" << false << QString("Неизвестно");
+    QTest::newRow("png") << "a.png" << false << QStringLiteral("Изображение PNG");
+    QTest::newRow("upper-case extension") << "B.PNG" << false << QStringLiteral("Изображение PNG");
+    QTest::newRow("folder") << "docs" << true << QStringLiteral("Папка");
+    QTest::newRow("folder named like a picture") << "x.png" << true << QStringLiteral("Папка");
+    QTest::newRow("no extension") << "3f9a8bc77de" << false << QStringLiteral("Неизвестно");
+    QTest::newRow("unknown extension") << "data.qqzzx" << false << QStringLiteral("Неизвестно");
 }
 
 void ListTextsTest::typeNames() {
@@ -114,7 +115,7 @@ void ListTextsTest::typeNames() {
 // The type cache answers per extension where it can; its answers must be the database's own,
 // also for names whose type depends on more than the last extension.
 void ListTextsTest::typeNamesAgreeWithTheMimeDatabase() {
-    const QStringList names = {
+    const char* const names[] = {
         "x.gz",     "a.tar.gz",       "b.TAR.GZ",       "c.gz",      "Makefile",
         "makefile", "README",         "README.md",      "notes.md",  "x.C",
         "y.c",      "libz.so.1",      "libz.so",        "page.1",    "draft~",
@@ -124,8 +125,8 @@ void ListTextsTest::typeNamesAgreeWithTheMimeDatabase() {
     QMimeDatabase db;
     CFileListView list;
     for (int pass = 0; pass < 2; ++pass) // the second pass is answered from the cache
-        for (const QString& name : names)
-            list.AddFileRecord(MakeRecord(name.toStdString()), "/r/");
+        for (const char* name : names)
+            list.AddFileRecord(MakeRecord(name), "/r/");
     for (int row = 0; row < list.GetItemCount(); ++row) {
         const QString name = QString::fromStdString(list.RecordAt(row).name);
         const QString expected = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension).comment();
@@ -138,7 +139,7 @@ void ListTextsTest::recordTypeNameIsKept() {
     record.typeName = "Своё";
     CFileListView list;
     list.AddFileRecord(record, "/r/");
-    QCOMPARE(CellText(list, 0, CFileListModel::ColumnType), QString("Своё"));
+    QCOMPARE(CellText(list, 0, CFileListModel::ColumnType), QStringLiteral("Своё"));
 }
 
 void ListTextsTest::iconsExistOffscreen() {
@@ -157,7 +158,9 @@ void ListTextsTest::iconsExistOffscreen() {
 
 void ListTextsTest::headers() {
     CFileListView list;
-    const QStringList expected = {"Имя", "Папка", "Размер", "Тип", "Изменен"};
+    const QStringList expected = {QStringLiteral("Имя"), QStringLiteral("Папка"),
+                                  QStringLiteral("Размер"), QStringLiteral("Тип"),
+                                  QStringLiteral("Изменен")};
     QCOMPARE(list.model()->columnCount(), 5);
     for (int column = 0; column < 5; ++column)
         QCOMPARE(list.model()->headerData(column, Qt::Horizontal).toString(), expected[column]);
@@ -209,7 +212,7 @@ void ListTextsTest::itemPath() {
     CFileListView list;
     QVERIFY(list.AddFileRecord(MakeRecord("a.txt", folder.toStdString()), root.toStdString()));
     QCOMPARE(CellText(list, 0, CFileListModel::ColumnFolder), folderText);
-    QCOMPARE(CellText(list, 0, CFileListModel::ColumnName), QString("a.txt"));
+    QCOMPARE(CellText(list, 0, CFileListModel::ColumnName), QStringLiteral("a.txt"));
     QCOMPARE(QString::fromStdString(list.GetItemPath(0)), path);
     QCOMPARE(list.GetItemPath(1), std::string());
     QCOMPARE(list.GetItemPath(-1), std::string());
@@ -219,7 +222,7 @@ void ListTextsTest::renameChangesNameTextAndPath() {
     CFileListView list;
     AddAll(list, {MakeRecord("old.txt", "s/"), MakeRecord("other.txt", "s/")});
     list.RenameItem(0, "new.txt");
-    QCOMPARE(CellText(list, 0, CFileListModel::ColumnName), QString("new.txt"));
+    QCOMPARE(CellText(list, 0, CFileListModel::ColumnName), QStringLiteral("new.txt"));
     QCOMPARE(list.GetItemPath(0), std::string("/r/s/new.txt"));
     QCOMPARE(list.GetItemPath(1), std::string("/r/s/other.txt"));
     list.RenameItem(5, "ignored"); // out of range: nothing happens

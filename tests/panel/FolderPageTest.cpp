@@ -101,24 +101,30 @@ void FolderPageTest::historyIsLoaded_data() {
 
     QTest::newRow("gaps closed") << QByteArray("ComboNameSelected=1\nComboNameItem0=A\n"
                                                "ComboNameItem1=\nComboNameItem2=B\n")
-                                 << QStringList{"A", "B"} << 1 << "B";
+                                 << QStringList{QStringLiteral("A"), QStringLiteral("B")} << 1
+                                 << QStringLiteral("B");
     QTest::newRow("selected but nothing stored")
         << QByteArray("ComboNameSelected=0\n") << QStringList{} << -1 << "";
     QTest::newRow("no selection") << QByteArray("ComboNameSelected=-1\nComboNameItem0=A\n")
-                                  << QStringList{"A"} << -1 << "";
+                                  << QStringList{QStringLiteral("A")} << -1 << "";
     QTest::newRow("selection beyond the list")
         << QByteArray("ComboNameSelected=4\nComboNameItem0=A\nComboNameItem1=B\n")
-        << QStringList{"A", "B"} << -1 << "";
+        << QStringList{QStringLiteral("A"), QStringLiteral("B")} << -1 << QStringLiteral("");
     QTest::newRow("no history stored: defaults stay")
-        << QByteArray("ComboNameSelected=-2\nComboNameItem0=A\n") << QStringList{"*.*"} << 0
-        << "*.*";
+        << QByteArray("ComboNameSelected=-2\nComboNameItem0=A\n")
+        << QStringList{QStringLiteral("*.*")} << 0 << "*.*";
     QTest::newRow("malformed selection reads as 0")
-        << QByteArray("ComboNameSelected=x\nComboNameItem0=A\n") << QStringList{"A"} << 0 << "A";
+        << QByteArray("ComboNameSelected=x\nComboNameItem0=A\n") << QStringList{QStringLiteral("A")}
+        << 0 << "A";
     QTest::newRow("all ten, last selected, Item10 ignored")
         << QByteArray("ComboNameSelected=9\nComboNameItem0=0\nComboNameItem1=1\nComboNameItem2=2\n"
                       "ComboNameItem3=3\nComboNameItem4=4\nComboNameItem5=5\nComboNameItem6=6\n"
                       "ComboNameItem7=7\nComboNameItem8=8\nComboNameItem9=9\nComboNameItem10=10\n")
-        << QStringList{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"} << 9 << "9";
+        << QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                       QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                       QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                       QStringLiteral("9")}
+        << 9 << QStringLiteral("9");
     QTest::newRow("keys ignore case, text is UTF-8")
         << QByteArray("comboNAMEselected=0\nCOMBONAMEITEM0=*.тхт\n")
         << QStringList{QStringLiteral("*.тхт")} << 0 << QStringLiteral("*.тхт");
@@ -141,7 +147,7 @@ void FolderPageTest::historyIsLoaded() {
     QCOMPARE(page.GetFindFolderCombo()->count(), 0);
     QCOMPARE(page.GetSearchFolderText(), QString());
     // The check-folder history is not stored at all.
-    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
+    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{QStringLiteral("/")});
 }
 
 // The user empties the field: Start saves no selection, so the next start shows the history
@@ -160,7 +166,8 @@ void FolderPageTest::anEmptiedFieldIsSavedWithoutSelection() {
     QCOMPARE(GetProfileInt("Compare files", "ComboCheckFolderSelected", 5), -1);
     CPXPageSelectFolder page;
     page.OnInitDialog();
-    QCOMPARE(Items(page.GetCheckFolderCombo()), (QStringList{"/a", "/b"}));
+    QCOMPARE(Items(page.GetCheckFolderCombo()),
+             (QStringList{QStringLiteral("/a"), QStringLiteral("/b")}));
     QCOMPARE(page.GetCheckFolderText(), QString());
 }
 
@@ -189,8 +196,10 @@ void FolderPageTest::saveWritesHistoriesAndSwitch() {
     // What was saved comes back.
     CPXPageSelectFolder again;
     again.OnInitDialog();
-    QCOMPARE(Items(again.GetCheckFolderCombo()), (QStringList{QStringLiteral("/home/я"), "/srv"}));
-    QCOMPARE(Items(again.GetMaskCombo()), (QStringList{"*.txt", "*.*"}));
+    QCOMPARE(Items(again.GetCheckFolderCombo()),
+             (QStringList{QStringLiteral("/home/я"), QStringLiteral("/srv")}));
+    QCOMPARE(Items(again.GetMaskCombo()),
+             (QStringList{QStringLiteral("*.txt"), QStringLiteral("*.*")}));
     QCOMPARE(again.GetMaskText(), QStringLiteral("*.txt"));
     QVERIFY(again.IsSubfoldersChecked());
 }
@@ -203,7 +212,7 @@ void FolderPageTest::saveWritesOnlyTheTopTenAndLeavesLaterKeys() {
     for (int i = 0; i < 10; ++i)
         ten << QStringLiteral("/f%1").arg(i);
     Fill(page.GetFindFolderCombo(), ten, 2, QStringLiteral("/new"));
-    Fill(page.GetCheckFolderCombo(), {"/a"}, 0, QStringLiteral("/a"));
+    Fill(page.GetCheckFolderCombo(), {QStringLiteral("/a")}, 0, QStringLiteral("/a"));
     ini.Write("[Compare files]\nComboCheckFolderItem3=/kept\n");
     page.SaveSettings();
     QCOMPARE(page.GetFindFolderCombo()->count(), 11);
@@ -218,7 +227,8 @@ void FolderPageTest::saveWritesOnlyTheTopTenAndLeavesLaterKeys() {
     CPXPageSelectFolder again;
     again.OnInitDialog();
     QCOMPARE(again.GetFindFolderCombo()->count(), 10);
-    QCOMPARE(Items(again.GetCheckFolderCombo()), (QStringList{"/a", "/kept"}));
+    QCOMPARE(Items(again.GetCheckFolderCombo()),
+             (QStringList{QStringLiteral("/a"), QStringLiteral("/kept")}));
 }
 
 void FolderPageTest::commitComboText_data() {
@@ -230,29 +240,40 @@ void FolderPageTest::commitComboText_data() {
     QTest::addColumn<int>("selectedAfter");
 
     const int check = Ctl::CheckFolder;
-    const QStringList four{"/a", "/b", "/c", "/home/docs"};
+    const QStringList four{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c"),
+                           QStringLiteral("/home/docs")};
     QTest::newRow("known folder at 3") << check << four << 0 << "/home/docs" << four << 3;
     QTest::newRow("a folder in other case is another folder")
-        << check << four << 3 << "/HOME/DOCS" << QStringList{"/HOME/DOCS", "/a", "/b", "/c", "/home/docs"}
+        << check << four << 3 << "/HOME/DOCS"
+        << QStringList{QStringLiteral("/HOME/DOCS"), QStringLiteral("/a"), QStringLiteral("/b"),
+                       QStringLiteral("/c"), QStringLiteral("/home/docs")}
         << 0;
     QTest::newRow("search folder: /data/B is not /data/b")
-        << int(Ctl::SearchFolder) << QStringList{"/data/b"} << 0 << "/data/B"
-        << QStringList{"/data/B", "/data/b"} << 0;
+        << int(Ctl::SearchFolder) << QStringList{QStringLiteral("/data/b")} << 0 << "/data/B"
+        << QStringList{QStringLiteral("/data/B"), QStringLiteral("/data/b")} << 0;
     QTest::newRow("new text goes on top")
-        << check << four << 1 << "/d" << QStringList{"/d", "/a", "/b", "/c", "/home/docs"} << 0;
+        << check << four << 1 << "/d"
+        << QStringList{QStringLiteral("/d"), QStringLiteral("/a"), QStringLiteral("/b"),
+                       QStringLiteral("/c"), QStringLiteral("/home/docs")}
+        << 0;
     QTest::newRow("match at 0 with nothing selected is selected, not doubled")
         << check << four << -1 << "/a" << four << 0;
     QTest::newRow("match at 0 while selected") << check << four << 2 << "/a" << four << 0;
     QTest::newRow("empty text changes nothing") << check << four << 2 << "" << four << 2;
     QTest::newRow("prefix is no match")
-        << check << four << 0 << "/home" << QStringList{"/home", "/a", "/b", "/c", "/home/docs"} << 0;
+        << check << four << 0 << "/home"
+        << QStringList{QStringLiteral("/home"), QStringLiteral("/a"), QStringLiteral("/b"),
+                       QStringLiteral("/c"), QStringLiteral("/home/docs")}
+        << 0;
     QTest::newRow("Cyrillic folder case kept")
         << check << QStringList{QStringLiteral("/тест")} << -1 << QStringLiteral("/ТЕСТ")
         << QStringList{QStringLiteral("/ТЕСТ"), QStringLiteral("/тест")} << 0;
-    QTest::newRow("empty list") << check << QStringList{} << -1 << "/x" << QStringList{"/x"} << 0;
+    QTest::newRow("empty list") << check << QStringList{} << -1 << "/x"
+                                << QStringList{QStringLiteral("/x")} << 0;
 
     const int mask = Ctl::Mask;
-    const QStringList masks{"*.*", "*.c", "*.txt", "*.cpp"};
+    const QStringList masks{QStringLiteral("*.*"), QStringLiteral("*.c"), QStringLiteral("*.txt"),
+                            QStringLiteral("*.cpp")};
     QTest::newRow("mask: known text in other case at 3") << mask << masks << 0 << "*.CPP" << masks << 3;
     QTest::newRow("mask: match at 0 with nothing selected, other case")
         << mask << masks << -1 << "*.*" << masks << 0;
@@ -260,7 +281,10 @@ void FolderPageTest::commitComboText_data() {
         << mask << QStringList{QStringLiteral("отчёт*")} << -1 << QStringLiteral("ОТЧЁТ*")
         << QStringList{QStringLiteral("отчёт*")} << 0;
     QTest::newRow("mask: new text goes on top")
-        << mask << masks << 0 << "*.h" << QStringList{"*.h", "*.*", "*.c", "*.txt", "*.cpp"} << 0;
+        << mask << masks << 0 << "*.h"
+        << QStringList{QStringLiteral("*.h"), QStringLiteral("*.*"), QStringLiteral("*.c"),
+                       QStringLiteral("*.txt"), QStringLiteral("*.cpp")}
+        << 0;
 }
 
 void FolderPageTest::commitComboText() {
@@ -287,13 +311,16 @@ void FolderPageTest::setDefaultsAfterUse() {
     TestIni ini;
     CPXPageSelectFolder page;
     page.OnInitDialog();
-    Fill(page.GetMaskCombo(), {"*.c", "*.*"}, 0, "*.c");
-    Fill(page.GetCheckFolderCombo(), {"/x"}, 0, "/x");
+    Fill(page.GetMaskCombo(), {QStringLiteral("*.c"), QStringLiteral("*.*")}, 0,
+         QStringLiteral("*.c"));
+    Fill(page.GetCheckFolderCombo(), {QStringLiteral("/x")}, 0, QStringLiteral("/x"));
     Control<QCheckBox>(page, Ctl::Subfolders)->setChecked(false);
     page.SetDefaults();
-    QCOMPARE(Items(page.GetMaskCombo()), (QStringList{"*.c", "*.*"}));
+    QCOMPARE(Items(page.GetMaskCombo()),
+             (QStringList{QStringLiteral("*.c"), QStringLiteral("*.*")}));
     QCOMPARE(page.GetMaskText(), QStringLiteral("*.*"));
-    QCOMPARE(Items(page.GetCheckFolderCombo()), (QStringList{"/", "/x"}));
+    QCOMPARE(Items(page.GetCheckFolderCombo()),
+             (QStringList{QStringLiteral("/"), QStringLiteral("/x")}));
     QCOMPARE(page.GetCheckFolderCombo()->currentIndex(), 0);
     QVERIFY(page.IsSubfoldersChecked());
     QVERIFY(!ini.Exists());
@@ -369,15 +396,16 @@ void FolderPageTest::browsePutsTheFolderOnTopAndGivesFocusBack() {
     });
     browseFind->click();
     QCOMPARE(pickerParent, page.window());
-    QCOMPARE(Items(page.GetFindFolderCombo()), (QStringList{"/srv/data", "/"}));
+    QCOMPARE(Items(page.GetFindFolderCombo()),
+             (QStringList{QStringLiteral("/srv/data"), QStringLiteral("/")}));
     QCOMPARE(page.GetSearchFolderText(), QStringLiteral("/srv/data"));
-    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
+    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{QStringLiteral("/")});
     QCOMPARE(QApplication::focusWidget(), browseFind);
 
     answer.clear(); // cancelled: nothing changes, the focus still comes back
     Control<QPushButton>(page, Ctl::BrowseCheckFolder)->setFocus();
     Control<QPushButton>(page, Ctl::BrowseCheckFolder)->click();
-    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{"/"});
+    QCOMPARE(Items(page.GetCheckFolderCombo()), QStringList{QStringLiteral("/")});
     QCOMPARE(QApplication::focusWidget(), Control<QPushButton>(page, Ctl::BrowseCheckFolder));
 }
 
@@ -443,9 +471,9 @@ void FolderPageTest::droppedFolderFillsTheField() {
     QFETCH(QString, filled);
     TestIni ini;
     const QString root = ini.Folder();
-    QVERIFY(QDir().mkpath(root + "/a b"));
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/a b")));
     QVERIFY(QDir().mkpath(root + QStringLiteral("/Папка")));
-    QFile file(root + "/file.txt");
+    QFile file(root + QStringLiteral("/file.txt"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
@@ -475,7 +503,7 @@ void FolderPageTest::droppedFolderFillsTheField() {
         QCOMPARE(Items(combo), before);
         return;
     }
-    const QString folder = filled.replace('@', root);
+    const QString folder = filled.replace(QLatin1Char('@'), root);
     QCOMPARE(combo->currentText(), folder);
     QCOMPARE(Items(combo), QStringList{folder} + before);
     QCOMPARE(combo->currentIndex(), 0);

@@ -87,7 +87,8 @@ void OptionsPageTest::firstStartShowsDefaults() {
     QCOMPARE(hosted.host.windowTitle(), QStringLiteral("Сравнение папок на совпадение"));
     QVERIFY(page.IsByContentChecked() && page.IsBySizeChecked() && page.IsByDateChecked());
     QVERIFY(page.m_bSaveResults);
-    QCOMPARE(page.GetLogFileText(), QCoreApplication::applicationDirPath() + "/Compare.log");
+    QCOMPARE(page.GetLogFileText(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/Compare.log"));
     QVERIFY(page.GetLogEdit()->isEnabled());
     QVERIFY(Control<QPushButton>(page, Ctl::BrowseLogFile)->isEnabled());
     QCOMPARE(page.GetIgnoreList()->count(), 0);
@@ -124,32 +125,37 @@ void OptionsPageTest::ignoreListIsLoaded_data() {
     QTest::newRow("undecodable entry skipped")
         << QByteArray("IgnoreList=1,2\nName1=CR LF\nString1=%0D%0A\nIsOn1=1\n"
                       "Name2=Broken\nString2=%ZZ\nIsOn2=1\n")
-        << QStringList{"CR LF"} << QStringList{"1:0d0a"};
+        << QStringList{QStringLiteral("CR LF")} << QStringList{QStringLiteral("1:0d0a")};
     QTest::newRow("identifier 07 reads its own keys")
         << QByteArray("IgnoreList=07\nName07=Seven\nString07=abc\nIsOn07=1\nName7=Other\n")
-        << QStringList{"Seven"} << QStringList{"7:616263"};
+        << QStringList{QStringLiteral("Seven")} << QStringList{QStringLiteral("7:616263")};
     QTest::newRow("duplicate identifier gives two items")
         << QByteArray("IgnoreList=3,3\nName3=Tab\nString3=%09\nIsOn3=1\n")
-        << QStringList{"Tab", "Tab"} << QStringList{"3:09", "3:09"};
+        << QStringList{QStringLiteral("Tab"), QStringLiteral("Tab")}
+        << QStringList{QStringLiteral("3:09"), QStringLiteral("3:09")};
     QTest::newRow("empty element uses the bare keys, id 0")
         << QByteArray("IgnoreList=,5\nName=Bare\nString=%%\nIsOn=1\nName5=Five\nString5=5\n")
-        << QStringList{"Bare", "Five"} << QStringList{"0:25"};
+        << QStringList{QStringLiteral("Bare"), QStringLiteral("Five")}
+        << QStringList{QStringLiteral("0:25")};
     QTest::newRow("trailing comma ends the list")
         << QByteArray("IgnoreList=1,2,\nName1=A\nString1=a\nIsOn1=1\nName2=B\nString2=b\nIsOn2=1\n"
                       "Name=Bare\nString=x\n")
-        << QStringList{"A", "B"} << QStringList{"1:61", "2:62"};
+        << QStringList{QStringLiteral("A"), QStringLiteral("B")}
+        << QStringList{QStringLiteral("1:61"), QStringLiteral("2:62")};
     QTest::newRow("missing name, empty or missing string")
         << QByteArray("IgnoreList=1,2,3,4\nString1=a\nName2=Empty\nString2=\nName3=None\n"
                       "Name4=Zero byte\nString4=%00\n")
-        << QStringList{"Zero byte"} << QStringList{};
+        << QStringList{QStringLiteral("Zero byte")} << QStringList{};
     QTest::newRow("256 bytes kept, 257 refused")
         << QByteArray("IgnoreList=1,2\nName1=Long\nString1=" + QByteArray(256, 'x') +
                       "\nIsOn1=1\nName2=Too long\nString2=" + QByteArray(257, 'y') + "\nIsOn2=1\n")
-        << QStringList{"Long"} << QStringList{"1:" + QStringLiteral("78").repeated(256)};
+        << QStringList{QStringLiteral("Long")}
+        << QStringList{QStringLiteral("1:") + QStringLiteral("78").repeated(256)};
     QTest::newRow("signs, blanks and letters in identifiers")
         << QByteArray("IgnoreList=-4, 8,9z\nName-4=Minus\nString-4=m\nIsOn-4=1\n"
                       "Name 8=Blank\nString 8=b\nIsOn 8=1\nName9z=Letters\nString9z=z\nIsOn9z=1\n")
-        << QStringList{"Minus", "Blank", "Letters"} << QStringList{"-4:6d", "8:62", "9:7a"};
+        << QStringList{QStringLiteral("Minus"), QStringLiteral("Blank"), QStringLiteral("Letters")}
+        << QStringList{QStringLiteral("-4:6d"), QStringLiteral("8:62"), QStringLiteral("9:7a")};
     QTest::newRow("Cyrillic name") << QByteArray("IgnoreList=1\nName1=Пробел\nString1=%20\n")
                                    << QStringList{QStringLiteral("Пробел")} << QStringList{};
     QTest::newRow("no list") << QByteArray("Name1=A\nString1=a\n") << QStringList{}
@@ -177,7 +183,7 @@ void OptionsPageTest::ignoreStateIsWrittenUnderTheNumericId() {
     QListWidget* list = hosted.page->GetIgnoreList();
     list->item(0)->setCheckState(Qt::Unchecked);
     list->item(1)->setCheckState(Qt::Checked);
-    QCOMPARE(Checked(*hosted.page), QStringList{"1:01"});
+    QCOMPARE(Checked(*hosted.page), QStringList{QStringLiteral("1:01")});
     hosted.page->SaveSettings();
     QCOMPARE(GetProfileInt("Ignore", "IsOn7", -1), 0);
     QCOMPARE(GetProfileInt("Ignore", "IsOn07", -1), 1); // read from, never written
@@ -216,7 +222,8 @@ void OptionsPageTest::resetClearsIgnoreChecksUntilTheNextSave() {
     CPXPageAdditional& page = *hosted.page;
     QCOMPARE(Checked(page).size(), 2);
     page.SetDefaults();
-    QCOMPARE(ItemNames(page.GetIgnoreList()), (QStringList{"A", "B"}));
+    QCOMPARE(ItemNames(page.GetIgnoreList()),
+             (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QCOMPARE(Checked(page), QStringList{});
     QVERIFY(page.IsMatchModeChecked());
     QCOMPARE(hosted.host.windowTitle(), QStringLiteral("Сравнение папок на совпадение"));

@@ -26,7 +26,8 @@ bool CFakeFileManager::Start()
     m_pThread = new QThread;
     m_pThread->start();
     moveToThread(m_pThread);
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, kConnection);
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                                        QString::fromLatin1(kConnection));
     m_bStarted = bus.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), this,
                                     QDBusConnection::ExportAllSlots) &&
                  bus.registerService(kService);

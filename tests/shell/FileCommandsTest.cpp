@@ -296,8 +296,8 @@ private Q_SLOTS:
         QTest::newRow("Delete, no") << int(Qt::Key_Delete) << 0 << kNo << "kept";
         QTest::newRow("Shift+Delete deletes") << int(Qt::Key_Delete) << shift << kYes << "deleted";
         QTest::newRow("Shift+Delete, no") << int(Qt::Key_Delete) << shift << kNo << "kept";
-        QTest::newRow("Shift+Delete, Enter") << int(Qt::Key_Delete) << shift << QString("Enter")
-                                             << "kept";
+        QTest::newRow("Shift+Delete, Enter")
+            << int(Qt::Key_Delete) << shift << QStringLiteral("Enter") << "kept";
     }
 
     void keysOfTheList()
@@ -346,15 +346,16 @@ private Q_SLOTS:
                      qPrintable(boxes.m_seen.front()));
             QVERIFY(boxes.m_seen.front().contains(QStringLiteral("(2)")));
         }
-        const bool gone = outcome == "trashed" || outcome == "deleted";
+        const bool gone =
+            outcome == QStringLiteral("trashed") || outcome == QStringLiteral("deleted");
         QCOMPARE(PathExists(fx.root + k1), !gone);
         QCOMPARE(PathExists(fx.root + "dir/" + k2), !gone);
-        QCOMPARE(InTrash(k1), outcome == "trashed");
-        QCOMPARE(InTrash(k2), outcome == "trashed");
+        QCOMPARE(InTrash(k1), outcome == QStringLiteral("trashed"));
+        QCOMPARE(InTrash(k2), outcome == QStringLiteral("trashed"));
         QCOMPARE(fx.list.GetItemCount(), gone ? 2 : 4);
         QVERIFY(PathExists(fx.root + "k3.txt"));
         const std::vector<std::string> expected =
-            outcome == "opened"
+            outcome == QStringLiteral("opened")
                 ? std::vector<std::string>{PathToUri(fx.root + k1),
                                            PathToUri(fx.root + "dir/" + k2)}
                 : std::vector<std::string>{};
@@ -580,8 +581,9 @@ private Q_SLOTS:
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         const QByteArray expected = verb.toLatin1() + "\n" + Bytes(PathToUri(fx.root + "a b.txt")) +
                                     "\n" + Bytes(PathToUri(fx.root + "sub/c.txt"));
-        QCOMPARE(data->data("x-special/gnome-copied-files"), expected);
-        QCOMPARE(data->hasFormat("application/x-kde-cutselection"), verb == "cut");
+        QCOMPARE(data->data(QStringLiteral("x-special/gnome-copied-files")), expected);
+        QCOMPARE(data->hasFormat(QStringLiteral("application/x-kde-cutselection")),
+                 verb == QStringLiteral("cut"));
         QCOMPARE(fx.list.GetItemCount(), 3);
     }
 
@@ -744,7 +746,7 @@ private Q_SLOTS:
         QTest::newRow("eleven, no") << 11 << kNo << false;
         QTest::newRow("eleven, yes") << 11 << kYes << false;
         QTest::newRow("folders of eleven, no") << 11 << kNo << true;
-        QTest::newRow("folders of eleven, Enter") << 11 << QString("Enter") << true;
+        QTest::newRow("folders of eleven, Enter") << 11 << QStringLiteral("Enter") << true;
     }
 
     void openingManyItemsAsks()

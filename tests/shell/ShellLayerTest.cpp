@@ -88,20 +88,31 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("two subfolders") << QStringList{"/data/sub1/a.txt", "/data/sub2/b.txt"}
-                                        << "/data/" << QStringList{"sub1/a.txt", "sub2/b.txt"};
-        QTest::newRow("one folder") << QStringList{"/data/a.txt", "/data/b.txt", "/data/c"}
-                                    << "/data/" << QStringList{"a.txt", "b.txt", "c"};
+        QTest::newRow("two subfolders")
+            << QStringList{QStringLiteral("/data/sub1/a.txt"), QStringLiteral("/data/sub2/b.txt")}
+            << "/data/" << QStringList{QStringLiteral("sub1/a.txt"), QStringLiteral("sub2/b.txt")};
+        QTest::newRow("one folder")
+            << QStringList{QStringLiteral("/data/a.txt"), QStringLiteral("/data/b.txt"),
+                           QStringLiteral("/data/c")}
+            << "/data/"
+            << QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c")};
         QTest::newRow("prefix not a whole name")
-            << QStringList{"/data/ab/x", "/data/ac/y"} << "/data/" << QStringList{"ab/x", "ac/y"};
-        QTest::newRow("file and deeper file") << QStringList{"/data/a.txt", "/data/sub/c.txt"}
-                                              << "/data/" << QStringList{"a.txt", "sub/c.txt"};
+            << QStringList{QStringLiteral("/data/ab/x"), QStringLiteral("/data/ac/y")}
+            << QStringLiteral("/data/")
+            << QStringList{QStringLiteral("ab/x"), QStringLiteral("ac/y")};
+        QTest::newRow("file and deeper file")
+            << QStringList{QStringLiteral("/data/a.txt"), QStringLiteral("/data/sub/c.txt")}
+            << "/data/" << QStringList{QStringLiteral("a.txt"), QStringLiteral("sub/c.txt")};
         QTest::newRow("a folder and a file in it")
-            << QStringList{"/data/sub", "/data/sub/x"} << "/data/" << QStringList{"sub", "sub/x"};
-        QTest::newRow("case matters") << QStringList{"/Data/a", "/data/b"} << "/"
-                                      << QStringList{"Data/a", "data/b"};
-        QTest::newRow("single file") << QStringList{"/data/sub/a.txt"} << "/data/sub/"
-                                     << QStringList{"a.txt"};
+            << QStringList{QStringLiteral("/data/sub"), QStringLiteral("/data/sub/x")}
+            << QStringLiteral("/data/")
+            << QStringList{QStringLiteral("sub"), QStringLiteral("sub/x")};
+        QTest::newRow("case matters")
+            << QStringList{QStringLiteral("/Data/a"), QStringLiteral("/data/b")}
+            << QStringLiteral("/")
+            << QStringList{QStringLiteral("Data/a"), QStringLiteral("data/b")};
+        QTest::newRow("single file") << QStringList{QStringLiteral("/data/sub/a.txt")}
+                                     << "/data/sub/" << QStringList{QStringLiteral("a.txt")};
     }
 
     void commonFolder()
@@ -233,12 +244,13 @@ private Q_SLOTS:
         QVERIFY(data != nullptr);
         const QByteArray uris = "file:///tmp/a%20b.txt\nfile:///tmp/c%FF";
         const QByteArray copied = (cut ? "cut\n" : "copy\n") + uris;
-        QCOMPARE(data->data("text/uri-list"), "file:///tmp/a%20b.txt\r\nfile:///tmp/c%FF\r\n");
-        QCOMPARE(data->data("x-special/gnome-copied-files"), copied);
-        QCOMPARE(data->data("x-special/mate-copied-files"), copied);
-        QCOMPARE(data->hasFormat("application/x-kde-cutselection"), cut);
+        QCOMPARE(data->data(QStringLiteral("text/uri-list")),
+                 "file:///tmp/a%20b.txt\r\nfile:///tmp/c%FF\r\n");
+        QCOMPARE(data->data(QStringLiteral("x-special/gnome-copied-files")), copied);
+        QCOMPARE(data->data(QStringLiteral("x-special/mate-copied-files")), copied);
+        QCOMPARE(data->hasFormat(QStringLiteral("application/x-kde-cutselection")), cut);
         if (cut)
-            QCOMPARE(data->data("application/x-kde-cutselection"), QByteArray("1"));
+            QCOMPARE(data->data(QStringLiteral("application/x-kde-cutselection")), QByteArray("1"));
         QVERIFY(data->text().startsWith(QStringLiteral("/tmp/a b.txt\n/tmp/c")));
         QVERIFY(!PutFilesOnClipboard({}, cut));
     }
@@ -463,7 +475,8 @@ private Q_SLOTS:
         QVERIFY(menu.InvokeVerb("link"));
         QVERIFY(IsSymlinkTo(folder + "/Ссылка на a.txt", "a.txt"));
         QVERIFY(menu.InvokeVerb("copy"));
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-special/gnome-copied-files"),
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(
+                     QStringLiteral("x-special/gnome-copied-files")),
                  "copy\n" + Bytes(PathToUri(folder + "/a.txt")));
         QVERIFY(menu.InvokeVerb("properties"));
         QCOMPARE(shown, std::vector<std::string>{folder + "/a.txt"});
@@ -638,10 +651,12 @@ private Q_SLOTS:
             if (!action->isSeparator())
                 texts << action->text();
         }
-        QCOMPARE(texts, (QStringList{"&Открыть", "Открыть с &помощью",
-                                     "Открыть содер&жащую объект папку", "&Вырезать",
-                                     "&Копировать", "Создать &ярлык", "Переи&меновать",
-                                     "&Удалить", "Сво&йства"}));
+        QCOMPARE(texts,
+                 (QStringList{QStringLiteral("&Открыть"), QStringLiteral("Открыть с &помощью"),
+                              QStringLiteral("Открыть содер&жащую объект папку"),
+                              QStringLiteral("&Вырезать"), QStringLiteral("&Копировать"),
+                              QStringLiteral("Создать &ярлык"), QStringLiteral("Переи&меновать"),
+                              QStringLiteral("&Удалить"), QStringLiteral("Сво&йства")}));
         QCOMPARE(shown.defaultAction()->text(), QStringLiteral("&Открыть"));
         QMenu* openWith = shown.actions()[1]->menu();
         QVERIFY(openWith != nullptr);
