@@ -658,22 +658,22 @@ void TestRunControl::compareReportsAFailedStart()
 void TestRunControl::compareRefusesPathsTooDeepForAProgram()
 {
     FrameFixture fixture;
-    const QString tools = fixture.Path("tools");
-    const QString called = tools + "/called.txt";
-    MakeFile(tools + "/diff", QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(called).toUtf8());
-    ::chmod(QFile::encodeName(tools + "/diff").constData(), 0755);
+    const QString tools = fixture.Path(QStringLiteral("tools"));
+    const QString called = tools + QStringLiteral("/called.txt");
+    MakeFile(tools + QStringLiteral("/diff"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(called).toUtf8());
+    ::chmod(QFile::encodeName(tools + QStringLiteral("/diff")).constData(), 0755);
     fixture.UseIni();
-    WriteProfileString("windiff", "Run", QFile::encodeName(tools + "/diff").toStdString());
+    WriteProfileString("windiff", "Run", QFile::encodeName(tools + QStringLiteral("/diff")).toStdString());
     std::vector<std::string> names;
     for (int i = 0; i < 22; ++i) // beyond PATH_MAX
         names.push_back(std::string(200, static_cast<char>('a' + i)));
-    QDir().mkpath(fixture.Path("c"));
-    QDir().mkpath(fixture.Path("s"));
-    const DeepFolders left(QFile::encodeName(fixture.Path("c")).toStdString(), names, "deep.txt", "1");
-    const DeepFolders right(QFile::encodeName(fixture.Path("s")).toStdString(), names, "deep.txt", "1");
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
+    const DeepFolders left(QFile::encodeName(fixture.Path(QStringLiteral("c"))).toStdString(), names, "deep.txt", "1");
+    const DeepFolders right(QFile::encodeName(fixture.Path(QStringLiteral("s"))).toStdString(), names, "deep.txt", "1");
     CPXMainFrame* frame = fixture.Create();
-    QCOMPARE(QString::fromStdString(frame->GetCompareTool()), tools + "/diff");
-    fixture.SetFolders(fixture.Path("c"), fixture.Path("s"), true, QStringLiteral("deep.txt"));
+    QCOMPARE(QString::fromStdString(frame->GetCompareTool()), tools + QStringLiteral("/diff"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")), true, QStringLiteral("deep.txt"));
     QVERIFY(fixture.RunToEnd());
     QCOMPARE(fixture.List(0)->GetItemCount(), 1);
     fixture.Select(0, 0);

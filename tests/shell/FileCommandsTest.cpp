@@ -1020,7 +1020,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("what");
         QTest::newRow("double-click") << "openitem" << QString::fromUtf8("Не удалось открыть");
         QTest::newRow("open") << "open" << QString::fromUtf8("Не удалось открыть");
-        QTest::newRow("open with") << "openwith:" + QString::fromStdString(kAppId)
+        QTest::newRow("open with") << QStringLiteral("openwith:") + QString::fromStdString(kAppId)
                                    << QString::fromUtf8("Не удалось открыть");
         QTest::newRow("containing folder") << "folders"
                                            << QString::fromUtf8("Не удалось открыть папку");

@@ -578,7 +578,7 @@ private Q_SLOTS:
         QCOMPARE(reports.size(), 1);
         QVERIFY2(reports.back().contains(QStringLiteral("deep.txt\": ")), qPrintable(reports.back()));
         QVERIFY(!reports.back().contains(QStringLiteral("near.txt")));
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-special/gnome-copied-files"),
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-special/gnome-copied-files")),
                  QByteArray("copy\n") + QByteArray::fromStdString(PathToUri(near)));
 
         QVERIFY(!menu.InvokeVerb("openwith:" + kAppId));
