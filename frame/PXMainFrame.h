@@ -22,7 +22,7 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 
-/// The program's only top-level window: menu 120, the dialog bar with the pages, buttons and
+/// The program's only top-level window: the main menu, the dialog bar with the pages, buttons and
 /// result lists, and the status bar (hidden until the first Start). It remembers its placement
 /// under "Window", routes the menu commands to the lists, and runs a comparison: Start, Stop,
 /// Reset, Compare, the result queue, the progress texts and the results log.

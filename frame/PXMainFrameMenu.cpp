@@ -1,4 +1,4 @@
-// Menu 120, accelerator table 120, the command update pass and the routing of the menu
+// The main menu, its accelerators, the command update pass and the routing of the menu
 // commands to the two result lists.
 
 #include "PXMainFrame.h"

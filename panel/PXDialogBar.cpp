@@ -22,7 +22,7 @@ namespace {
 
 namespace Keys = Ini::Window;
 
-// Template 112, in dialog units.
+// The bar's layout, in dialog units.
 constexpr int kTemplateCx = 326;
 constexpr int kTemplateCy = 203;
 constexpr int kButtonX = 263;

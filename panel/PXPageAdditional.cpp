@@ -31,7 +31,7 @@ namespace {
 namespace Keys = Ini::CompareFiles;
 namespace IgnoreKeys = Ini::Ignore;
 
-// Template 114's controls reach x = 246 and y = 106 dialog units, beyond its declared
+// The page's controls reach x = 246 and y = 106 dialog units, beyond its declared
 // 242 × 70; the page asks for room for all of them so none is cut off.
 constexpr int kLayoutWidth = 248;
 constexpr int kLayoutHeight = 108;

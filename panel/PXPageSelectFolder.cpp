@@ -30,7 +30,7 @@ namespace {
 namespace Keys = Ini::CompareFiles;
 
 constexpr int kHistorySize = 10;
-// Template 113 is 242 × 105 dialog units, but its browse buttons end at x = 243; the page asks
+// The page's layout is 242 × 105 dialog units, but its browse buttons end at x = 243; the page asks
 // for a little more width so that they are not cut off.
 constexpr int kTemplateWidth = 248;
 constexpr int kTemplateHeight = 105;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Command and control numbers of the program (menu 120, accelerators 120, dialog templates).
+// Command and control numbers of the program: the main menu and its accelerators, the
+// buttons and controls of the panel and its pages.
 
 namespace Cmd {
 

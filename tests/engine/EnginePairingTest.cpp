@@ -285,7 +285,7 @@ std::map<std::string, std::vector<std::string>> Reference(const std::vector<Entr
     for (const Entry& e : entries) {
         bool found = false;
         for (const Entry& o : entries)
-            found = found || (o.side != e.side && NamesEqual(o.rec.name, e.rec.name) && Passes(e, o, c));
+            found = found || (o.side != e.side && ReferenceNamesEqual(o.rec.name, e.rec.name) && Passes(e, o, c));
         if (found == matchMode)
             byName[FoldedKey(e.rec.name)].push_back(std::string(1, e.side) + ":" + Describe(e.rec));
     }

@@ -200,7 +200,7 @@ std::vector<std::string> AllPairsReference(const TempTree& t, const std::vector<
     for (const GenFile& e : files) {
         bool found = false;
         for (const GenFile& other : files) {
-            if (found || other.side == e.side || !NamesEqual(other.name, e.name) || e.fifo || other.fifo)
+            if (found || other.side == e.side || !ReferenceNamesEqual(other.name, e.name) || e.fifo || other.fifo)
                 continue;
             if (o.bySize && e.bytes.size() != other.bytes.size())
                 continue;

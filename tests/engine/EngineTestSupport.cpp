@@ -3,6 +3,7 @@
 #include "engine/CompareWorker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <sys/wait.h>
 #include <thread>
@@ -107,4 +108,15 @@ CompletedRun RunKeepingSnapshot(CCompareEngine& engine, const RunOptions& option
     worker.join();
     run.outcome = queue.TakeOutcome();
     return run;
+}
+
+bool ReferenceNamesEqual(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        // In the "C" locale, tolower changes A-Z only.
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
 }

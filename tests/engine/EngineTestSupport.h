@@ -28,6 +28,9 @@ IgnoreSequence MakeSequence(const std::string& bytes, int id = 0);
 
 /// "folder/name" of a record, with a trailing '/' when it is a folder.
 std::string Describe(const FileRecord& record);
+/// Names equal with Latin A-Z folded, written apart from the engine's name order (through the C
+/// library's tolower in the "C" locale), for the tests' brute-force references.
+bool ReferenceNamesEqual(const std::string& a, const std::string& b);
 
 /// Runs Begin and the scanning Steps until both scans are complete (state no longer 1 or 2).
 /// The arrays are then sorted and still in the engine.

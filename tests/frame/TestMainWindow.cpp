@@ -1,4 +1,4 @@
-// The main window itself: first start, menu 120 and its accelerators, command enabling and
+// The main window itself: first start, the main menu and its accelerators, command enabling and
 // marks, placement round trips, collapsed and expanded heights.
 
 #include "FrameFixture.h"
