@@ -6,38 +6,27 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 /// The section name when `text` is a "[name]" line.
 std::optional<std::string_view> SectionName(std::string_view text) {
-    const std::string_view t = Trim(text);
+    const std::string_view t = TrimProfileBlanks(text);
     if (t.empty() || t.front() != '[')
         return std::nullopt;
     const std::size_t close = t.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return Trim(t.substr(1, close - 1));
+    return TrimProfileBlanks(t.substr(1, close - 1));
 }
 
 /// The key name when `text` is a "key=value" line (comments and section lines are not).
 std::optional<std::string_view> KeyName(std::string_view text) {
-    const std::string_view t = Trim(text);
+    const std::string_view t = TrimProfileBlanks(text);
     if (t.empty() || t.front() == ';' || t.front() == '[')
         return std::nullopt;
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return Trim(text.substr(0, eq));
+    return TrimProfileBlanks(text.substr(0, eq));
 }
 
 } // namespace
@@ -105,7 +94,7 @@ std::optional<std::string_view> ProfileDocument::Find(std::string_view section,
     if (k == found.keys.end())
         return std::nullopt;
     const std::string_view text = found.lines[k->second].text;
-    return Trim(text.substr(text.find('=') + 1));
+    return TrimProfileBlanks(text.substr(text.find('=') + 1));
 }
 
 void ProfileDocument::EndLastLine() {
@@ -137,9 +126,9 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     if (k != found.keys.end()) {
         std::string& text = found.lines[k->second].text;
         std::size_t valueStart = text.find('=') + 1;
-        while (valueStart < text.size() && IsBlank(text[valueStart]))
+        while (valueStart < text.size() && IsProfileBlank(text[valueStart]))
             ++valueStart;
-        if (Trim(std::string_view(text).substr(valueStart)) == value)
+        if (TrimProfileBlanks(std::string_view(text).substr(valueStart)) == value)
             return false;
         text.replace(valueStart, std::string::npos, value);
         return true;
@@ -147,7 +136,7 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     // New keys go after the section's last non-blank line, before any blank separator, so no
     // key line moves and the index stays valid.
     std::size_t insertAt = found.lines.size();
-    while (insertAt > 0 && Trim(found.lines[insertAt - 1].text).empty())
+    while (insertAt > 0 && TrimProfileBlanks(found.lines[insertAt - 1].text).empty())
         --insertAt;
     if (insertAt == found.lines.size() && s->second + 1 == m_sections.size())
         EndLastLine();

@@ -7,6 +7,20 @@
 #include <unordered_map>
 #include <vector>
 
+/// True for the blanks of the settings file's syntax: space and tab.
+inline bool IsProfileBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+/// `s` without the blanks at its two ends.
+inline std::string_view TrimProfileBlanks(std::string_view s) {
+    while (!s.empty() && IsProfileBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsProfileBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 /// A parsed settings file, indexed by section and key, that writes back byte for byte what it
 /// read except the lines a change touches.
 ///

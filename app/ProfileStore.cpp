@@ -38,17 +38,6 @@ bool g_failureReported = false;
 int g_snapshotDepth = 0;
 bool g_snapshotChecked = false; // the file was checked since the outermost snapshot began
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 void ReportFailure() {
     if (g_failureReported || !g_failureHandler)
@@ -81,8 +70,8 @@ const ProfileDocument* CurrentDocument() {
 }
 
 std::optional<std::string> LookUp(std::string_view section, std::string_view key) {
-    section = Trim(section);
-    key = Trim(key);
+    section = TrimProfileBlanks(section);
+    key = TrimProfileBlanks(key);
     const ProfileDocument* doc = g_pending && !g_pending->failed ? &g_pending->doc
                                                                  : CurrentDocument();
     if (doc == nullptr)
@@ -169,13 +158,13 @@ bool CommitPending() {
 }
 
 bool ValidName(std::string_view name, char forbidden) {
-    return !Trim(name).empty() && name.find_first_of("\r\n") == std::string_view::npos &&
+    return !TrimProfileBlanks(name).empty() && name.find_first_of("\r\n") == std::string_view::npos &&
            name.find(forbidden) == std::string_view::npos;
 }
 
 /// A key that would read back as a comment or a section line is refused.
 bool ValidKey(std::string_view key) {
-    const std::string_view t = Trim(key);
+    const std::string_view t = TrimProfileBlanks(key);
     return ValidName(key, '=') && t.front() != ';' && t.front() != '[';
 }
 
@@ -232,7 +221,7 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     }
     if (g_pending->failed)
         return false;
-    if (g_pending->doc.Set(Trim(section), Trim(key), Trim(value)))
+    if (g_pending->doc.Set(TrimProfileBlanks(section), TrimProfileBlanks(key), TrimProfileBlanks(value)))
         g_pending->changed = true;
     return single.Commit();
 }

@@ -1,18 +1,10 @@
 #include "UriList.h"
 
+#include "IgnoreDecoder.h"
+
 #include <optional>
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> DecodeEscapes(std::string_view text) {
     std::string bytes;
@@ -22,8 +14,8 @@ std::optional<std::string> DecodeEscapes(std::string_view text) {
             bytes += text[i];
             continue;
         }
-        const int high = i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        const int high = i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(text[i + 2]) : -1;
         if (low < 0 || (high == 0 && low == 0))
             return std::nullopt;
         bytes += static_cast<char>(high * 16 + low);
