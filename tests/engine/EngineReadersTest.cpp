@@ -403,29 +403,6 @@ TEST(EngineReaders, OutOfMemoryInAReaderFailsTheRun) {
     }
 }
 
-// Runs `body` in a forked child and returns what it returned.
-std::string InChild(const std::function<std::string()>& body) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "<no pipe>";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string out = body();
-        const bool ok = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
-        _exit(ok ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
-}
-
 // Under a low limit on open descriptors, many readers asked for must not run out of them
 // (which would make files look unreadable): the pool takes fewer.
 TEST(EngineReaders, LowDescriptorLimitStillComparesEveryPair) {
@@ -437,7 +414,7 @@ TEST(EngineReaders, LowDescriptorLimitStillComparesEveryPair) {
     }
     EXPECT_EQ(ReadersWithinDescriptorLimit(0), 1u);
     EXPECT_EQ(ReadersWithinDescriptorLimit(3), 3u);
-    const std::string got = InChild([&] {
+    const std::string got = RunInChild([&] {
         const rlimit low{64, 64};
         if (setrlimit(RLIMIT_NOFILE, &low) != 0)
             return std::string("<no setrlimit>");

@@ -195,37 +195,23 @@ TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
         close(openat(dir, ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     close(dir);
     t.File("r/x", "x");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+    bool exited = false;
+    const std::string got = RunInChild([&] {
         const rlimit limit{AddressSpaceInUse() + (48u << 20), RLIM_INFINITY};
-        std::string out = "no-limit";
-        if (setrlimit(RLIMIT_AS, &limit) == 0) {
-            CCompareEngine engine;
-            engine.SetThreads(4);
-            CResultQueue queue;
-            ConfigureEngine(engine, RunOptions{}, t.Path("l"), t.Path("r"));
-            std::thread worker(CompareThreadProc, &engine, &queue);
-            worker.join();
-            const RunOutcome outcome = queue.TakeOutcome();
-            const std::vector<ResultItem> items = queue.WaitTakeAll();
-            out = std::to_string(static_cast<int>(outcome.failure)) + ";" + std::to_string(items.size()) + ";" +
-                  std::to_string(!items.empty() && items.back().wParam == kResultEnd);
-        }
-        const bool written = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
-        _exit(written ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string got;
-    char buf[256];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        got.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
+        if (setrlimit(RLIMIT_AS, &limit) != 0)
+            return std::string("no-limit");
+        CCompareEngine engine;
+        engine.SetThreads(4);
+        CResultQueue queue;
+        ConfigureEngine(engine, RunOptions{}, t.Path("l"), t.Path("r"));
+        std::thread worker(CompareThreadProc, &engine, &queue);
+        worker.join();
+        const RunOutcome outcome = queue.TakeOutcome();
+        const std::vector<ResultItem> items = queue.WaitTakeAll();
+        return std::to_string(static_cast<int>(outcome.failure)) + ";" + std::to_string(items.size()) + ";" +
+               std::to_string(!items.empty() && items.back().wParam == kResultEnd);
+    }, &exited);
+    ASSERT_TRUE(exited) << "the child crashed";
     EXPECT_EQ(got, std::to_string(static_cast<int>(RunFailure::OutOfMemory)) + ";1;1")
         << "failure;messages;the last is the end";
 #endif

@@ -67,15 +67,21 @@ std::vector<Reported> RunSteps(CCompareEngine& engine, std::vector<UnreadEntry>*
 std::string RunUnprivileged(const std::function<std::string()>& body) {
     if (geteuid() != 0)
         return body();
+    return RunInChild([&body] {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            return std::string("<no-unprivileged-user>");
+        return body();
+    });
+}
+
+std::string RunInChild(const std::function<std::string()>& body, bool* exited) {
     int fds[2];
     if (pipe(fds) != 0)
-        return "<no-unprivileged-user>";
+        return "<no pipe>";
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        std::string out = "<no-unprivileged-user>";
-        if (setgid(65534) == 0 && setuid(65534) == 0)
-            out = body();
+        const std::string out = body();
         const bool ok = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
         _exit(ok ? 0 : 1);
     }
@@ -87,6 +93,8 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
+    if (exited != nullptr)
+        *exited = WIFEXITED(status);
     return out;
 }
 

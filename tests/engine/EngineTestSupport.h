@@ -59,6 +59,9 @@ std::vector<Reported> RunSteps(CCompareEngine& engine, std::vector<UnreadEntry>*
 /// Runs `body` without root's privileges (in a child process as "nobody" when the tests run as
 /// root) and returns what it returned. Returns "<no-unprivileged-user>" when that is not possible.
 std::string RunUnprivileged(const std::function<std::string()>& body);
+/// Runs `body` in a forked child and returns what it returned; `exited` (when given) tells
+/// whether the child ended normally rather than by a signal.
+std::string RunInChild(const std::function<std::string()>& body, bool* exited = nullptr);
 
 /// A whole run on a worker thread that keeps its snapshot: its results in order and its outcome.
 struct CompletedRun {
