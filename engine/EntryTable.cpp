@@ -28,7 +28,7 @@ void CEntryTable::Append(const std::string& folder, std::string_view name, std::
 }
 
 void CEntryTable::TakeAll(CEntryTable& other) {
-    if (entries.empty() && entries.capacity() < other.entries.size()) {
+    if (entries.empty() && entries.capacity() < other.entries.size() && names.capacity() < other.names.size()) {
         entries.swap(other.entries);
         names.swap(other.names);
         folders.swap(other.folders);

@@ -42,8 +42,13 @@ public:
     void Permute(const std::vector<std::uint32_t>& order);
     /// Removes every entry and frees the memory.
     void clear() noexcept;
-    /// Reserves room for `count` entries.
-    void reserve(std::size_t count) { entries.reserve(count); }
+    /// Reserves room for `count` entries whose names take `nameBytes` bytes in all.
+    void reserve(std::size_t count, std::size_t nameBytes = 0) {
+        entries.reserve(count);
+        names.reserve(nameBytes + count); // each name's NUL
+    }
+    /// Bytes the names take, without their NULs.
+    std::size_t NameBytes() const noexcept { return names.size() - entries.size(); }
 
     /// Number of entries.
     std::size_t size() const noexcept { return entries.size(); }

@@ -195,10 +195,13 @@ void CScanPool::FinishTask(int sideIndex, bool complete) {
 void CScanPool::CompleteSide(Side& side) {
     CEntryTable& table = *side.arrays.files;
     std::size_t total = side.root.records.size();
-    for (const std::unique_ptr<ScanChunk>& chunk : side.chunks)
+    std::size_t nameBytes = side.root.records.NameBytes();
+    for (const std::unique_ptr<ScanChunk>& chunk : side.chunks) {
         total += chunk->records.size();
+        nameBytes += chunk->records.NameBytes();
+    }
     table.clear();
-    table.reserve(total);
+    table.reserve(total, nameBytes);
     struct Level {
         const std::vector<ScanChunk*>* chunks;
         std::size_t left; // chunks of this level not yet taken, taken from the back
