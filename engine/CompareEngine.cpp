@@ -32,17 +32,8 @@ void CCompareEngine::Reset() {
     exclusions = CExcludeRules();
     dateTolerance = DateTolerance();
     leftFiles.clear();
-    leftFiles.shrink_to_fit();
     rightFiles.clear();
-    rightFiles.shrink_to_fit();
-    leftKeys.clear();
-    leftKeys.shrink_to_fit();
-    rightKeys.clear();
-    rightKeys.shrink_to_fit();
-    leftRegular.clear();
-    leftRegular.shrink_to_fit();
-    rightRegular.clear();
-    rightRegular.shrink_to_fit();
+    stepRecord = FileRecord();
     leftCount.store(0, std::memory_order_relaxed);
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;
@@ -140,10 +131,16 @@ std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
 
 std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
     auto snapshot = std::make_shared<RunSnapshot>();
-    snapshot->leftFiles = std::move(leftFiles);
-    snapshot->rightFiles = std::move(rightFiles);
-    leftFiles.clear();
-    rightFiles.clear();
+    // The snapshot's readers take whole records; each side's table goes as soon as its
+    // records are made, so that the run's peak is not both forms of both sides.
+    for (const int side : {kLeftSide, kRightSide}) {
+        CEntryTable& table = side == kLeftSide ? leftFiles : rightFiles;
+        std::vector<FileRecord>& records = side == kLeftSide ? snapshot->leftFiles : snapshot->rightFiles;
+        records.reserve(table.size());
+        for (std::size_t i = 0; i < table.size(); ++i)
+            records.push_back(table[i]);
+        table.clear();
+    }
     snapshot->checkRoot = checkRoot;
     snapshot->searchRoot = searchRoot;
     snapshot->matchMode = matchMode;

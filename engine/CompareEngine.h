@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateTolerance.h"
+#include "EntryTable.h"
 #include "ExcludeRules.h"
 #include "FileRecord.h"
 #include "IgnoreSequence.h"
@@ -61,8 +62,9 @@ enum EngineState : int {
 /// depth the file system allows is scanned; pending folders hold no descriptor (CScanWalker).
 ///
 /// Ownership: the engine owns its arrays, its copy of the ignore list, its scan walkers and
-/// pool; pointers handed out by Step point into its arrays and stay valid until the next
-/// Reset. The caller copies what it keeps (the worker posts heap copies).
+/// pool. The arrays hold entries compactly (CEntryTable); the record a pointer from Step
+/// points to is made from them for that Step and stays valid only until the next Step or
+/// Reset. The caller copies what it keeps at once (the worker posts heap copies).
 ///
 /// Roots: each root is used exactly as typed, with one '/' appended when it does not end with
 /// one, and is never canonicalised. Child paths are built by appending to it, so an entry's
@@ -124,8 +126,8 @@ public:
     /// Worker thread: one unit of work: one directory entry while scanning on one thread, a
     /// short wait for the scan threads otherwise (states 1 and 2, always returns 0), one decided
     /// entry while pairing (state 3). Returns 1 when it produced
-    /// a result: exactly one of *left / *right then points at an entry inside the engine's
-    /// arrays (owned by the engine, valid until the next Reset), the other is null. Returns 0
+    /// a result: exactly one of *left / *right then points at a copy of an entry of the engine's
+    /// arrays (owned by the engine, valid until the next Step or Reset), the other is null. Returns 0
     /// otherwise, with both null. Either out-parameter may be null. In state 4 it returns 0 at
     /// once; an entry decided while a stop was requested is not reported. When the last entry
     /// has been handed out, the state becomes 0.
@@ -201,8 +203,8 @@ public:
     std::string mask;
     std::string checkRoot;
     std::string searchRoot;
-    std::vector<FileRecord> leftFiles;
-    std::vector<FileRecord> rightFiles;
+    CEntryTable leftFiles;  ///< entries of the folder to check, sorted by name once scanned
+    CEntryTable rightFiles; ///< entries of the folder searched in, sorted the same way
     std::int32_t leftPos = 0;
     std::int32_t rightPos = 0;
     std::int32_t leftGroup = -1;
@@ -230,7 +232,6 @@ private:
     int StepScan(int side);
     int StepScanParallel();
     void SortFiles();
-    void EnsureKeys();
 
     // Pairing (EnginePairing.cpp).
     int StepPairing(const FileRecord** left, const FileRecord** right);
@@ -253,15 +254,8 @@ private:
     std::unique_ptr<ScanSide> scanSides[2];   // the roots being scanned, left and right
     std::unique_ptr<CScanWalker> walker;      // the side being scanned on the worker (one thread)
     std::unique_ptr<CScanPool> scanPool;      // the scan threads (more than one)
-    // Folded names (NameOrder.h) of leftFiles and rightFiles, index for index, made by the sort
-    // so that pairing compares names without folding them again.
-    std::vector<std::string> leftKeys;
-    std::vector<std::string> rightKeys;
-    // Whether each entry of leftFiles and rightFiles was a regular file (or a link to one) when
-    // the scan stat'ed it, index for index: nothing else is opened by content comparison, and
-    // these need no second stat before their open.
-    std::vector<std::uint8_t> leftRegular;
-    std::vector<std::uint8_t> rightRegular;
+    // The record the last result of Step points to, made from the arrays.
+    FileRecord stepRecord;
     std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;

@@ -11,19 +11,17 @@
 
 namespace {
 
-std::int32_t SizeOf(const std::vector<FileRecord>& files) {
+std::int32_t SizeOf(const CEntryTable& files) {
     return static_cast<std::int32_t>(files.size());
 }
 
-// Keys are folded names: equal keys are equal names.
-bool SameName(const std::vector<std::string>& keys, std::int32_t i, std::int32_t first) {
-    return i < static_cast<std::int32_t>(keys.size()) && keys[i] == keys[first];
+bool SameName(const CEntryTable& files, std::int32_t i, std::int32_t first) {
+    return i < SizeOf(files) && NamesEqual(files.Name(i), files.Name(first));
 }
 
 } // namespace
 
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
-    EnsureKeys();
     if (byContent && !readersStarted)
         StartReaders();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
@@ -33,10 +31,14 @@ int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** righ
     const PairResult r = NextPair();
     if (!r.report || StopRequestedNow())
         return 0;
-    if (r.side == kLeftSide && left != nullptr)
-        *left = &leftFiles[r.index];
-    if (r.side == kRightSide && right != nullptr)
-        *right = &rightFiles[r.index];
+    if (r.side == kLeftSide && left != nullptr) {
+        leftFiles.CopyTo(r.index, stepRecord);
+        *left = &stepRecord;
+    }
+    if (r.side == kRightSide && right != nullptr) {
+        rightFiles.CopyTo(r.index, stepRecord);
+        *right = &stepRecord;
+    }
     return 1;
 }
 
@@ -45,7 +47,7 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
         return TakeSingle(kRightSide);
     if (rightPos == SizeOf(rightFiles))
         return TakeSingle(kLeftSide);
-    const int order = leftKeys[leftPos].compare(rightKeys[rightPos]);
+    const int order = CompareNames(leftFiles.Name(leftPos), rightFiles.Name(rightPos));
     if (order < 0)
         return TakeSingle(kLeftSide);
     if (order > 0)
@@ -56,20 +58,6 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
         leftGroup = 0;
     }
     return leftGroup >= 0 ? LeftPassStep() : RightPassStep();
-}
-
-// The sort makes the keys; arrays filled some other way (they are public) get theirs here.
-void CCompareEngine::EnsureKeys() {
-    if (leftKeys.size() != leftFiles.size()) {
-        leftKeys.clear();
-        for (const FileRecord& f : leftFiles)
-            leftKeys.push_back(FoldedName(f.name));
-    }
-    if (rightKeys.size() != rightFiles.size()) {
-        rightKeys.clear();
-        for (const FileRecord& f : rightFiles)
-            rightKeys.push_back(FoldedName(f.name));
-    }
 }
 
 CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
@@ -84,10 +72,10 @@ CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
 CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     const std::int32_t i = leftPos + leftGroup;
     bool found = readers != nullptr && readers->Found(0, i);
-    for (std::int32_t j = rightPos; readers == nullptr && SameName(rightKeys, j, rightPos) && !found; ++j)
+    for (std::int32_t j = rightPos; readers == nullptr && SameName(rightFiles, j, rightPos) && !found; ++j)
         found = ComparePair(i, j);
     ++leftGroup;
-    if (!SameName(leftKeys, leftPos + leftGroup, leftPos)) {
+    if (!SameName(leftFiles, leftPos + leftGroup, leftPos)) {
         leftGroup = -1;
         rightGroup = 0;
     }
@@ -98,17 +86,17 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
 CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     const std::int32_t j = rightPos + rightGroup;
     bool found = readers != nullptr && readers->Found(1, j);
-    for (std::int32_t i = leftPos; readers == nullptr && SameName(leftKeys, i, leftPos) && !found; ++i)
+    for (std::int32_t i = leftPos; readers == nullptr && SameName(leftFiles, i, leftPos) && !found; ++i)
         found = ComparePair(i, j);
     ++rightGroup;
-    if (!SameName(rightKeys, rightPos + rightGroup, rightPos))
+    if (!SameName(rightFiles, rightPos + rightGroup, rightPos))
         FinishGroup();
     return PairResult{kRightSide, j, found == matchMode};
 }
 
 void CCompareEngine::FinishGroup() {
     std::int32_t next = leftPos + 1;
-    while (SameName(leftKeys, next, leftPos))
+    while (SameName(leftFiles, next, leftPos))
         ++next;
     leftPos = next;
     rightPos += rightGroup;
@@ -118,13 +106,11 @@ void CCompareEngine::FinishGroup() {
 
 // The criteria other than content; content is judged by the readers.
 bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const {
-    const FileRecord& l = leftFiles[leftIndex];
-    const FileRecord& r = rightFiles[rightIndex];
-    if ((l.isFolder != 0) != (r.isFolder != 0))
+    if (leftFiles.IsFolder(leftIndex) != rightFiles.IsFolder(rightIndex))
         return false;
-    if (bySize && l.size != r.size)
+    if (bySize && leftFiles.Size(leftIndex) != rightFiles.Size(rightIndex))
         return false;
-    if (byDate && !DatesEqual(l.modified, r.modified, dateTolerance))
+    if (byDate && !DatesEqual(leftFiles.Modified(leftIndex), rightFiles.Modified(rightIndex), dateTolerance))
         return false;
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "FolderHandles.h"
 #include "GroupJudge.h"
+#include "NameOrder.h"
 #include "ReaderCount.h"
 #include "ReaderPool.h"
 
@@ -14,21 +15,21 @@ static_assert(CFolderHandles::kCapacity + 2 + 3 <= kDescriptorsPerReader,
 namespace {
 
 // The groups of equal keys present on both sides, in name order.
-std::vector<NameGroup> TwoSidedGroups(const std::vector<std::string>& left, const std::vector<std::string>& right) {
+std::vector<NameGroup> TwoSidedGroups(const CEntryTable& left, const CEntryTable& right) {
     std::vector<NameGroup> groups;
     const auto n = static_cast<std::int32_t>(left.size());
     const auto m = static_cast<std::int32_t>(right.size());
     for (std::int32_t i = 0, j = 0; i < n && j < m;) {
-        const int order = left[i].compare(right[j]);
+        const int order = CompareNames(left.Name(i), right.Name(j));
         if (order < 0) {
             ++i;
         } else if (order > 0) {
             ++j;
         } else {
             NameGroup g{i, i + 1, j, j + 1};
-            while (g.leftEnd < n && left[g.leftEnd] == left[i])
+            while (g.leftEnd < n && NamesEqual(left.Name(g.leftEnd), left.Name(i)))
                 ++g.leftEnd;
-            while (g.rightEnd < m && right[g.rightEnd] == right[j])
+            while (g.rightEnd < m && NamesEqual(right.Name(g.rightEnd), right.Name(j)))
                 ++g.rightEnd;
             groups.push_back(g);
             i = g.leftEnd;
@@ -43,14 +44,12 @@ std::vector<NameGroup> TwoSidedGroups(const std::vector<std::string>& left, cons
 void CCompareEngine::StartReaders() {
     readersStarted = true;
     groupCursor = 0;
-    std::vector<NameGroup> groups = TwoSidedGroups(leftKeys, rightKeys);
+    std::vector<NameGroup> groups = TwoSidedGroups(leftFiles, rightFiles);
     if (groups.empty())
         return;
     auto inputs = std::make_unique<PairingInputs>();
     inputs->files[0] = &leftFiles;
     inputs->files[1] = &rightFiles;
-    inputs->regular[0] = &leftRegular;
-    inputs->regular[1] = &rightRegular;
     inputs->roots[0] = &checkRoot;
     inputs->roots[1] = &searchRoot;
     inputs->bySize = bySize;

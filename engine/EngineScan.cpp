@@ -90,8 +90,7 @@ bool CCompareEngine::StartSide(int side) {
     if (!OpenSide(side))
         return false;
     ScanTarget target;
-    target.files = side == kLeftSide ? &leftFiles : &rightFiles;
-    target.regular = side == kLeftSide ? &leftRegular : &rightRegular;
+    target.table = side == kLeftSide ? &leftFiles : &rightFiles;
     target.count = side == kLeftSide ? &leftCount : &rightCount;
     walker = std::make_unique<CScanWalker>(*scanSides[side - 1], std::string(), target, scanPlan.descriptors, 1);
     return walker->Advance() || StopRequestedNow();
@@ -108,8 +107,6 @@ void CCompareEngine::BeginParallel() {
         shared.abandon = pool->AbandonFlag();
         CScanPool::SideArrays arrays;
         arrays.files = side == kLeftSide ? &leftFiles : &rightFiles;
-        arrays.regular = side == kLeftSide ? &leftRegular : &rightRegular;
-        arrays.keys = side == kLeftSide ? &leftKeys : &rightKeys;
         arrays.count = side == kLeftSide ? &leftCount : &rightCount;
         auto root = std::make_unique<CScanWalker>(shared, std::string(), pool->RootTarget(side - 1, arrays.count),
                                                   scanPlan.descriptors, CScanPool::kCountEvery);
@@ -169,6 +166,6 @@ int CCompareEngine::StepScanParallel() {
 }
 
 void CCompareEngine::SortFiles() {
-    leftKeys = SortByName(leftFiles, leftRegular);
-    rightKeys = SortByName(rightFiles, rightRegular);
+    SortTableByName(leftFiles);
+    SortTableByName(rightFiles);
 }

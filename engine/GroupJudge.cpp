@@ -31,11 +31,11 @@ bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_
     leftFiles.clear();
     rightFiles.clear();
     for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
-        if ((*in.files[0])[i].isFolder == 0)
+        if (!in.files[0]->IsFolder(i))
             leftFiles.push_back(i);
     }
     for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
-        if ((*in.files[1])[j].isFolder == 0)
+        if (!in.files[1]->IsFolder(j))
             rightFiles.push_back(j);
     }
     if (leftFiles.empty() || rightFiles.empty())
@@ -56,12 +56,12 @@ bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_
 // the file, so this costs no disk access. A path too long for one call simply gets no key.
 std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
     for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
-        const FileRecord& f = (*in.files[0])[i];
-        if (f.isFolder != 0)
+        const CEntryTable& files = *in.files[0];
+        if (files.IsFolder(i))
             continue;
         int error = 0;
         const int root = folders.Open(0, std::string(), error);
-        keyPath.assign(f.folder).append(f.name);
+        keyPath.assign(files.Folder(i)).append(files.Name(i));
         struct statx sx {};
         if (root < 0 || keyPath.size() >= PATH_MAX || statx(root, keyPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &sx) != 0)
             return 0;
@@ -71,8 +71,7 @@ std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
 }
 
 bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {
-    const std::vector<std::uint8_t>& regular = *in.regular[side];
-    return regular.size() == in.files[side]->size() && regular[index] == 0;
+    return in.files[side]->KindOf(index) == CEntryTable::KindSpecial;
 }
 
 // What the scan found not to be a regular file cannot be read and never passes; it is noted
@@ -104,19 +103,19 @@ void CGroupJudge::SetAsideSpecialFiles(bool note) {
 }
 
 bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
-    const FileRecord& l = (*in.files[0])[left];
-    const FileRecord& r = (*in.files[1])[right];
-    return (l.isFolder != 0) == (r.isFolder != 0) && (!in.bySize || l.size == r.size)
-        && (!in.byDate || DatesEqual(l.modified, r.modified, in.dateTolerance));
+    const CEntryTable& l = *in.files[0];
+    const CEntryTable& r = *in.files[1];
+    return l.IsFolder(left) == r.IsFolder(right) && (!in.bySize || l.Size(left) == r.Size(right))
+        && (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
 }
 
 // Folders pass on size and date alone; their content is never read.
 void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const {
     for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
-        if ((*in.files[0])[i].isFolder == 0)
+        if (!in.files[0]->IsFolder(i))
             continue;
         for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
-            if ((*in.files[1])[j].isFolder != 0 && CheapPass(i, j)) {
+            if (in.files[1]->IsFolder(j) && CheapPass(i, j)) {
                 leftFound[i - g.left] = 1;
                 rightFound[j - g.right] = 1;
             }
@@ -125,26 +124,28 @@ void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std:
 }
 
 void CGroupJudge::Note(int side, std::int32_t index, int error) {
-    const FileRecord& f = (*in.files[side])[index];
-    in.noteUnread(*in.roots[side] + f.folder + f.name, error);
+    const CEntryTable& files = *in.files[side];
+    std::string path = *in.roots[side] + files.Folder(index);
+    path.append(files.Name(index));
+    in.noteUnread(std::move(path), error);
 }
 
 // Opens the entry's folder (through the cache) and says whether the file may be opened at all:
 // what the scan found not to be a regular file is never opened.
 bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
-    const FileRecord& f = (*in.files[side])[index];
-    const bool known = in.regular[side]->size() == in.files[side]->size();
+    const CEntryTable& files = *in.files[side];
+    const bool known = files.KindOf(index) != CEntryTable::KindUnknown;
     if (IsKnownSpecial(side, index)) {
         Note(side, index, kUnreadNotRegularFile);
         return false;
     }
     int error = 0;
-    const int fd = folders.Open(side, f.folder, error);
+    const int fd = folders.Open(side, files.Folder(index), error);
     if (fd < 0) {
         Note(side, index, error);
         return false;
     }
-    at = FileLocation{fd, f.name.c_str(), known};
+    at = FileLocation{fd, files.NameText(index), known};
     return true;
 }
 

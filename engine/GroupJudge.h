@@ -3,7 +3,7 @@
 #include "ContentComparer.h"
 #include "ContentDigest.h"
 #include "DateTolerance.h"
-#include "FileRecord.h"
+#include "EntryTable.h"
 #include "FolderHandles.h"
 #include "IgnoreSequence.h"
 #include "RunOutcome.h"
@@ -17,8 +17,7 @@
 /// The run as the content readers see it: read-only while pairing runs, shared by every
 /// reader thread. Index 0 is the left side (folder to check), 1 the right (searched in).
 struct PairingInputs {
-    const std::vector<FileRecord>* files[2] = {};     ///< Sorted entries of each side.
-    const std::vector<std::uint8_t>* regular[2] = {}; ///< Scan's "regular file" flags; ignored unless one per entry.
+    const CEntryTable* files[2] = {};                 ///< Sorted entries of each side, with the scan's kinds.
     const std::string* roots[2] = {};                 ///< Roots, ending with '/'.
     bool bySize = false;
     bool byDate = false;

@@ -100,12 +100,12 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, st
     members.reserve(leftFiles.size() + rightFiles.size());
     for (int side = 0; side < 2; ++side) {
         for (const std::int32_t index : side == 0 ? leftFiles : rightFiles) {
-            const FileRecord& f = (*in.files[side])[index];
+            const CEntryTable& files = *in.files[side];
             Member m;
             m.side = side;
             m.index = index;
-            m.size = f.size;
-            m.time = in.byDate ? static_cast<std::int64_t>(f.modified) : 0;
+            m.size = files.Size(index);
+            m.time = in.byDate ? static_cast<std::int64_t>(files.Modified(index)) : 0;
             members.push_back(m);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EntryTable.h"
 #include "FileRecord.h"
 
 #include <cstdint>
@@ -21,3 +22,7 @@ std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<
 std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources, const std::vector<std::uint8_t>& flags,
                                         std::vector<FileRecord>& files, std::vector<std::uint8_t>& sortedFlags,
                                         const std::function<void()>& moved = {});
+
+/// Sorts the entries of `table` by name as SortByName sorts (equal names keep their order).
+/// Only the fixed part of each entry moves; names and folders stay where they are.
+void SortTableByName(CEntryTable& table);

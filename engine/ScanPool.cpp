@@ -35,7 +35,7 @@ CScanPool::~CScanPool() {
 
 ScanTarget CScanPool::RootTarget(int index, std::atomic<std::size_t>* count) noexcept {
     ScanTarget target;
-    target.blocks = &sides[index].root.records;
+    target.table = &sides[index].root.records;
     target.count = count;
     return target;
 }
@@ -118,7 +118,7 @@ void CScanPool::RunTask(Task& task) {
     std::vector<ScanChunk*>& handedOver = task.chunk != nullptr ? task.chunk->handedOver : side.root.handedOver;
     if (!task.walker) {
         ScanTarget target;
-        target.blocks = &task.chunk->records;
+        target.table = &task.chunk->records;
         target.count = side.arrays.count;
         task.walker = std::make_unique<CScanWalker>(*side.shared, std::move(task.start), target,
                                                     descriptors, kCountEvery);
@@ -189,27 +189,24 @@ void CScanPool::FinishTask(int sideIndex, bool complete) {
     taskReady.notify_all();
 }
 
-// Sorts the side's entries into its arrays, taken in depth-first order: each chunk's own
-// entries, then its handed-over chunks, the last handed over first.
+// Gathers the side's entries into its table in depth-first order: each chunk's own entries,
+// then its handed-over chunks, the last handed over first; each chunk is freed as soon as its
+// entries are taken. Then the table is sorted by name.
 void CScanPool::CompleteSide(Side& side) {
-    std::size_t total = side.root.records.regular.size();
-    for (const std::unique_ptr<ScanChunk>& chunk : side.chunks)
-        total += chunk->records.regular.size();
-    std::vector<FileRecord*> sources;
-    std::vector<std::uint8_t> flags;
-    sources.reserve(total);
-    flags.reserve(total);
-    const auto gather = [&](RecordBlocks& records) {
-        for (std::vector<FileRecord>& block : records.blocks)
-            for (FileRecord& record : block)
-                sources.push_back(&record);
-        flags.insert(flags.end(), records.regular.begin(), records.regular.end());
-    };
+    CEntryTable& table = *side.arrays.files;
+    std::size_t total = side.root.records.size();
+    std::size_t nameBytes = side.root.records.NameBytes();
+    for (const std::unique_ptr<ScanChunk>& chunk : side.chunks) {
+        total += chunk->records.size();
+        nameBytes += chunk->records.NameBytes();
+    }
+    table.clear();
+    table.reserve(total, nameBytes);
     struct Level {
         const std::vector<ScanChunk*>* chunks;
         std::size_t left; // chunks of this level not yet taken, taken from the back
     };
-    gather(side.root.records);
+    table.TakeAll(side.root.records);
     std::vector<Level> stack{{&side.root.handedOver, side.root.handedOver.size()}};
     while (!stack.empty()) {
         Level& level = stack.back();
@@ -218,29 +215,26 @@ void CScanPool::CompleteSide(Side& side) {
             continue;
         }
         ScanChunk& chunk = *(*level.chunks)[--level.left];
-        gather(chunk.records);
+        table.TakeAll(chunk.records);
         stack.push_back(Level{&chunk.handedOver, chunk.handedOver.size()});
     }
-    // The sort needs about as much memory again as the records: two large sides do not sort at
-    // the same time, so that the peak is that of one side's sort. Small ones need not wait.
+    side.root = ScanChunk();
+    side.chunks.clear();
+#if PV_TRIM_HEAP
+    // The chunks came from the scan threads' own heaps, which keep freed memory for reuse by
+    // those threads; the scan is over for this side, so a large side's goes back to the system
+    // before the sort needs its own.
+    if (total >= kSortAloneFrom)
+        malloc_trim(0);
+#endif
+    // The sort needs a third as much memory again as the entries: two large sides do not sort
+    // at the same time, so that the peak is that of one side's sort. Small ones need not wait.
     std::unique_lock<std::mutex> sorting(sortLock, std::defer_lock);
     if (total >= kSortAloneFrom) {
         sorting.lock();
         if (side.shared->engine->state.load(std::memory_order_acquire) == StopRequested)
             return; // stopped while the other side sorted
     }
-    *side.arrays.keys = SortIntoByName(sources, flags, *side.arrays.files, *side.arrays.regular, [&] {
-        side.root = ScanChunk();
-        side.chunks.clear();
-        std::vector<FileRecord*>().swap(sources);
-        std::vector<std::uint8_t>().swap(flags);
-#if PV_TRIM_HEAP
-        // The blocks came from the scan threads' own heaps, which keep freed memory for reuse
-        // by those threads; the scan is over for this side, so a large side's goes back to the
-        // system now.
-        if (total >= kSortAloneFrom)
-            malloc_trim(0);
-#endif
-    });
-    side.arrays.count->store(side.arrays.files->size(), std::memory_order_relaxed);
+    SortTableByName(table);
+    side.arrays.count->store(table.size(), std::memory_order_relaxed);
 }

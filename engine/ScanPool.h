@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileRecord.h"
+#include "EntryTable.h"
 #include "ScanWalker.h"
 
 #include <atomic>
@@ -34,9 +34,7 @@ class CScanPool {
 public:
     /// The arrays a side fills; written only by the pool's threads until the side is complete.
     struct SideArrays {
-        std::vector<FileRecord>* files = nullptr;
-        std::vector<std::uint8_t>* regular = nullptr;
-        std::vector<std::string>* keys = nullptr;   ///< folded names, made by the sort
+        CEntryTable* files = nullptr;
         std::atomic<std::size_t>* count = nullptr;  ///< progress count of the side
     };
 
@@ -66,7 +64,7 @@ public:
 
     /// Entries between two updates of a side's progress count.
     static constexpr std::size_t kCountEvery = 256;
-    /// Sides of this many entries or more are sorted one at a time (about 50 MB of temporary
+    /// Sides of this many entries or more are sorted one at a time (about 20 MB of temporary
     /// memory each), smaller ones at once.
     static constexpr std::size_t kSortAloneFrom = 256 * 1024;
 

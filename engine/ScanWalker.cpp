@@ -32,15 +32,6 @@ ScanSide::~ScanSide() {
         close(rootFd);
 }
 
-void RecordBlocks::Append(FileRecord&& record, std::uint8_t isRegular) {
-    if (blocks.empty() || blocks.back().size() == kBlock) {
-        blocks.emplace_back();
-        blocks.back().reserve(kBlock);
-    }
-    regular.push_back(isRegular);
-    blocks.back().push_back(std::move(record));
-}
-
 std::string FolderPathForNote(const std::string& root, const std::string& relative) {
     std::string path = root + relative;
     if (path.size() > 1 && path.back() == '/')
@@ -112,19 +103,10 @@ void CScanWalker::RecordNext() {
         side.engine->NoteUnread(side.root + current->relative + cursor.GetFileName(), error);
         return;
     }
-    FileRecord record;
-    record.folder = current->relative;
-    record.isFolder = cursor.IsDirectory() ? 1 : 0;
-    record.size = record.isFolder ? 0 : cursor.GetLength();
-    record.modified = cursor.GetLastWriteTime();
-    const std::uint8_t isRegular = cursor.IsRegular() ? 1 : 0;
-    record.name = cursor.TakeFileName(); // last: the cursor is done with the entry
-    if (target.blocks != nullptr) {
-        target.blocks->Append(std::move(record), isRegular);
-    } else {
-        target.regular->push_back(isRegular);
-        target.files->push_back(std::move(record));
-    }
+    const bool isFolder = cursor.IsDirectory();
+    const CEntryTable::Kind kind = cursor.IsRegular() ? CEntryTable::KindRegular : CEntryTable::KindSpecial;
+    target.table->Append(current->relative, cursor.GetFileName(), isFolder ? 0 : cursor.GetLength(),
+                         cursor.GetLastWriteTime(), isFolder, kind);
     if (++uncounted >= countEvery)
         FlushCount();
 }

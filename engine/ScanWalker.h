@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileRecord.h"
+#include "EntryTable.h"
 #include "FolderCursor.h"
 
 #include <atomic>
@@ -29,30 +29,17 @@ struct ScanSide {
     const std::atomic<bool>* abandon = nullptr; ///< when set (may be null), walkers give up at once
 };
 
-/// Records kept in blocks that never move once written: growing costs no copies and leaves at
-/// most one block unused.
-struct RecordBlocks {
-    /// Appends one record and its regular-file flag.
-    void Append(FileRecord&& record, std::uint8_t isRegular);
-    /// Records per block (about 120 KiB).
-    static constexpr std::size_t kBlock = 1024;
-    std::vector<std::vector<FileRecord>> blocks; ///< in walk order
-    std::vector<std::uint8_t> regular;           ///< per record: 1 when a regular file (or a link to one)
-};
-
 /// The entries of one walker of the scan pool, and the subtrees it handed to other walkers.
 struct ScanChunk {
-    RecordBlocks records; ///< entries in walk order
+    CEntryTable records; ///< entries in walk order
     /// Subtrees this chunk's walker handed on, in the order handed over. Each comes after all of
     /// the chunk's own entries in the depth-first order, the last handed over first.
     std::vector<ScanChunk*> handedOver;
 };
 
-/// Where a walker records: the side's arrays (one thread) or a chunk's blocks (the pool).
+/// Where a walker records: the side's table (one thread) or a chunk's (the pool).
 struct ScanTarget {
-    std::vector<FileRecord>* files = nullptr;     ///< with `regular`, when `blocks` is null
-    std::vector<std::uint8_t>* regular = nullptr;
-    RecordBlocks* blocks = nullptr;
+    CEntryTable* table = nullptr;
     std::atomic<std::size_t>* count = nullptr; ///< the side's progress count, raised as entries are recorded
 };
 

@@ -107,7 +107,7 @@ if [ "${PV_BENCH_MILLION:-1}" != 0 ]; then
     i=$((i + 1))
   done
   median=$(echo "$peaks" | tr ' ' '\n' | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-  memory=$(awk -v kb="$median" -v n="$recorded" 'BEGIN { printf "| 1M entries per side, --by size: peak RSS / entries recorded | %.1f MiB / %d | %.0f bytes per entry | target 150 (a later step) |\n", kb / 1024, n, kb * 1024 / n }')
+  memory=$(awk -v kb="$median" -v n="$recorded" 'BEGIN { b = kb * 1024 / n; printf "| 1M entries per side, --by size: peak RSS / entries recorded | %.1f MiB / %d | %.0f bytes per entry | <= 150%s |\n", kb / 1024, n, b, (b <= 150 ? " met" : " MISSED") }')
 fi
 
 echo

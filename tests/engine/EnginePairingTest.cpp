@@ -164,7 +164,7 @@ TEST(EnginePairing, BothModesReportTheTable) {
     }
 }
 
-TEST(EnginePairing, EachResultIsOneStepAndPointsIntoTheArrays) {
+TEST(EnginePairing, EachResultIsOneStepAndIsAnEntryOfTheArrays) {
     TempTree t;
     t.File("l/a", "x", kT1);
     t.File("r/a", "x", kT1);
@@ -176,11 +176,16 @@ TEST(EnginePairing, EachResultIsOneStepAndPointsIntoTheArrays) {
     const FileRecord* l = nullptr;
     const FileRecord* r = nullptr;
     ASSERT_EQ(engine.Step(&l, &r), 1);
-    EXPECT_EQ(l, &engine.leftFiles[0]);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(Describe(*l), Describe(engine.leftFiles[0]));
+    EXPECT_EQ(l->size, 1u);
+    EXPECT_EQ(l->modified, engine.leftFiles.Modified(0));
+    EXPECT_TRUE(l->typeName.empty());
     EXPECT_EQ(r, nullptr);
     ASSERT_EQ(engine.Step(&l, &r), 1);
     EXPECT_EQ(l, nullptr);
-    EXPECT_EQ(r, &engine.rightFiles[0]);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(Describe(*r), Describe(engine.rightFiles[0]));
     EXPECT_EQ(engine.Step(&l, &r), 0);
     EXPECT_EQ(engine.state, Idle);
     EXPECT_EQ(engine.Step(&l, &r), 0) << "idle steps do nothing";

@@ -7,6 +7,7 @@
 #include "engine/ResultQueue.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ void Generate(const TempTree& t, const std::string& rel, int depth, std::mt19937
 }
 
 // Every field of every record, in array order.
-std::vector<std::string> Records(const std::vector<FileRecord>& files) {
+std::vector<std::string> Records(const CEntryTable& files) {
     std::vector<std::string> out;
     out.reserve(files.size());
     for (const FileRecord& f : files)
@@ -179,7 +180,8 @@ TEST(EngineScanPool, StopDuringTheScanEndsTheRunAndReleasesEverything) {
 
 // Memory running out on a scan thread fails the run: the worker reports it and ends with only
 // the end message, instead of presenting what was scanned as the whole answer. The address
-// space of a child process is limited so that the records of one folder cannot all be made.
+// space of a child process is limited so that the folders of one deep folder cannot all be
+// walked: each subfolder's path, which the walk and its entry's folder keep, is 2.8 KB long.
 TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers need far more address space than the limit leaves";
@@ -191,8 +193,11 @@ TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
     t.Folder(folder);
     const int dir = open(t.Path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(dir, 0);
-    for (int i = 0; i < 40000; ++i) // each record copies the 2.8 KB folder: over 100 MB in all
-        close(openat(dir, ("f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    for (int i = 0; i < 40000; ++i) { // a 2.8 KB path each: over 100 MB in all
+        const std::string sub = "f" + std::to_string(i);
+        ASSERT_EQ(mkdirat(dir, sub.c_str(), 0755), 0);
+        close(openat(dir, (sub + "/x").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    }
     close(dir);
     t.File("r/x", "x");
     bool exited = false;

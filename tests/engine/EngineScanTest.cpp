@@ -298,7 +298,9 @@ TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
         RunOptions o = WithMask("*.*", true);
         ConfigureEngine(engine, o, l, r);
         ScanOnly(engine);
-        for (const std::vector<FileRecord>* files : {&engine.leftFiles, &engine.rightFiles}) {
+        for (const CEntryTable* table : {&engine.leftFiles, &engine.rightFiles}) {
+            const std::vector<FileRecord> records = AsRecords(*table);
+            const std::vector<FileRecord>* files = &records;
             ASSERT_EQ(files->size(), 21u) << threads;
             const auto bottom = std::find_if(files->begin(), files->end(),
                                              [](const FileRecord& f) { return f.name == "bottom.txt"; });
@@ -318,7 +320,7 @@ TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
 }
 
 // Describes each entry, in array order.
-Names InOrder(const std::vector<FileRecord>& files) {
+Names InOrder(const CEntryTable& files) {
     Names out;
     for (const FileRecord& f : files)
         out.push_back(Describe(f));

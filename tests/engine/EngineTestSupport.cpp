@@ -45,6 +45,14 @@ std::vector<std::string> Listing(const std::vector<FileRecord>& files) {
     return out;
 }
 
+std::vector<FileRecord> AsRecords(const CEntryTable& files) {
+    return std::vector<FileRecord>(files.begin(), files.end());
+}
+
+std::vector<std::string> Listing(const CEntryTable& files) {
+    return Listing(AsRecords(files));
+}
+
 std::vector<Reported> RunSteps(CCompareEngine& engine, std::vector<UnreadEntry>* unread) {
     std::vector<Reported> out;
     engine.Begin();

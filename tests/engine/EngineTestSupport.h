@@ -38,6 +38,10 @@ void ScanOnly(CCompareEngine& engine);
 
 /// Described entries of one array, sorted by description (independent of the name order).
 std::vector<std::string> Listing(const std::vector<FileRecord>& files);
+/// The same for an engine's array.
+std::vector<std::string> Listing(const CEntryTable& files);
+/// Copies of every entry of an engine's array, in its order.
+std::vector<FileRecord> AsRecords(const CEntryTable& files);
 
 /// One reported entry: 'L' or 'R' and Describe() of the record.
 struct Reported {

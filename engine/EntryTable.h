@@ -1,0 +1,119 @@
+#pragma once
+
+#include "FileRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The entries of one side of a run, stored compactly: each entry's fields in a small fixed
+/// record, its name in one shared buffer (NUL-terminated, so it can be passed to openat as it
+/// is), its folder as an index into a table of folder strings that every entry of that folder
+/// shares. A million entries cost about fifty bytes each instead of a FileRecord's hundred and
+/// fifty; a FileRecord is made only when one is handed out.
+///
+/// Read like a vector of FileRecord (size, operator[], iteration, each giving a copy), or
+/// field by field without copying (Name, Folder, Size, ...), which is what pairing and the
+/// readers do. Not thread-safe for writing; concurrent reads are safe.
+class CEntryTable {
+public:
+    /// What the scan learnt about an entry's kind when it stat'ed it.
+    enum Kind : std::uint8_t {
+        KindUnknown = 0, ///< Not known (an entry added as a plain FileRecord).
+        KindRegular = 1, ///< A regular file, or a link to one.
+        KindSpecial = 2, ///< Anything else: a folder, a FIFO, a socket, a device.
+    };
+
+    /// Appends an entry of the folder `folder` (relative to the root, as in FileRecord). Entries
+    /// of one folder are usually appended one after the other, and then share its string.
+    void Append(const std::string& folder, std::string_view name, std::uint64_t size, std::time_t modified,
+                bool isFolder, Kind kind);
+    /// Appends a copy of `record`, whose kind is not known.
+    void push_back(const FileRecord& record) {
+        Append(record.folder, record.name, record.size, record.modified, record.isFolder != 0, KindUnknown);
+    }
+    /// Appends every entry of `other`, in its order; `other` is left empty.
+    void TakeAll(CEntryTable& other);
+    /// Puts the entries in the order `order` gives (each index once); names and folders stay.
+    void Permute(const std::vector<std::uint32_t>& order);
+    /// Removes every entry and frees the memory.
+    void clear() noexcept;
+    /// Reserves room for `count` entries whose names take `nameBytes` bytes in all.
+    void reserve(std::size_t count, std::size_t nameBytes = 0) {
+        entries.reserve(count);
+        names.reserve(nameBytes + count); // each name's NUL
+    }
+    /// Bytes the names take, without their NULs.
+    std::size_t NameBytes() const noexcept { return names.size() - entries.size(); }
+
+    /// Number of entries.
+    std::size_t size() const noexcept { return entries.size(); }
+    /// True when there is no entry.
+    bool empty() const noexcept { return entries.empty(); }
+    /// Entry `i` as a record of its own (the type name left empty).
+    FileRecord operator[](std::size_t i) const;
+    /// Fills `out` with entry `i`, reusing its strings' memory.
+    void CopyTo(std::size_t i, FileRecord& out) const;
+
+    /// Name of entry `i`; its data is followed by a NUL byte.
+    std::string_view Name(std::size_t i) const noexcept {
+        return std::string_view(names.data() + entries[i].nameAt, entries[i].nameLength);
+    }
+    /// Name of entry `i` as a NUL-terminated string.
+    const char* NameText(std::size_t i) const noexcept { return names.data() + entries[i].nameAt; }
+    /// Folder of entry `i`, relative to the root (FileRecord::folder).
+    const std::string& Folder(std::size_t i) const noexcept { return folders[entries[i].folder]; }
+    /// Size of entry `i` in bytes; 0 for folders.
+    std::uint64_t Size(std::size_t i) const noexcept { return entries[i].size; }
+    /// Last-write time of entry `i` (FileRecord::modified).
+    std::time_t Modified(std::size_t i) const noexcept { return static_cast<std::time_t>(entries[i].modified); }
+    /// True when entry `i` is a folder.
+    bool IsFolder(std::size_t i) const noexcept { return entries[i].isFolder != 0; }
+    /// What the scan learnt of entry `i`'s kind.
+    Kind KindOf(std::size_t i) const noexcept { return static_cast<Kind>(entries[i].kind); }
+
+    /// Bytes the table holds (for measurements).
+    std::size_t Bytes() const noexcept;
+
+    /// Iterates over copies of the entries, as over a vector of FileRecord.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = FileRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = FileRecord;
+        const_iterator(const CEntryTable* table_, std::size_t at_) : table(table_), at(at_) {}
+        FileRecord operator*() const { return (*table)[at]; }
+        const_iterator& operator++() { ++at; return *this; }
+        bool operator==(const const_iterator& other) const noexcept { return at == other.at; }
+        bool operator!=(const const_iterator& other) const noexcept { return at != other.at; }
+    private:
+        const CEntryTable* table;
+        std::size_t at;
+    };
+    /// First entry.
+    const_iterator begin() const noexcept { return const_iterator(this, 0); }
+    /// Past the last entry.
+    const_iterator end() const noexcept { return const_iterator(this, entries.size()); }
+
+private:
+    struct Entry {
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        std::uint64_t nameAt = 0;     // offset of the name in `names`
+        std::uint32_t folder = 0;     // index into `folders`
+        std::uint16_t nameLength = 0; // file names are at most 255 bytes on Linux
+        std::uint8_t isFolder = 0;
+        std::uint8_t kind = KindUnknown;
+    };
+    static_assert(sizeof(Entry) == 32, "an entry stays small");
+
+    std::vector<Entry> entries;
+    std::vector<char> names;          // every name, each followed by a NUL
+    std::vector<std::string> folders; // each folder once per run of its entries
+};

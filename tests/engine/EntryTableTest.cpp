@@ -1,0 +1,144 @@
+#include "engine/EntryTable.h"
+#include "engine/NameSort.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+    FileRecord record;
+    CEntryTable::Kind kind = CEntryTable::KindUnknown;
+};
+
+std::string Fields(const FileRecord& r) {
+    return r.folder + "|" + r.name + "|" + std::to_string(r.size) + "|" + std::to_string(r.modified) + "|" +
+           std::to_string(r.isFolder) + "|" + r.typeName;
+}
+
+void Add(CEntryTable& table, const Row& row) {
+    table.Append(row.record.folder, row.record.name, row.record.size, row.record.modified,
+                 row.record.isFolder != 0, row.kind);
+}
+
+// Rows as a scan makes them: runs of entries per folder, a folder coming back after others,
+// the root's empty folder, long and non-UTF-8 names, folders, every kind.
+std::vector<Row> RandomRows(std::mt19937& rng, int count) {
+    const std::vector<std::string> folders{"", "a/", "a/b/", std::string(300, 'x') + "/", "\xd0\xa4\xff/"};
+    const std::vector<std::string> names{"a", "A", "readme.TXT", "\xff\xfe", std::string(255, 'n'), "12345678z",
+                                         "12345678", "x"};
+    std::vector<Row> rows;
+    std::size_t folder = 0;
+    for (int i = 0; i < count; ++i) {
+        if (rng() % 5 == 0)
+            folder = rng() % folders.size();
+        Row row;
+        row.record.folder = folders[folder];
+        row.record.name = names[rng() % names.size()] + (rng() % 2 ? std::to_string(rng() % 50) : "");
+        row.record.isFolder = rng() % 7 == 0 ? 1 : 0;
+        row.record.size = row.record.isFolder ? 0 : (static_cast<std::uint64_t>(rng()) << 20) + i;
+        row.record.modified = static_cast<std::time_t>(rng() % 2 ? -static_cast<long>(rng() % 1000) : static_cast<long>(rng()));
+        row.kind = static_cast<CEntryTable::Kind>(rng() % 3);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ExpectRows(const CEntryTable& table, const std::vector<Row>& rows) {
+    ASSERT_EQ(table.size(), rows.size());
+    std::size_t i = 0;
+    for (const FileRecord& copy : table) {
+        const Row& row = rows[i];
+        EXPECT_EQ(Fields(copy), Fields(row.record)) << i;
+        EXPECT_EQ(table.Name(i), row.record.name) << i;
+        EXPECT_EQ(std::strlen(table.NameText(i)), row.record.name.size()) << "NUL after the name " << i;
+        EXPECT_EQ(table.Folder(i), row.record.folder) << i;
+        EXPECT_EQ(table.Size(i), row.record.size) << i;
+        EXPECT_EQ(table.Modified(i), row.record.modified) << i;
+        EXPECT_EQ(table.IsFolder(i), row.record.isFolder != 0) << i;
+        EXPECT_EQ(table.KindOf(i), row.kind) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, rows.size());
+}
+
+// Every field comes back as it went in, through copies and through the accessors; CopyTo
+// overwrites a used record completely.
+TEST(EntryTable, EveryFieldComesBackAsAppended) {
+    std::mt19937 rng(3);
+    const std::vector<Row> rows = RandomRows(rng, 2000);
+    CEntryTable table;
+    for (const Row& row : rows)
+        Add(table, row);
+    ExpectRows(table, rows);
+    FileRecord reused;
+    reused.name = std::string(100, 'q');
+    reused.folder = "old/";
+    reused.typeName = "type";
+    reused.isFolder = 1;
+    table.CopyTo(0, reused);
+    EXPECT_EQ(Fields(reused), Fields(rows[0].record));
+    CEntryTable plain;
+    plain.push_back(rows[1].record);
+    EXPECT_EQ(plain.KindOf(0), CEntryTable::KindUnknown) << "a plain record's kind is not known";
+    table.clear();
+    EXPECT_TRUE(table.empty());
+}
+
+// Tables filled in pieces (as the scan threads fill theirs) and taken one after the other give
+// the table one walker would have filled, pieces that split a folder's run included.
+TEST(EntryTable, TakingPiecesInOrderEqualsOneTable) {
+    std::mt19937 rng(5);
+    const std::vector<Row> rows = RandomRows(rng, 3000);
+    for (const int pieces : {1, 2, 7, 60}) {
+        std::vector<CEntryTable> parts(static_cast<std::size_t>(pieces));
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            Add(parts[i * parts.size() / rows.size()], rows[i]);
+        CEntryTable whole;
+        if (pieces == 7)
+            whole.reserve(rows.size());
+        for (CEntryTable& part : parts) {
+            whole.TakeAll(part);
+            EXPECT_TRUE(part.empty());
+        }
+        ExpectRows(whole, rows);
+    }
+}
+
+// The table's sort gives exactly the order of SortByName (equal names keep their order), and
+// every field and kind moves with its entry.
+TEST(EntryTable, SortByNameMovesWholeEntries) {
+    std::mt19937 rng(9);
+    std::vector<Row> rows = RandomRows(rng, 3000);
+    CEntryTable table;
+    std::vector<FileRecord> records;
+    std::vector<std::uint8_t> kinds;
+    for (const Row& row : rows) {
+        Add(table, row);
+        records.push_back(row.record);
+        kinds.push_back(row.kind);
+    }
+    SortByName(records, kinds);
+    SortTableByName(table);
+    std::vector<Row> expected;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        expected.push_back(Row{records[i], static_cast<CEntryTable::Kind>(kinds[i])});
+    ExpectRows(table, expected);
+}
+
+// A name longer than any file system allows is refused and leaves the table as it was.
+TEST(EntryTable, OverlongNameIsRefused) {
+    CEntryTable table;
+    table.Append("a/", "kept", 1, 2, false, CEntryTable::KindRegular);
+    EXPECT_THROW(table.Append("b/", std::string(70000, 'n'), 1, 2, false, CEntryTable::KindRegular),
+                 std::length_error);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table.Name(0), "kept");
+    EXPECT_EQ(table.Folder(0), "a/");
+}
+
+} // namespace
