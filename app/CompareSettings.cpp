@@ -45,6 +45,11 @@ bool ReadCompareSettings(CompareSettings& out, std::string& badKey, std::string&
     if (!hour.empty() && !ParseWhole(hour, 1, ignoreHour))
         fail("IgnoreHour", hour);
     out.ignoreHour = ignoreHour != 0;
+    const std::string renamed = GetProfileString(kCompareSection, "FindRenamed", "");
+    std::uint32_t findRenamed = 0;
+    if (!renamed.empty() && !ParseWhole(renamed, 1, findRenamed))
+        fail("FindRenamed", renamed);
+    out.findRenamed = findRenamed != 0;
     return good;
 }
 
@@ -55,4 +60,5 @@ void ApplyCompareSettings(CCompareEngine& engine) {
     ReadCompareSettings(settings, key, value);
     engine.SetExclusions(settings.exclusions);
     engine.SetTimeTolerance(settings.timeWindow, settings.ignoreHour);
+    engine.SetFindRenamed(settings.findRenamed);
 }

@@ -26,6 +26,8 @@ int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** righ
     EnsureKeys();
     if (byContent && !readersStarted)
         StartReaders();
+    if (!renamedStarted)
+        StartRenamed();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
         ChangeStateUnlessStopped(Idle);
         return 0;
@@ -76,7 +78,7 @@ CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
     PairResult r;
     r.side = side;
     r.index = side == kLeftSide ? leftPos++ : rightPos++;
-    r.report = !matchMode;
+    r.report = FoundRenamed(side, r.index) == matchMode;
     return r;
 }
 
@@ -86,6 +88,8 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     bool found = readers != nullptr && readers->Found(0, i);
     for (std::int32_t j = rightPos; readers == nullptr && SameName(rightKeys, j, rightPos) && !found; ++j)
         found = ComparePair(i, j);
+    if (!found)
+        found = FoundRenamed(kLeftSide, i);
     ++leftGroup;
     if (!SameName(leftKeys, leftPos + leftGroup, leftPos)) {
         leftGroup = -1;
@@ -100,6 +104,8 @@ CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     bool found = readers != nullptr && readers->Found(1, j);
     for (std::int32_t i = leftPos; readers == nullptr && SameName(leftKeys, i, leftPos) && !found; ++i)
         found = ComparePair(i, j);
+    if (!found)
+        found = FoundRenamed(kRightSide, j);
     ++rightGroup;
     if (!SameName(rightKeys, rightPos + rightGroup, rightPos))
         FinishGroup();
