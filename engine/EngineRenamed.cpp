@@ -3,14 +3,21 @@
 // depend on the number of readers.
 #include "CompareEngine.h"
 
+#include "ReaderCount.h"
 #include "RenamedCopies.h"
+
+#include <algorithm>
 
 void CCompareEngine::StartRenamed() {
     renamedStarted = true;
     if (!FindsRenamed())
         return;
     const std::vector<std::string>* keys[2] = {&leftKeys, &rightKeys};
-    renamed = std::make_unique<CRenamedCopies>(MakePairingInputs(), keys);
+    // As many hashing threads as readers; they may run beside the reader pool, so both
+    // together stay within what the descriptor limit leaves to readers (and half again).
+    const unsigned wanted = threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot);
+    const unsigned count = std::max(1u, ReadersWithinDescriptorLimit(2 * wanted) / 2);
+    renamed = std::make_unique<CRenamedCopies>(MakePairingInputs(), keys, count);
 }
 
 // Whether the entry, not found by name, has a renamed copy on the other side. A stop answers

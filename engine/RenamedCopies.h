@@ -16,9 +16,13 @@
 /// content, and the date criterion when the run asks for it. Only sound for runs that compare
 /// content with an empty ignore list (equal content is then equal bytes).
 ///
-/// Digests are made lazily, on the worker thread, once per file, and only for files whose size
-/// is present on the other side. A file that cannot be read is noted (noteUnread) once and
-/// never matches; a stop is seen between blocks.
+/// Digests are made lazily, once per file, and only for files whose size is present on the
+/// other side: the file looked for first (on the worker thread), then, when it can be read, the
+/// candidates of its size in name order, in batches of a fixed size shared out between
+/// `threads` threads, until a batch holds the copy. The batches do not depend on the thread
+/// count, so neither do results nor the files noted. A file that cannot be read is noted (noteUnread) once and never matches; a
+/// stop is seen between blocks. A hashing thread that runs out of memory fails Find with the
+/// same exception.
 class CRenamedCopies {
 public:
     /// What Find gave.
@@ -27,7 +31,7 @@ public:
     /// `inputs` as the readers get them (files, flags, roots, dates, stop, noteUnread); `keys`
     /// the folded names of both sides, index for index, so that entries of the same name (already
     /// judged by pairing) are not searched again. What they point at must outlive this object.
-    CRenamedCopies(const PairingInputs& inputs, const std::vector<std::string>* keys[2]);
+    CRenamedCopies(const PairingInputs& inputs, const std::vector<std::string>* keys[2], unsigned threads);
 
     /// Looks for a renamed copy of entry `index` of side 0 (left) or 1 (right) on the other
     /// side; the first in name order wins and is kept for Matches. Folders never match.
@@ -42,6 +46,11 @@ private:
     };
     /// The digest of entry `index` of `side`, made on first use; null on a stop.
     const Digest* DigestOf(int side, std::int32_t index);
+    /// Makes the digests of `wanted` (entries of `side` not hashed yet). False on a stop.
+    bool MakeDigests(int side, const std::vector<std::int32_t>& wanted);
+    /// Hashes one entry with the given folder cache and hasher, noting it when unreadable;
+    /// false on a stop.
+    bool Hash(int side, std::int32_t index, CFolderHandles& cache, CContentDigest& with, Digest& out) const;
 
     PairingInputs in;
     const std::vector<std::string>* keys[2];
@@ -50,4 +59,5 @@ private:
     CFolderHandles folders;
     CContentDigest hasher;
     std::vector<RenamedMatch> matches[2];
+    unsigned threads;
 };
