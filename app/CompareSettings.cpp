@@ -48,6 +48,11 @@ bool ReadCompareSettings(CompareSettings& out, std::string& badKey, std::string&
     if (!hour.empty() && !ParseWhole(hour, 1, ignoreHour))
         fail(Keys::kIgnoreHour, hour);
     out.ignoreHour = ignoreHour != 0;
+    const std::string renamed = GetProfileString(Keys::kSection, Keys::kFindRenamed, "");
+    std::uint32_t findRenamed = 0;
+    if (!renamed.empty() && !ParseWhole(renamed, 1, findRenamed))
+        fail(Keys::kFindRenamed, renamed);
+    out.findRenamed = findRenamed != 0;
     return good;
 }
 
@@ -58,4 +63,5 @@ void ApplyCompareSettings(CCompareEngine& engine) {
     ReadCompareSettings(settings, key, value);
     engine.SetExclusions(settings.exclusions);
     engine.SetTimeTolerance(settings.timeWindow, settings.ignoreHour);
+    engine.SetFindRenamed(settings.findRenamed);
 }

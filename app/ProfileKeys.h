@@ -125,6 +125,9 @@ inline constexpr const char* kIgnoreHour = "IgnoreHour";
 /// Threads of a run that scan and compare contents; 0 or less (the default) lets the engine
 /// choose.
 inline constexpr const char* kThreads = "Threads";
+/// 1: a file with no matching counterpart of its name is also looked for among the other
+/// side's files of its size, by content (content criterion, no ignore list); 0 when missing.
+inline constexpr const char* kFindRenamed = "FindRenamed";
 } // namespace Compare
 
 /// Results export.

@@ -41,6 +41,8 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
         out.ignoreHour = true;
     else if (name == "--explain")
         out.explain = true;
+    else if (name == "--renamed")
+        out.findRenamed = true;
     else if (name == "--folders")
         out.folders = true;
     else if (name == "--folders-only")
@@ -216,6 +218,12 @@ CliParseResult ParseCliOptions(int argc, const char* const* argv, CliOptions& ou
                                      : "too many arguments: only two folders are compared");
     if (out.print0 && out.format != ReportFormat::Plain)
         return Fail("--print0 goes with the plain format only");
+    // Renamed copies are found by digests of whole files: they need the content criterion, and
+    // an ignored sequence would make equal content something a digest cannot see.
+    if (out.findRenamed && !out.byContent)
+        return Fail("--renamed needs the content criterion (--by ...,content)");
+    if (out.findRenamed && !out.ignoreList.empty())
+        return Fail("--renamed does not go with --ignore");
     out.checkRoot = roots[0];
     out.searchRoot = roots[1];
     return {};
@@ -257,6 +265,13 @@ Options:
                       file: %% is '%', %0D is the byte 0D, any other byte is
                       itself (abc, %0D%0A, 100%%); 1 to 256 bytes; repeatable,
                       tried longest first
+  --renamed           a file with no file of its name on the other side that
+                      passes is also looked for among all files of the other
+                      side of its size, by content; one found so (a renamed
+                      copy) counts as matching, and --explain names it with
+                      the word renamed; the other criteria still apply to it
+                      (date, with --time-window and --ignore-hour); needs
+                      content in --by and does not go with --ignore
   --threads N         read contents with N threads (default: one per core, at
                       most 16; one when a folder lies on a rotational disk)
   --format FORMAT     plain (default), tsv, csv or json (see Output)

@@ -21,6 +21,7 @@ struct CliOptions {
     ReportFormat format = ReportFormat::Plain; ///< How records are written.
     std::string mask = "*.*";   ///< File-name masks separated by ";"; empty means "*.*".
     std::vector<std::string> exclusions; ///< Normalized --exclude patterns, in order.
+    bool findRenamed = false;   ///< Also look for renamed copies by content (--renamed).
     bool explain = false;       ///< Print each result's candidates under it.
     bool folders = false;       ///< Print the covered share of each folder after the results.
     bool foldersOnly = false;   ///< Print the folder lines instead of the results.

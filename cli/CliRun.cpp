@@ -29,6 +29,7 @@ int CCliRun::Run() {
     m_engine.SetThreads(m_options.threads);
     m_engine.SetExclusions(m_options.exclusions);
     m_engine.SetTimeTolerance(m_options.timeWindow, m_options.ignoreHour);
+    m_engine.SetFindRenamed(m_options.findRenamed);
     m_engine.SetKeepSnapshot(m_insight.Keeps());
     // A worker that cannot be started ends the run at once, as a failure ExitStatus reports.
     m_run.Start();

@@ -29,6 +29,8 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
                 out += c.notReadPath + ": ";
             out += c.notReadReason + ")";
         }
+        if (c.renamedCopy)
+            out += "\trenamed";
         out += terminator;
     }
     return out;

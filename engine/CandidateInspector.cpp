@@ -98,9 +98,35 @@ Inspection CCandidateInspector::Inspect(int side, std::size_t index) {
             result.deciding = static_cast<int>(result.candidates.size());
         result.candidates.push_back(std::move(candidate));
     }
+    if (result.deciding < 0)
+        AddRenamedCopy(result);
     // A cancelled content comparison answers "different": nothing here can be trusted then.
     result.cancelled = m_engine.state.load(std::memory_order_acquire) == StopRequested;
     return result;
+}
+
+// The run compared the renamed copy by digest; what it found is kept in the snapshot, so the
+// copy is named without reading anything again.
+void CCandidateInspector::AddRenamedCopy(Inspection& result) {
+    const bool isLeft = result.side == kLeftSide;
+    const std::vector<RenamedMatch>& found = isLeft ? m_snapshot->leftRenamed : m_snapshot->rightRenamed;
+    const auto at = std::lower_bound(found.begin(), found.end(), result.entryIndex,
+                                     [](const RenamedMatch& m, std::size_t entry) {
+                                         return static_cast<std::size_t>(m.entry) < entry;
+                                     });
+    if (at == found.end() || static_cast<std::size_t>(at->entry) != result.entryIndex)
+        return;
+    const Files& other = isLeft ? m_snapshot->rightFiles : m_snapshot->leftFiles;
+    Candidate copy;
+    copy.index = static_cast<std::size_t>(at->copy);
+    copy.record = &other[copy.index];
+    copy.renamedCopy = true;
+    copy.passes = true;
+    copy.size = m_snapshot->bySize ? SizeOutcome::Equal : SizeOutcome::NotAsked;
+    copy.date = m_snapshot->byDate ? DateOutcome::Equal : DateOutcome::NotAsked;
+    copy.content = ContentOutcome::Equal;
+    result.deciding = static_cast<int>(result.candidates.size());
+    result.candidates.push_back(std::move(copy));
 }
 
 // The run's criteria in the run's order: kind, size, date, and content only for a pair of files

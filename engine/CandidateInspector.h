@@ -38,6 +38,9 @@ struct Candidate {
     /// For ContentOutcome::NotRead: the errno; 0 for "not a regular file".
     int notReadError = 0;
     bool passes = false; ///< Passes every selected criterion of the run.
+    /// A file of another name and equal content that the run found as a renamed copy, after no
+    /// entry of the same name passed; it is then the last candidate and the deciding one.
+    bool renamedCopy = false;
 };
 
 /// The answer to "why is this entry listed": every candidate and which one made it match.
@@ -46,7 +49,9 @@ struct Inspection {
     int side = kLeftSide;              ///< Side of the entry asked about (kLeftSide, kRightSide).
     std::size_t entryIndex = 0;        ///< Its index in its side's array.
     const FileRecord* entry = nullptr; ///< The entry itself (owned by the snapshot).
-    std::vector<Candidate> candidates; ///< In the order the run tried them (name order).
+    /// In the order the run tried them (name order), then the renamed copy that made the entry
+    /// match, if the run found one.
+    std::vector<Candidate> candidates;
     int deciding = -1;      ///< Index in `candidates` of the first that passes; -1 when none does.
     bool cancelled = false; ///< Cancel came before the end: the outcomes mean nothing.
 };
@@ -83,6 +88,7 @@ public:
 
 private:
     void Judge(const FileRecord& entry, bool entryIsLeft, Candidate& candidate);
+    void AddRenamedCopy(Inspection& result);
     void CompareContents(const std::string& leftPath, const std::string& rightPath,
                          Candidate& candidate);
 

@@ -4,6 +4,7 @@
 #include "GroupJudge.h"
 #include "MaskList.h"
 #include "ReaderPool.h"
+#include "RenamedCopies.h"
 #include "RunChecks.h"
 #include "ScanPool.h"
 #include "ScanWalker.h"
@@ -31,6 +32,7 @@ void CCompareEngine::Reset() {
     wildcard.reset();
     exclusions = CExcludeRules();
     dateTolerance = DateTolerance();
+    findRenamed = false;
     leftFiles.clear();
     rightFiles.clear();
     stepRecord = FileRecord();
@@ -149,6 +151,11 @@ std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
     snapshot->byDate = byDate;
     snapshot->withSubfolders = withSubfolders;
     snapshot->ignoreList = ignoreList;
+    snapshot->findRenamed = FindsRenamed();
+    if (renamed != nullptr) {
+        snapshot->leftRenamed = renamed->TakeMatches(0);
+        snapshot->rightRenamed = renamed->TakeMatches(1);
+    }
     return snapshot;
 }
 

@@ -19,6 +19,7 @@
 #include "ScanPlan.h"
 
 class CMaskList;
+class CRenamedCopies;
 class CReaderPool;
 class CScanPool;
 class CScanWalker;
@@ -160,6 +161,13 @@ public:
     void SetTimeTolerance(std::uint32_t seconds, bool ignoreHour) noexcept {
         dateTolerance = DateTolerance{seconds, ignoreHour};
     }
+    /// User interface thread, after Configure: whether a file with no counterpart of its name
+    /// that passes is also looked for among the other side's files of its size, by content
+    /// (CRenamedCopies). Applies only to runs that compare content with an empty ignore list;
+    /// ignored otherwise. Reset turns it off.
+    void SetFindRenamed(bool find) noexcept { findRenamed = find; }
+    /// Whether this run looks for renamed copies: asked for, by content, no ignore list.
+    bool FindsRenamed() const noexcept { return findRenamed && byContent && ignoreList.empty(); }
     /// Whether a run that completes leaves its snapshot in its outcome (RunOutcome::snapshot);
     /// off by default, since the snapshot keeps both arrays alive after the run. Call only
     /// while no worker runs; kept across Reset.
@@ -233,6 +241,10 @@ private:
     int StepScanParallel();
     void SortFiles();
 
+    // Renamed copies (EngineRenamed.cpp).
+    void StartRenamed();
+    bool FoundRenamed(int side, std::int32_t index);
+
     // Pairing (EnginePairing.cpp).
     int StepPairing(const FileRecord** left, const FileRecord** right);
     PairResult NextPair();
@@ -244,6 +256,7 @@ private:
 
     // Content comparison on the reader pool (EngineReaders.cpp).
     void StartReaders();
+    PairingInputs MakePairingInputs();
     bool AwaitGroup();
     void StopReaders() noexcept;
 
@@ -261,6 +274,11 @@ private:
     std::size_t blockSize = kDefaultBlockSize;
     unsigned threads = 0; // SetThreads: 0 is the engine's own choice
     bool keepSnapshot = false; // SetKeepSnapshot
+    bool findRenamed = false;  // SetFindRenamed
+    // Renamed copies of files without a passing counterpart of their name; made when pairing
+    // starts (FindsRenamed), released by Reset.
+    std::unique_ptr<CRenamedCopies> renamed;
+    bool renamedStarted = false;
     // Content comparison: the readers judge whole name groups ahead of pairing; pairing only
     // looks up each entry's verdict. Made when pairing starts, released by Reset (before the
     // arrays the readers read).

@@ -24,6 +24,8 @@ bool SameName(const CEntryTable& files, std::int32_t i, std::int32_t first) {
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
     if (byContent && !readersStarted)
         StartReaders();
+    if (!renamedStarted)
+        StartRenamed();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
         ChangeStateUnlessStopped(Idle);
         return 0;
@@ -64,7 +66,7 @@ CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
     PairResult r;
     r.side = side;
     r.index = side == kLeftSide ? leftPos++ : rightPos++;
-    r.report = !matchMode;
+    r.report = FoundRenamed(side, r.index) == matchMode;
     return r;
 }
 
@@ -74,6 +76,8 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     bool found = readers != nullptr && readers->Found(0, i);
     for (std::int32_t j = rightPos; readers == nullptr && SameName(rightFiles, j, rightPos) && !found; ++j)
         found = ComparePair(i, j);
+    if (!found)
+        found = FoundRenamed(kLeftSide, i);
     ++leftGroup;
     if (!SameName(leftFiles, leftPos + leftGroup, leftPos)) {
         leftGroup = -1;
@@ -88,6 +92,8 @@ CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     bool found = readers != nullptr && readers->Found(1, j);
     for (std::int32_t i = leftPos; readers == nullptr && SameName(leftFiles, i, leftPos) && !found; ++i)
         found = ComparePair(i, j);
+    if (!found)
+        found = FoundRenamed(kRightSide, j);
     ++rightGroup;
     if (!SameName(rightFiles, rightPos + rightGroup, rightPos))
         FinishGroup();

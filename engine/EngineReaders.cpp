@@ -8,6 +8,7 @@
 #include "NameOrder.h"
 #include "ReaderCount.h"
 #include "ReaderPool.h"
+#include "RenamedCopies.h"
 
 static_assert(CFolderHandles::kCapacity + 2 + 3 <= kDescriptorsPerReader,
               "a reader's folder cache, roots, two files and a folder being opened");
@@ -47,24 +48,29 @@ void CCompareEngine::StartReaders() {
     std::vector<NameGroup> groups = TwoSidedGroups(leftFiles, rightFiles);
     if (groups.empty())
         return;
-    auto inputs = std::make_unique<PairingInputs>();
-    inputs->files[0] = &leftFiles;
-    inputs->files[1] = &rightFiles;
-    inputs->roots[0] = &checkRoot;
-    inputs->roots[1] = &searchRoot;
-    inputs->bySize = bySize;
-    inputs->byDate = byDate;
-    inputs->dateTolerance = dateTolerance;
-    inputs->ignoreList = &ignoreList;
-    inputs->maxIgnoreLength = maxIgnoreLength;
-    inputs->blockSize = blockSize;
-    inputs->stop = StopCheck{&state, nullptr};
-    inputs->noteUnread = [this](std::string path, int error) { NoteUnread(std::move(path), error); };
     // However many are asked for, no more than the descriptor limit can hold (EMFILE would
     // otherwise make files look unreadable).
     const unsigned count = ReadersWithinDescriptorLimit(threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot));
-    readerInputs = std::move(inputs);
+    readerInputs = std::make_unique<PairingInputs>(MakePairingInputs());
     readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), count);
+}
+
+// What the readers (and the renamed-copy search) read of the run.
+PairingInputs CCompareEngine::MakePairingInputs() {
+    PairingInputs made;
+    made.files[0] = &leftFiles;
+    made.files[1] = &rightFiles;
+    made.roots[0] = &checkRoot;
+    made.roots[1] = &searchRoot;
+    made.bySize = bySize;
+    made.byDate = byDate;
+    made.dateTolerance = dateTolerance;
+    made.ignoreList = &ignoreList;
+    made.maxIgnoreLength = maxIgnoreLength;
+    made.blockSize = blockSize;
+    made.stop = StopCheck{&state, nullptr};
+    made.noteUnread = [this](std::string path, int error) { NoteUnread(std::move(path), error); };
+    return made;
 }
 
 // Waits for the verdicts of the group that begins at the pairing position. False on a stop.
@@ -79,6 +85,8 @@ bool CCompareEngine::AwaitGroup() {
 }
 
 void CCompareEngine::StopReaders() noexcept {
+    renamed.reset();
+    renamedStarted = false;
     readers.reset();
     readerInputs.reset();
     readersStarted = false;

@@ -3,8 +3,16 @@
 #include "FileRecord.h"
 #include "IgnoreSequence.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+/// An entry that matched only through a renamed copy: its index and the copy's index in the
+/// other side's array.
+struct RenamedMatch {
+    std::int32_t entry = 0; ///< Index in its own side's array.
+    std::int32_t copy = 0;  ///< Index of the copy in the other side's array.
+};
 
 /// What a completed run saw, kept after it so that questions about its results (which files
 /// of the other side were candidates, how much of each folder is covered) can be answered
@@ -23,4 +31,10 @@ struct RunSnapshot {
     bool withSubfolders = false; ///< Subfolders of both roots were scanned.
     /// The run's ignore sequences, shortest first.
     std::vector<IgnoreSequence> ignoreList;
+    /// The run also looked for renamed copies (CRenamedCopies).
+    bool findRenamed = false;
+    /// Left entries matched only through a renamed copy, ascending by entry.
+    std::vector<RenamedMatch> leftRenamed;
+    /// Right entries matched only through a renamed copy, ascending by entry.
+    std::vector<RenamedMatch> rightRenamed;
 };

@@ -129,14 +129,16 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
     for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
         const Candidate& c = inspection.candidates[i];
         const bool decides = static_cast<int>(i) == inspection.deciding;
-        const char* verdict = decides         ? Str::VerdictDecides
+        const char* verdict = c.renamedCopy   ? Str::VerdictRenamed
+                              : decides       ? Str::VerdictDecides
                               : c.passes      ? Str::VerdictPasses
                               : c.kindDiffers ? Str::VerdictKind
                                               : Str::VerdictFails;
         const std::string folder = root + c.record->folder;
         auto* item = new QTreeWidgetItem;
         item->setText(ColVerdict, Utf8(verdict));
-        item->setText(ColFolder, PathToText(folder));
+        // A renamed copy has a name of its own: the column shows its whole path.
+        item->setText(ColFolder, PathToText(c.renamedCopy ? folder + c.record->name : folder));
         item->setText(ColSize, QString::fromStdString(
                                    FormatSizeText(c.record->size, c.record->isFolder != 0)));
         item->setText(ColModified,

@@ -26,6 +26,7 @@ inline constexpr const char* VerdictDecides = "совпадает, решает"
 inline constexpr const char* VerdictPasses = "совпадает";
 inline constexpr const char* VerdictFails = "не совпадает";
 inline constexpr const char* VerdictKind = "не совпадает: папка и файл";
+inline constexpr const char* VerdictRenamed = "совпадает, решает: переименованная копия";
 inline constexpr const char* OutcomeNotAsked = "—";
 inline constexpr const char* OutcomeEqual = "совпадает";
 inline constexpr const char* OutcomeNewer = "новее";

@@ -146,6 +146,12 @@ if [ "$cold" = 1 ]; then
   measure "--differ --by size,content vs diff -rq, cold cache" 0.5 cold \
     "'$cli' $tflag --differ --by size,content '$a' '$b' >/dev/null" "diff -rq '$a' '$b' >/dev/null" >>"$rows"
 fi
+# Not a target: what looking for renamed copies costs, against the same run without it.
+if "$cli" --help | grep -q -- '--renamed'; then
+  measure "--differ --by size,content --renamed vs the same without --renamed, warm" - warm \
+    "'$cli' $tflag --differ --by size,content --renamed '$a' '$b' >/dev/null" \
+    "'$cli' $tflag --differ --by size,content '$a' '$b' >/dev/null" >>"$rows"
+fi
 measure "--differ (date, size, content) vs diff -rq, warm" 1.0 warm \
   "'$cli' $tflag --differ '$a' '$b' >/dev/null" "diff -rq '$a' '$b' >/dev/null" >>"$rows"
 measure "1000 x 1000 same-name group vs cat of the 2000 files" 10 warm \

@@ -151,4 +151,50 @@ TEST_F(CliInsightTest, Print0EndsEveryLineWithNul) {
                            "1/1\t100\t" + l + '\0' + "1/1\t100\t" + l + "x/" + '\0');
 }
 
+// --renamed on its own tree: a renamed copy matches and --explain names it; a file of the same
+// size and other content does not; a copy with another date only without the date criterion.
+TEST(CliRenamedTest, RenamedCopiesMatchAndExplainNamesThem) {
+    char pattern[] = "/var/tmp/pv-cli-renamed-XXXXXX";
+    const fs::path base = ::mkdtemp(pattern);
+    const std::string l = (base / "L").string() + "/";
+    const std::string r = (base / "R").string() + "/";
+    MakeFile(base / "L/photo.jpg", "0123456789");
+    MakeFile(base / "R/old/IMG_0001.jpg", "0123456789");
+    MakeFile(base / "L/draft.txt", "abcdefghij");
+    MakeFile(base / "R/notes.txt", "ABCDEFGHIJ");
+    MakeFile(base / "L/song.ogg", "la la la!!");
+    MakeFile(base / "R/music/track01.ogg", "la la la!!", kTime + 60);
+    fs::create_directory(base / "scratch");
+    const auto run = [&](std::vector<std::string> args) {
+        args.push_back(l);
+        args.push_back(r);
+        return RunCli(args, (base / "scratch").string());
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"--renamed", "--by", "size,content", "--no-subfolders"}, ""},
+        {{"--renamed", "--by", "size,content"},
+         "R\t" + r + "old/IMG_0001.jpg\nL\t" + l + "photo.jpg\nL\t" + l + "song.ogg\nR\t" + r +
+             "music/track01.ogg\n"},
+        {{"--renamed", "--by", "date,content"}, "R\t" + r + "old/IMG_0001.jpg\nL\t" + l + "photo.jpg\n"},
+        {{"--renamed", "--by", "size,content", "--differ", "--mask", "*.txt"},
+         "L\t" + l + "draft.txt\nR\t" + r + "notes.txt\n"},
+        {{"--by", "size,content"}, ""},
+        // Only files the mask selects are searched, on both sides.
+        {{"--renamed", "--by", "content", "--mask", "photo.jpg"}, ""},
+        {{"--renamed", "--by", "content", "--explain", "--mask", "*.jpg"},
+         "R\t" + r + "old/IMG_0001.jpg\n\tdecides\tL\t" + l + "photo.jpg\tdate=-\tsize=-\tcontent=equal\trenamed\n" +
+             "L\t" + l + "photo.jpg\n\tdecides\tR\t" + r + "old/IMG_0001.jpg\tdate=-\tsize=-\tcontent=equal\trenamed\n"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome got = run(c.args);
+        EXPECT_EQ(got.out, c.out) << got.err;
+        EXPECT_EQ(got.status, c.out.empty() ? 0 : 1) << got.err;
+    }
+    fs::remove_all(base);
+}
+
 } // namespace

@@ -437,4 +437,46 @@ TEST(EngineReaders, ReaderCountOfThisMachine) {
     EXPECT_LE(count, kMaxDefaultReaders);
 }
 
+// Renamed copies looked for among many files of one size are hashed on several threads: the
+// copies found and the order of results are those of one
+// thread.
+TEST(EngineReaders, RenamedCopiesAmongManyCandidatesAreFoundAsOnOneThread) {
+    TempTree t;
+    for (int i = 0; i < 150; ++i) {
+        const std::string body = "candidate " + std::to_string(1000 + i); // all 14 bytes
+        t.File("r/pool/c" + std::to_string(i), body, 1600000000);
+        if (i % 10 == 3)
+            t.File("l/wanted" + std::to_string(i), body, 1600000000); // a renamed copy exists
+    }
+    t.File("l/orphan", "candidate 9999", 1600000000);
+    std::vector<Reported> first;
+    std::vector<UnreadEntry> firstUnread;
+    for (const unsigned threads : {1u, 8u}) {
+        for (const bool matchMode : {true, false}) {
+            RunOptions o;
+            o.matchMode = matchMode;
+            o.byContent = o.bySize = o.byDate = true;
+            o.findRenamed = true;
+            CCompareEngine engine;
+            engine.SetThreads(threads);
+            ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+            std::vector<UnreadEntry> unread;
+            const std::vector<Reported> got = RunSteps(engine, &unread);
+            std::size_t left = 0;
+            for (const Reported& r : got)
+                left += r.side == 'L' ? 1 : 0;
+            EXPECT_EQ(left, matchMode ? 15u : 1u) << threads;
+            if (matchMode && threads == 1) {
+                first = got;
+                firstUnread = unread;
+            } else if (matchMode) {
+                EXPECT_EQ(got, first);
+                ASSERT_EQ(unread.size(), firstUnread.size());
+                for (std::size_t k = 0; k < unread.size(); ++k)
+                    EXPECT_EQ(unread[k].path, firstUnread[k].path);
+            }
+        }
+    }
+}
+
 } // namespace

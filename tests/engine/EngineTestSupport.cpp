@@ -17,6 +17,7 @@ void ConfigureEngine(CCompareEngine& engine, const RunOptions& o, const std::str
     engine.Reset();
     engine.Configure(o.matchMode, o.byContent, o.bySize, o.byDate, o.withSubfolders, o.mask,
                      checkRoot, searchRoot, seqs);
+    engine.SetFindRenamed(o.findRenamed);
 }
 
 IgnoreSequence MakeSequence(const std::string& bytes, int id) {

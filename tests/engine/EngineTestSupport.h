@@ -17,6 +17,7 @@ struct RunOptions {
     bool withSubfolders = true;
     std::string mask = "*.*";
     std::vector<std::string> ignore; ///< ignore sequences as raw bytes
+    bool findRenamed = false;        ///< CCompareEngine::SetFindRenamed
 };
 
 /// Resets and configures `engine` for a run over the two roots.

@@ -56,6 +56,7 @@ class TestInsight : public QObject {
 private Q_SLOTS:
     void panelShowsTheSelectedItemsCandidates();
     void doubleClickSelectsTheCandidateInTheOtherList();
+    void panelNamesTheRenamedCopyThatMadeAFileMatch();
     void aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion();
     void panelIsHiddenUntilTheFirstStartAndKeepsItsPlace();
     void panelHeightFits_data();
@@ -140,6 +141,40 @@ void TestInsight::panelShowsTheSelectedItemsCandidates()
     insight->RefreshPanelNow();
     QCOMPARE(panel->Title(), Utf8(Str::CandidatesSelectOne));
     QCOMPARE(table->topLevelItemCount(), 0);
+}
+
+// [Compare] FindRenamed=1: a file whose copy was renamed matches, and the panel shows the copy's
+// whole path, marked as a renamed copy; a file of the same size and other content does not.
+void TestInsight::panelNamesTheRenamedCopyThatMadeAFileMatch()
+{
+    FrameFixture fixture;
+    const QString check = fixture.Path(QStringLiteral("check"));
+    const QString search = fixture.Path(QStringLiteral("search"));
+    MakeFile(check + QStringLiteral("/photo.jpg"), "0123456789", kThen);
+    MakeFile(search + QStringLiteral("/old/IMG_0001.jpg"), "0123456789", kThen);
+    MakeFile(check + QStringLiteral("/draft.jpg"), "abcdefghij", kThen);
+    MakeFile(search + QStringLiteral("/notes.jpg"), "ABCDEFGHIJ", kThen);
+    {
+        QFile ini(fixture.IniPath());
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Compare]\nFindRenamed=1\n");
+    }
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, true, false);
+    fixture.SetFolders(check, search, true, QStringLiteral("*.jpg"));
+    QVERIFY(fixture.RunToEnd());
+    QCOMPARE(fixture.List(0)->GetItemCount(), 1);
+    QCOMPARE(fixture.List(1)->GetItemCount(), 1);
+    const int row = RowOf(fixture.List(0), check + QStringLiteral("/photo.jpg"));
+    QVERIFY(row >= 0);
+    fixture.Select(0, row);
+    CListInsight* insight = frame->GetInsight();
+    insight->RefreshPanelNow();
+    const QMap<QString, QStringList> rows = CandidateRows(insight->Panel());
+    QCOMPARE(rows.keys(), QStringList{search + QStringLiteral("/old/IMG_0001.jpg")});
+    QCOMPARE(rows.first().first(), Utf8(Str::VerdictRenamed));
+    QCOMPARE(insight->Panel()->DecidingRow(), 0);
 }
 
 void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()

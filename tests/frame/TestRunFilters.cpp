@@ -86,6 +86,7 @@ void TestRunFilters::aBadSettingStopsStart_data()
     QTest::newRow("window") << QByteArray("[Compare]\nTimeWindow=2s\n") << "[Compare] TimeWindow=2s";
     QTest::newRow("hour") << QByteArray("[Compare]\nIgnoreHour=yes\n") << "[Compare] IgnoreHour=yes";
     QTest::newRow("exclude") << QByteArray("[Compare]\nExclude=.git;/\n") << "[Compare] Exclude=.git;/";
+    QTest::newRow("renamed") << QByteArray("[Compare]\nFindRenamed=on\n") << "[Compare] FindRenamed=on";
 }
 
 // The box names the file, the key and its value; nothing of the run starts.

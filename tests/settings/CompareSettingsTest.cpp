@@ -37,6 +37,7 @@ struct GoodCase {
     std::vector<std::string> exclusions;
     std::uint32_t window;
     bool ignoreHour;
+    bool findRenamed = false;
 };
 
 TEST_F(CompareSettingsTest, ReadsTheKeysWithTheirDefaults) {
@@ -47,6 +48,8 @@ TEST_F(CompareSettingsTest, ReadsTheKeysWithTheirDefaults) {
         {"[Compare]\nExclude= .git ; node_modules;;/build/out/\n", {".git", "node_modules", "build/out"}, 0, false},
         {"[Compare]\nTimeWindow=2\nIgnoreHour=1\n", {}, 2, true},
         {"[compare]\r\ntimewindow = 2147483647\r\nignorehour=0\r\n", {}, 2147483647u, false},
+        {"[Compare]\nFindRenamed=1\n", {}, 0, false, true},
+        {"[Compare]\nFindRenamed=0\nTimeWindow=2\n", {}, 2, false, false},
     };
     for (const GoodCase& c : cases) {
         UseIni(c.ini);
@@ -57,6 +60,7 @@ TEST_F(CompareSettingsTest, ReadsTheKeysWithTheirDefaults) {
         EXPECT_EQ(settings.exclusions, c.exclusions) << c.ini;
         EXPECT_EQ(settings.timeWindow, c.window) << c.ini;
         EXPECT_EQ(settings.ignoreHour, c.ignoreHour) << c.ini;
+        EXPECT_EQ(settings.findRenamed, c.findRenamed) << c.ini;
     }
 }
 
@@ -74,6 +78,7 @@ TEST_F(CompareSettingsTest, NamesTheFirstValueItCannotUse) {
         {"[Compare]\nTimeWindow=2147483648\n", "TimeWindow", "2147483648"},
         {"[Compare]\nIgnoreHour=yes\n", "IgnoreHour", "yes"},
         {"[Compare]\nIgnoreHour=2\n", "IgnoreHour", "2"},
+        {"[Compare]\nFindRenamed=yes\n", "FindRenamed", "yes"},
         {"[Compare]\nExclude=.git;/\n", "Exclude", ".git;/"},
         {"[Compare]\nExclude=/\nTimeWindow=x\n", "Exclude", "/"},
     };
