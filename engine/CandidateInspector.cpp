@@ -142,7 +142,9 @@ void CCandidateInspector::Judge(const FileRecord& entry, bool entryIsLeft, Candi
         return;
     }
     if (run.byDate) {
-        candidate.date = other.modified == entry.modified  ? DateOutcome::Equal
+        // Equal as the run judged it: within its time window (and hour rule).
+        candidate.date = DatesEqual(other.modified, entry.modified, m_snapshot->dateTolerance)
+                             ? DateOutcome::Equal
                          : other.modified > entry.modified ? DateOutcome::Newer
                                                            : DateOutcome::Older;
     }

@@ -149,6 +149,7 @@ std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
     snapshot->byContent = byContent;
     snapshot->bySize = bySize;
     snapshot->byDate = byDate;
+    snapshot->dateTolerance = dateTolerance;
     snapshot->withSubfolders = withSubfolders;
     snapshot->ignoreList = ignoreList;
     snapshot->findRenamed = FindsRenamed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DateTolerance.h"
 #include "FileRecord.h"
 #include "IgnoreSequence.h"
 
@@ -28,6 +29,7 @@ struct RunSnapshot {
     bool byContent = false; ///< The run compared by content.
     bool bySize = false;    ///< The run compared by size.
     bool byDate = false;    ///< The run compared by last-write time.
+    DateTolerance dateTolerance; ///< How far apart the run let dates be and still be equal.
     bool withSubfolders = false; ///< Subfolders of both roots were scanned.
     /// The run's ignore sequences, shortest first.
     std::vector<IgnoreSequence> ignoreList;

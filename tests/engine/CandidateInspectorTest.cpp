@@ -123,6 +123,19 @@ TEST_F(InspectorFixture, EveryCandidateWithItsOutcomePerCriterionAndTheOneThatDe
     }
 }
 
+// Dates are judged as the run judged them: within its time window they are equal.
+TEST_F(InspectorFixture, DatesWithinTheRunsTimeWindowAreEqual) {
+    RunOptions o;
+    o.byDate = true;
+    o.dateTolerance = DateTolerance{60, false};
+    CCandidateInspector inspector(Run(o));
+    const Inspection got = inspector.Inspect(kLeftSide, "", "f.txt");
+    ASSERT_TRUE(got.found);
+    const Candidate& newer = *ByFolder(got).at("newer/");
+    EXPECT_EQ(newer.date, DateOutcome::Equal) << "60 s apart, window 60 s";
+    EXPECT_TRUE(newer.passes);
+}
+
 TEST_F(InspectorFixture, NotReadNamesThePathAndWhy) {
     RunOptions o;
     o.byContent = true;

@@ -18,6 +18,7 @@ void ConfigureEngine(CCompareEngine& engine, const RunOptions& o, const std::str
     engine.Configure(o.matchMode, o.byContent, o.bySize, o.byDate, o.withSubfolders, o.mask,
                      checkRoot, searchRoot, seqs);
     engine.SetFindRenamed(o.findRenamed);
+    engine.SetTimeTolerance(o.dateTolerance.windowSeconds, o.dateTolerance.ignoreHour);
 }
 
 IgnoreSequence MakeSequence(const std::string& bytes, int id) {

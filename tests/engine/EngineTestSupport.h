@@ -18,6 +18,7 @@ struct RunOptions {
     std::string mask = "*.*";
     std::vector<std::string> ignore; ///< ignore sequences as raw bytes
     bool findRenamed = false;        ///< CCompareEngine::SetFindRenamed
+    DateTolerance dateTolerance;     ///< CCompareEngine::SetTimeTolerance
 };
 
 /// Resets and configures `engine` for a run over the two roots.
