@@ -26,19 +26,18 @@ namespace {
 // Size of the dialog template, in dialog units.
 constexpr int kDialogWidth = 308;
 constexpr int kDialogHeight = 240; // 226 and a line naming the settings file
-constexpr int kBannerBottom = 39; // 7 + 32: controls below it move down if the picture is taller
+constexpr int kBannerBottom = 39;  // 7 + 32: controls below it move down if the picture is taller
 
-QString Tr(const char* text)
-{
+QString Tr(const char* text) {
     return QString::fromUtf8(text);
 }
 
 // Dialog units of the dialog's font, as the template's coordinates are meant.
 struct Units {
-    explicit Units(const QFont& font)
-    {
+    explicit Units(const QFont& font) {
         const QFontMetrics metrics(font);
-        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
         baseY = metrics.height();
     }
@@ -51,13 +50,11 @@ struct Units {
 } // namespace
 
 // The banner lives in a static library: its resources must be registered by hand.
-static void InitAboutResources()
-{
+static void InitAboutResources() {
     Q_INIT_RESOURCE(about);
 }
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
-{
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     InitAboutResources();
     setWindowTitle(Tr("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -70,16 +67,14 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
 CAboutDlg::~CAboutDlg() = default;
 
-QString CAboutDlg::DocumentationUrl()
-{
+QString CAboutDlg::DocumentationUrl() {
     QString readme = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
     if (!QFile::exists(readme))
         readme = QStringLiteral(PAIRVIEW_DOC_DIR "/README.md");
     return QString::fromStdString(PathToUri(TextToPath(readme)));
 }
 
-void CAboutDlg::CreateControls()
-{
+void CAboutDlg::CreateControls() {
     m_pBanner = new QLabel(this);
     m_pBanner->setPixmap(QPixmap(QStringLiteral(":/about/banner.png")));
     m_pBanner->setAlignment(Qt::AlignCenter);
@@ -108,8 +103,7 @@ void CAboutDlg::CreateControls()
     m_pSettingsFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
-void CAboutDlg::OnInitDialog()
-{
+void CAboutDlg::OnInitDialog() {
     m_pDescription->setPlainText(QString::fromUtf8(Str::AboutDescription));
     m_stTitle->SetBold(true);
     m_stTitle->SetFontHeight(24);
@@ -126,8 +120,7 @@ void CAboutDlg::OnInitDialog()
     m_pSettingsFile->setToolTip(settings);
 }
 
-void CAboutDlg::LayOut()
-{
+void CAboutDlg::LayOut() {
     const Units du(font());
     const QSize banner = m_pBanner->pixmap().size();
     const int shift = std::max(0, banner.height() - du.Y(32));

@@ -28,8 +28,8 @@ public:
     CLinkStatic* m_lnkMaker = nullptr;        ///< The maker's name in the link colour, underlined.
     QLabel* m_pBanner = nullptr;              ///< The banner picture.
     QPlainTextEdit* m_pDescription = nullptr; ///< The description, read-only.
-    QLabel* m_pSupportLines = nullptr;        ///< The support lines beside "Тех. поддержка:".
-    QLabel* m_pSettingsFile = nullptr;        ///< Which settings file is in use.
+    QLabel* m_pSupportLines = nullptr; ///< The support lines beside "Тех. поддержка:".
+    QLabel* m_pSettingsFile = nullptr; ///< Which settings file is in use.
 
 private:
     void CreateControls();

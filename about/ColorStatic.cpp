@@ -1,52 +1,43 @@
 #include "about/ColorStatic.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 CColorStatic::CColorStatic(QWidget* parent)
-    : QLabel(parent),
-      m_crText(palette().color(QPalette::WindowText)),
-      m_crBack(palette().color(QPalette::Window))
-{
-}
+    : QLabel(parent), m_crText(palette().color(QPalette::WindowText)),
+      m_crBack(palette().color(QPalette::Window)) {}
 
 CColorStatic::~CColorStatic() = default;
 
-void CColorStatic::SetBold(bool bold)
-{
+void CColorStatic::SetBold(bool bold) {
     QFont changed = font();
     changed.setWeight(bold ? QFont::Bold : QFont::Normal);
     ApplyFont(changed);
 }
 
-void CColorStatic::SetFontHeight(int pixels)
-{
+void CColorStatic::SetFontHeight(int pixels) {
     QFont changed = font();
     changed.setPixelSize(pixels);
     ApplyFont(changed);
 }
 
-void CColorStatic::SetUnderline(bool underline)
-{
+void CColorStatic::SetUnderline(bool underline) {
     QFont changed = font();
     changed.setUnderline(underline);
     ApplyFont(changed);
 }
 
-void CColorStatic::ApplyFont(const QFont& font)
-{
+void CColorStatic::ApplyFont(const QFont& font) {
     setFont(font);
     update();
 }
 
-void CColorStatic::SetBkColor(const QColor& color)
-{
+void CColorStatic::SetBkColor(const QColor& color) {
     m_crBack = color;
     update();
 }
 
-void CColorStatic::SetHoverCursor(const std::optional<QCursor>& cursor)
-{
+void CColorStatic::SetHoverCursor(const std::optional<QCursor>& cursor) {
     m_hCursor = cursor;
     if (cursor)
         setCursor(*cursor);
@@ -54,8 +45,7 @@ void CColorStatic::SetHoverCursor(const std::optional<QCursor>& cursor)
         unsetCursor();
 }
 
-void CColorStatic::paintEvent(QPaintEvent* event)
-{
+void CColorStatic::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_crBack);
     painter.setFont(font());

@@ -8,8 +8,7 @@ CLinkStatic::CLinkStatic(QWidget* parent) : CColorStatic(parent) {}
 
 CLinkStatic::~CLinkStatic() = default;
 
-void CLinkStatic::mousePressEvent(QMouseEvent* event)
-{
+void CLinkStatic::mousePressEvent(QMouseEvent* event) {
     // The hover cursor is what makes the text clickable; without it the click goes on.
     if (event->button() != Qt::LeftButton || !HoverCursor()) {
         CColorStatic::mousePressEvent(event);

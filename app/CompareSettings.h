@@ -14,8 +14,8 @@ class CCompareEngine;
 struct CompareSettings {
     std::vector<std::string> exclusions; ///< Normalized exclusion patterns, in order.
     std::uint32_t timeWindow = 0;        ///< Dates this many seconds apart are equal.
-    bool ignoreHour = false;             ///< Dates an hour apart (give or take the window) are equal.
-    bool findRenamed = false;            ///< Look for renamed copies (CCompareEngine::SetFindRenamed).
+    bool ignoreHour = false;  ///< Dates an hour apart (give or take the window) are equal.
+    bool findRenamed = false; ///< Look for renamed copies (CCompareEngine::SetFindRenamed).
 };
 
 /// Reads the keys from the settings file (ProfileStore.h). Returns false when one holds a value

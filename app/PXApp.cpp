@@ -21,21 +21,18 @@
 #include <clocale>
 #include <new>
 
-CPXApp::CPXApp(int& argc, char** argv) : QApplication(argc, argv)
-{
+CPXApp::CPXApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QString::fromUtf8(Str::AppTitle));
     // The desktop entry's name: task bars match the window to it.
     setDesktopFileName(QString::fromUtf8(Str::AppTitle));
 }
 
-CPXApp::~CPXApp()
-{
+CPXApp::~CPXApp() {
     SetProfileWriteFailureHandler(nullptr);
     m_pMainWnd.reset();
 }
 
-bool CPXApp::InitInstance()
-{
+bool CPXApp::InitInstance() {
     // QApplication set every category from the environment; only the time texts are Russian.
     SetTimeLocale(Str::TimeLocaleName);
     // Type names of files (MIME comments) and Qt's standard texts come in Russian.
@@ -51,11 +48,11 @@ bool CPXApp::InitInstance()
         return false;
     }
     m_pSettingsNotice = new CSettingsNotice(m_pMainWnd->GetStatusBar());
-    SetProfileWriteFailureHandler([notice = QPointer<CSettingsNotice>(m_pSettingsNotice)](
-                                      const std::string& path) {
-        if (notice != nullptr)
-            notice->Show(PathToText(path));
-    });
+    SetProfileWriteFailureHandler(
+        [notice = QPointer<CSettingsNotice>(m_pSettingsNotice)](const std::string& path) {
+            if (notice != nullptr)
+                notice->Show(PathToText(path));
+        });
     if (!ProfileFileIsWritable())
         m_pSettingsNotice->Show(PathToText(GetProfileFileName()));
     QIcon icon;
@@ -68,8 +65,7 @@ bool CPXApp::InitInstance()
     return m_pMainWnd->windowHandle() != nullptr;
 }
 
-void CPXApp::UseSettingsLocation()
-{
+void CPXApp::UseSettingsLocation() {
     const SettingsLocation location = SettingsLocationForProgram(TextToPath(applicationFilePath()));
     PrepareSettingsLocation(location); // a folder that cannot be made shows as unwritable
     SetProfileFileName(location.profilePath);
@@ -77,8 +73,7 @@ void CPXApp::UseSettingsLocation()
     RemoveLeftoverProfileCopies();
 }
 
-void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder)
-{
+void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder) {
     if (m_pMainWnd == nullptr)
         return;
     CPXPageSelectFolder* page = m_pMainWnd->GetDialogBar()->GetPageSelectFolder();
@@ -91,29 +86,25 @@ void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string&
         m_pMainWnd->GetDialogBar()->GetSheet()->SetActivePage(page);
 }
 
-void CPXApp::OnAppAbout()
-{
+void CPXApp::OnAppAbout() {
     CAboutDlg dialog(m_pMainWnd.get());
     dialog.exec();
 }
 
-std::string CPXApp::TimeLocaleFor(const std::string& name)
-{
+std::string CPXApp::TimeLocaleFor(const std::string& name) {
     // glibc knows no locale called "Russian" (its alias file maps the name to KOI8-R).
     if (name == "Russian")
         return "ru_RU.UTF-8";
     return name;
 }
 
-void CPXApp::SetTimeLocale(const std::string& name)
-{
+void CPXApp::SetTimeLocale(const std::string& name) {
     if (name.empty())
         return;
     std::setlocale(LC_TIME, TimeLocaleFor(name).c_str());
 }
 
-void CPXApp::LoadQtTranslation()
-{
+void CPXApp::LoadQtTranslation() {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (m_qtTranslator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
                             QStringLiteral("_"), folder))

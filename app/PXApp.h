@@ -45,7 +45,7 @@ private:
     void LoadQtTranslation();
     void UseSettingsLocation();
 
-    QTranslator m_qtTranslator;                ///< Qt's own Russian texts (standard buttons)
-    std::unique_ptr<CPXMainFrame> m_pMainWnd;  ///< the main window
+    QTranslator m_qtTranslator;                   ///< Qt's own Russian texts (standard buttons)
+    std::unique_ptr<CPXMainFrame> m_pMainWnd;     ///< the main window
     CSettingsNotice* m_pSettingsNotice = nullptr; ///< owned by the main window's status bar
 };

@@ -6,7 +6,6 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-
 /// The section name when `text` is a "[name]" line.
 std::optional<std::string_view> SectionName(std::string_view text) {
     const std::string_view t = TrimProfileBlanks(text);

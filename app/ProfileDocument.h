@@ -61,9 +61,9 @@ private:
     void EndLastLine();
     const std::string& NewLine() const { return m_newLine; }
 
-    bool m_bom = false;                       ///< the file began with a byte-order mark
-    std::vector<Line> m_preamble;             ///< lines before the first section
+    bool m_bom = false;           ///< the file began with a byte-order mark
+    std::vector<Line> m_preamble; ///< lines before the first section
     std::vector<Section> m_sections;
     std::unordered_map<std::string, std::size_t> m_sectionIndex; ///< folded name -> first
-    std::string m_newLine = "\n";             ///< the line end new lines get
+    std::string m_newLine = "\n";                                ///< the line end new lines get
 };

@@ -21,12 +21,12 @@ struct CachedDocument {
 
 /// The file a group of writes is changing, loaded once at the group's first write.
 struct PendingWrite {
-    std::string target;       ///< the file replaced (symlinks followed)
-    bool exists = false;      ///< it existed when loaded
-    struct stat old {};       ///< its stat then
-    ProfileDocument doc;      ///< its content with the group's writes applied
-    bool changed = false;     ///< some write changed a value
-    bool failed = false;      ///< the file could not be loaded or written
+    std::string target;   ///< the file replaced (symlinks followed)
+    bool exists = false;  ///< it existed when loaded
+    struct stat old {};   ///< its stat then
+    ProfileDocument doc;  ///< its content with the group's writes applied
+    bool changed = false; ///< some write changed a value
+    bool failed = false;  ///< the file could not be loaded or written
 };
 
 std::string g_profilePath;
@@ -37,7 +37,6 @@ std::function<void(const std::string&)> g_failureHandler;
 bool g_failureReported = false;
 int g_snapshotDepth = 0;
 bool g_snapshotChecked = false; // the file was checked since the outermost snapshot began
-
 
 void ReportFailure() {
     if (g_failureReported || !g_failureHandler)
@@ -72,8 +71,8 @@ const ProfileDocument* CurrentDocument() {
 std::optional<std::string> LookUp(std::string_view section, std::string_view key) {
     section = TrimProfileBlanks(section);
     key = TrimProfileBlanks(key);
-    const ProfileDocument* doc = g_pending && !g_pending->failed ? &g_pending->doc
-                                                                 : CurrentDocument();
+    const ProfileDocument* doc =
+        g_pending && !g_pending->failed ? &g_pending->doc : CurrentDocument();
     if (doc == nullptr)
         return std::nullopt;
     const auto value = doc->Find(section, key);
@@ -158,7 +157,8 @@ bool CommitPending() {
 }
 
 bool ValidName(std::string_view name, char forbidden) {
-    return !TrimProfileBlanks(name).empty() && name.find_first_of("\r\n") == std::string_view::npos &&
+    return !TrimProfileBlanks(name).empty() &&
+           name.find_first_of("\r\n") == std::string_view::npos &&
            name.find(forbidden) == std::string_view::npos;
 }
 
@@ -221,7 +221,8 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     }
     if (g_pending->failed)
         return false;
-    if (g_pending->doc.Set(TrimProfileBlanks(section), TrimProfileBlanks(key), TrimProfileBlanks(value)))
+    if (g_pending->doc.Set(TrimProfileBlanks(section), TrimProfileBlanks(key),
+                           TrimProfileBlanks(value)))
         g_pending->changed = true;
     return single.Commit();
 }

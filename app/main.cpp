@@ -16,8 +16,7 @@
 
 namespace {
 
-std::string CurrentFolder()
-{
+std::string CurrentFolder() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE)
@@ -27,8 +26,7 @@ std::string CurrentFolder()
     return buffer.data();
 }
 
-std::string ExecutablePath()
-{
+std::string ExecutablePath() {
     std::vector<char> buffer(4096);
     const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
     return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
@@ -36,8 +34,7 @@ std::string ExecutablePath()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Folders and files are opened relative to their parents: deep trees need descriptors.
     RaiseDescriptorLimit();
     // The program's own arguments are read here; Qt sees only the program's name.

@@ -94,7 +94,8 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
     if (name == "--format") {
         if (ParseReportFormat(value, out.format))
             return true;
-        error = "--format: unknown format '" + std::string(value) + "' (use plain, tsv, csv or json)";
+        error =
+            "--format: unknown format '" + std::string(value) + "' (use plain, tsv, csv or json)";
         return false;
     }
     if (name == "--threads")

@@ -10,25 +10,25 @@
 
 /// Everything one pairview-cli run needs, as given on the command line.
 struct CliOptions {
-    bool matchMode = true;      ///< Report the files that match (--match); false: that differ.
-    bool byDate = true;         ///< Compare by last-write time.
-    bool bySize = true;         ///< Compare by size.
-    bool byContent = true;      ///< Compare by content.
-    bool withSubfolders = true; ///< Scan subfolders of both roots.
-    bool print0 = false;        ///< End each record with NUL instead of a line feed.
-    bool ignoreHour = false;    ///< Dates an hour apart (give or take timeWindow) are equal.
+    bool matchMode = true;        ///< Report the files that match (--match); false: that differ.
+    bool byDate = true;           ///< Compare by last-write time.
+    bool bySize = true;           ///< Compare by size.
+    bool byContent = true;        ///< Compare by content.
+    bool withSubfolders = true;   ///< Scan subfolders of both roots.
+    bool print0 = false;          ///< End each record with NUL instead of a line feed.
+    bool ignoreHour = false;      ///< Dates an hour apart (give or take timeWindow) are equal.
     std::uint32_t timeWindow = 0; ///< Dates at most this many seconds apart are equal.
     ReportFormat format = ReportFormat::Plain; ///< How records are written.
-    std::string mask = "*.*";   ///< File-name masks separated by ";"; empty means "*.*".
+    std::string mask = "*.*";            ///< File-name masks separated by ";"; empty means "*.*".
     std::vector<std::string> exclusions; ///< Normalized --exclude patterns, in order.
-    bool findRenamed = false;   ///< Also look for renamed copies by content (--renamed).
-    bool explain = false;       ///< Print each result's candidates under it.
-    bool folders = false;       ///< Print the covered share of each folder after the results.
-    bool foldersOnly = false;   ///< Print the folder lines instead of the results.
-    std::string checkRoot;      ///< Folder to check (left side), as typed.
-    std::string searchRoot;     ///< Folder to search in (right side), as typed.
+    bool findRenamed = false;            ///< Also look for renamed copies by content (--renamed).
+    bool explain = false;                ///< Print each result's candidates under it.
+    bool folders = false;     ///< Print the covered share of each folder after the results.
+    bool foldersOnly = false; ///< Print the folder lines instead of the results.
+    std::string checkRoot;    ///< Folder to check (left side), as typed.
+    std::string searchRoot;   ///< Folder to search in (right side), as typed.
     std::vector<IgnoreSequence> ignoreList; ///< Decoded --ignore values, in command-line order.
-    unsigned threads = 0;       ///< Reader threads (--threads); 0 leaves the choice to the engine.
+    unsigned threads = 0; ///< Reader threads (--threads); 0 leaves the choice to the engine.
 };
 
 /// What the command line asks for.

@@ -17,7 +17,8 @@ constexpr std::chrono::milliseconds kPollPeriod{100};
 
 CCliRun::CCliRun(const CliOptions& options)
     : m_options(options), m_writer(stdout, options.format, options.print0),
-      m_insight(options.explain, options.folders, options.foldersOnly, options.print0 ? '\0' : '\n'),
+      m_insight(options.explain, options.folders, options.foldersOnly,
+                options.print0 ? '\0' : '\n'),
       m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 
@@ -63,7 +64,8 @@ void CCliRun::Print(std::vector<ResultItem>& batch) {
             if (m_insight.Keeps())
                 m_insight.Keep(left, std::move(result.record));
             else
-                m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot, *result.record);
+                m_writer.Write(left, left ? m_options.checkRoot : m_options.searchRoot,
+                               *result.record);
         }
         result.record.reset();
     }
@@ -130,6 +132,7 @@ bool CCliRun::ReportOutcome(const RunOutcome& outcome) {
                      DescribeUnread(entry).c_str());
     }
     if (outcome.failure != RunFailure::None)
-        std::fprintf(stderr, "pairview-cli: the run failed: %s\n", DescribeFailure(outcome).c_str());
+        std::fprintf(stderr, "pairview-cli: the run failed: %s\n",
+                     DescribeFailure(outcome).c_str());
     return outcome.unread.empty() && outcome.failure == RunFailure::None;
 }

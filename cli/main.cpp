@@ -5,9 +5,9 @@
 #include "ExitCodes.h"
 #include "StopSignal.h"
 
+#include "engine/DescriptorLimit.h"
 #include "engine/RunChecks.h"
 #include "res/Strings.h"
-#include "engine/DescriptorLimit.h"
 
 #include <cstdio>
 

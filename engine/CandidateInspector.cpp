@@ -109,7 +109,8 @@ Inspection CCandidateInspector::Inspect(int side, std::size_t index) {
 // copy is named without reading anything again.
 void CCandidateInspector::AddRenamedCopy(Inspection& result) {
     const bool isLeft = result.side == kLeftSide;
-    const std::vector<RenamedMatch>& found = isLeft ? m_snapshot->leftRenamed : m_snapshot->rightRenamed;
+    const std::vector<RenamedMatch>& found =
+        isLeft ? m_snapshot->leftRenamed : m_snapshot->rightRenamed;
     const auto at = std::lower_bound(found.begin(), found.end(), result.entryIndex,
                                      [](const RenamedMatch& m, std::size_t entry) {
                                          return static_cast<std::size_t>(m.entry) < entry;

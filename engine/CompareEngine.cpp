@@ -79,7 +79,6 @@ void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, b
               [](const IgnoreSequence& a, const IgnoreSequence& b) { return a.length < b.length; });
 }
 
-
 int CCompareEngine::Step(const FileRecord** left, const FileRecord** right) {
     if (left != nullptr)
         *left = nullptr;
@@ -125,9 +124,10 @@ std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
     // Sorted and each path once, so that the list is the same whatever order threads noted it in.
     std::stable_sort(taken.begin(), taken.end(),
                      [](const UnreadEntry& a, const UnreadEntry& b) { return a.path < b.path; });
-    taken.erase(std::unique(taken.begin(), taken.end(),
-                            [](const UnreadEntry& a, const UnreadEntry& b) { return a.path == b.path; }),
-                taken.end());
+    taken.erase(
+        std::unique(taken.begin(), taken.end(),
+                    [](const UnreadEntry& a, const UnreadEntry& b) { return a.path == b.path; }),
+        taken.end());
     return taken;
 }
 
@@ -137,7 +137,8 @@ std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
     // records are made, so that the run's peak is not both forms of both sides.
     for (const int side : {kLeftSide, kRightSide}) {
         CEntryTable& table = side == kLeftSide ? leftFiles : rightFiles;
-        std::vector<FileRecord>& records = side == kLeftSide ? snapshot->leftFiles : snapshot->rightFiles;
+        std::vector<FileRecord>& records =
+            side == kLeftSide ? snapshot->leftFiles : snapshot->rightFiles;
         records.reserve(table.size());
         for (std::size_t i = 0; i < table.size(); ++i)
             records.push_back(table[i]);

@@ -128,8 +128,8 @@ public:
     /// short wait for the scan threads otherwise (states 1 and 2, always returns 0), one decided
     /// entry while pairing (state 3). Returns 1 when it produced
     /// a result: exactly one of *left / *right then points at a copy of an entry of the engine's
-    /// arrays (owned by the engine, valid until the next Step or Reset), the other is null. Returns 0
-    /// otherwise, with both null. Either out-parameter may be null. In state 4 it returns 0 at
+    /// arrays (owned by the engine, valid until the next Step or Reset), the other is null. Returns
+    /// 0 otherwise, with both null. Either out-parameter may be null. In state 4 it returns 0 at
     /// once; an entry decided while a stop was requested is not reported. When the last entry
     /// has been handed out, the state becomes 0.
     int Step(const FileRecord** left, const FileRecord** right);
@@ -155,7 +155,9 @@ public:
 
     /// User interface thread, after Configure: entries both scans leave out (CExcludeRules
     /// gives the pattern syntax). Reset clears them.
-    void SetExclusions(const std::vector<std::string>& patterns) { exclusions = CExcludeRules(patterns); }
+    void SetExclusions(const std::vector<std::string>& patterns) {
+        exclusions = CExcludeRules(patterns);
+    }
     /// User interface thread, after Configure: how far apart two dates may be and still pass the
     /// date criterion (DateTolerance.h). Reset returns to exact equality.
     void SetTimeTolerance(std::uint32_t seconds, bool ignoreHour) noexcept {
@@ -192,7 +194,8 @@ public:
     /// they count as equal. Sets `unreadable` (and returns false) when either cannot be opened
     /// as a regular file or a read fails. Returns false without `unreadable` when a stop was
     /// requested meanwhile.
-    bool CompareContent(const std::string& leftPath, const std::string& rightPath, bool& unreadable);
+    bool CompareContent(const std::string& leftPath, const std::string& rightPath,
+                        bool& unreadable);
 
     /// Any thread of the run: notes a path the run could not read (a folder it could not list
     /// or search, a file it could not open or read) with its errno. Thread-safe.
@@ -260,19 +263,19 @@ private:
     bool AwaitGroup();
     void StopReaders() noexcept;
 
-    std::unique_ptr<CMaskList> wildcard;      // `mask`, decoded once per run
-    CExcludeRules exclusions;                 // SetExclusions
-    DateTolerance dateTolerance;              // SetTimeTolerance
-    ScanPlan scanPlan;                        // threads and descriptors of this run's scan
-    std::unique_ptr<ScanSide> scanSides[2];   // the roots being scanned, left and right
-    std::unique_ptr<CScanWalker> walker;      // the side being scanned on the worker (one thread)
-    std::unique_ptr<CScanPool> scanPool;      // the scan threads (more than one)
+    std::unique_ptr<CMaskList> wildcard;    // `mask`, decoded once per run
+    CExcludeRules exclusions;               // SetExclusions
+    DateTolerance dateTolerance;            // SetTimeTolerance
+    ScanPlan scanPlan;                      // threads and descriptors of this run's scan
+    std::unique_ptr<ScanSide> scanSides[2]; // the roots being scanned, left and right
+    std::unique_ptr<CScanWalker> walker;    // the side being scanned on the worker (one thread)
+    std::unique_ptr<CScanPool> scanPool;    // the scan threads (more than one)
     // The record the last result of Step points to, made from the arrays.
     FileRecord stepRecord;
-    std::atomic<std::size_t> leftCount{0};   // leftFiles.size(), readable from any thread
-    std::atomic<std::size_t> rightCount{0};  // rightFiles.size()
+    std::atomic<std::size_t> leftCount{0};  // leftFiles.size(), readable from any thread
+    std::atomic<std::size_t> rightCount{0}; // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
-    unsigned threads = 0; // SetThreads: 0 is the engine's own choice
+    unsigned threads = 0;      // SetThreads: 0 is the engine's own choice
     bool keepSnapshot = false; // SetKeepSnapshot
     bool findRenamed = false;  // SetFindRenamed
     // Renamed copies of files without a passing counterpart of their name; made when pairing
@@ -285,9 +288,9 @@ private:
     std::unique_ptr<PairingInputs> readerInputs;
     std::unique_ptr<CReaderPool> readers;
     bool readersStarted = false;
-    std::size_t groupCursor = 0; // the reader pool's group that pairing is at, or next meets
-    std::mutex unreadLock;             // guards `unread`, noted from any thread of the run
-    std::vector<UnreadEntry> unread;   // what could not be read, in the order noted
+    std::size_t groupCursor = 0;     // the reader pool's group that pairing is at, or next meets
+    std::mutex unreadLock;           // guards `unread`, noted from any thread of the run
+    std::vector<UnreadEntry> unread; // what could not be read, in the order noted
 };
 
 /// Side numbers used by the engine (and by StartSide): 1 the folder to check, 2 the folder

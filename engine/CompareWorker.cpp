@@ -34,8 +34,8 @@ void RunSteps(CCompareEngine& engine, IResultTarget& target) {
 // Only a run that went to its end leaves a snapshot: a stopped or failed run saw only part
 // of the trees. A snapshot that cannot be made costs the run nothing but the snapshot.
 void KeepSnapshot(CCompareEngine& engine, RunOutcome& outcome) noexcept {
-    if (!engine.GetKeepSnapshot() || outcome.failure != RunFailure::None
-        || engine.state.load(std::memory_order_acquire) != Idle)
+    if (!engine.GetKeepSnapshot() || outcome.failure != RunFailure::None ||
+        engine.state.load(std::memory_order_acquire) != Idle)
         return;
     try {
         outcome.snapshot = engine.TakeSnapshot();

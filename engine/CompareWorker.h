@@ -7,9 +7,9 @@
 /// Number of the result message from the worker to the main window.
 inline constexpr unsigned WM_COMPARE_RESULT = 1025;
 /// wParam values of a result message.
-inline constexpr int kResultLeft = 0;   ///< record of the folder to check
-inline constexpr int kResultRight = 1;  ///< record of the folder searched in
-inline constexpr int kResultEnd = -1;   ///< end of the run; record is null; always the last message
+inline constexpr int kResultLeft = 0;  ///< record of the folder to check
+inline constexpr int kResultRight = 1; ///< record of the folder searched in
+inline constexpr int kResultEnd = -1;  ///< end of the run; record is null; always the last message
 
 /// Where the worker posts its results: a handle to the main window, fixed before the worker
 /// starts. PostResult is called on the worker thread and must never block on or wait for the
@@ -27,8 +27,9 @@ public:
 /// Worker thread procedure: Begin, Step until the state is Idle or StopRequested, posting a heap
 /// copy of every reported entry, then the run's outcome (what could not be read; a failure when
 /// memory ran out, a result could not be delivered or anything else threw: the run then ends
-/// there; the run's snapshot when it completed and the engine keeps snapshots), then the end message, always last, then Reset, which brings the state to Idle and
-/// ends the user interface's stop wait. Never throws; returns 0. `engine` and `target` must outlive
-/// the call; the engine must have been Reset and Configured, and nothing else may call its
-/// Reset, Configure, Begin or Step meanwhile.
+/// there; the run's snapshot when it completed and the engine keeps snapshots), then the end
+/// message, always last, then Reset, which brings the state to Idle and ends the user interface's
+/// stop wait. Never throws; returns 0. `engine` and `target` must outlive the call; the engine must
+/// have been Reset and Configured, and nothing else may call its Reset, Configure, Begin or Step
+/// meanwhile.
 int CompareThreadProc(CCompareEngine* engine, IResultTarget* target);

@@ -14,8 +14,8 @@ struct CContentDigest::Context {
 };
 
 CContentDigest::CContentDigest(std::size_t blockSize_, StopCheck stop_)
-    : blockSize(std::max<std::size_t>(blockSize_, 1)), stop(stop_), block(new unsigned char[blockSize]),
-      context(std::make_unique<Context>()) {
+    : blockSize(std::max<std::size_t>(blockSize_, 1)), stop(stop_),
+      block(new unsigned char[blockSize]), context(std::make_unique<Context>()) {
     if (context->ctx == nullptr)
         throw std::bad_alloc();
 }
@@ -57,7 +57,8 @@ DigestResult CContentDigest::Hash(const FileLocation& at, bool firstBlockOnly) {
     }
     result.whole = file.atEnd;
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context->ctx, result.digest.data(), &length) != 1 || length != result.digest.size())
+    if (EVP_DigestFinal_ex(context->ctx, result.digest.data(), &length) != 1 ||
+        length != result.digest.size())
         throw std::bad_alloc();
     result.kind = DigestResult::Done;
     return result;

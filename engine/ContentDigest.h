@@ -20,8 +20,8 @@ struct DigestResult {
         Stopped,    ///< A stop came first.
     };
     Kind kind = Unreadable;
-    int error = 0;         ///< errno, or kUnreadNotRegularFile.
-    bool whole = false;    ///< The bytes hashed are the whole file (its end was reached).
+    int error = 0;      ///< errno, or kUnreadNotRegularFile.
+    bool whole = false; ///< The bytes hashed are the whole file (its end was reached).
     Sha256 digest{};
 };
 

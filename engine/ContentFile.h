@@ -35,18 +35,17 @@ public:
     /// alignment of the two files for the next cycle.
     void Carry() noexcept;
 
-    unsigned char* block;       ///< The block.
-    std::size_t capacity;       ///< Size of the block.
-    std::size_t fill = 0;       ///< Valid bytes at the start of the block.
-    std::size_t position = 0;   ///< Next byte to compare.
-    bool atEnd = false;         ///< Read has found the end of the file: no more data follows.
+    unsigned char* block;     ///< The block.
+    std::size_t capacity;     ///< Size of the block.
+    std::size_t fill = 0;     ///< Valid bytes at the start of the block.
+    std::size_t position = 0; ///< Next byte to compare.
+    bool atEnd = false;       ///< Read has found the end of the file: no more data follows.
     /// Why the last Open or Read failed: an errno, or kNotRegularFile.
     int error = 0;
     /// `error` of a file that is not a regular file (a FIFO, socket, device or folder).
     static constexpr int kNotRegularFile = kUnreadNotRegularFile;
 
 private:
-
     int fd = -1;
     std::uint64_t sizeAtOpen = 0; // st_size of the open file
     std::uint64_t offset = 0;     // bytes read so far

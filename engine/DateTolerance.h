@@ -8,7 +8,7 @@
 /// time starts or ends.
 struct DateTolerance {
     std::uint32_t windowSeconds = 0; ///< Times at most this many seconds apart are equal.
-    bool ignoreHour = false;         ///< A difference of one hour, give or take the window, is equal too.
+    bool ignoreHour = false; ///< A difference of one hour, give or take the window, is equal too.
 };
 
 /// The number of seconds between `a` and `b`, without overflow for any two times.

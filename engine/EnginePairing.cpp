@@ -74,7 +74,8 @@ CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
 CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     const std::int32_t i = leftPos + leftGroup;
     bool found = readers != nullptr && readers->Found(0, i);
-    for (std::int32_t j = rightPos; readers == nullptr && SameName(rightFiles, j, rightPos) && !found; ++j)
+    for (std::int32_t j = rightPos;
+         readers == nullptr && SameName(rightFiles, j, rightPos) && !found; ++j)
         found = ComparePair(i, j);
     if (!found)
         found = FoundRenamed(kLeftSide, i);
@@ -90,7 +91,8 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
 CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     const std::int32_t j = rightPos + rightGroup;
     bool found = readers != nullptr && readers->Found(1, j);
-    for (std::int32_t i = leftPos; readers == nullptr && SameName(leftFiles, i, leftPos) && !found; ++i)
+    for (std::int32_t i = leftPos; readers == nullptr && SameName(leftFiles, i, leftPos) && !found;
+         ++i)
         found = ComparePair(i, j);
     if (!found)
         found = FoundRenamed(kRightSide, j);
@@ -116,7 +118,8 @@ bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex
         return false;
     if (bySize && leftFiles.Size(leftIndex) != rightFiles.Size(rightIndex))
         return false;
-    if (byDate && !DatesEqual(leftFiles.Modified(leftIndex), rightFiles.Modified(rightIndex), dateTolerance))
+    if (byDate &&
+        !DatesEqual(leftFiles.Modified(leftIndex), rightFiles.Modified(rightIndex), dateTolerance))
         return false;
     return true;
 }

@@ -50,7 +50,8 @@ void CCompareEngine::StartReaders() {
         return;
     // However many are asked for, no more than the descriptor limit can hold (EMFILE would
     // otherwise make files look unreadable).
-    const unsigned count = ReadersWithinDescriptorLimit(threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot));
+    const unsigned count = ReadersWithinDescriptorLimit(
+        threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot));
     readerInputs = std::make_unique<PairingInputs>(MakePairingInputs());
     readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), count);
 }
@@ -79,7 +80,8 @@ bool CCompareEngine::AwaitGroup() {
         return true;
     const std::vector<NameGroup>& groups = readers->Groups();
     // Every two-sided group is in the pool, in name order, so the next one is this group.
-    if (groupCursor >= groups.size() || groups[groupCursor].left != leftPos || groups[groupCursor].right != rightPos)
+    if (groupCursor >= groups.size() || groups[groupCursor].left != leftPos ||
+        groups[groupCursor].right != rightPos)
         throw std::logic_error("pairing and the reader pool disagree on the name groups");
     return readers->WaitForGroup(groupCursor);
 }

@@ -3,8 +3,8 @@
 // the walk's order, sorted by name.
 #include "CompareEngine.h"
 
-#include "NameSort.h"
 #include "MaskList.h"
+#include "NameSort.h"
 #include "ScanPool.h"
 #include "ScanWalker.h"
 
@@ -92,7 +92,8 @@ bool CCompareEngine::StartSide(int side) {
     ScanTarget target;
     target.table = side == kLeftSide ? &leftFiles : &rightFiles;
     target.count = side == kLeftSide ? &leftCount : &rightCount;
-    walker = std::make_unique<CScanWalker>(*scanSides[side - 1], std::string(), target, scanPlan.descriptors, 1);
+    walker = std::make_unique<CScanWalker>(*scanSides[side - 1], std::string(), target,
+                                           scanPlan.descriptors, 1);
     return walker->Advance() || StopRequestedNow();
 }
 
@@ -108,7 +109,8 @@ void CCompareEngine::BeginParallel() {
         CScanPool::SideArrays arrays;
         arrays.files = side == kLeftSide ? &leftFiles : &rightFiles;
         arrays.count = side == kLeftSide ? &leftCount : &rightCount;
-        auto root = std::make_unique<CScanWalker>(shared, std::string(), pool->RootTarget(side - 1, arrays.count),
+        auto root = std::make_unique<CScanWalker>(shared, std::string(),
+                                                  pool->RootTarget(side - 1, arrays.count),
                                                   scanPlan.descriptors, CScanPool::kCountEvery);
         if (!root->Start()) {
             root.reset();
@@ -152,7 +154,8 @@ int CCompareEngine::StepScan(int side) {
 // The pool sorts each side as it completes; state 1 lasts until the folder to check is done.
 int CCompareEngine::StepScanParallel() {
     const bool leftPending = state.load(std::memory_order_acquire) == ScanCheck;
-    const unsigned done = scanPool->WaitForSides(leftPending ? SideBit(kLeftSide) : SideBit(kLeftSide) | SideBit(kRightSide), kScanWait);
+    const unsigned done = scanPool->WaitForSides(
+        leftPending ? SideBit(kLeftSide) : SideBit(kLeftSide) | SideBit(kRightSide), kScanWait);
     if ((done & SideBit(kLeftSide)) == 0)
         return 0;
     if ((done & SideBit(kRightSide)) == 0) {

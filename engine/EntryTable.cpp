@@ -28,7 +28,8 @@ void CEntryTable::Append(const std::string& folder, std::string_view name, std::
 }
 
 void CEntryTable::TakeAll(CEntryTable& other) {
-    if (entries.empty() && entries.capacity() < other.entries.size() && names.capacity() < other.names.size()) {
+    if (entries.empty() && entries.capacity() < other.entries.size() &&
+        names.capacity() < other.names.size()) {
         entries.swap(other.entries);
         names.swap(other.names);
         folders.swap(other.folders);
@@ -39,7 +40,8 @@ void CEntryTable::TakeAll(CEntryTable& other) {
         folders.clear();
     const std::uint64_t nameBase = names.size();
     // The folder last appended here may go on in `other` (a walker started where another left).
-    const bool joins = !folders.empty() && !other.folders.empty() && folders.back() == other.folders.front();
+    const bool joins =
+        !folders.empty() && !other.folders.empty() && folders.back() == other.folders.front();
     const std::uint32_t folderBase = static_cast<std::uint32_t>(folders.size()) - (joins ? 1 : 0);
     if (entries.capacity() < entries.size() + other.entries.size())
         entries.reserve(std::max(entries.size() + other.entries.size(), 2 * entries.capacity()));
@@ -85,7 +87,8 @@ void CEntryTable::CopyTo(std::size_t i, FileRecord& out) const {
 }
 
 std::size_t CEntryTable::Bytes() const noexcept {
-    std::size_t bytes = entries.capacity() * sizeof(Entry) + names.capacity() + folders.capacity() * sizeof(std::string);
+    std::size_t bytes = entries.capacity() * sizeof(Entry) + names.capacity() +
+                        folders.capacity() * sizeof(std::string);
     for (const std::string& folder : folders)
         bytes += folder.capacity() > 15 ? folder.capacity() + 1 : 0;
     return bytes;

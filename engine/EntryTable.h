@@ -30,11 +30,12 @@ public:
 
     /// Appends an entry of the folder `folder` (relative to the root, as in FileRecord). Entries
     /// of one folder are usually appended one after the other, and then share its string.
-    void Append(const std::string& folder, std::string_view name, std::uint64_t size, std::time_t modified,
-                bool isFolder, Kind kind);
+    void Append(const std::string& folder, std::string_view name, std::uint64_t size,
+                std::time_t modified, bool isFolder, Kind kind);
     /// Appends a copy of `record`, whose kind is not known.
     void push_back(const FileRecord& record) {
-        Append(record.folder, record.name, record.size, record.modified, record.isFolder != 0, KindUnknown);
+        Append(record.folder, record.name, record.size, record.modified, record.isFolder != 0,
+               KindUnknown);
     }
     /// Appends every entry of `other`, in its order; `other` is left empty.
     void TakeAll(CEntryTable& other);
@@ -70,7 +71,9 @@ public:
     /// Size of entry `i` in bytes; 0 for folders.
     std::uint64_t Size(std::size_t i) const noexcept { return entries[i].size; }
     /// Last-write time of entry `i` (FileRecord::modified).
-    std::time_t Modified(std::size_t i) const noexcept { return static_cast<std::time_t>(entries[i].modified); }
+    std::time_t Modified(std::size_t i) const noexcept {
+        return static_cast<std::time_t>(entries[i].modified);
+    }
     /// True when entry `i` is a folder.
     bool IsFolder(std::size_t i) const noexcept { return entries[i].isFolder != 0; }
     /// What the scan learnt of entry `i`'s kind.
@@ -89,9 +92,13 @@ public:
         using reference = FileRecord;
         const_iterator(const CEntryTable* table_, std::size_t at_) : table(table_), at(at_) {}
         FileRecord operator*() const { return (*table)[at]; }
-        const_iterator& operator++() { ++at; return *this; }
+        const_iterator& operator++() {
+            ++at;
+            return *this;
+        }
         bool operator==(const const_iterator& other) const noexcept { return at == other.at; }
         bool operator!=(const const_iterator& other) const noexcept { return at != other.at; }
+
     private:
         const CEntryTable* table;
         std::size_t at;

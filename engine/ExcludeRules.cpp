@@ -2,10 +2,13 @@
 
 #include "MaskList.h"
 
-bool NormalizeExcludePattern(std::string_view pattern, std::string& normalized, std::string& error) {
-    while (!pattern.empty() && (pattern.front() == ' ' || pattern.front() == '\t' || pattern.front() == '/'))
+bool NormalizeExcludePattern(std::string_view pattern, std::string& normalized,
+                             std::string& error) {
+    while (!pattern.empty() &&
+           (pattern.front() == ' ' || pattern.front() == '\t' || pattern.front() == '/'))
         pattern.remove_prefix(1);
-    while (!pattern.empty() && (pattern.back() == ' ' || pattern.back() == '\t' || pattern.back() == '/'))
+    while (!pattern.empty() &&
+           (pattern.back() == ' ' || pattern.back() == '\t' || pattern.back() == '/'))
         pattern.remove_suffix(1);
     if (pattern.empty()) {
         error = "an exclusion pattern is empty";
@@ -15,7 +18,8 @@ bool NormalizeExcludePattern(std::string_view pattern, std::string& normalized, 
     return true;
 }
 
-bool ParseExcludeList(std::string_view list, std::vector<std::string>& patterns, std::string& error) {
+bool ParseExcludeList(std::string_view list, std::vector<std::string>& patterns,
+                      std::string& error) {
     for (const std::string_view piece : SplitPatternList(list)) {
         std::string normalized;
         if (!NormalizeExcludePattern(piece, normalized, error)) {

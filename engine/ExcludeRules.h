@@ -36,4 +36,5 @@ bool NormalizeExcludePattern(std::string_view pattern, std::string& normalized, 
 /// Splits an exclusion list separated by ";" (as the settings file holds it) into normalized
 /// patterns, skipping empty pieces. Returns false with a message for a piece that normalizes to
 /// nothing (such as "/").
-bool ParseExcludeList(std::string_view list, std::vector<std::string>& patterns, std::string& error);
+bool ParseExcludeList(std::string_view list, std::vector<std::string>& patterns,
+                      std::string& error);

@@ -60,11 +60,11 @@ private:
     void LoadStatus();
     int StatEntry(const Entry& e, struct stat& st);
 
-    int fd = -1;              // the folder listed last; owned by the caller
+    int fd = -1; // the folder listed last; owned by the caller
     std::vector<Entry> entries;
     std::vector<std::string> subfolders;
-    std::size_t next = 0;     // index of the entry FindNextFile makes current
-    std::size_t current = 0;  // index of the current entry
+    std::size_t next = 0;    // index of the entry FindNextFile makes current
+    std::size_t current = 0; // index of the current entry
     bool statusLoaded = false;
     int statError = 0;
     bool isDirectory = false;

@@ -20,7 +20,7 @@ std::atomic<bool> noOpenat2{false};
 // component: one call for the whole path with openat2, else one openat per component.
 int OpenBelow(int at, const std::string& path) {
     if (!noOpenat2.load(std::memory_order_relaxed)) {
-        open_how how {};
+        open_how how{};
         how.flags = kFolderFlags;
         how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
         const long fd = syscall(SYS_openat2, at, path.c_str(), &how, sizeof how);
@@ -84,13 +84,14 @@ int CFolderHandles::Root(int side, int& error) {
 }
 
 // The cached folder of `side` with the longest `relative` that is a whole-folder prefix of it.
-const CFolderHandles::Slot* CFolderHandles::DeepestCached(int side, const std::string& relative) const {
+const CFolderHandles::Slot* CFolderHandles::DeepestCached(int side,
+                                                          const std::string& relative) const {
     const Slot* best = nullptr;
     for (const Slot& s : slots) {
         if (s.side != side || s.relative.size() > relative.size())
             continue;
-        if ((best == nullptr || s.relative.size() > best->relative.size())
-            && relative.compare(0, s.relative.size(), s.relative) == 0)
+        if ((best == nullptr || s.relative.size() > best->relative.size()) &&
+            relative.compare(0, s.relative.size(), s.relative) == 0)
             best = &s;
     }
     return best;

@@ -30,8 +30,8 @@ public:
     CFolderHandles& operator=(const CFolderHandles&) = delete;
 
     /// The descriptor of `relative` ("" for the root, else ending with '/') below the root of
-    /// `side` (0 or 1), owned by the cache; the descriptors of the last two calls stay valid together. -1 with `error` set
-    /// to the errno when some component cannot be opened.
+    /// `side` (0 or 1), owned by the cache; the descriptors of the last two calls stay valid
+    /// together. -1 with `error` set to the errno when some component cannot be opened.
     int Open(int side, const std::string& relative, int& error);
 
 private:

@@ -21,7 +21,8 @@ CGroupJudge::CGroupJudge(const PairingInputs& inputs)
 
 CGroupJudge::~CGroupJudge() = default;
 
-bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound, GroupPart part) {
+bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
+                        GroupPart part) {
     if (part.count <= 1) {
         std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
         std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
@@ -63,7 +64,8 @@ std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
         const int root = folders.Open(0, std::string(), error);
         keyPath.assign(files.Folder(i)).append(files.Name(i));
         struct statx sx {};
-        if (root < 0 || keyPath.size() >= PATH_MAX || statx(root, keyPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &sx) != 0)
+        if (root < 0 || keyPath.size() >= PATH_MAX ||
+            statx(root, keyPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &sx) != 0)
             return 0;
         return sx.stx_ino;
     }
@@ -105,12 +107,13 @@ void CGroupJudge::SetAsideSpecialFiles(bool note) {
 bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
     const CEntryTable& l = *in.files[0];
     const CEntryTable& r = *in.files[1];
-    return l.IsFolder(left) == r.IsFolder(right) && (!in.bySize || l.Size(left) == r.Size(right))
-        && (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
+    return l.IsFolder(left) == r.IsFolder(right) && (!in.bySize || l.Size(left) == r.Size(right)) &&
+           (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
 }
 
 // Folders pass on size and date alone; their content is never read.
-void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const {
+void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
+                               std::uint8_t* rightFound) const {
     for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
         if (!in.files[0]->IsFolder(i))
             continue;
@@ -176,8 +179,8 @@ int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
 
 // With an ignore list, content equality is not transitive: every pair that passes the other
 // criteria is compared, each search stopping at its first equal pair, as pairing does.
-bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
-                               GroupPart part) {
+bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
+                               std::uint8_t* rightFound, GroupPart part) {
     const std::size_t columns = rightFiles.size();
     // A part cannot share its verdicts with the other parts: it compares what it meets.
     const bool remember = part.count <= 1 && leftFiles.size() * columns <= kMaxMemo;

@@ -17,11 +17,11 @@
 /// The run as the content readers see it: read-only while pairing runs, shared by every
 /// reader thread. Index 0 is the left side (folder to check), 1 the right (searched in).
 struct PairingInputs {
-    const CEntryTable* files[2] = {};                 ///< Sorted entries of each side, with the scan's kinds.
-    const std::string* roots[2] = {};                 ///< Roots, ending with '/'.
+    const CEntryTable* files[2] = {}; ///< Sorted entries of each side, with the scan's kinds.
+    const std::string* roots[2] = {}; ///< Roots, ending with '/'.
     bool bySize = false;
     bool byDate = false;
-    DateTolerance dateTolerance;                      ///< How far apart dates may be (byDate).
+    DateTolerance dateTolerance; ///< How far apart dates may be (byDate).
     const std::vector<IgnoreSequence>* ignoreList = nullptr; ///< Sorted shortest first.
     std::uint32_t maxIgnoreLength = 0;
     std::size_t blockSize = 0;
@@ -55,9 +55,9 @@ struct NameGroup {
 /// Content: with an empty ignore list, equal content means equal bytes, so a group needs each
 /// file read once: files that have a candidate of equal size (and date, when asked) on the
 /// other side are hashed by their first block, then wholly where that first block matches a
-/// candidate's; a size with only a few candidate pairs is compared pair by pair instead. With an ignore list
-/// the pairs are compared one by one. A file that cannot be opened or read (special files
-/// included) never passes, and is noted once per group.
+/// candidate's; a size with only a few candidate pairs is compared pair by pair instead. With an
+/// ignore list the pairs are compared one by one. A file that cannot be opened or read (special
+/// files included) never passes, and is noted once per group.
 class CGroupJudge {
 public:
     /// `inputs` must outlive the judge.
@@ -70,7 +70,8 @@ public:
     /// when a stop came first (the verdicts are then incomplete and mean nothing). A part of a
     /// split group sets only its own entries (the first part also the folders) and relies on
     /// the verdicts starting at 0.
-    bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound, GroupPart part = {});
+    bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound,
+               GroupPart part = {});
     /// Where the group lies on the disk, for ordering reads: the inode number of its first
     /// left file (0 when there is none or it cannot be stat'ed).
     std::uint64_t DiskKey(const NameGroup& group);
@@ -82,7 +83,8 @@ private:
     void SetAsideSpecialFiles(bool note);
     void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound);
-    bool JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound, GroupPart part);
+    bool JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
+                      GroupPart part);
     bool Locate(int side, std::int32_t index, FileLocation& at);
     void Note(int side, std::int32_t index, int error);
     int ComparePair(std::int32_t left, std::int32_t right); // 1 equal, 0 not, -1 stopped
@@ -92,8 +94,8 @@ private:
     CFolderHandles folders;
     CContentComparer comparer;
     CContentDigest digest;
-    std::vector<std::int32_t> leftFiles;  // scratch: file members of the group, per side
+    std::vector<std::int32_t> leftFiles; // scratch: file members of the group, per side
     std::vector<std::int32_t> rightFiles;
-    std::vector<std::int8_t> memo;        // pair verdicts of the group, ignore-list runs
-    std::string keyPath;                  // scratch path of DiskKey
+    std::vector<std::int8_t> memo; // pair verdicts of the group, ignore-list runs
+    std::string keyPath;           // scratch path of DiskKey
 };

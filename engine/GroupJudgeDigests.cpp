@@ -18,16 +18,17 @@ struct CGroupJudge::Member {
     int side = 0;
     std::int32_t index = 0;
     std::uint64_t size = 0;
-    std::int64_t time = 0;  // the date when it is a criterion, else 0
+    std::int64_t time = 0; // the date when it is a criterion, else 0
     bool readable = true;
-    bool whole = false;     // the prefix digest covers the whole file
+    bool whole = false; // the prefix digest covers the whole file
     Sha256 prefix{};
     Sha256 full{};
 };
 
 // Hashes members [from, to): their first block, or (`whole`) all of each file. Files that
 // cannot be read are noted and drop out. False on a stop.
-bool CGroupJudge::HashMembers(std::vector<Member>& members, std::size_t from, std::size_t to, bool whole) {
+bool CGroupJudge::HashMembers(std::vector<Member>& members, std::size_t from, std::size_t to,
+                              bool whole) {
     for (std::size_t k = from; k < to; ++k) {
         Member& m = members[k];
         if (!m.readable || (whole && m.whole))
@@ -82,7 +83,8 @@ bool ForEachTwoSidedRun(std::size_t from, std::size_t to, Same same, Run run,
 
 // With no ignore list, equal content is equal bytes (and so equal size): an equivalence, so
 // that each file needs one digest instead of a comparison with every candidate.
-bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) {
+bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
+                                 std::uint8_t* rightFound) {
     // The usual group, one file a side, is one comparison (or none at different sizes).
     if (leftFiles.size() == 1 && rightFiles.size() == 1) {
         const std::int32_t l = leftFiles[0];
@@ -110,7 +112,8 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, st
         }
     }
     const auto byKey = [](const Member& a, const Member& b) {
-        return std::tie(a.size, a.time, a.side, a.index) < std::tie(b.size, b.time, b.side, b.index);
+        return std::tie(a.size, a.time, a.side, a.index) <
+               std::tie(b.size, b.time, b.side, b.index);
     };
     std::sort(members.begin(), members.end(), byKey);
     std::vector<int> sides;
@@ -133,11 +136,13 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, st
     const auto judgeBucket = [&](std::size_t from, std::size_t to) {
         // A few candidate pairs cost less compared byte by byte than hashed: hashing is slower
         // than reading a file again from the page cache.
-        const auto leftCount = static_cast<std::size_t>(std::count(sides.begin() + static_cast<std::ptrdiff_t>(from),
-                                                                   sides.begin() + static_cast<std::ptrdiff_t>(to), 0));
+        const auto leftCount = static_cast<std::size_t>(
+            std::count(sides.begin() + static_cast<std::ptrdiff_t>(from),
+                       sides.begin() + static_cast<std::ptrdiff_t>(to), 0));
         if (leftCount * (to - from - leftCount) <= kMaxPairsCompared) {
             const auto found = [&](const Member& m) {
-                return (m.side == 0 ? leftFound[m.index - g.left] : rightFound[m.index - g.right]) != 0;
+                return (m.side == 0 ? leftFound[m.index - g.left]
+                                    : rightFound[m.index - g.right]) != 0;
             };
             for (std::size_t a = from; a < from + leftCount; ++a) {
                 for (std::size_t b = from + leftCount; b < to; ++b) {
@@ -157,31 +162,42 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, st
         if (!HashMembers(members, from, to, false))
             return false;
         const auto prefixOrder = [](const Member& a, const Member& b) {
-            return std::tie(a.readable, a.prefix, a.side, a.index) > std::tie(b.readable, b.prefix, b.side, b.index);
+            return std::tie(a.readable, a.prefix, a.side, a.index) >
+                   std::tie(b.readable, b.prefix, b.side, b.index);
         };
-        std::sort(members.begin() + static_cast<std::ptrdiff_t>(from), members.begin() + static_cast<std::ptrdiff_t>(to),
-                  prefixOrder);
+        std::sort(members.begin() + static_cast<std::ptrdiff_t>(from),
+                  members.begin() + static_cast<std::ptrdiff_t>(to), prefixOrder);
         refreshSides();
         const auto samePrefix = [&](std::size_t a, std::size_t b) {
-            return members[a].readable && members[b].readable && members[a].prefix == members[b].prefix;
+            return members[a].readable && members[b].readable &&
+                   members[a].prefix == members[b].prefix;
         };
-        return ForEachTwoSidedRun(from, to, samePrefix, [&](std::size_t pFrom, std::size_t pTo) {
-            if (!HashMembers(members, pFrom, pTo, true))
-                return false;
-            std::sort(members.begin() + static_cast<std::ptrdiff_t>(pFrom), members.begin() + static_cast<std::ptrdiff_t>(pTo),
-                      [](const Member& a, const Member& b) {
-                          return std::tie(a.readable, a.full, a.side) > std::tie(b.readable, b.full, b.side);
-                      });
-            refreshSides();
-            const auto sameFull = [&](std::size_t a, std::size_t b) {
-                return members[a].readable && members[b].readable && members[a].full == members[b].full;
-            };
-            return ForEachTwoSidedRun(pFrom, pTo, sameFull, [&](std::size_t fFrom, std::size_t fTo) {
-                for (std::size_t k = fFrom; k < fTo; ++k)
-                    mark(members[k]);
-                return true;
-            }, sides);
-        }, sides);
+        return ForEachTwoSidedRun(
+            from, to, samePrefix,
+            [&](std::size_t pFrom, std::size_t pTo) {
+                if (!HashMembers(members, pFrom, pTo, true))
+                    return false;
+                std::sort(members.begin() + static_cast<std::ptrdiff_t>(pFrom),
+                          members.begin() + static_cast<std::ptrdiff_t>(pTo),
+                          [](const Member& a, const Member& b) {
+                              return std::tie(a.readable, a.full, a.side) >
+                                     std::tie(b.readable, b.full, b.side);
+                          });
+                refreshSides();
+                const auto sameFull = [&](std::size_t a, std::size_t b) {
+                    return members[a].readable && members[b].readable &&
+                           members[a].full == members[b].full;
+                };
+                return ForEachTwoSidedRun(
+                    pFrom, pTo, sameFull,
+                    [&](std::size_t fFrom, std::size_t fTo) {
+                        for (std::size_t k = fFrom; k < fTo; ++k)
+                            mark(members[k]);
+                        return true;
+                    },
+                    sides);
+            },
+            sides);
     };
     return ForEachTwoSidedRun(0, members.size(), sameKey, judgeBucket, sides);
 }

@@ -23,7 +23,8 @@ std::string FoldedName(std::string_view name) {
 std::uint64_t NameKey8(std::string_view text, std::size_t from) noexcept {
     std::uint64_t key = 0;
     for (std::size_t at = from; at < from + 8; ++at) {
-        const unsigned char c = at < text.size() ? FoldLatin(static_cast<unsigned char>(text[at])) : 0;
+        const unsigned char c =
+            at < text.size() ? FoldLatin(static_cast<unsigned char>(text[at])) : 0;
         key = (key << 8) | c;
     }
     return key;

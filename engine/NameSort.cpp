@@ -30,8 +30,7 @@ bool Before(const SortItem& a, const SortItem& b, const std::vector<std::string>
     return order != 0 ? order < 0 : a.index < b.index;
 }
 
-template <typename T>
-void Permute(std::vector<T>& values, const std::vector<SortItem>& order) {
+template <typename T> void Permute(std::vector<T>& values, const std::vector<SortItem>& order) {
     std::vector<T> sorted;
     sorted.reserve(values.size());
     for (const SortItem& item : order)
@@ -41,7 +40,8 @@ void Permute(std::vector<T>& values, const std::vector<SortItem>& order) {
 
 // Keys of every entry (in `keys`, entry order) and the sorted index over them.
 template <typename NameOf>
-std::vector<SortItem> SortedOrder(std::size_t count, NameOf nameOf, std::vector<std::string>& keys) {
+std::vector<SortItem> SortedOrder(std::size_t count, NameOf nameOf,
+                                  std::vector<std::string>& keys) {
     keys.reserve(count);
     std::vector<SortItem> order;
     order.reserve(count);
@@ -56,10 +56,12 @@ std::vector<SortItem> SortedOrder(std::size_t count, NameOf nameOf, std::vector<
 
 } // namespace
 
-std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<std::uint8_t>& flags) {
+std::vector<std::string> SortByName(std::vector<FileRecord>& files,
+                                    std::vector<std::uint8_t>& flags) {
     std::vector<std::string> keys;
-    const std::vector<SortItem> order =
-        SortedOrder(files.size(), [&files](std::size_t i) -> const std::string& { return files[i].name; }, keys);
+    const std::vector<SortItem> order = SortedOrder(
+        files.size(), [&files](std::size_t i) -> const std::string& { return files[i].name; },
+        keys);
     Permute(files, order);
     Permute(keys, order);
     if (flags.size() == files.size())
@@ -67,12 +69,15 @@ std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<
     return keys;
 }
 
-std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources, const std::vector<std::uint8_t>& flags,
-                                        std::vector<FileRecord>& files, std::vector<std::uint8_t>& sortedFlags,
+std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources,
+                                        const std::vector<std::uint8_t>& flags,
+                                        std::vector<FileRecord>& files,
+                                        std::vector<std::uint8_t>& sortedFlags,
                                         const std::function<void()>& moved) {
     std::vector<std::string> keys;
-    const std::vector<SortItem> order =
-        SortedOrder(sources.size(), [&sources](std::size_t i) -> const std::string& { return sources[i]->name; }, keys);
+    const std::vector<SortItem> order = SortedOrder(
+        sources.size(),
+        [&sources](std::size_t i) -> const std::string& { return sources[i]->name; }, keys);
     files.clear();
     files.reserve(sources.size());
     for (const SortItem& item : order)
@@ -98,7 +103,8 @@ void SortTableByName(CEntryTable& table) {
             return a.head < b.head;
         const std::string_view x = table.Name(a.index);
         const std::string_view y = table.Name(b.index);
-        const int rest = CompareNames(x.substr(std::min<std::size_t>(8, x.size())), y.substr(std::min<std::size_t>(8, y.size())));
+        const int rest = CompareNames(x.substr(std::min<std::size_t>(8, x.size())),
+                                      y.substr(std::min<std::size_t>(8, y.size())));
         return rest != 0 ? rest < 0 : a.index < b.index;
     });
     std::vector<std::uint32_t> indexes;

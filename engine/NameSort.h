@@ -11,7 +11,8 @@
 /// Sorts `files` by name in the name order (NameOrder.h) and returns the folded key of each
 /// entry, in the new order. `flags`, one per entry or empty, is put in the same order. Entries
 /// with equal names keep the order they had.
-std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<std::uint8_t>& flags);
+std::vector<std::string> SortByName(std::vector<FileRecord>& files,
+                                    std::vector<std::uint8_t>& flags);
 
 /// Moves the records `sources` points to (in scan order) into `files`, sorted by name as
 /// SortByName sorts, with `flags` (one per source) put in the same order into `sortedFlags`,
@@ -19,8 +20,10 @@ std::vector<std::string> SortByName(std::vector<FileRecord>& files, std::vector<
 /// soon as neither they nor `sources` and `flags` are needed any more, so that their memory
 /// can go before the keys are put in order. Sorting from where a scan put its records saves
 /// gathering them in one array first.
-std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources, const std::vector<std::uint8_t>& flags,
-                                        std::vector<FileRecord>& files, std::vector<std::uint8_t>& sortedFlags,
+std::vector<std::string> SortIntoByName(const std::vector<FileRecord*>& sources,
+                                        const std::vector<std::uint8_t>& flags,
+                                        std::vector<FileRecord>& files,
+                                        std::vector<std::uint8_t>& sortedFlags,
                                         const std::function<void()>& moved = {});
 
 /// Sorts the entries of `table` by name as SortByName sorts (equal names keep their order).

@@ -24,8 +24,8 @@ bool IsOnRotationalDisk(const std::string& path) {
     struct stat st {};
     if (path.empty() || stat(path.c_str(), &st) != 0 || major(st.st_dev) == 0)
         return false; // major 0: no block device behind it (tmpfs, overlay, network)
-    const std::string device = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":"
-        + std::to_string(minor(st.st_dev));
+    const std::string device = "/sys/dev/block/" + std::to_string(major(st.st_dev)) + ":" +
+                               std::to_string(minor(st.st_dev));
     char real[PATH_MAX];
     if (realpath(device.c_str(), real) == nullptr)
         return false;
@@ -45,9 +45,10 @@ unsigned DefaultReaderCount(const std::string& leftRoot, const std::string& righ
 }
 
 unsigned ReadersWithinDescriptorLimit(unsigned wanted) {
-    rlimit limit {};
+    rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return std::max(1u, wanted);
-    const auto fit = static_cast<unsigned>(std::min<rlim_t>(limit.rlim_cur / 2 / kDescriptorsPerReader, 1u << 16));
+    const auto fit = static_cast<unsigned>(
+        std::min<rlim_t>(limit.rlim_cur / 2 / kDescriptorsPerReader, 1u << 16));
     return std::clamp(wanted, 1u, std::max(1u, fit));
 }

@@ -20,7 +20,8 @@ void CReaderPool::FailNextGroupForTests() noexcept {
     failNextGroup.store(true);
 }
 
-CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_, unsigned threads)
+CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_,
+                         unsigned threads)
     : in(inputs), groups(std::move(groups_)) {
     in.stop.cancel = &cancel;
     found[0].assign(in.files[0]->size(), 0);
@@ -78,18 +79,20 @@ void CReaderPool::PlanWindows() {
     }
     const auto addLookups = [&](std::size_t w) {
         for (std::size_t c = 0; c < windows[w].chunks; ++c)
-            tasks.push_back(Task{Task::Lookup, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(c)});
+            tasks.push_back(Task{Task::Lookup, 0, static_cast<std::uint32_t>(w),
+                                 static_cast<std::uint32_t>(c)});
     };
     // The parts of split groups first (they are few and long), then every rank; a rank that
     // falls on a split group is passed over.
     const auto addGroups = [&](std::size_t w) {
         for (std::size_t k = windows[w].first; k < windows[w].end; ++k) {
             for (unsigned p = 0; parts[k] > 1 && p < parts[k]; ++p)
-                tasks.push_back(Task{Task::Part, static_cast<std::uint16_t>(p), static_cast<std::uint32_t>(w),
-                                     static_cast<std::uint32_t>(k)});
+                tasks.push_back(Task{Task::Part, static_cast<std::uint16_t>(p),
+                                     static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(k)});
         }
         for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
-            tasks.push_back(Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
+            tasks.push_back(
+                Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
     };
     tasks.reserve(groups.size() + groups.size() / kChunkGroups + 2 * windowCount);
     for (std::size_t w = 0; w < windowCount; ++w) {
@@ -123,14 +126,16 @@ void CReaderPool::LookUp(CGroupJudge& judge, Window& w, std::size_t chunk) {
 unsigned CReaderPool::PartsOf(const NameGroup& g) const noexcept {
     if (in.ignoreList->empty())
         return 1; // one digest per file: nothing to share out
-    const auto pairs = static_cast<std::size_t>(g.leftEnd - g.left) * static_cast<std::size_t>(g.rightEnd - g.right);
+    const auto pairs = static_cast<std::size_t>(g.leftEnd - g.left) *
+                       static_cast<std::size_t>(g.rightEnd - g.right);
     return static_cast<unsigned>(std::clamp<std::size_t>(pairs / kPairsPerPart, 1, kMaxParts));
 }
 
 // One part of a split group; the last part to finish publishes the group. False on a stop.
 bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, unsigned part) {
     const NameGroup& g = groups[k];
-    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right, GroupPart{part, parts[k]});
+    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right,
+                                    GroupPart{part, parts[k]});
     if (!judged) {
         Finish(k, kAbandoned);
         return false;

@@ -53,7 +53,9 @@ public:
     bool WaitForGroup(std::size_t index);
     /// After WaitForGroup(k) returned true: whether entry `entry` of side 0 or 1, inside group
     /// k, has a counterpart that passes.
-    bool Found(int side, std::int32_t entry) const noexcept { return found[side][static_cast<std::size_t>(entry)] != 0; }
+    bool Found(int side, std::int32_t entry) const noexcept {
+        return found[side][static_cast<std::size_t>(entry)] != 0;
+    }
 
     /// For tests: the next group a reader takes throws std::bad_alloc, as an allocation would
     /// when memory runs out.
@@ -63,21 +65,21 @@ private:
     enum : std::uint8_t { kPending = 0, kDone = 1, kAbandoned = 2 };
     /// A run of groups in name order, judged in disk order.
     struct Window {
-        std::size_t first = 0;              // first group
-        std::size_t end = 0;                // one past the last group
-        std::size_t chunks = 0;             // inode lookup tasks
+        std::size_t first = 0;  // first group
+        std::size_t end = 0;    // one past the last group
+        std::size_t chunks = 0; // inode lookup tasks
         std::atomic<std::size_t> chunksDone{0};
-        std::vector<std::uint64_t> keys;    // inode of each group's first file, 0 when unknown
-        std::vector<std::uint32_t> order;   // the window's groups in disk order, once ready
+        std::vector<std::uint64_t> keys;  // inode of each group's first file, 0 when unknown
+        std::vector<std::uint32_t> order; // the window's groups in disk order, once ready
         std::atomic<bool> ready{false};
     };
     /// One unit of a reader's work: look up the inodes of a chunk of a window, judge the group
     /// at a rank of a window's disk order, or one part of a group split between readers.
     struct Task {
         enum Kind : std::uint8_t { Lookup, Rank, Part } kind;
-        std::uint16_t part;   // Part: which part
+        std::uint16_t part; // Part: which part
         std::uint32_t window;
-        std::uint32_t item;   // Lookup: chunk; Rank: rank in the window's order; Part: group
+        std::uint32_t item; // Lookup: chunk; Rank: rank in the window's order; Part: group
     };
     void PlanWindows();
     void Read();
@@ -90,18 +92,18 @@ private:
 
     PairingInputs in; // the run's, with the pool's cancel flag added to its stop check
     std::vector<NameGroup> groups;
-    std::vector<std::uint8_t> found[2];              // per entry of each side
+    std::vector<std::uint8_t> found[2];                  // per entry of each side
     std::unique_ptr<std::atomic<std::uint8_t>[]> status; // per group
-    std::vector<std::uint16_t> parts;                // per group: 1, or the parts it is split into
+    std::vector<std::uint16_t> parts; // per group: 1, or the parts it is split into
     std::unique_ptr<std::atomic<std::uint32_t>[]> partsLeft; // per group: parts not yet judged
     std::unique_ptr<Window[]> windows;
     std::size_t windowCount = 0;
-    std::vector<Task> tasks;                         // in the order readers take them
-    std::atomic<std::size_t> next{0};                // next position in `tasks`
+    std::vector<Task> tasks;          // in the order readers take them
+    std::atomic<std::size_t> next{0}; // next position in `tasks`
     std::atomic<bool> cancel{false};
     std::atomic<bool> failed{false};
-    std::atomic<std::size_t> awaited{SIZE_MAX};      // the group the worker waits for
-    std::mutex lock;                                 // guards the wait and the failure
+    std::atomic<std::size_t> awaited{SIZE_MAX}; // the group the worker waits for
+    std::mutex lock;                            // guards the wait and the failure
     std::condition_variable wake;
     RunFailure failure = RunFailure::None;
     std::string failureDetail;

@@ -17,8 +17,8 @@ constexpr std::size_t kBatchFiles = 64;
 } // namespace
 
 CRenamedCopies::CRenamedCopies(const PairingInputs& inputs, unsigned threads_)
-    : in(inputs), folders(*inputs.roots[0], *inputs.roots[1]), hasher(inputs.blockSize, inputs.stop),
-      threads(std::max(threads_, 1u)) {
+    : in(inputs), folders(*inputs.roots[0], *inputs.roots[1]),
+      hasher(inputs.blockSize, inputs.stop), threads(std::max(threads_, 1u)) {
     for (int side = 0; side < 2; ++side) {
         const CEntryTable& files = *in.files[side];
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -47,7 +47,8 @@ CRenamedCopies::Answer CRenamedCopies::Find(int side, std::int32_t index) {
         // Entries of the same name were judged by pairing already.
         if (NamesEqual(others.Name(candidate), files.Name(index)))
             continue;
-        if (in.byDate && !DatesEqual(files.Modified(index), others.Modified(candidate), in.dateTolerance))
+        if (in.byDate &&
+            !DatesEqual(files.Modified(index), others.Modified(candidate), in.dateTolerance))
             continue;
         candidates.push_back(candidate);
     }
@@ -145,7 +146,8 @@ bool CRenamedCopies::Hash(int side, std::int32_t index, CFolderHandles& cache, C
     } else {
         const int fd = cache.Open(side, files.Folder(index), error);
         if (fd >= 0) {
-            const DigestResult r = with.HashWhole(FileLocation{fd, files.NameText(index), flagsKnown});
+            const DigestResult r =
+                with.HashWhole(FileLocation{fd, files.NameText(index), flagsKnown});
             if (r.kind == DigestResult::Stopped)
                 return false;
             out.readable = r.kind == DigestResult::Done;
@@ -154,6 +156,7 @@ bool CRenamedCopies::Hash(int side, std::int32_t index, CFolderHandles& cache, C
         }
     }
     if (!out.readable)
-        in.noteUnread(*in.roots[side] + files.Folder(index) + std::string(files.Name(index)), error);
+        in.noteUnread(*in.roots[side] + files.Folder(index) + std::string(files.Name(index)),
+                      error);
     return true;
 }

@@ -20,9 +20,9 @@
 /// other side: the file looked for first (on the worker thread), then, when it can be read, the
 /// candidates of its size in name order, in batches of a fixed size shared out between
 /// `threads` threads, until a batch holds the copy. The batches do not depend on the thread
-/// count, so neither do results nor the files noted. A file that cannot be read is noted (noteUnread) once and never matches; a
-/// stop is seen between blocks. A hashing thread that runs out of memory fails Find with the
-/// same exception.
+/// count, so neither do results nor the files noted. A file that cannot be read is noted
+/// (noteUnread) once and never matches; a stop is seen between blocks. A hashing thread that runs
+/// out of memory fails Find with the same exception.
 class CRenamedCopies {
 public:
     /// What Find gave.
@@ -50,7 +50,8 @@ private:
     bool MakeDigests(int side, const std::vector<std::int32_t>& wanted);
     /// Hashes one entry with the given folder cache and hasher, noting it when unreadable;
     /// false on a stop.
-    bool Hash(int side, std::int32_t index, CFolderHandles& cache, CContentDigest& with, Digest& out) const;
+    bool Hash(int side, std::int32_t index, CFolderHandles& cache, CContentDigest& with,
+              Digest& out) const;
 
     PairingInputs in;
     std::vector<std::pair<std::uint64_t, std::int32_t>> bySize[2]; // files of each side, by size

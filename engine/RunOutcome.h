@@ -10,7 +10,7 @@ struct RunSnapshot;
 /// not open or read (special files such as FIFOs, sockets and devices included).
 struct UnreadEntry {
     std::string path; ///< The path as the run built it (root + relative folder [+ name]), as bytes.
-    int error = 0;    ///< The errno of the failure (EACCES, EIO, ...); 0 when there is none to give.
+    int error = 0; ///< The errno of the failure (EACCES, EIO, ...); 0 when there is none to give.
 };
 
 /// UnreadEntry::error of a file that is not a regular file (a FIFO, socket or device), which
@@ -28,7 +28,7 @@ enum class RunFailure {
 struct RunOutcome {
     std::vector<UnreadEntry> unread; ///< What could not be read, sorted by path, each path once.
     RunFailure failure = RunFailure::None;
-    std::string detail;              ///< The exception's text for RunFailure::Other, else empty.
+    std::string detail; ///< The exception's text for RunFailure::Other, else empty.
     /// What the run saw, when it completed (neither stopped nor failed) and the engine was asked
     /// to keep it (CCompareEngine::SetKeepSnapshot); null otherwise.
     std::shared_ptr<const RunSnapshot> snapshot;

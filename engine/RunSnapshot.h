@@ -23,12 +23,12 @@ struct RunSnapshot {
     std::vector<FileRecord> leftFiles;
     /// Entries of the folder searched in, sorted the same way.
     std::vector<FileRecord> rightFiles;
-    std::string checkRoot;  ///< Folder to check as the run used it, ending with '/'.
-    std::string searchRoot; ///< Folder searched in, ending with '/'.
-    bool matchMode = false; ///< The run reported the files that match.
-    bool byContent = false; ///< The run compared by content.
-    bool bySize = false;    ///< The run compared by size.
-    bool byDate = false;    ///< The run compared by last-write time.
+    std::string checkRoot;       ///< Folder to check as the run used it, ending with '/'.
+    std::string searchRoot;      ///< Folder searched in, ending with '/'.
+    bool matchMode = false;      ///< The run reported the files that match.
+    bool byContent = false;      ///< The run compared by content.
+    bool bySize = false;         ///< The run compared by size.
+    bool byDate = false;         ///< The run compared by last-write time.
     DateTolerance dateTolerance; ///< How far apart the run let dates be and still be equal.
     bool withSubfolders = false; ///< Subfolders of both roots were scanned.
     /// The run's ignore sequences, shortest first.

@@ -4,8 +4,8 @@
 
 /// How one run's scan divides threads and folder descriptors.
 struct ScanPlan {
-    unsigned threads = 1;         ///< walker threads; 1 scans on the worker itself, one entry per Step
-    std::size_t descriptors = 2;  ///< folders each walker may keep open
+    unsigned threads = 1; ///< walker threads; 1 scans on the worker itself, one entry per Step
+    std::size_t descriptors = 2; ///< folders each walker may keep open
 };
 
 /// The plan for a run given the engine's thread setting (0: the number of cores, at most 16),

@@ -40,7 +40,8 @@ ScanTarget CScanPool::RootTarget(int index, std::atomic<std::size_t>* count) noe
     return target;
 }
 
-void CScanPool::AddSide(int index, ScanSide& shared, std::unique_ptr<CScanWalker> rootWalker, SideArrays arrays) {
+void CScanPool::AddSide(int index, ScanSide& shared, std::unique_ptr<CScanWalker> rootWalker,
+                        SideArrays arrays) {
     Side& side = sides[index];
     side.shared = &shared;
     side.arrays = arrays;
@@ -115,7 +116,8 @@ void CScanPool::Loop() {
 
 void CScanPool::RunTask(Task& task) {
     Side& side = sides[task.side];
-    std::vector<ScanChunk*>& handedOver = task.chunk != nullptr ? task.chunk->handedOver : side.root.handedOver;
+    std::vector<ScanChunk*>& handedOver =
+        task.chunk != nullptr ? task.chunk->handedOver : side.root.handedOver;
     if (!task.walker) {
         ScanTarget target;
         target.table = &task.chunk->records;
@@ -134,8 +136,8 @@ void CScanPool::RunTask(Task& task) {
 
 // More threads wait than tasks are queued, or the pool can still grow: give them work.
 bool CScanPool::Hungry() const noexcept {
-    return idle.load(std::memory_order_relaxed) > queued.load(std::memory_order_relaxed)
-        || started.load(std::memory_order_relaxed) < threadCount;
+    return idle.load(std::memory_order_relaxed) > queued.load(std::memory_order_relaxed) ||
+           started.load(std::memory_order_relaxed) < threadCount;
 }
 
 void CScanPool::HandOver(int sideIndex, CScanWalker& walker, std::vector<ScanChunk*>& handedOver) {
@@ -170,7 +172,8 @@ void CScanPool::FinishTask(int sideIndex, bool complete) {
     }
     // The side's last walker: no other thread touches its arrays or chunks any more. After a
     // stop nothing is sorted: the run reports nothing and frees it all.
-    const bool stopped = side.shared->engine->state.load(std::memory_order_acquire) == StopRequested;
+    const bool stopped =
+        side.shared->engine->state.load(std::memory_order_acquire) == StopRequested;
     if (complete && !stopped && !abandon.load(std::memory_order_relaxed)) {
         try {
             CompleteSide(side);

@@ -35,7 +35,7 @@ public:
     /// The arrays a side fills; written only by the pool's threads until the side is complete.
     struct SideArrays {
         CEntryTable* files = nullptr;
-        std::atomic<std::size_t>* count = nullptr;  ///< progress count of the side
+        std::atomic<std::size_t>* count = nullptr; ///< progress count of the side
     };
 
     /// A pool of `threads` threads (at least one) whose walkers may each keep `descriptors`
@@ -48,7 +48,8 @@ public:
 
     /// Before Start: adds side number `index` (0 or 1), whose root walker has been started on
     /// `side` (CScanWalker::Start) and records into `arrays`.
-    void AddSide(int index, ScanSide& side, std::unique_ptr<CScanWalker> rootWalker, SideArrays arrays);
+    void AddSide(int index, ScanSide& side, std::unique_ptr<CScanWalker> rootWalker,
+                 SideArrays arrays);
     /// The flag that makes walkers give up; given to each side before its walker is made.
     const std::atomic<bool>* AbandonFlag() const noexcept { return &abandon; }
     /// The target side number `index`'s root walker records into (its own chunk), raising the
@@ -72,9 +73,9 @@ private:
     struct Side {
         ScanSide* shared = nullptr;
         SideArrays arrays;
-        ScanChunk root;                                   // the root walker's entries
-        std::vector<std::unique_ptr<ScanChunk>> chunks;   // every handed-over subtree; guarded
-        std::size_t outstanding = 0;                      // walkers not yet done; guarded
+        ScanChunk root;                                 // the root walker's entries
+        std::vector<std::unique_ptr<ScanChunk>> chunks; // every handed-over subtree; guarded
+        std::size_t outstanding = 0;                    // walkers not yet done; guarded
     };
     struct Task {
         int side = 0;
@@ -96,7 +97,7 @@ private:
     Side sides[2];
     std::atomic<bool> abandon{false};
     std::mutex lock;
-    std::mutex sortLock;                // held while a large side sorts, which bounds the peak memory
+    std::mutex sortLock; // held while a large side sorts, which bounds the peak memory
     std::condition_variable taskReady;  // a task was queued, a side completed, or the end
     std::condition_variable sideDone;   // a side completed, or a thread failed
     std::deque<Task> queue;             // guarded

@@ -57,8 +57,8 @@ CScanWalker::~CScanWalker() {
 }
 
 bool CScanWalker::Stopped() const noexcept {
-    return (side.abandon != nullptr && side.abandon->load(std::memory_order_relaxed))
-        || side.engine->state.load(std::memory_order_acquire) == StopRequested;
+    return (side.abandon != nullptr && side.abandon->load(std::memory_order_relaxed)) ||
+           side.engine->state.load(std::memory_order_acquire) == StopRequested;
 }
 
 bool CScanWalker::Start() {
@@ -104,14 +104,16 @@ void CScanWalker::RecordNext() {
         return;
     }
     const bool isFolder = cursor.IsDirectory();
-    const CEntryTable::Kind kind = cursor.IsRegular() ? CEntryTable::KindRegular : CEntryTable::KindSpecial;
+    const CEntryTable::Kind kind =
+        cursor.IsRegular() ? CEntryTable::KindRegular : CEntryTable::KindSpecial;
     target.table->Append(current->relative, cursor.GetFileName(), isFolder ? 0 : cursor.GetLength(),
                          cursor.GetLastWriteTime(), isFolder, kind);
     if (++uncounted >= countEvery)
         FlushCount();
 }
 
-bool CScanWalker::Excluded(const std::string& folder, const std::string& entry, bool isFolder) const {
+bool CScanWalker::Excluded(const std::string& folder, const std::string& entry,
+                           bool isFolder) const {
     return side.exclusions != nullptr && side.exclusions->Excludes(folder, entry, isFolder);
 }
 
@@ -228,7 +230,8 @@ int CScanWalker::OpenFromRoot(const NodePtr& node) {
 
 int CScanWalker::OpenChild(const NodePtr& node) {
     const Node& parent = *node->parent;
-    name.assign(node->relative, parent.relative.size(), node->relative.size() - parent.relative.size() - 1);
+    name.assign(node->relative, parent.relative.size(),
+                node->relative.size() - parent.relative.size() - 1);
     const int fd = OpenComponent(parent.fd, &parent);
     if (fd < 0)
         return errno != 0 ? errno : EIO;
@@ -253,7 +256,8 @@ void CScanWalker::Track(const NodePtr& node) {
     while (open.size() > descriptors) {
         Node* shallowest = nullptr;
         for (const NodePtr& n : open) {
-            if (n != node && n != current && (shallowest == nullptr || n->relative.size() < shallowest->relative.size()))
+            if (n != node && n != current &&
+                (shallowest == nullptr || n->relative.size() < shallowest->relative.size()))
                 shallowest = n.get();
         }
         if (shallowest == nullptr)
@@ -278,7 +282,8 @@ void CScanWalker::CloseNode(Node& node) noexcept {
     if (node.fd >= 0 && node.owned)
         close(node.fd);
     node.fd = -1;
-    const auto it = std::find_if(open.begin(), open.end(), [&node](const NodePtr& n) { return n.get() == &node; });
+    const auto it = std::find_if(open.begin(), open.end(),
+                                 [&node](const NodePtr& n) { return n.get() == &node; });
     if (it != open.end())
         open.erase(it);
 }
@@ -302,7 +307,8 @@ void CScanWalker::ReportOpenFailure(const Node& node, int error) {
     if (IsGone(error))
         return;
     if (error == EACCES && parent != nullptr) {
-        name.assign(node.relative, parent->relative.size(), node.relative.size() - parent->relative.size() - 1);
+        name.assign(node.relative, parent->relative.size(),
+                    node.relative.size() - parent->relative.size() - 1);
         struct stat st {};
         if (StatAt(parent->fd, name.c_str(), AT_SYMLINK_NOFOLLOW, st) != 0 && errno == EACCES) {
             NoteFolder(*parent, EACCES);

@@ -20,12 +20,12 @@ class CMaskList;
 struct ScanSide {
     /// Closes the root.
     ~ScanSide();
-    CCompareEngine* engine = nullptr;      ///< notes what cannot be read; its stop request is honoured
-    const CMaskList* mask = nullptr;       ///< the run's mask
+    CCompareEngine* engine = nullptr; ///< notes what cannot be read; its stop request is honoured
+    const CMaskList* mask = nullptr;  ///< the run's mask
     const CExcludeRules* exclusions = nullptr; ///< what the run leaves out (null: nothing)
-    bool withSubfolders = false;           ///< the run's subfolder switch
-    std::string root;                      ///< the side's root as configured (ends with '/')
-    int rootFd = -1;                       ///< the root, open for as long as the side is scanned
+    bool withSubfolders = false;               ///< the run's subfolder switch
+    std::string root;                          ///< the side's root as configured (ends with '/')
+    int rootFd = -1; ///< the root, open for as long as the side is scanned
     const std::atomic<bool>* abandon = nullptr; ///< when set (may be null), walkers give up at once
 };
 
@@ -40,7 +40,8 @@ struct ScanChunk {
 /// Where a walker records: the side's table (one thread) or a chunk's (the pool).
 struct ScanTarget {
     CEntryTable* table = nullptr;
-    std::atomic<std::size_t>* count = nullptr; ///< the side's progress count, raised as entries are recorded
+    std::atomic<std::size_t>* count =
+        nullptr; ///< the side's progress count, raised as entries are recorded
 };
 
 /// Walks one subtree of a side depth first, as the whole scan did on one thread: a folder's
@@ -95,7 +96,7 @@ private:
         std::shared_ptr<Node> parent; // null for the start folder
         std::string relative;         // "" for the root, else ending with '/'
         int fd = -1;
-        bool owned = true;            // false for the side's root descriptor
+        bool owned = true; // false for the side's root descriptor
         std::size_t pendingChildren = 0;
     };
     using NodePtr = std::shared_ptr<Node>;
@@ -123,11 +124,11 @@ private:
     std::size_t descriptors;
     std::size_t countEvery;
     std::size_t uncounted = 0;
-    std::deque<NodePtr> pending;    // folders to read; the back is read next
-    NodePtr current;                // the folder whose entries are being recorded
-    std::vector<NodePtr> open;      // nodes holding a descriptor of their own
-    CFolderCursor cursor;           // the listing of `current`
-    std::string name;               // one folder name at a time, for openat
+    std::deque<NodePtr> pending; // folders to read; the back is read next
+    NodePtr current;             // the folder whose entries are being recorded
+    std::vector<NodePtr> open;   // nodes holding a descriptor of their own
+    CFolderCursor cursor;        // the listing of `current`
+    std::string name;            // one folder name at a time, for openat
 };
 
 /// How a folder is named in what could not be read: root + relative folder, without the

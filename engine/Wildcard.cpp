@@ -22,10 +22,17 @@ std::size_t SequenceLength(std::string_view s, std::size_t i, char32_t& cp) {
         cp = b0;
         return 1;
     }
-    if (b0 >= 0xC2 && b0 <= 0xDF) { n = 2; cp = b0 & 0x1F; }
-    else if (b0 >= 0xE0 && b0 <= 0xEF) { n = 3; cp = b0 & 0x0F; }
-    else if (b0 >= 0xF0 && b0 <= 0xF4) { n = 4; cp = b0 & 0x07; }
-    else return 0;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3;
+        cp = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4;
+        cp = b0 & 0x07;
+    } else
+        return 0;
     if (i + n > s.size())
         return 0;
     for (std::size_t k = 1; k < n; ++k) {
@@ -48,8 +55,8 @@ locale_t FoldLocale() {
 }
 
 char32_t FoldFallback(char32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F)
-        || (c >= 0x391 && c <= 0x3AB && c != 0x3A2))
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x410 && c <= 0x42F) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2))
         return c + 0x20;
     if (c >= 0x400 && c <= 0x40F)
         return c + 0x50;
@@ -120,9 +127,10 @@ CWildcard::CWildcard(std::string_view mask) {
     if (mask.empty())
         mask = "*.*";
     Decode(mask, true, pattern);
-    dotStarEnd = pattern.size() >= 2 && pattern[pattern.size() - 2] == '.' && pattern.back() == kStar;
-    matchesAll = (pattern.size() == 1 && pattern[0] == kStar)
-        || (pattern.size() == 3 && dotStarEnd && pattern[0] == kStar);
+    dotStarEnd =
+        pattern.size() >= 2 && pattern[pattern.size() - 2] == '.' && pattern.back() == kStar;
+    matchesAll = (pattern.size() == 1 && pattern[0] == kStar) ||
+                 (pattern.size() == 3 && dotStarEnd && pattern[0] == kStar);
 }
 
 bool CWildcard::Matches(std::string_view name) const {

@@ -5,21 +5,18 @@
 
 namespace {
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 // Inside double quotes a backslash escapes only these.
-bool IsEscapableInDoubleQuotes(char c)
-{
+bool IsEscapableInDoubleQuotes(char c) {
     return c == '$' || c == '`' || c == '"' || c == '\\' || c == '\n';
 }
 
 // Appends the text of the double-quoted part opening at `i` to `word` and leaves `i` at its
 // closing quote; false when it is not closed.
-bool AppendDoubleQuoted(std::string_view text, std::size_t& i, std::string& word)
-{
+bool AppendDoubleQuoted(std::string_view text, std::size_t& i, std::string& word) {
     for (++i; i < text.size(); ++i) {
         if (text[i] == '"')
             return true;
@@ -33,23 +30,20 @@ bool AppendDoubleQuoted(std::string_view text, std::size_t& i, std::string& word
     return false;
 }
 
-bool IsExecutableFile(const std::string& path)
-{
+bool IsExecutableFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            ::access(path.c_str(), X_OK) == 0;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
+std::string JoinPath(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder.back() == '/')
         return folder + name;
     return folder + '/' + name;
 }
 
 // Empty when `path` is relative and the current folder is not known.
-std::string Absolute(const std::string& path, const std::string& currentFolder)
-{
+std::string Absolute(const std::string& path, const std::string& currentFolder) {
     if (!path.empty() && path.front() == '/')
         return path;
     return currentFolder.empty() ? std::string() : JoinPath(currentFolder, path);
@@ -57,8 +51,7 @@ std::string Absolute(const std::string& path, const std::string& currentFolder)
 
 } // namespace
 
-std::optional<std::vector<std::string>> SplitCommandLine(std::string_view text)
-{
+std::optional<std::vector<std::string>> SplitCommandLine(std::string_view text) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false; // also true for a word that is only "" so far
@@ -99,8 +92,7 @@ std::optional<std::vector<std::string>> SplitCommandLine(std::string_view text)
 }
 
 std::string FindProgram(const std::string& word, std::string_view searchPath,
-                        const std::string& currentFolder)
-{
+                        const std::string& currentFolder) {
     if (word.empty())
         return std::string();
     if (word.find('/') != std::string::npos) {
@@ -122,8 +114,7 @@ std::string FindProgram(const std::string& word, std::string_view searchPath,
 }
 
 std::vector<std::string> ExpandFileArguments(const std::vector<std::string>& words,
-                                             const std::string& left, const std::string& right)
-{
+                                             const std::string& left, const std::string& right) {
     std::vector<std::string> arguments;
     arguments.reserve(words.size() + 2);
     bool substituted = false;

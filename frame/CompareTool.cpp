@@ -12,8 +12,7 @@
 namespace {
 
 // PATH as the exec functions take it when the environment has none.
-std::string SearchPathOfEnvironment()
-{
+std::string SearchPathOfEnvironment() {
     if (const char* path = std::getenv("PATH"))
         return path;
     const std::size_t size = ::confstr(_CS_PATH, nullptr, 0);
@@ -27,8 +26,7 @@ std::string SearchPathOfEnvironment()
 } // namespace
 
 CompareCommand CompareCommandFromRunValue(const std::string& runValue, std::string_view searchPath,
-                                          const std::string& currentFolder)
-{
+                                          const std::string& currentFolder) {
     CompareCommand command;
     const auto words = SplitCommandLine(runValue);
     if (words && !words->empty()) {
@@ -43,8 +41,7 @@ CompareCommand CompareCommandFromRunValue(const std::string& runValue, std::stri
     return command;
 }
 
-CompareCommand ReadCompareCommand()
-{
+CompareCommand ReadCompareCommand() {
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
     const std::string run = GetProfileString(Ini::CompareTool::kSection, Ini::CompareTool::kRun);

@@ -12,14 +12,12 @@
 namespace {
 
 // Between fork and exec only async-signal-safe calls are made: the parent has other threads.
-[[noreturn]] void ReportAndExit(int reportFd, int error)
-{
+[[noreturn]] void ReportAndExit(int reportFd, int error) {
     [[maybe_unused]] const ssize_t written = ::write(reportFd, &error, sizeof error);
     ::_exit(127);
 }
 
-[[noreturn]] void RunGrandchild(const char* program, char* const* argv, int reportFd)
-{
+[[noreturn]] void RunGrandchild(const char* program, char* const* argv, int reportFd) {
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -31,8 +29,7 @@ namespace {
     ReportAndExit(reportFd, errno);
 }
 
-[[noreturn]] void RunChild(const char* program, char* const* argv, int reportFd)
-{
+[[noreturn]] void RunChild(const char* program, char* const* argv, int reportFd) {
     ::setsid();
     const pid_t grandchild = ::fork();
     if (grandchild < 0)
@@ -43,8 +40,7 @@ namespace {
 }
 
 // The error the new process reported, or 0 when the pipe closed without one (exec succeeded).
-int ReadReport(int reportFd)
-{
+int ReadReport(int reportFd) {
     int error = 0;
     ssize_t got = 0;
     do
@@ -55,8 +51,7 @@ int ReadReport(int reportFd)
 
 } // namespace
 
-int StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments)
-{
+int StartDetachedProcess(const std::string& program, const std::vector<std::string>& arguments) {
     // Everything the new process needs is built before the fork.
     std::vector<std::string> words;
     words.reserve(arguments.size() + 1);

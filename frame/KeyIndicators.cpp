@@ -15,8 +15,7 @@ constexpr const char* kPaneTexts[3] = {"CAP", "NUM", "SCRL"};
 constexpr const char* kIndicatorNames[3] = {"Caps Lock", "Num Lock", "Scroll Lock"};
 constexpr int kPollMilliseconds = 300;
 
-bool IndicatorOn(Display* display, const char* name)
-{
+bool IndicatorOn(Display* display, const char* name) {
     const Atom atom = XInternAtom(display, name, True);
     if (atom == 0)
         return false;
@@ -28,14 +27,15 @@ bool IndicatorOn(Display* display, const char* name)
 
 } // namespace
 
-CKeyIndicators::CKeyIndicators(QStatusBar* statusBar) : QObject(statusBar), m_pStatusBar(statusBar)
-{
+CKeyIndicators::CKeyIndicators(QStatusBar* statusBar)
+    : QObject(statusBar), m_pStatusBar(statusBar) {
     for (int i = 0; i < 3; ++i) {
         m_pPanes[i] = new QLabel(statusBar);
         m_pPanes[i]->setAlignment(Qt::AlignCenter);
         m_pPanes[i]->setFrameShape(QFrame::StyledPanel);
         m_pPanes[i]->setFrameShadow(QFrame::Sunken);
-        const int width = m_pPanes[i]->fontMetrics().horizontalAdvance(QLatin1String(kPaneTexts[i]));
+        const int width =
+            m_pPanes[i]->fontMetrics().horizontalAdvance(QLatin1String(kPaneTexts[i]));
         m_pPanes[i]->setMinimumWidth(width + 10);
         statusBar->addPermanentWidget(m_pPanes[i]);
     }
@@ -46,8 +46,7 @@ CKeyIndicators::CKeyIndicators(QStatusBar* statusBar) : QObject(statusBar), m_pS
 
 CKeyIndicators::~CKeyIndicators() = default;
 
-void CKeyIndicators::Refresh()
-{
+void CKeyIndicators::Refresh() {
     const unsigned states = ReadLockStates();
     for (int i = 0; i < 3; ++i) {
         const bool on = (states & (1u << i)) != 0;
@@ -55,10 +54,9 @@ void CKeyIndicators::Refresh()
     }
 }
 
-unsigned CKeyIndicators::ReadLockStates()
-{
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+unsigned CKeyIndicators::ReadLockStates() {
+    const auto* x11 =
+        qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     Display* display = x11 ? x11->display() : nullptr;
     if (display == nullptr)
         return 0;
@@ -70,13 +68,11 @@ unsigned CKeyIndicators::ReadLockStates()
     return states;
 }
 
-QString CKeyIndicators::PaneText(int index) const
-{
+QString CKeyIndicators::PaneText(int index) const {
     return index >= 0 && index < 3 ? m_pPanes[index]->text() : QString();
 }
 
-bool CKeyIndicators::eventFilter(QObject* watched, QEvent* event)
-{
+bool CKeyIndicators::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_pStatusBar) {
         if (event->type() == QEvent::Show) {
             Refresh();

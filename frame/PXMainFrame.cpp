@@ -25,7 +25,7 @@
 namespace {
 
 namespace Keys = Ini::Window;
-constexpr int kShowNormal = 1;    // placement show states as the settings file keeps them
+constexpr int kShowNormal = 1; // placement show states as the settings file keeps them
 constexpr int kShowMaximized = 3;
 
 } // namespace
@@ -33,8 +33,7 @@ constexpr int kShowMaximized = 3;
 CPXMainFrame::CPXMainFrame()
     : QMainWindow(nullptr),
       // Worker thread: one event per batch of results; postEvent is safe from any thread.
-      m_run(m_engine, [this] { QCoreApplication::postEvent(this, new CResultEvent); })
-{
+      m_run(m_engine, [this] { QCoreApplication::postEvent(this, new CResultEvent); }) {
     setObjectName(QStringLiteral("CPXMainFrame"));
     setWindowTitle(QString::fromUtf8(Str::FrameTitle));
     m_idleTimer.setInterval(0);
@@ -71,13 +70,11 @@ CPXMainFrame::CPXMainFrame()
     UpdateCommandUI();
 }
 
-CPXMainFrame::~CPXMainFrame()
-{
+CPXMainFrame::~CPXMainFrame() {
     StopAndWait();
 }
 
-void CPXMainFrame::CreateStatusBar()
-{
+void CPXMainFrame::CreateStatusBar() {
     m_wndStatusBar = new QStatusBar(this);
     m_wndStatusBar->setSizeGripEnabled(true);
     m_pMessagePane = new QLabel(m_wndStatusBar);
@@ -90,18 +87,15 @@ void CPXMainFrame::CreateStatusBar()
     m_wndStatusBar->hide();
 }
 
-CPXPageSelectFolder* CPXMainFrame::FolderPage() const
-{
+CPXPageSelectFolder* CPXMainFrame::FolderPage() const {
     return m_wndDialogBar->GetPageSelectFolder();
 }
 
-CPXPageAdditional* CPXMainFrame::OptionsPage() const
-{
+CPXPageAdditional* CPXMainFrame::OptionsPage() const {
     return m_wndDialogBar->GetPageAdditional();
 }
 
-CFileListView* CPXMainFrame::ListPane(int column) const
-{
+CFileListView* CPXMainFrame::ListPane(int column) const {
     return m_wndDialogBar->GetListPane(column);
 }
 
@@ -110,8 +104,7 @@ CFileListView* CPXMainFrame::ListPane(int column) const
 // The rectangle kept under "Window" is the window's normal client rectangle in screen
 // coordinates (right and bottom exclusive), so that it round-trips whatever the window manager
 // adds around it.
-void CPXMainFrame::RestoreWindowState()
-{
+void CPXMainFrame::RestoreWindowState() {
     const QRect current = geometry();
     const int left = GetProfileInt(Keys::kSection, Keys::kLeft, current.left());
     const int top = GetProfileInt(Keys::kSection, Keys::kTop, current.top());
@@ -130,13 +123,13 @@ void CPXMainFrame::RestoreWindowState()
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void CPXMainFrame::SaveWindowState()
-{
+void CPXMainFrame::SaveWindowState() {
     ProfileWriteBatch batch; // placement, splitter and columns go to disk together
     QRect normal = geometry();
     if (IsSizedByWindowManager() || isMinimized())
-        normal = m_rcNormal.isValid() ? m_rcNormal
-                 : normalGeometry().isValid() ? normalGeometry() : geometry();
+        normal = m_rcNormal.isValid()         ? m_rcNormal
+                 : normalGeometry().isValid() ? normalGeometry()
+                                              : geometry();
     WriteProfileInt(Keys::kSection, Keys::kLeft, normal.left());
     WriteProfileInt(Keys::kSection, Keys::kTop, normal.top());
     WriteProfileInt(Keys::kSection, Keys::kRight, normal.left() + normal.width());
@@ -149,18 +142,15 @@ void CPXMainFrame::SaveWindowState()
 
 // --- Sizes ---------------------------------------------------------------------------------
 
-QSize CPXMainFrame::FrameExtra() const
-{
+QSize CPXMainFrame::FrameExtra() const {
     return frameGeometry().size() - geometry().size();
 }
 
-int CPXMainFrame::ClientMinWidth() const
-{
+int CPXMainFrame::ClientMinWidth() const {
     return m_wndDialogBar->GetDefaultWidth();
 }
 
-int CPXMainFrame::ClientMinHeight() const
-{
+int CPXMainFrame::ClientMinHeight() const {
     int height = m_wndDialogBar->GetRequiredHeight();
     if (menuBar() != nullptr)
         height += menuBar()->sizeHint().height();
@@ -169,13 +159,11 @@ int CPXMainFrame::ClientMinHeight() const
     return height;
 }
 
-int CPXMainFrame::GetMinTrackWidth() const
-{
+int CPXMainFrame::GetMinTrackWidth() const {
     return ClientMinWidth() + FrameExtra().width();
 }
 
-int CPXMainFrame::GetMinTrackHeight() const
-{
+int CPXMainFrame::GetMinTrackHeight() const {
     return ClientMinHeight() + FrameExtra().height();
 }
 
@@ -184,8 +172,7 @@ int CPXMainFrame::GetMinTrackHeight() const
 // window manager sizes it, possibly later than we look, and a limit its current height breaks
 // would make Qt resize it, which ends the maximized state and loses its normal rectangle. The
 // limits come back when it returns to normal (changeEvent).
-void CPXMainFrame::ApplyTrackingSizes()
-{
+void CPXMainFrame::ApplyTrackingSizes() {
     const bool managed = IsSizedByWindowManager();
     const int minHeight = managed ? 0 : ClientMinHeight();
     const bool fixedHeight = m_wndStatusBar->isHidden() && !managed;
@@ -196,8 +183,7 @@ void CPXMainFrame::ApplyTrackingSizes()
         setMaximumHeight(minHeight);
 }
 
-void CPXMainFrame::AdjustHeight(bool bExpanded)
-{
+void CPXMainFrame::AdjustHeight(bool bExpanded) {
     ApplyTrackingSizes();
     // A maximized window gets its height from the window manager once the limits allow it:
     // resizing it would end the maximized state and overwrite the normal rectangle it returns to.
@@ -205,42 +191,38 @@ void CPXMainFrame::AdjustHeight(bool bExpanded)
         return;
     int height = ClientMinHeight();
     if (bExpanded)
-        height += m_wndDialogBar->GetBottomPanelExtra(); // the candidate panel takes no room from the lists'
+        height += m_wndDialogBar
+                      ->GetBottomPanelExtra(); // the candidate panel takes no room from the lists'
     resize(width(), height);
 }
 
-bool CPXMainFrame::IsSizedByWindowManager() const
-{
+bool CPXMainFrame::IsSizedByWindowManager() const {
     return (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
 }
 
 // Qt forgets the normal rectangle of a maximized window that is resized, also by its own layout
 // when the status bar appears before the window manager has given the window its full height;
 // the window keeps its own copy for the settings.
-void CPXMainFrame::NoteNormalRect()
-{
+void CPXMainFrame::NoteNormalRect() {
     const Qt::WindowStates special =
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
     if (isVisible() && (windowState() & special) == 0)
         m_rcNormal = geometry();
 }
 
-void CPXMainFrame::moveEvent(QMoveEvent* event)
-{
+void CPXMainFrame::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     NoteNormalRect();
 }
 
-void CPXMainFrame::resizeEvent(QResizeEvent* event)
-{
+void CPXMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     NoteNormalRect();
 }
 
 // --- Focus, closing, events ----------------------------------------------------------------
 
-void CPXMainFrame::OnSetFocus()
-{
+void CPXMainFrame::OnSetFocus() {
     QWidget* focus = focusWidget();
     if (focus != nullptr && focus->isVisible() && focus->isEnabled())
         return;
@@ -250,8 +232,7 @@ void CPXMainFrame::OnSetFocus()
         start->setFocus(Qt::OtherFocusReason);
 }
 
-void CPXMainFrame::changeEvent(QEvent* event)
-{
+void CPXMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         OnSetFocus();
@@ -263,14 +244,12 @@ void CPXMainFrame::changeEvent(QEvent* event)
     }
 }
 
-void CPXMainFrame::closeEvent(QCloseEvent* event)
-{
+void CPXMainFrame::closeEvent(QCloseEvent* event) {
     SaveWindowState();
     event->accept();
 }
 
-void CPXMainFrame::customEvent(QEvent* event)
-{
+void CPXMainFrame::customEvent(QEvent* event) {
     if (event->type() != CResultEvent::kType) {
         QMainWindow::customEvent(event);
         return;
@@ -279,7 +258,6 @@ void CPXMainFrame::customEvent(QEvent* event)
         StartIdleTimer();
 }
 
-QString CPXMainFrame::GetStatusText() const
-{
+QString CPXMainFrame::GetStatusText() const {
     return m_pMessagePane->text();
 }

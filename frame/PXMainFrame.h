@@ -171,23 +171,23 @@ private:
     void ShowOutcome(const RunOutcome& outcome);
     void StartIdleTimer();
 
-    QStatusBar* m_wndStatusBar = nullptr;     ///< hidden until the first Start
-    CPXDialogBar* m_wndDialogBar = nullptr;   ///< the panel: sheet, buttons, animation, lists
-    std::string m_strCheckFolder;             ///< folder to check of the last run, ending with '/'
-    std::string m_strSearchFolder;            ///< folder searched in of the last run, ending with '/'
-    CCompareEngine m_engine;                  ///< the comparison engine
-    CRunController m_run;                     ///< the run's worker and result queue; after m_engine
-    int m_nFoundCount = 0;                    ///< results added to the lists in this run
-    int m_nTimerId = -1;                      ///< the progress timer, -1 when none runs
-    CResultsLog m_log;                        ///< the results log of this run
-    std::string m_strCompareTool;             ///< external comparison program; empty: none
+    QStatusBar* m_wndStatusBar = nullptr;   ///< hidden until the first Start
+    CPXDialogBar* m_wndDialogBar = nullptr; ///< the panel: sheet, buttons, animation, lists
+    std::string m_strCheckFolder;           ///< folder to check of the last run, ending with '/'
+    std::string m_strSearchFolder;          ///< folder searched in of the last run, ending with '/'
+    CCompareEngine m_engine;                ///< the comparison engine
+    CRunController m_run;                   ///< the run's worker and result queue; after m_engine
+    int m_nFoundCount = 0;                  ///< results added to the lists in this run
+    int m_nTimerId = -1;                    ///< the progress timer, -1 when none runs
+    CResultsLog m_log;                      ///< the results log of this run
+    std::string m_strCompareTool;           ///< external comparison program; empty: none
     std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
-    int m_nUnreadCount = 0;                   ///< entries the last run could not read
-    std::string m_strRunFailure;              ///< why the last run failed; empty when it did not
-    QTimer m_idleTimer;                       ///< 0 ms: idle passes while results are queued
-    QLabel* m_pMessagePane = nullptr;         ///< status bar pane 0
-    CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
-    std::map<int, QAction*> m_actions;        ///< one action per command id
-    QRect m_rcNormal;                         ///< the last normal rectangle; may be invalid
-    std::unique_ptr<CListInsight> m_pInsight; ///< candidate panel, folder view; goes first
+    int m_nUnreadCount = 0;                     ///< entries the last run could not read
+    std::string m_strRunFailure;                ///< why the last run failed; empty when it did not
+    QTimer m_idleTimer;                         ///< 0 ms: idle passes while results are queued
+    QLabel* m_pMessagePane = nullptr;           ///< status bar pane 0
+    CKeyIndicators* m_pIndicators = nullptr;    ///< CAP, NUM, SCRL panes
+    std::map<int, QAction*> m_actions;          ///< one action per command id
+    QRect m_rcNormal;                           ///< the last normal rectangle; may be invalid
+    std::unique_ptr<CListInsight> m_pInsight;   ///< candidate panel, folder view; goes first
 };

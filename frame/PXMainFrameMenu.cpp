@@ -3,8 +3,8 @@
 
 #include "PXMainFrame.h"
 
-#include "ResultsExport.h"
 #include "ListInsight.h"
+#include "ResultsExport.h"
 
 #include "lists/FileListView.h"
 #include "panel/PXDialogBar.h"
@@ -21,20 +21,24 @@
 
 namespace {
 
-bool IsViewCommand(int id)
-{
+bool IsViewCommand(int id) {
     switch (id) {
-    case Cmd::ViewLargeIcons: case Cmd::ViewSmallIcons: case Cmd::ViewList: case Cmd::ViewDetails:
+    case Cmd::ViewLargeIcons:
+    case Cmd::ViewSmallIcons:
+    case Cmd::ViewList:
+    case Cmd::ViewDetails:
         return true;
     default:
         return false;
     }
 }
 
-bool IsSortCommand(int id)
-{
+bool IsSortCommand(int id) {
     switch (id) {
-    case Cmd::SortByName: case Cmd::SortByFolder: case Cmd::SortByType: case Cmd::SortBySize:
+    case Cmd::SortByName:
+    case Cmd::SortByFolder:
+    case Cmd::SortByType:
+    case Cmd::SortBySize:
     case Cmd::SortByDate:
         return true;
     default:
@@ -43,40 +47,50 @@ bool IsSortCommand(int id)
 }
 
 // The commands that act on the selected items of the lists.
-bool IsSelectionCommand(int id)
-{
+bool IsSelectionCommand(int id) {
     switch (id) {
-    case Cmd::CreateLink: case Cmd::Delete: case Cmd::Rename: case Cmd::Properties:
-    case Cmd::OpenContainingFolder: case Cmd::EditCut: case Cmd::EditCopy:
+    case Cmd::CreateLink:
+    case Cmd::Delete:
+    case Cmd::Rename:
+    case Cmd::Properties:
+    case Cmd::OpenContainingFolder:
+    case Cmd::EditCut:
+    case Cmd::EditCopy:
         return true;
     default:
         return false;
     }
 }
 
-int ViewModeOf(int id)
-{
+int ViewModeOf(int id) {
     switch (id) {
-    case Cmd::ViewLargeIcons: return CFileListView::ModeIcon;
-    case Cmd::ViewSmallIcons: return CFileListView::ModeSmallIcon;
-    case Cmd::ViewList: return CFileListView::ModeList;
-    default: return CFileListView::ModeReport;
+    case Cmd::ViewLargeIcons:
+        return CFileListView::ModeIcon;
+    case Cmd::ViewSmallIcons:
+        return CFileListView::ModeSmallIcon;
+    case Cmd::ViewList:
+        return CFileListView::ModeList;
+    default:
+        return CFileListView::ModeReport;
     }
 }
 
-int SortColumnOf(int id)
-{
+int SortColumnOf(int id) {
     switch (id) {
-    case Cmd::SortByFolder: return 1;
-    case Cmd::SortBySize: return 2;
-    case Cmd::SortByType: return 3;
-    case Cmd::SortByDate: return 4;
-    default: return 0;
+    case Cmd::SortByFolder:
+        return 1;
+    case Cmd::SortBySize:
+        return 2;
+    case Cmd::SortByType:
+        return 3;
+    case Cmd::SortByDate:
+        return 4;
+    default:
+        return 0;
     }
 }
 
-bool ShowsIcons(const CFileListView* list)
-{
+bool ShowsIcons(const CFileListView* list) {
     const int mode = list->GetViewMode();
     return mode == CFileListView::ModeIcon || mode == CFileListView::ModeSmallIcon;
 }
@@ -85,8 +99,7 @@ bool ShowsIcons(const CFileListView* list)
 
 // --- Building the menu -----------------------------------------------------------------------
 
-QMenu* CPXMainFrame::AddMenu(const char* title)
-{
+QMenu* CPXMainFrame::AddMenu(const char* title) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(title));
     connect(menu, &QMenu::aboutToShow, this, &CPXMainFrame::UpdateCommandUI);
     ShowMenuPrompts(menu);
@@ -98,16 +111,14 @@ QMenu* CPXMainFrame::AddMenu(const char* title)
 
 // While a menu is open the message pane shows the highlighted item's prompt. None of our items
 // has one (the standard commands' prompts would be English), so the pane is empty.
-void CPXMainFrame::ShowMenuPrompts(QMenu* menu)
-{
+void CPXMainFrame::ShowMenuPrompts(QMenu* menu) {
     const auto clear = [this] { m_pMessagePane->setText(QString()); };
     connect(menu, &QMenu::aboutToShow, this, clear);
     connect(menu, &QMenu::hovered, this, clear);
 }
 
 // A text's part after "\t" is shown in the menu's shortcut column; it registers no shortcut.
-QAction* CPXMainFrame::AddCommand(QMenu* menu, int id, const char* text)
-{
+QAction* CPXMainFrame::AddCommand(QMenu* menu, int id, const char* text) {
     auto* action = new QAction(QString::fromUtf8(text), this);
     action->setData(id);
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
@@ -118,8 +129,7 @@ QAction* CPXMainFrame::AddCommand(QMenu* menu, int id, const char* text)
     return action;
 }
 
-void CPXMainFrame::CreateMenus()
-{
+void CPXMainFrame::CreateMenus() {
     QMenu* file = AddMenu("&Файл");
     AddCommand(file, Cmd::CreateLink, "Создать &ярлык");
     AddCommand(file, Cmd::Delete, "&Удалить");
@@ -175,8 +185,7 @@ void CPXMainFrame::CreateMenus()
 }
 
 // Accelerator table 120. There is deliberately no Ctrl+A, although the menu text shows it.
-void CPXMainFrame::CreateAccelerators()
-{
+void CPXMainFrame::CreateAccelerators() {
     m_actions[Cmd::EditCopy]->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
     m_actions[Cmd::EditCut]->setShortcuts(
@@ -186,45 +195,48 @@ void CPXMainFrame::CreateAccelerators()
     // Start and Stop have no menu items; their actions live on the window only. Keypad Enter
     // matches Ctrl+Enter once Qt drops the keypad modifier.
     AddCommand(nullptr, Cmd::Start, "Start")
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     AddCommand(nullptr, Cmd::Stop, "Stop")->setShortcut(QKeySequence(Qt::Key_Escape));
     for (auto& [id, action] : m_actions)
         action->setShortcutContext(Qt::WindowShortcut);
 }
 
-QAction* CPXMainFrame::GetCommandAction(int id) const
-{
+QAction* CPXMainFrame::GetCommandAction(int id) const {
     const auto found = m_actions.find(id);
     return found == m_actions.end() ? nullptr : found->second;
 }
 
 // --- Enabling --------------------------------------------------------------------------------
 
-bool CPXMainFrame::HasSelection() const
-{
+bool CPXMainFrame::HasSelection() const {
     return ListPane(0)->HasSelectedItem() || ListPane(1)->HasSelectedItem();
 }
 
-bool CPXMainFrame::IsCommandEnabled(int id) const
-{
+bool CPXMainFrame::IsCommandEnabled(int id) const {
     const bool listsShown = m_wndDialogBar->IsSplitterVisible();
     if (IsViewCommand(id) || IsSortCommand(id))
         return listsShown;
     if (IsSelectionCommand(id))
         return HasSelection();
     switch (id) {
-    case Cmd::Start: case Cmd::Reset:
+    case Cmd::Start:
+    case Cmd::Reset:
         return IsRunIdle();
     case Cmd::Stop:
         return !IsRunIdle();
     case Cmd::Compare:
         return !m_strCompareTool.empty() && ListPane(0)->HasSelectedItem() &&
                ListPane(1)->HasSelectedItem();
-    case Cmd::AutoArrange: case Cmd::LineUpIcons:
+    case Cmd::AutoArrange:
+    case Cmd::LineUpIcons:
         return listsShown && ShowsIcons(ListPane(0));
-    case Cmd::EditSelectAll: case Cmd::InvertSelection:
+    case Cmd::EditSelectAll:
+    case Cmd::InvertSelection:
         return listsShown;
-    case Cmd::SaveResults: case Cmd::AppAbout: case Cmd::AppExit:
+    case Cmd::SaveResults:
+    case Cmd::AppAbout:
+    case Cmd::AppExit:
         return true;
     case Cmd::ExportResults:
         return IsRunIdle() && ListPane(0)->GetItemCount() + ListPane(1)->GetItemCount() > 0;
@@ -239,8 +251,7 @@ bool CPXMainFrame::IsCommandEnabled(int id) const
     }
 }
 
-void CPXMainFrame::UpdateCommandUI()
-{
+void CPXMainFrame::UpdateCommandUI() {
     // Start and Stop have no menu items: their actions stay enabled so that Ctrl+Enter and Esc
     // are always taken by the window (OnCommand checks them) and never reach a focused button,
     // which would run its own command on Enter.
@@ -251,8 +262,7 @@ void CPXMainFrame::UpdateCommandUI()
 }
 
 // The marks of the view commands follow the left list only.
-void CPXMainFrame::UpdateMarks()
-{
+void CPXMainFrame::UpdateMarks() {
     const CFileListView* left = ListPane(0);
     const int mode = left->GetViewMode();
     for (int id : {Cmd::ViewLargeIcons, Cmd::ViewSmallIcons, Cmd::ViewList, Cmd::ViewDetails})
@@ -263,8 +273,7 @@ void CPXMainFrame::UpdateMarks()
         m_actions[Cmd::CandidatePanel]->setChecked(m_pInsight->IsPanelWanted());
 }
 
-void CPXMainFrame::UpdateButtons()
-{
+void CPXMainFrame::UpdateButtons() {
     // Enable before disable, so that a focused button that goes grey hands the focus on to an
     // enabled one.
     const int ids[] = {Cmd::Start, Cmd::Stop, Cmd::Reset, Cmd::Compare};
@@ -279,25 +288,44 @@ void CPXMainFrame::UpdateButtons()
 
 // --- Carrying out a command ------------------------------------------------------------------
 
-void CPXMainFrame::OnCommand(int id)
-{
+void CPXMainFrame::OnCommand(int id) {
     if (!IsCommandEnabled(id))
         return;
     switch (id) {
-    case Cmd::Start: OnStart(); break;
-    case Cmd::Stop: OnStop(); break;
-    case Cmd::Reset: OnReset(); break;
-    case Cmd::Compare: OnCompare(); break;
-    case Cmd::ExportResults: ExportResults(this, *ListPane(0), *ListPane(1)); break;
-    case Cmd::AppExit: close(); break;
-    case Cmd::AppAbout: Q_EMIT aboutRequested(); break;
+    case Cmd::Start:
+        OnStart();
+        break;
+    case Cmd::Stop:
+        OnStop();
+        break;
+    case Cmd::Reset:
+        OnReset();
+        break;
+    case Cmd::Compare:
+        OnCompare();
+        break;
+    case Cmd::ExportResults:
+        ExportResults(this, *ListPane(0), *ListPane(1));
+        break;
+    case Cmd::AppExit:
+        close();
+        break;
+    case Cmd::AppAbout:
+        Q_EMIT aboutRequested();
+        break;
     case Cmd::SaveResults:
         OptionsPage()->m_bSaveResults = !OptionsPage()->m_bSaveResults;
         OptionsPage()->UpdateLogControls();
         break;
-    case Cmd::CandidatePanel: m_pInsight->TogglePanel(); break;
-    case Cmd::FolderCoverage: m_pInsight->ShowFolderView(); break;
-    case Cmd::WholeLeftList: m_pInsight->ShowWholeLeftList(); break;
+    case Cmd::CandidatePanel:
+        m_pInsight->TogglePanel();
+        break;
+    case Cmd::FolderCoverage:
+        m_pInsight->ShowFolderView();
+        break;
+    case Cmd::WholeLeftList:
+        m_pInsight->ShowWholeLeftList();
+        break;
     default:
         if (!RunListCommand(id))
             RunViewCommand(id);
@@ -307,15 +335,22 @@ void CPXMainFrame::OnCommand(int id)
 }
 
 // The file and edit commands: each list acts on its own selection, the left list first.
-bool CPXMainFrame::RunListCommand(int id)
-{
+bool CPXMainFrame::RunListCommand(int id) {
     CFileListView* lists[2] = {ListPane(0), ListPane(1)};
     const char* verb = nullptr;
     switch (id) {
-    case Cmd::CreateLink: verb = "link"; break;
-    case Cmd::Properties: verb = "properties"; break;
-    case Cmd::EditCut: verb = "cut"; break;
-    case Cmd::EditCopy: verb = "copy"; break;
+    case Cmd::CreateLink:
+        verb = "link";
+        break;
+    case Cmd::Properties:
+        verb = "properties";
+        break;
+    case Cmd::EditCut:
+        verb = "cut";
+        break;
+    case Cmd::EditCopy:
+        verb = "copy";
+        break;
     case Cmd::Rename:
         (lists[0]->HasSelectedItem() ? lists[0] : lists[1])->EditSelectedLabel();
         return true;
@@ -343,8 +378,7 @@ bool CPXMainFrame::RunListCommand(int id)
 }
 
 // The view, sort and arrange commands reach both lists alike.
-void CPXMainFrame::RunViewCommand(int id)
-{
+void CPXMainFrame::RunViewCommand(int id) {
     for (int column = 0; column < 2; ++column) {
         CFileListView* list = ListPane(column);
         if (IsViewCommand(id)) {

@@ -50,19 +50,16 @@ constexpr std::size_t kChunk = 256;
 // Dots of the progress text, 0 to 9; they go on from one run to the next.
 int g_nProgressDots = 0;
 
-bool IsIdleState(int state)
-{
+bool IsIdleState(int state) {
     return state == Idle || state == StopRequested;
 }
 
-bool IsPastScanning(int state)
-{
+bool IsPastScanning(int state) {
     return state != ScanCheck && state != ScanSearch;
 }
 
 // The local time of a log line; the text is built once per second only.
-const std::string& LogTimeText()
-{
+const std::string& LogTimeText() {
     static std::time_t s_last = -1;
     static std::string s_text;
     const std::time_t now = std::time(nullptr);
@@ -75,8 +72,7 @@ const std::string& LogTimeText()
 
 } // namespace
 
-bool CPXMainFrame::IsRunIdle() const
-{
+bool CPXMainFrame::IsRunIdle() const {
     // The worker marker also covers the moments before the worker's first step and after its
     // last message, when the engine's state alone reads Idle.
     return IsIdleState(m_engine.state.load()) && !IsWorkerActive();
@@ -84,8 +80,7 @@ bool CPXMainFrame::IsRunIdle() const
 
 // --- Start ---------------------------------------------------------------------------------
 
-void CPXMainFrame::OnStart()
-{
+void CPXMainFrame::OnStart() {
     if (!IsRunIdle())
         return;
     SaveAllSettings();
@@ -104,15 +99,15 @@ void CPXMainFrame::OnStart()
     StartWorker(matchMode);
     UpdateCommandUI();
     // Right after a start the focus moves to Stop, once.
-    if (QPushButton* stop = m_wndDialogBar->GetButton(Cmd::Stop); stop && IsCommandEnabled(Cmd::Stop))
+    if (QPushButton* stop = m_wndDialogBar->GetButton(Cmd::Stop);
+        stop && IsCommandEnabled(Cmd::Stop))
         stop->setFocus(Qt::OtherFocusReason);
     // The file type database is loaded while the folders are scanned, not when the first
     // result waits for it.
     QTimer::singleShot(0, this, [] { CFileTypeCache::Instance(); });
 }
 
-void CPXMainFrame::SaveAllSettings()
-{
+void CPXMainFrame::SaveAllSettings() {
     ProfileWriteBatch batch; // one replacement of the settings file for all of them
     SaveWindowState();
     FolderPage()->SaveSettings();
@@ -120,8 +115,7 @@ void CPXMainFrame::SaveAllSettings()
 }
 
 // The checks of Start, in order; the first failure is reported and ends Start.
-bool CPXMainFrame::CheckInputs()
-{
+bool CPXMainFrame::CheckInputs() {
     CPXPageSelectFolder* folders = FolderPage();
     CPXPageAdditional* options = OptionsPage();
     const std::string logName =
@@ -162,8 +156,7 @@ bool CPXMainFrame::CheckInputs()
 
 // The options kept only in the settings file: a value that cannot be used stops Start, so that
 // a run never quietly compares otherwise than the file says.
-bool CPXMainFrame::CheckCompareSettings()
-{
+bool CPXMainFrame::CheckCompareSettings() {
     CompareSettings settings;
     std::string key;
     std::string value;
@@ -178,16 +171,14 @@ bool CPXMainFrame::CheckCompareSettings()
     return false;
 }
 
-void CPXMainFrame::ShowInputError(const QString& text, QWidget* page, QWidget* field)
-{
+void CPXMainFrame::ShowInputError(const QString& text, QWidget* page, QWidget* field) {
     QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box.exec();
     m_wndDialogBar->GetSheet()->SetActivePage(page);
     field->setFocus(Qt::OtherFocusReason);
 }
 
-void CPXMainFrame::PrepareWindowForRun()
-{
+void CPXMainFrame::PrepareWindowForRun() {
     if (m_wndStatusBar->isHidden()) {
         m_wndDialogBar->ShowSplitter(true);
         m_wndStatusBar->show();
@@ -203,8 +194,7 @@ void CPXMainFrame::PrepareWindowForRun()
 }
 
 void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& checkFolder,
-                           bool matchMode)
-{
+                           bool matchMode) {
     const CPXPageAdditional* options = OptionsPage();
     const std::string name = TextToPath(options->GetLogFileText());
     if (!options->m_bSaveResults || name.empty())
@@ -212,8 +202,7 @@ void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& c
     m_log.Open(name, searchFolder, checkFolder, matchMode, std::time(nullptr));
 }
 
-void CPXMainFrame::StartWorker(bool matchMode)
-{
+void CPXMainFrame::StartWorker(bool matchMode) {
     const CPXPageSelectFolder* folders = FolderPage();
     const CPXPageAdditional* options = OptionsPage();
     std::vector<IgnoreSequence> ignore;
@@ -233,21 +222,18 @@ void CPXMainFrame::StartWorker(bool matchMode)
 
 // --- Progress ------------------------------------------------------------------------------
 
-void CPXMainFrame::StartProgressTimer()
-{
+void CPXMainFrame::StartProgressTimer() {
     KillProgressTimer();
     m_nTimerId = startTimer(kProgressTimerMs);
 }
 
-void CPXMainFrame::KillProgressTimer()
-{
+void CPXMainFrame::KillProgressTimer() {
     if (m_nTimerId != -1)
         killTimer(m_nTimerId);
     m_nTimerId = -1;
 }
 
-void CPXMainFrame::timerEvent(QTimerEvent* event)
-{
+void CPXMainFrame::timerEvent(QTimerEvent* event) {
     if (event->timerId() != m_nTimerId || m_nTimerId == -1) {
         QMainWindow::timerEvent(event);
         return;
@@ -257,12 +243,12 @@ void CPXMainFrame::timerEvent(QTimerEvent* event)
                   ' ' + std::string(static_cast<std::size_t>(g_nProgressDots), '.'));
 }
 
-void CPXMainFrame::SetStatusText(const std::string& text)
-{
+void CPXMainFrame::SetStatusText(const std::string& text) {
     if (text.empty()) {
         // A failed run says so first: its count is not the whole answer.
-        QString shown = m_strRunFailure.empty() ? QString()
-                                                : QString::fromUtf8(m_strRunFailure) + QLatin1Char(' ');
+        QString shown = m_strRunFailure.empty()
+                            ? QString()
+                            : QString::fromUtf8(m_strRunFailure) + QLatin1Char(' ');
         shown += QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
         if (m_nUnreadCount > 0)
             shown += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
@@ -273,14 +259,12 @@ void CPXMainFrame::SetStatusText(const std::string& text)
 
 // --- Results ---------------------------------------------------------------------------------
 
-void CPXMainFrame::StartIdleTimer()
-{
+void CPXMainFrame::StartIdleTimer() {
     if (!m_idleTimer.isActive())
         m_idleTimer.start();
 }
 
-void CPXMainFrame::ProcessNextResult()
-{
+void CPXMainFrame::ProcessNextResult() {
     if (!m_run.HasQueued()) {
         m_idleTimer.stop();
         return;
@@ -306,18 +290,19 @@ void CPXMainFrame::ProcessNextResult()
 
 // Logs the results of `batch` from index `from` on; true when the end entry was among them
 // (it is always the last item).
-bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t from)
-{
+bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t from) {
     for (std::size_t i = from; i < batch.size(); ++i) {
         const ResultItem& entry = batch[i];
         // Results come only while pairing, so the first one ends the progress text.
-        if (m_nTimerId != -1 && (entry.wParam == kResultEnd || IsPastScanning(m_engine.state.load())))
+        if (m_nTimerId != -1 &&
+            (entry.wParam == kResultEnd || IsPastScanning(m_engine.state.load())))
             KillProgressTimer();
         if (entry.wParam == kResultEnd)
             return true;
         if (!entry.record)
             continue;
-        const std::string& root = entry.wParam == kResultLeft ? m_strCheckFolder : m_strSearchFolder;
+        const std::string& root =
+            entry.wParam == kResultLeft ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.record->folder + entry.record->name);
     }
     return false;
@@ -325,8 +310,7 @@ bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t 
 
 // Adds each side's records of `batch` to its list in one insertion and counts them; returns
 // how many.
-std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch)
-{
+std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch) {
     std::vector<const FileRecord*> sides[2];
     for (const ResultItem& entry : batch) {
         if (entry.wParam != kResultEnd && entry.record)
@@ -336,15 +320,15 @@ std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch)
     for (int side = 0; side < 2; ++side) {
         if (sides[side].empty())
             continue;
-        ListPane(side)->AddFileRecords(sides[side], side == 0 ? m_strCheckFolder : m_strSearchFolder);
+        ListPane(side)->AddFileRecords(sides[side],
+                                       side == 0 ? m_strCheckFolder : m_strSearchFolder);
         m_nFoundCount += static_cast<int>(sides[side].size());
         shown += sides[side].size();
     }
     return shown;
 }
 
-void CPXMainFrame::HandleEndOfRun()
-{
+void CPXMainFrame::HandleEndOfRun() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Joins the worker; anything still queued is discarded.
     const RunOutcome outcome = m_run.EndRun();
@@ -369,8 +353,7 @@ void CPXMainFrame::HandleEndOfRun()
 
 // A failed run is said in a box, as the other run messages are: its lists are not the whole
 // answer.
-void CPXMainFrame::ShowOutcome(const RunOutcome& outcome)
-{
+void CPXMainFrame::ShowOutcome(const RunOutcome& outcome) {
     if (outcome.failure == RunFailure::None)
         return;
     QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(m_strRunFailure),
@@ -380,8 +363,7 @@ void CPXMainFrame::ShowOutcome(const RunOutcome& outcome)
 
 // --- Stop, Reset, Compare ------------------------------------------------------------------
 
-void CPXMainFrame::OnStop()
-{
+void CPXMainFrame::OnStop() {
     if (IsRunIdle())
         return;
     StopAndWait();
@@ -389,8 +371,7 @@ void CPXMainFrame::OnStop()
     StartIdleTimer();
 }
 
-void CPXMainFrame::StopAndWait()
-{
+void CPXMainFrame::StopAndWait() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!IsIdleState(m_engine.state.load()) || m_run.HasQueued()) {
         SetStatusText(Str::Stopping);
@@ -402,8 +383,7 @@ void CPXMainFrame::StopAndWait()
     QApplication::restoreOverrideCursor();
 }
 
-void CPXMainFrame::OnReset()
-{
+void CPXMainFrame::OnReset() {
     if (!IsRunIdle())
         return;
     m_wndDialogBar->PlayAnimation(false);
@@ -419,8 +399,7 @@ void CPXMainFrame::OnReset()
     UpdateCommandUI();
 }
 
-void CPXMainFrame::OnCompare()
-{
+void CPXMainFrame::OnCompare() {
     std::string left;
     std::string right;
     if (m_strCompareTool.empty() || !ListPane(0)->GetSelectedPath(left) ||

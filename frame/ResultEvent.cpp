@@ -1,7 +1,5 @@
 #include "ResultEvent.h"
 
-CResultEvent::CResultEvent() : QEvent(kType)
-{
-}
+CResultEvent::CResultEvent() : QEvent(kType) {}
 
 CResultEvent::~CResultEvent() = default;

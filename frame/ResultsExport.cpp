@@ -3,8 +3,8 @@
 #include "app/ProfileKeys.h"
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
-#include "shell/PathText.h"
 #include "res/Strings.h"
+#include "shell/PathText.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,9 +44,11 @@ QString AskExportFile(QWidget* parent, ReportFormat& format) {
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     // The suffix follows the file type, so that the dialog's own overwrite question sees the
     // name that will be written.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == kJsonFilter ? QStringLiteral("json") : QStringLiteral("csv"));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         dialog.setDefaultSuffix(filter == kJsonFilter ? QStringLiteral("json")
+                                                                       : QStringLiteral("csv"));
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
@@ -56,7 +58,8 @@ QString AskExportFile(QWidget* parent, ReportFormat& format) {
     else if (suffix == QLatin1String("csv"))
         format = ReportFormat::Csv;
     else
-        format = dialog.selectedNameFilter() == kJsonFilter ? ReportFormat::Json : ReportFormat::Csv;
+        format =
+            dialog.selectedNameFilter() == kJsonFilter ? ReportFormat::Json : ReportFormat::Csv;
     return path;
 }
 
@@ -73,7 +76,8 @@ std::string BuildResultsExport(ReportFormat format, const CFileListView& left,
 bool WriteResultsExport(const QString& path, const std::string& text, QString& error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
         !file.commit()) {
         error = file.errorString();
         file.cancelWriting();
@@ -94,8 +98,9 @@ bool ExportResults(QWidget* parent, const CFileListView& left, const CFileListVi
     if (WriteResultsExport(path, BuildResultsExport(format, left, right, selectionOnly), error))
         return true;
     const QString text = QString::fromUtf8(Str::ExportFailed).arg(path, error);
-    QMessageBox box(QMessageBox::Warning, parent != nullptr ? parent->window()->windowTitle() : QString(),
-                    text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning,
+                    parent != nullptr ? parent->window()->windowTitle() : QString(), text,
+                    QMessageBox::Ok, parent);
     box.exec();
     return false;
 }

@@ -12,8 +12,7 @@ namespace {
 // Opens `fileName` for appending without ever waiting. A name that is not a regular file is
 // not opened at all; should one take its place in between, a FIFO without a reader fails at
 // once (ENXIO) and anything else that is not a regular file is closed again.
-std::FILE* OpenRegularForAppend(const std::string& fileName)
-{
+std::FILE* OpenRegularForAppend(const std::string& fileName) {
     if (!IsUsableLogName(fileName))
         return nullptr;
     const int fd = ::open(fileName.c_str(),
@@ -34,14 +33,12 @@ std::FILE* OpenRegularForAppend(const std::string& fileName)
 
 } // namespace
 
-CResultsLog::~CResultsLog()
-{
+CResultsLog::~CResultsLog() {
     Close();
 }
 
 bool CResultsLog::Open(const std::string& fileName, const std::string& searchFolder,
-                       const std::string& checkFolder, bool matchMode, std::time_t start)
-{
+                       const std::string& checkFolder, bool matchMode, std::time_t start) {
     Close();
     // Written as bytes: the lines end with LF only, as everywhere on this platform.
     m_pFile = OpenRegularForAppend(fileName);
@@ -55,48 +52,40 @@ bool CResultsLog::Open(const std::string& fileName, const std::string& searchFol
     return true;
 }
 
-void CResultsLog::WriteRecord(const std::string& timeText, const std::string& fullPath)
-{
+void CResultsLog::WriteRecord(const std::string& timeText, const std::string& fullPath) {
     WriteLine(timeText + '\t' + fullPath);
 }
 
-void CResultsLog::WriteUnread(const std::string& reason, const std::string& fullPath)
-{
+void CResultsLog::WriteUnread(const std::string& reason, const std::string& fullPath) {
     WriteLine(std::string(Str::LogUnread) + " (" + reason + "): " + fullPath);
 }
 
-void CResultsLog::WriteFailure(const std::string& text)
-{
+void CResultsLog::WriteFailure(const std::string& text) {
     WriteLine(text);
 }
 
-void CResultsLog::Finish()
-{
+void CResultsLog::Finish() {
     if (m_pFile == nullptr)
         return;
     WriteLine(Str::LogEnd);
     Close();
 }
 
-bool CResultsLog::IsOpen() const
-{
+bool CResultsLog::IsOpen() const {
     return m_pFile != nullptr;
 }
 
-bool CResultsLog::HasFailed() const
-{
+bool CResultsLog::HasFailed() const {
     return m_pFile != nullptr && std::ferror(m_pFile) != 0;
 }
 
-void CResultsLog::Close()
-{
+void CResultsLog::Close() {
     if (m_pFile != nullptr)
         std::fclose(m_pFile);
     m_pFile = nullptr;
 }
 
-std::string CResultsLog::FormatTime(const char* format, std::time_t when)
-{
+std::string CResultsLog::FormatTime(const char* format, std::time_t when) {
     std::tm local{};
     if (localtime_r(&when, &local) == nullptr)
         return std::string();
@@ -109,8 +98,7 @@ std::string CResultsLog::FormatTime(const char* format, std::time_t when)
     return std::string(buffer, length);
 }
 
-void CResultsLog::WriteLine(const std::string& line)
-{
+void CResultsLog::WriteLine(const std::string& line) {
     if (m_pFile == nullptr || std::ferror(m_pFile) != 0)
         return;
     if (std::fwrite(line.data(), 1, line.size(), m_pFile) == line.size())

@@ -3,8 +3,8 @@
 #include "ItemTexts.h"
 
 #include "res/InsightStrings.h"
-#include "shell/PathText.h"
 #include "res/Strings.h"
+#include "shell/PathText.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -12,22 +12,19 @@ namespace {
 // More lines than this make a box taller than the screen.
 constexpr std::size_t kListedNames = 10;
 
-QString Tr(const char* text)
-{
+QString Tr(const char* text) {
     return QString::fromUtf8(text);
 }
 
 // A file by its name; a folder (a path ending with '/') by its whole path, as its own name
 // would be empty.
-QString Quoted(const std::string& path)
-{
+QString Quoted(const std::string& path) {
     const std::string name = NameOfPath(path);
     return QLatin1Char('"') + PathToText(name.empty() ? path : name) + QLatin1Char('"');
 }
 
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault,
-              const QString& detail = {})
-{
+              const QString& detail = {}) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
@@ -41,21 +38,19 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool y
 
 } // namespace
 
-bool ConfirmTrash(QWidget* parent, const std::vector<std::string>& paths)
-{
+bool ConfirmTrash(QWidget* parent, const std::vector<std::string>& paths) {
     if (paths.size() == 1)
-        return AskYesNo(parent, Tr("Подтверждение удаления файла"),
-                        Tr("Вы действительно хотите переместить %1 в корзину?")
-                            .arg(Quoted(paths.front())),
-                        true);
-    return AskYesNo(parent, Tr("Подтверждение удаления группы файлов"),
-                    Tr("Вы действительно хотите переместить эти объекты (%1) в корзину?")
-                        .arg(paths.size()),
-                    true);
+        return AskYesNo(
+            parent, Tr("Подтверждение удаления файла"),
+            Tr("Вы действительно хотите переместить %1 в корзину?").arg(Quoted(paths.front())),
+            true);
+    return AskYesNo(
+        parent, Tr("Подтверждение удаления группы файлов"),
+        Tr("Вы действительно хотите переместить эти объекты (%1) в корзину?").arg(paths.size()),
+        true);
 }
 
-bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths)
-{
+bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths) {
     if (paths.size() == 1)
         return AskYesNo(parent, Tr("Подтверждение удаления файла"),
                         Tr("Вы действительно хотите безвозвратно удалить %1?\n\n"
@@ -69,23 +64,21 @@ bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths
                     false);
 }
 
-bool ConfirmOpenMany(QWidget* parent, std::size_t count)
-{
+bool ConfirmOpenMany(QWidget* parent, std::size_t count) {
     if (count <= kOpenWithoutAsking)
         return true;
-    return AskYesNo(parent, Tr("Подтверждение открытия"),
-                    Tr("Открыть %1 объектов?").arg(count), false);
+    return AskYesNo(parent, Tr("Подтверждение открытия"), Tr("Открыть %1 объектов?").arg(count),
+                    false);
 }
 
-bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused)
-{
+bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused) {
     const QString title = Tr("Удаление без корзины");
     if (refused.size() == 1)
-        return AskYesNo(parent, title,
-                        Tr("Не удается переместить %1 в корзину: %2.\n\nУдалить безвозвратно?")
-                            .arg(Quoted(refused.front().path),
-                                 QString::fromStdString(refused.front().reason)),
-                        false, FailureDetails(refused));
+        return AskYesNo(
+            parent, title,
+            Tr("Не удается переместить %1 в корзину: %2.\n\nУдалить безвозвратно?")
+                .arg(Quoted(refused.front().path), QString::fromStdString(refused.front().reason)),
+            false, FailureDetails(refused));
     QStringList names;
     for (std::size_t i = 0; i < refused.size() && i < kListedNames; ++i)
         names << Quoted(refused[i].path);
@@ -99,16 +92,14 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
                     false, FailureDetails(refused));
 }
 
-void ShowCommandError(QWidget* parent, const QString& text, const QString& detail)
-{
+void ShowCommandError(QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::Warning, Tr("Ошибка"), text, QMessageBox::Ok, parent);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     box.exec();
 }
 
-void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
-{
+void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& paths) {
     if (paths.empty() || !ConfirmDeleteForGood(parent, paths))
         return;
     const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), paths, DeleteOne);
@@ -117,8 +108,7 @@ void DeleteWithConfirmation(QWidget* parent, const std::vector<std::string>& pat
                          FailureDetails(deleted.failed));
 }
 
-void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths)
-{
+void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& paths) {
     if (paths.empty() || !ConfirmTrash(parent, paths))
         return;
     const FileOpRun trashed =

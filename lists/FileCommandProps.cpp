@@ -21,18 +21,15 @@ namespace {
 // A selection of thousands must not open thousands of windows.
 constexpr std::size_t kMaxWindows = 10;
 
-QString Tr(const char* text)
-{
+QString Tr(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QString Local(const std::string& text)
-{
+QString Local(const std::string& text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString PermissionText(mode_t mode)
-{
+QString PermissionText(mode_t mode) {
     static const char kLetters[] = "rwxrwxrwx";
     QString text;
     for (int bit = 0; bit < 9; ++bit)
@@ -40,34 +37,29 @@ QString PermissionText(mode_t mode)
     return text + QStringLiteral(" (%1)").arg(mode & 07777, 4, 8, QLatin1Char('0'));
 }
 
-QString OwnerText(uid_t uid, gid_t gid)
-{
+QString OwnerText(uid_t uid, gid_t gid) {
     const passwd* user = ::getpwuid(uid);
     const group* team = ::getgrgid(gid);
-    const QString userName = user != nullptr ? QString::fromLocal8Bit(user->pw_name)
-                                             : QString::number(uid);
-    const QString groupName = team != nullptr ? QString::fromLocal8Bit(team->gr_name)
-                                              : QString::number(gid);
+    const QString userName =
+        user != nullptr ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+    const QString groupName =
+        team != nullptr ? QString::fromLocal8Bit(team->gr_name) : QString::number(gid);
     return userName + QStringLiteral(" : ") + groupName;
 }
 
-QString SizeText(const struct stat& info)
-{
+QString SizeText(const struct stat& info) {
     const auto size = static_cast<std::uint64_t>(info.st_size);
     return Local(FormatSizeText(size, false)) + Tr(" (%1 байт)").arg(size);
 }
 
-QString LinkTarget(const std::string& path)
-{
+QString LinkTarget(const std::string& path) {
     std::string target;
     return ReadLinkTarget(path, &target) != 0 ? QString() : PathToText(target);
 }
 
 } // namespace
 
-CFilePropertiesDlg::CFilePropertiesDlg(const std::string& path, QWidget* parent)
-    : QDialog(parent)
-{
+CFilePropertiesDlg::CFilePropertiesDlg(const std::string& path, QWidget* parent) : QDialog(parent) {
     const std::string name = NameOfPath(path);
     setWindowTitle(Tr("Свойства: ") + PathToText(name));
     auto* layout = new QVBoxLayout(this);
@@ -100,8 +92,7 @@ CFilePropertiesDlg::CFilePropertiesDlg(const std::string& path, QWidget* parent)
 
 CFilePropertiesDlg::~CFilePropertiesDlg() = default;
 
-void CFilePropertiesDlg::AddField(const QString& label, const QString& text)
-{
+void CFilePropertiesDlg::AddField(const QString& label, const QString& text) {
     auto* field = new QLineEdit(text, this);
     field->setReadOnly(true);
     field->setObjectName(label);
@@ -109,14 +100,12 @@ void CFilePropertiesDlg::AddField(const QString& label, const QString& text)
     m_pForm->addRow(label + QLatin1Char(':'), field);
 }
 
-QString CFilePropertiesDlg::FieldText(const QString& label) const
-{
+QString CFilePropertiesDlg::FieldText(const QString& label) const {
     const auto* field = findChild<QLineEdit*>(label);
     return field != nullptr ? field->text() : QString();
 }
 
-void CFilePropertiesDlg::ShowFor(QWidget* parent, const std::vector<std::string>& paths)
-{
+void CFilePropertiesDlg::ShowFor(QWidget* parent, const std::vector<std::string>& paths) {
     for (std::size_t i = 0; i < paths.size() && i < kMaxWindows; ++i) {
         auto* dialog = new CFilePropertiesDlg(paths[i], parent);
         dialog->setAttribute(Qt::WA_DeleteOnClose);

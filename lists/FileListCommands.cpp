@@ -22,17 +22,14 @@
 #include <QPointer>
 #include <QString>
 
-
 namespace {
 
-QString Tr(const char* text)
-{
+QString Tr(const char* text) {
     return QString::fromUtf8(text);
 }
 
 // The owner's steps of the item menus, run on this list.
-ItemMenuHooks HooksFor(CFileListView* list)
-{
+ItemMenuHooks HooksFor(CFileListView* list) {
     ItemMenuHooks hooks;
     hooks.rename = [list] { list->EditSelectedLabel(); };
     hooks.trash = [list](const std::vector<std::string>& paths) {
@@ -50,8 +47,7 @@ ItemMenuHooks HooksFor(CFileListView* list)
 }
 
 // Shown once the editor has closed: a box inside the editor's commit would re-enter the view.
-void ReportLater(CFileListView* list, const QString& text, const QString& detail = {})
-{
+void ReportLater(CFileListView* list, const QString& text, const QString& detail = {}) {
     QPointer<CFileListView> guard(list);
     QMetaObject::invokeMethod(
         list, [guard, text, detail] { ShowCommandError(guard, text, detail); },
@@ -59,8 +55,7 @@ void ReportLater(CFileListView* list, const QString& text, const QString& detail
 }
 
 QString RenameRefusal(const std::string& from, const QString& newName, RenameOutcome outcome,
-                      int error)
-{
+                      int error) {
     const QString old = QLatin1Char('"') + PathToText(NameOfPath(from)) + QLatin1Char('"');
     if (outcome == RenameOutcome::Taken)
         return Tr("Не удается переименовать %1: объект с именем \"%2\" уже существует. "
@@ -72,8 +67,7 @@ QString RenameRefusal(const std::string& from, const QString& newName, RenameOut
 
 } // namespace
 
-void CFileListView::OpenItem(int row)
-{
+void CFileListView::OpenItem(int row) {
     if (row < 0 || row >= GetItemCount())
         return;
     const std::string path = GetItemPath(row);
@@ -83,13 +77,11 @@ void CFileListView::OpenItem(int row)
                          FailureDetails({failure}));
 }
 
-void CFileListView::OpenSelectedItems()
-{
+void CFileListView::OpenSelectedItems() {
     InvokeVerbOnSelection("open");
 }
 
-void CFileListView::OpenSelectedFolders()
-{
+void CFileListView::OpenSelectedFolders() {
     std::vector<std::string> paths;
     if (!CollectSelection(&paths, nullptr) || !ConfirmOpenMany(this, paths.size()))
         return;
@@ -101,8 +93,7 @@ void CFileListView::OpenSelectedFolders()
     });
 }
 
-void CFileListView::DeleteSelectedFiles()
-{
+void CFileListView::DeleteSelectedFiles() {
     std::vector<std::string> paths;
     std::vector<int> indices;
     if (!CollectSelection(&paths, &indices))
@@ -111,8 +102,7 @@ void CFileListView::DeleteSelectedFiles()
     RemoveVanishedItems(indices);
 }
 
-void CFileListView::DeleteSelectedPermanently()
-{
+void CFileListView::DeleteSelectedPermanently() {
     std::vector<std::string> paths;
     std::vector<int> indices;
     if (!CollectSelection(&paths, &indices))
@@ -121,15 +111,13 @@ void CFileListView::DeleteSelectedPermanently()
     RemoveVanishedItems(indices);
 }
 
-void CFileListView::EditSelectedLabel()
-{
+void CFileListView::EditSelectedLabel() {
     const int row = FirstSelectedRow();
     if (row >= 0)
         StartLabelEdit(row);
 }
 
-bool CFileListView::InvokeVerbOnSelection(const std::string& verb)
-{
+bool CFileListView::InvokeVerbOnSelection(const std::string& verb) {
     std::vector<std::string> paths;
     std::vector<int> indices;
     if (!CollectSelection(&paths, &indices))
@@ -141,8 +129,7 @@ bool CFileListView::InvokeVerbOnSelection(const std::string& verb)
     return invoked;
 }
 
-int CFileListView::SelectAllItems()
-{
+int CFileListView::SelectAllItems() {
     const int count = GetItemCount();
     if (count > 0) {
         const QItemSelection all(model()->index(0, 0), model()->index(count - 1, 0));
@@ -151,8 +138,7 @@ int CFileListView::SelectAllItems()
     return count;
 }
 
-int CFileListView::InvertSelection()
-{
+int CFileListView::InvertSelection() {
     const int count = GetItemCount();
     const std::vector<int> selected = SelectedRows();
     // The complement as runs of rows, selected into an empty selection: Qt's own toggle over a
@@ -171,14 +157,12 @@ int CFileListView::InvertSelection()
     return count;
 }
 
-void CFileListView::OnBeginLabelEdit(int row)
-{
+void CFileListView::OnBeginLabelEdit(int row) {
     m_strRenameFrom = GetItemPath(row);
     m_strRenameFrom.push_back('\0');
 }
 
-void CFileListView::OnEndLabelEdit(int row, const QString& newText, bool cancelled)
-{
+void CFileListView::OnEndLabelEdit(int row, const QString& newText, bool cancelled) {
     std::string from = m_strRenameFrom;
     m_strRenameFrom.clear();
     if (!from.empty() && from.back() == '\0')
@@ -212,8 +196,7 @@ void CFileListView::OnEndLabelEdit(int row, const QString& newText, bool cancell
                         : QString());
 }
 
-void CFileListView::OnContextMenu(const QPoint& globalPos)
-{
+void CFileListView::OnContextMenu(const QPoint& globalPos) {
     std::vector<std::string> paths;
     std::vector<int> indices;
     if (!CollectSelection(&paths, &indices))

@@ -6,7 +6,6 @@
 #include "res/Strings.h"
 #include "shell/PathText.h"
 
-
 #include <algorithm>
 
 namespace {

@@ -195,5 +195,5 @@ private:
     QStackedLayout* m_pStack = nullptr;
     QWidget* m_pNextFocus = nullptr;
     int m_nViewMode = ModeReport;
-    bool m_bMenuPending = false;  // a keyboard menu is queued (the Menu key may come twice)
+    bool m_bMenuPending = false; // a keyboard menu is queued (the Menu key may come twice)
 };

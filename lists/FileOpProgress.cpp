@@ -22,20 +22,17 @@ struct RunState {
     std::atomic<bool> stop{false};
     std::mutex mutex;
     std::condition_variable ended;
-    bool finished = false;  // guarded by mutex
+    bool finished = false; // guarded by mutex
 
-    bool Finished()
-    {
+    bool Finished() {
         std::lock_guard lock(mutex);
         return finished;
     }
 };
 
 void ShowProgressUntilEnd(QWidget* parent, const QString& label, std::size_t count,
-                          RunState& state)
-{
-    QProgressDialog dialog(label, QString::fromUtf8("Отмена"), 0, static_cast<int>(count),
-                           parent);
+                          RunState& state) {
+    QProgressDialog dialog(label, QString::fromUtf8("Отмена"), 0, static_cast<int>(count), parent);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);
@@ -43,8 +40,7 @@ void ShowProgressUntilEnd(QWidget* parent, const QString& label, std::size_t cou
     QEventLoop loop;
     QTimer refresh;
     refresh.setInterval(kRefreshMs);
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog,
-                     [&state] { state.stop = true; });
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&state] { state.stop = true; });
     QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] {
         if (state.Finished()) {
             loop.quit();
@@ -62,8 +58,7 @@ void ShowProgressUntilEnd(QWidget* parent, const QString& label, std::size_t cou
 } // namespace
 
 FileOpRun RunFileOperation(QWidget* parent, const QString& label,
-                           const std::vector<std::string>& paths, const FileOpStep& step)
-{
+                           const std::vector<std::string>& paths, const FileOpStep& step) {
     FileOpRun run;
     if (paths.empty())
         return run;

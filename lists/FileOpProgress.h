@@ -13,8 +13,8 @@ class QWidget;
 
 /// What a file operation over many items came to.
 struct FileOpRun {
-    std::vector<FileOpFailure> failed;  ///< The items the operation refused, in order.
-    bool cancelled = false;             ///< Stopped by the user before the last item.
+    std::vector<FileOpFailure> failed; ///< The items the operation refused, in order.
+    bool cancelled = false;            ///< Stopped by the user before the last item.
 };
 
 /// The operation on one path: nothing when it worked, else the failure. It runs on a worker

@@ -1,8 +1,8 @@
 #include "FolderCoverageView.h"
 
 #include "res/InsightStrings.h"
-#include "shell/PathText.h"
 #include "res/Strings.h"
+#include "shell/PathText.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

@@ -18,13 +18,11 @@ struct Entry {
     const char* name;
 };
 
-bool Stat(const Entry& entry, struct stat* info)
-{
+bool Stat(const Entry& entry, struct stat* info) {
     return ::fstatat(entry.at, entry.name, info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool SameEntry(const Entry& a, const Entry& b)
-{
+bool SameEntry(const Entry& a, const Entry& b) {
     struct stat first {};
     struct stat second {};
     return Stat(a, &first) && Stat(b, &second) && first.st_dev == second.st_dev &&
@@ -32,30 +30,26 @@ bool SameEntry(const Entry& a, const Entry& b)
 }
 
 // The two names differ in letter case only.
-bool CaseOnlyChange(const std::string& a, const std::string& b)
-{
+bool CaseOnlyChange(const std::string& a, const std::string& b) {
     const auto text = [](const std::string& name) {
         return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     };
     return text(a).compare(text(b), Qt::CaseInsensitive) == 0;
 }
 
-RenameOutcome Fail(int code, int* error)
-{
+RenameOutcome Fail(int code, int* error) {
     if (error != nullptr)
         *error = code;
     return code == EEXIST || code == ENOTEMPTY ? RenameOutcome::Taken : RenameOutcome::Failed;
 }
 
-RenameOutcome PlainRename(const Entry& from, const Entry& to, int* error)
-{
+RenameOutcome PlainRename(const Entry& from, const Entry& to, int* error) {
     return ::renameat(from.at, from.name, to.at, to.name) == 0 ? RenameOutcome::Renamed
                                                                : Fail(errno, error);
 }
 
 // For file systems without RENAME_NOREPLACE.
-RenameOutcome RenameWithoutFlag(const Entry& from, const Entry& to, int* error)
-{
+RenameOutcome RenameWithoutFlag(const Entry& from, const Entry& to, int* error) {
     struct stat info {};
     if (!Stat(from, &info))
         return Fail(errno, error);
@@ -73,8 +67,7 @@ RenameOutcome RenameWithoutFlag(const Entry& from, const Entry& to, int* error)
 
 } // namespace
 
-RenameOutcome RenameNoReplace(const std::string& from, const std::string& to, int* error)
-{
+RenameOutcome RenameNoReplace(const std::string& from, const std::string& to, int* error) {
     const CItemFolder fromFolder(from);
     if (!fromFolder.IsOpen())
         return Fail(fromFolder.Error(), error);
@@ -98,8 +91,7 @@ RenameOutcome RenameNoReplace(const std::string& from, const std::string& to, in
     return Fail(code, error);
 }
 
-bool IsValidFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." &&
-           name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+bool IsValidFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }

@@ -4,9 +4,9 @@
 
 /// Outcome of renaming one file or folder on disk.
 enum class RenameOutcome {
-    Renamed,   ///< Done.
-    Taken,     ///< Another file or folder already has the new name; nothing changed.
-    Failed,    ///< The system refused; nothing changed (see the error number).
+    Renamed, ///< Done.
+    Taken,   ///< Another file or folder already has the new name; nothing changed.
+    Failed,  ///< The system refused; nothing changed (see the error number).
 };
 
 /// Renames `from` to `to` (full paths of any length, bytes; the work is done relative to their

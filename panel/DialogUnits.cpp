@@ -20,8 +20,8 @@ int MulDiv(int number, int numerator, int denominator) {
 
 DialogUnits::DialogUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int width =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     // Windows averages the 52 letters as (width / 26 + 1) / 2, rounding to whole pixels.
     m_nBaseX = qMax(1, (width / 26 + 1) / 2);
     m_nBaseY = qMax(1, metrics.height());

@@ -4,10 +4,10 @@
 #include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "panel/DialogUnits.h"
-#include "panel/ProgressAnimation.h"
 #include "panel/PXPageAdditional.h"
 #include "panel/PXPageSelectFolder.h"
 #include "panel/PXPropertySheet.h"
+#include "panel/ProgressAnimation.h"
 #include "panel/RightEdgeLayout.h"
 #include "res/CommandIds.h"
 
@@ -52,29 +52,25 @@ constexpr int kSplitterId = 0xE900;
 
 } // namespace
 
-double LeftShare(int c0, int c1, double fallback)
-{
+double LeftShare(int c0, int c1, double fallback) {
     const double total = double(c0) + double(c1);
     return total > 0 ? double(c0) / total : fallback;
 }
 
-ColumnWidths SplitByShare(double share, int total)
-{
+ColumnWidths SplitByShare(double share, int total) {
     // The casts truncate toward zero.
     const int left = int(total * share);
     const int right = int(total * (1.0 - share));
     return {std::max(left, kMinListWidth), std::max(right, kMinListWidth)};
 }
 
-int FitBottomPanelHeight(int wanted, int available)
-{
+int FitBottomPanelHeight(int wanted, int available) {
     if (available < kMinBottomPanelHeight + kMinListsHeight)
         return 0;
     return std::clamp(wanted, kMinBottomPanelHeight, available - kMinListsHeight);
 }
 
-CPXDialogBar::CPXDialogBar(QWidget* parent) : QWidget(parent)
-{
+CPXDialogBar::CPXDialogBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("112"));
     const DialogUnits du(font());
     m_nDefaultWidth = du.X(kTemplateCx);
@@ -96,8 +92,7 @@ CPXDialogBar::CPXDialogBar(QWidget* parent) : QWidget(parent)
 
 CPXDialogBar::~CPXDialogBar() = default;
 
-void CPXDialogBar::CreateButtons(const DialogUnits& du)
-{
+void CPXDialogBar::CreateButtons(const DialogUnits& du) {
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(QString::fromUtf8(kButtons[i].text), this);
         button->setObjectName(QString::number(kButtons[i].id));
@@ -110,16 +105,14 @@ void CPXDialogBar::CreateButtons(const DialogUnits& du)
     }
 }
 
-void CPXDialogBar::CreateAnimation(const DialogUnits& du)
-{
+void CPXDialogBar::CreateAnimation(const DialogUnits& du) {
     m_pAnimation = new CProgressAnimation(this);
     m_pAnimation->setObjectName(QString::number(Cmd::Animation));
     m_pAnimation->setGeometry(du.Rect(kAnimationDlu.x(), kAnimationDlu.y(), kAnimationDlu.width(),
                                       kAnimationDlu.height()));
 }
 
-void CPXDialogBar::CreateSplitter()
-{
+void CPXDialogBar::CreateSplitter() {
     m_pSplitter = new QSplitter(Qt::Horizontal, this);
     m_pSplitter->setObjectName(QString::number(kSplitterId));
     m_pSplitter->setChildrenCollapsible(false);
@@ -138,16 +131,14 @@ void CPXDialogBar::CreateSplitter()
     right->SetNextFocusWidget(m_pSheet);
 }
 
-void CPXDialogBar::RestoreListWidths()
-{
+void CPXDialogBar::RestoreListWidths() {
     // Only the left width shapes the first layout: the right list takes what is left.
     const int half = width() / 2;
     m_nIdealLeft = GetProfileInt(Keys::kSection, Keys::kLeftListWidth, half);
     m_nIdealRight = GetProfileInt(Keys::kSection, Keys::kRightListWidth, half);
 }
 
-void CPXDialogBar::KeepColumnClearOfSheet()
-{
+void CPXDialogBar::KeepColumnClearOfSheet() {
     // With a wide font the sheet may reach the button column: widen the bar instead of
     // letting the sheet run under the buttons.
     const int clearance = DialogUnits(font()).X(kColumnClearance);
@@ -161,67 +152,56 @@ void CPXDialogBar::KeepColumnClearOfSheet()
     resize(m_nDefaultWidth, height());
 }
 
-void CPXDialogBar::MeasureGaps()
-{
+void CPXDialogBar::MeasureGaps() {
     // Measured once, while every control is at its template place.
     m_nGapButtons = GetRightGap(this, m_pButtons[0]);
     m_nGapSheet = GetRightGap(this, m_pSheet);
     m_nGapAnimation = GetRightGap(this, m_pAnimation);
 }
 
-CPXPropertySheet* CPXDialogBar::GetSheet() const
-{
+CPXPropertySheet* CPXDialogBar::GetSheet() const {
     return m_pSheet;
 }
 
-CPXPageSelectFolder* CPXDialogBar::GetPageSelectFolder() const
-{
+CPXPageSelectFolder* CPXDialogBar::GetPageSelectFolder() const {
     return m_pSheet->GetPageSelectFolder();
 }
 
-CPXPageAdditional* CPXDialogBar::GetPageAdditional() const
-{
+CPXPageAdditional* CPXDialogBar::GetPageAdditional() const {
     return m_pSheet->GetPageAdditional();
 }
 
-QPushButton* CPXDialogBar::GetButton(int id) const
-{
+QPushButton* CPXDialogBar::GetButton(int id) const {
     for (int i = 0; i < 4; ++i)
         if (kButtons[i].id == id)
             return m_pButtons[i];
     return nullptr;
 }
 
-void CPXDialogBar::SetButtonEnabled(int id, bool enabled)
-{
+void CPXDialogBar::SetButtonEnabled(int id, bool enabled) {
     if (QPushButton* button = GetButton(id))
         button->setEnabled(enabled);
 }
 
-CProgressAnimation* CPXDialogBar::GetAnimation() const
-{
+CProgressAnimation* CPXDialogBar::GetAnimation() const {
     return m_pAnimation;
 }
 
-CFileListView* CPXDialogBar::GetListPane(int column) const
-{
+CFileListView* CPXDialogBar::GetListPane(int column) const {
     if (column != 0 && column != 1)
         return nullptr;
     return static_cast<CFileListView*>(m_pSplitter->widget(column));
 }
 
-QSplitter* CPXDialogBar::GetSplitter() const
-{
+QSplitter* CPXDialogBar::GetSplitter() const {
     return m_pSplitter;
 }
 
-bool CPXDialogBar::IsSplitterVisible() const
-{
+bool CPXDialogBar::IsSplitterVisible() const {
     return !m_pSplitter->isHidden();
 }
 
-void CPXDialogBar::SetBottomPanel(QWidget* panel)
-{
+void CPXDialogBar::SetBottomPanel(QWidget* panel) {
     m_pBottomPanel = panel;
     panel->setParent(this);
     const int storedHeight =
@@ -232,8 +212,7 @@ void CPXDialogBar::SetBottomPanel(QWidget* panel)
     LayOutSplitter(width(), height());
 }
 
-void CPXDialogBar::SetBottomPanelWanted(bool wanted)
-{
+void CPXDialogBar::SetBottomPanelWanted(bool wanted) {
     m_bBottomWanted = wanted;
     if (m_pBottomPanel == nullptr)
         return;
@@ -241,19 +220,16 @@ void CPXDialogBar::SetBottomPanelWanted(bool wanted)
     LayOutSplitter(width(), height());
 }
 
-void CPXDialogBar::SetBottomPanelHeight(int height)
-{
+void CPXDialogBar::SetBottomPanelHeight(int height) {
     m_nBottomHeight = std::max(kMinBottomPanelHeight, height);
     LayOutSplitter(width(), this->height());
 }
 
-int CPXDialogBar::GetBottomPanelExtra() const
-{
+int CPXDialogBar::GetBottomPanelExtra() const {
     return m_pBottomPanel != nullptr && m_bBottomWanted ? m_nBottomHeight + kBottomGap : 0;
 }
 
-void CPXDialogBar::ShowSplitter(bool show)
-{
+void CPXDialogBar::ShowSplitter(bool show) {
     m_pSplitter->setVisible(show);
     if (m_pBottomPanel != nullptr)
         m_pBottomPanel->setVisible(show && m_bBottomWanted);
@@ -262,35 +238,29 @@ void CPXDialogBar::ShowSplitter(bool show)
         LayOutSplitter(width(), height());
 }
 
-int CPXDialogBar::GetRequiredHeight() const
-{
+int CPXDialogBar::GetRequiredHeight() const {
     if (IsSplitterVisible())
         return m_nDefaultHeight;
     return m_pSheet->height() + m_rcSheetMargins.top() + m_rcSheetMargins.bottom();
 }
 
-int CPXDialogBar::GetDefaultWidth() const
-{
+int CPXDialogBar::GetDefaultWidth() const {
     return m_nDefaultWidth;
 }
 
-int CPXDialogBar::GetDefaultHeight() const
-{
+int CPXDialogBar::GetDefaultHeight() const {
     return m_nDefaultHeight;
 }
 
-QSize CPXDialogBar::sizeHint() const
-{
+QSize CPXDialogBar::sizeHint() const {
     return QSize(m_nDefaultWidth, GetRequiredHeight());
 }
 
-QSize CPXDialogBar::minimumSizeHint() const
-{
+QSize CPXDialogBar::minimumSizeHint() const {
     return sizeHint();
 }
 
-void CPXDialogBar::PlayAnimation(bool play)
-{
+void CPXDialogBar::PlayAnimation(bool play) {
     if (!play) {
         m_pAnimation->Stop();
         return;
@@ -299,8 +269,7 @@ void CPXDialogBar::PlayAnimation(bool play)
     Q_EMIT idleRequested();
 }
 
-void CPXDialogBar::SaveLayout()
-{
+void CPXDialogBar::SaveLayout() {
     if (m_bColumnsSized) {
         const QList<int> widths = m_pSplitter->sizes();
         WriteProfileInt(Keys::kSection, Keys::kLeftListWidth, widths.value(0));
@@ -314,16 +283,14 @@ void CPXDialogBar::SaveLayout()
     }
 }
 
-void CPXDialogBar::resizeEvent(QResizeEvent* event)
-{
+void CPXDialogBar::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (event->size().width() <= 0)
         return;
     LayOut(event->size().width(), event->size().height());
 }
 
-void CPXDialogBar::LayOut(int cx, int cy)
-{
+void CPXDialogBar::LayOut(int cx, int cy) {
     for (QPushButton* button : m_pButtons)
         MoveKeepRight(this, button, cx, m_nGapButtons);
     MoveKeepRight(this, m_pAnimation, cx, m_nGapAnimation);
@@ -331,8 +298,7 @@ void CPXDialogBar::LayOut(int cx, int cy)
     LayOutSplitter(cx, cy);
 }
 
-void CPXDialogBar::LayOutSplitter(int cx, int cy)
-{
+void CPXDialogBar::LayOutSplitter(int cx, int cy) {
     // The left list's share is taken before the splitter moves, so it survives the move.
     const QList<int> before = m_bSplitterPlaced ? m_pSplitter->sizes() : QList<int>{0, 0};
     m_dLastShare = LeftShare(before.value(0), before.value(1), m_dLastShare);
@@ -367,8 +333,7 @@ void CPXDialogBar::LayOutSplitter(int cx, int cy)
     ApplyWidths(SplitByShare(m_dLastShare, total).left, total);
 }
 
-int CPXDialogBar::ListsTotalWidth() const
-{
+int CPXDialogBar::ListsTotalWidth() const {
     if (!m_bSplitterPlaced)
         return 0;
     // What the two lists share once the splitter has laid itself out: all but the handle
@@ -378,23 +343,21 @@ int CPXDialogBar::ListsTotalWidth() const
     return m_pSplitter->contentsRect().width() - handleWidth;
 }
 
-void CPXDialogBar::ApplyWidths(int left, int total)
-{
+void CPXDialogBar::ApplyWidths(int left, int total) {
     // The right list, the last one, takes whatever the left one leaves.
-    const int leftWidth = std::clamp(left, kMinListWidth, std::max(kMinListWidth, total - kMinListWidth));
+    const int leftWidth =
+        std::clamp(left, kMinListWidth, std::max(kMinListWidth, total - kMinListWidth));
     m_pSplitter->setSizes({leftWidth, std::max(0, total - leftWidth)});
 }
 
-int CPXDialogBar::LastEnabledButton() const
-{
+int CPXDialogBar::LastEnabledButton() const {
     for (int i = 3; i >= 0; --i)
         if (m_pButtons[i]->isEnabled())
             return i;
     return -1;
 }
 
-bool CPXDialogBar::eventFilter(QObject* watched, QEvent* event)
-{
+bool CPXDialogBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         for (int i = 0; i < 4; ++i)
             if (watched == m_pButtons[i] && HandleButtonKey(i, static_cast<QKeyEvent*>(event)))
@@ -403,8 +366,7 @@ bool CPXDialogBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-bool CPXDialogBar::HandleButtonKey(int index, const QKeyEvent* key)
-{
+bool CPXDialogBar::HandleButtonKey(int index, const QKeyEvent* key) {
     if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier)) {
         if (!IsSplitterVisible() || index != LastEnabledButton())
             return false;

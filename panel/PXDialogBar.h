@@ -3,7 +3,6 @@
 #include <QMargins>
 #include <QWidget>
 
-
 class CFileListView;
 class DialogUnits;
 class CPXPageAdditional;
@@ -146,19 +145,19 @@ private:
     QSplitter* m_pSplitter = nullptr;
     CProgressAnimation* m_pAnimation = nullptr;
     QPushButton* m_pButtons[4] = {nullptr, nullptr, nullptr, nullptr};
-    int m_nDefaultWidth = 0;        ///< template width, pixels
-    int m_nDefaultHeight = 0;       ///< template height, pixels
-    int m_nGapButtons = -1;         ///< right gap of the buttons, -1 until measured
-    int m_nGapSheet = -1;           ///< right gap of the property sheet, -1 until measured
-    int m_nGapAnimation = -1;       ///< right gap of the animation, -1 until measured
+    int m_nDefaultWidth = 0;                ///< template width, pixels
+    int m_nDefaultHeight = 0;               ///< template height, pixels
+    int m_nGapButtons = -1;                 ///< right gap of the buttons, -1 until measured
+    int m_nGapSheet = -1;                   ///< right gap of the property sheet, -1 until measured
+    int m_nGapAnimation = -1;               ///< right gap of the animation, -1 until measured
     QMargins m_rcSheetMargins{4, 10, 0, 7}; ///< left/top place the sheet; bottom: space below it
     QMargins m_rcListMargins{0, 2, 0, 0};   ///< around the splitter, below the sheet's margin
-    bool m_bColumnsSized = false;   ///< the splitter has had a positive total width
-    bool m_bSplitterPlaced = false; ///< the splitter has been laid out while shown
-    int m_nIdealLeft = 0;           ///< left width restored from the INI file
-    int m_nIdealRight = 0;          ///< right width restored from the INI file
-    double m_dLastShare = 0.5;      ///< share used when the widths read add up to nothing
-    QWidget* m_pBottomPanel = nullptr; ///< the panel below the lists, or null
-    bool m_bBottomWanted = true;    ///< the panel below the lists is shown with them
-    int m_nBottomHeight = 110;      ///< height asked for the panel below the lists
+    bool m_bColumnsSized = false;           ///< the splitter has had a positive total width
+    bool m_bSplitterPlaced = false;         ///< the splitter has been laid out while shown
+    int m_nIdealLeft = 0;                   ///< left width restored from the INI file
+    int m_nIdealRight = 0;                  ///< right width restored from the INI file
+    double m_dLastShare = 0.5;              ///< share used when the widths read add up to nothing
+    QWidget* m_pBottomPanel = nullptr;      ///< the panel below the lists, or null
+    bool m_bBottomWanted = true;            ///< the panel below the lists is shown with them
+    int m_nBottomHeight = 110;              ///< height asked for the panel below the lists
 };

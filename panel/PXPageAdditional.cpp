@@ -49,8 +49,8 @@ QString QtFileFilter(const char* windowsFilter) {
         const qsizetype open = description.indexOf(QLatin1Char('('));
         if (open >= 0)
             description = description.left(open).trimmed();
-        filters << description + QStringLiteral(" (") + pattern.replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
+        filters << description + QStringLiteral(" (") +
+                       pattern.replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
 }
@@ -119,9 +119,9 @@ void CPXPageAdditional::CreateControls() {
     connect(m_pRadioDiffer, &QRadioButton::clicked, this, [this] { UpdateFrameTitle(); });
     connect(m_pCheckContent, &QCheckBox::clicked, this, [this] { UpdateIgnoreListState(); });
     connect(m_pBrowseLog, &QPushButton::clicked, this, [this] { OnBrowseLogFile(); });
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_pRadioMatch, m_pRadioDiffer, m_pCheckDate, m_pCheckSize, m_pCheckContent,
-             m_pIgnoreList, m_pEditLog, m_pBrowseLog})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_pRadioMatch, m_pRadioDiffer, m_pCheckDate, m_pCheckSize,
+                                         m_pCheckContent, m_pIgnoreList, m_pEditLog, m_pBrowseLog})
         WatchEnterKey(control);
 }
 

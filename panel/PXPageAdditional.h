@@ -85,18 +85,18 @@ private:
     void SetIgnoreItemsEnabled(bool bEnable);
     void SetLogText(const QString& path);
 
-    QGroupBox* m_pGroupMode = nullptr;        ///< 1015
-    QRadioButton* m_pRadioMatch = nullptr;    ///< 1016
-    QRadioButton* m_pRadioDiffer = nullptr;   ///< 1017
-    QLabel* m_pLabelCompareBy = nullptr;      ///< "Сравнить по:"
-    QCheckBox* m_pCheckDate = nullptr;        ///< 1020
-    QCheckBox* m_pCheckSize = nullptr;        ///< 1019
-    QCheckBox* m_pCheckContent = nullptr;     ///< 1018
-    QLabel* m_pLabelIgnore = nullptr;         ///< "Игнорировать символы:"
-    QListWidget* m_pIgnoreList = nullptr;     ///< 1021
-    QLabel* m_pLabelLog = nullptr;            ///< 1024
-    QLineEdit* m_pEditLog = nullptr;          ///< 1022
-    QPushButton* m_pBrowseLog = nullptr;      ///< 1023
+    QGroupBox* m_pGroupMode = nullptr;             ///< 1015
+    QRadioButton* m_pRadioMatch = nullptr;         ///< 1016
+    QRadioButton* m_pRadioDiffer = nullptr;        ///< 1017
+    QLabel* m_pLabelCompareBy = nullptr;           ///< "Сравнить по:"
+    QCheckBox* m_pCheckDate = nullptr;             ///< 1020
+    QCheckBox* m_pCheckSize = nullptr;             ///< 1019
+    QCheckBox* m_pCheckContent = nullptr;          ///< 1018
+    QLabel* m_pLabelIgnore = nullptr;              ///< "Игнорировать символы:"
+    QListWidget* m_pIgnoreList = nullptr;          ///< 1021
+    QLabel* m_pLabelLog = nullptr;                 ///< 1024
+    QLineEdit* m_pEditLog = nullptr;               ///< 1022
+    QPushButton* m_pBrowseLog = nullptr;           ///< 1023
     std::vector<IgnoreSequence> m_ignoreSequences; ///< one record per list item, same index
-    LogFilePicker m_logFilePicker;            ///< the save dialog, replaceable for tests
+    LogFilePicker m_logFilePicker;                 ///< the save dialog, replaceable for tests
 };

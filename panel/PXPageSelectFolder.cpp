@@ -36,8 +36,7 @@ constexpr int kTemplateWidth = 248;
 constexpr int kTemplateHeight = 105;
 
 QString DefaultFolderPicker(QWidget* parent, const QString& title) {
-    return QFileDialog::getExistingDirectory(parent, title, QString(),
-                                             QFileDialog::ShowDirsOnly);
+    return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
 }
 
 QComboBox* MakeHistoryCombo(QWidget* parent, int id) {
@@ -124,12 +123,10 @@ void CPXPageSelectFolder::CreateControls() {
 
     connect(m_pBrowseCheck, &QPushButton::clicked, this, [this] { OnBrowseCheckFolder(); });
     connect(m_pBrowseFind, &QPushButton::clicked, this, [this] { OnBrowseFindFolder(); });
-    for (QWidget* control : {static_cast<QWidget*>(m_pComboName),
-                             static_cast<QWidget*>(m_pComboCheckFolder),
-                             static_cast<QWidget*>(m_pComboFindFolder),
-                             static_cast<QWidget*>(m_pBrowseCheck),
-                             static_cast<QWidget*>(m_pBrowseFind),
-                             static_cast<QWidget*>(m_pCheckSubfolders)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_pComboName), static_cast<QWidget*>(m_pComboCheckFolder),
+          static_cast<QWidget*>(m_pComboFindFolder), static_cast<QWidget*>(m_pBrowseCheck),
+          static_cast<QWidget*>(m_pBrowseFind), static_cast<QWidget*>(m_pCheckSubfolders)})
         WatchEnterKey(control);
     AcceptFolderDrops(m_pComboCheckFolder);
     AcceptFolderDrops(m_pComboFindFolder);
@@ -155,9 +152,9 @@ void CPXPageSelectFolder::PlaceControls() {
     m_pBrowseFind->setGeometry(du.Rect(193, 43, 50, 14));
     PlaceText(m_pCheckSubfolders, du.Rect(58, 61, 123, 10));
     // In a larger font the labels outgrow their column: the fields then start after them.
-    const int labelsRight = std::max({m_pLabelName->geometry().right(),
-                                      m_pLabelCheck->geometry().right(),
-                                      m_pLabelFind->geometry().right()});
+    const int labelsRight =
+        std::max({m_pLabelName->geometry().right(), m_pLabelCheck->geometry().right(),
+                  m_pLabelFind->geometry().right()});
     const int shift = labelsRight + 1 + du.X(2) - m_pComboName->x();
     if (shift > 0)
         for (QWidget* combo : {m_pComboName, m_pComboCheckFolder, m_pComboFindFolder})

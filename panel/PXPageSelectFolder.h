@@ -89,14 +89,14 @@ private:
     void OnBrowseCheckFolder();
     void OnBrowseFindFolder();
 
-    QComboBox* m_pComboName = nullptr;         ///< 1007, history "ComboName"
-    QComboBox* m_pComboCheckFolder = nullptr;  ///< 1008, history "ComboCheckFolder"
-    QComboBox* m_pComboFindFolder = nullptr;   ///< 1012, history "ComboFindFolder"
-    QPushButton* m_pBrowseCheck = nullptr;     ///< 1009
-    QPushButton* m_pBrowseFind = nullptr;      ///< 1013
-    QCheckBox* m_pCheckSubfolders = nullptr;   ///< 1010
-    QLabel* m_pLabelName = nullptr;            ///< "&Имя:"
-    QLabel* m_pLabelCheck = nullptr;           ///< "Пров&ерить:"
-    QLabel* m_pLabelFind = nullptr;            ///< "Ис&кать в:"
-    FolderPicker m_folderPicker;               ///< the folder dialog, replaceable for tests
+    QComboBox* m_pComboName = nullptr;        ///< 1007, history "ComboName"
+    QComboBox* m_pComboCheckFolder = nullptr; ///< 1008, history "ComboCheckFolder"
+    QComboBox* m_pComboFindFolder = nullptr;  ///< 1012, history "ComboFindFolder"
+    QPushButton* m_pBrowseCheck = nullptr;    ///< 1009
+    QPushButton* m_pBrowseFind = nullptr;     ///< 1013
+    QCheckBox* m_pCheckSubfolders = nullptr;  ///< 1010
+    QLabel* m_pLabelName = nullptr;           ///< "&Имя:"
+    QLabel* m_pLabelCheck = nullptr;          ///< "Пров&ерить:"
+    QLabel* m_pLabelFind = nullptr;           ///< "Ис&кать в:"
+    FolderPicker m_folderPicker;              ///< the folder dialog, replaceable for tests
 };

@@ -13,10 +13,8 @@ constexpr const char* kOptionsPageCaption = "Дополнительно";
 } // namespace
 
 CPXPropertySheet::CPXPropertySheet(QWidget* parent)
-    : QTabWidget(parent),
-      m_pPageSelectFolder(new CPXPageSelectFolder(this)),
-      m_pPageAdditional(new CPXPageAdditional(this))
-{
+    : QTabWidget(parent), m_pPageSelectFolder(new CPXPageSelectFolder(this)),
+      m_pPageAdditional(new CPXPageAdditional(this)) {
     addTab(m_pPageSelectFolder, QString::fromUtf8(kFolderPageCaption));
     addTab(m_pPageAdditional, QString::fromUtf8(kOptionsPageCaption));
     // The tab widget's hint covers the larger page plus the tab bar and frame.
@@ -25,8 +23,7 @@ CPXPropertySheet::CPXPropertySheet(QWidget* parent)
 
 CPXPropertySheet::~CPXPropertySheet() = default;
 
-void CPXPropertySheet::InitPages()
-{
+void CPXPropertySheet::InitPages() {
     if (m_bPagesSized)
         return;
     m_bPagesSized = true;
@@ -36,14 +33,12 @@ void CPXPropertySheet::InitPages()
     m_pPageAdditional->OnInitDialog();
 }
 
-void CPXPropertySheet::SetActivePage(QWidget* page)
-{
+void CPXPropertySheet::SetActivePage(QWidget* page) {
     if (page == m_pPageSelectFolder || page == m_pPageAdditional)
         setCurrentWidget(page);
 }
 
-void CPXPropertySheet::resizeEvent(QResizeEvent* event)
-{
+void CPXPropertySheet::resizeEvent(QResizeEvent* event) {
     QTabWidget::resizeEvent(event);
     if (event->size().width() > 0)
         InitPages();

@@ -17,8 +17,7 @@ constexpr double kSheetHeight = 14;
 constexpr double kRestY = 27;     // the sheet's centre while it sits in a folder
 constexpr double kArcHeight = 19; // how high the sheet flies above its rest line
 
-void DrawFolderBack(QPainter& p, const QRectF& body)
-{
+void DrawFolderBack(QPainter& p, const QRectF& body) {
     QPainterPath back;
     back.moveTo(body.left(), body.bottom());
     back.lineTo(body.left(), body.top() - 3);
@@ -32,8 +31,7 @@ void DrawFolderBack(QPainter& p, const QRectF& body)
     p.drawPath(back);
 }
 
-void DrawFolderFront(QPainter& p, const QRectF& body)
-{
+void DrawFolderFront(QPainter& p, const QRectF& body) {
     QPainterPath front;
     front.moveTo(body.left(), body.bottom());
     front.lineTo(body.left() + 1.5, body.top() + 2);
@@ -45,8 +43,7 @@ void DrawFolderFront(QPainter& p, const QRectF& body)
     p.drawPath(front);
 }
 
-void DrawSheet(QPainter& p, QPointF centre, double angle)
-{
+void DrawSheet(QPainter& p, QPointF centre, double angle) {
     p.save();
     p.translate(centre);
     p.rotate(angle);
@@ -65,8 +62,7 @@ void DrawSheet(QPainter& p, QPointF centre, double angle)
 } // namespace
 
 CProgressAnimation::CProgressAnimation(QWidget* parent)
-    : QWidget(parent), m_pTimer(new QTimer(this))
-{
+    : QWidget(parent), m_pTimer(new QTimer(this)) {
     m_frames.reserve(FrameCount);
     for (int frame = 0; frame < FrameCount; ++frame)
         m_frames.push_back(RenderFrame(frame));
@@ -77,32 +73,29 @@ CProgressAnimation::CProgressAnimation(QWidget* parent)
 
 CProgressAnimation::~CProgressAnimation() = default;
 
-void CProgressAnimation::Play()
-{
+void CProgressAnimation::Play() {
     ShowFrame(0);
     m_pTimer->start();
 }
 
-void CProgressAnimation::Stop()
-{
+void CProgressAnimation::Stop() {
     m_pTimer->stop();
     ShowFrame(0);
 }
 
-bool CProgressAnimation::IsPlaying() const
-{
+bool CProgressAnimation::IsPlaying() const {
     return m_pTimer->isActive();
 }
 
-QImage CProgressAnimation::RenderFrame(int frame)
-{
+QImage CProgressAnimation::RenderFrame(int frame) {
     QImage image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // Progress along the flight: 0 in the left folder, 1 in the right one.
     const double t = double(((frame % FrameCount) + FrameCount) % FrameCount) / (FrameCount - 1);
-    const double x = kLeftFolder.center().x() + t * (kRightFolder.center().x() - kLeftFolder.center().x());
+    const double x =
+        kLeftFolder.center().x() + t * (kRightFolder.center().x() - kLeftFolder.center().x());
     const double y = kRestY - kArcHeight * std::sin(t * std::numbers::pi);
     DrawFolderBack(p, kLeftFolder);
     DrawFolderBack(p, kRightFolder);
@@ -112,20 +105,17 @@ QImage CProgressAnimation::RenderFrame(int frame)
     return image;
 }
 
-QSize CProgressAnimation::sizeHint() const
-{
+QSize CProgressAnimation::sizeHint() const {
     return QSize(FrameWidth, FrameHeight);
 }
 
-void CProgressAnimation::paintEvent(QPaintEvent*)
-{
+void CProgressAnimation::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage& image = m_frames[size_t(m_nFrame)];
     p.drawImage((width() - image.width()) / 2, (height() - image.height()) / 2, image);
 }
 
-void CProgressAnimation::ShowFrame(int frame)
-{
+void CProgressAnimation::ShowFrame(int frame) {
     if (frame == m_nFrame)
         return;
     m_nFrame = frame;
@@ -133,7 +123,6 @@ void CProgressAnimation::ShowFrame(int frame)
     Q_EMIT frameChanged(frame);
 }
 
-void CProgressAnimation::Advance()
-{
+void CProgressAnimation::Advance() {
     ShowFrame((m_nFrame + 1) % FrameCount);
 }

@@ -26,10 +26,18 @@ void AppendHex(std::string_view bytes, std::string& out) {
 void AppendTsvField(std::string_view text, std::string& out) {
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                 out += "\\x";
@@ -93,10 +101,13 @@ bool ParseReportFormat(std::string_view name, ReportFormat& format) {
 
 std::string ReportHeader(ReportFormat format) {
     switch (format) {
-    case ReportFormat::Tsv: return "side\tkind\tpath\tsize\tmodified\n";
-    case ReportFormat::Csv: return "side,kind,path,size,modified\n";
+    case ReportFormat::Tsv:
+        return "side\tkind\tpath\tsize\tmodified\n";
+    case ReportFormat::Csv:
+        return "side,kind,path,size,modified\n";
     case ReportFormat::Plain:
-    case ReportFormat::Json: break;
+    case ReportFormat::Json:
+        break;
     }
     return {};
 }

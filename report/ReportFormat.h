@@ -13,18 +13,19 @@
 /// bytes and modification time as ISO 8601 local time with its UTC offset.
 enum class ReportFormat {
     Plain, ///< "L" or "R", a tab, the path; the path quoted when it holds control characters.
-    Tsv,   ///< Tab-separated with a header line; in a path \\, tab, LF, CR as \\ \t \n \r, other controls \xHH.
+    Tsv,   ///< Tab-separated with a header line; in a path \\, tab, LF, CR as \\ \t \n \r, other
+           ///< controls \xHH.
     Csv,   ///< Comma-separated with a header line, quoted as RFC 4180 does.
     Json,  ///< One JSON object per line.
 };
 
 /// One result as the formats see it; the path is the full path (root, folder, name).
 struct ReportRecord {
-    bool left = true;             ///< From the folder to check (else from the one searched in).
-    bool isFolder = false;        ///< The entry is a folder.
-    std::string_view path;        ///< Full path, raw bytes.
-    std::uint64_t size = 0;       ///< Size in bytes (0 for a folder).
-    std::time_t modified = 0;     ///< Last-write time in whole seconds.
+    bool left = true;         ///< From the folder to check (else from the one searched in).
+    bool isFolder = false;    ///< The entry is a folder.
+    std::string_view path;    ///< Full path, raw bytes.
+    std::uint64_t size = 0;   ///< Size in bytes (0 for a folder).
+    std::time_t modified = 0; ///< Last-write time in whole seconds.
 };
 
 /// Reads a format name: plain, tsv, csv or json. False for any other text.

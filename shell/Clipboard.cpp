@@ -6,8 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut)
-{
+QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut) {
     QByteArray uriList;
     QByteArray copied = cut ? "cut" : "copy";
     QStringList texts;
@@ -30,8 +29,7 @@ QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut)
     return data;
 }
 
-bool PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut)
-{
+bool PutFilesOnClipboard(const std::vector<std::string>& paths, bool cut) {
     QMimeData* data = MakeFileMimeData(paths, cut);
     if (data->data(QStringLiteral("text/uri-list")).isEmpty()) {
         delete data;

@@ -5,8 +5,7 @@
 namespace {
 
 // Length of `prefix` cut back to just after its last '/' (0 when it has none).
-std::size_t WholeFolderLength(const std::string& path, std::size_t length)
-{
+std::size_t WholeFolderLength(const std::string& path, std::size_t length) {
     const std::size_t slash = path.rfind('/', length == 0 ? 0 : length - 1);
     if (slash == std::string::npos || length == 0)
         return 0;
@@ -15,8 +14,7 @@ std::size_t WholeFolderLength(const std::string& path, std::size_t length)
 
 } // namespace
 
-CommonFolder FindCommonFolder(const std::vector<std::string>& paths)
-{
+CommonFolder FindCommonFolder(const std::vector<std::string>& paths) {
     CommonFolder result;
     if (paths.empty())
         return result;
@@ -24,8 +22,8 @@ CommonFolder FindCommonFolder(const std::vector<std::string>& paths)
     std::size_t length = WholeFolderLength(first, first.size());
     for (const std::string& path : paths) {
         const auto limit = std::min(length, path.size());
-        const auto diff = std::mismatch(first.begin(), first.begin() + static_cast<long>(limit),
-                                        path.begin());
+        const auto diff =
+            std::mismatch(first.begin(), first.begin() + static_cast<long>(limit), path.begin());
         const auto same = static_cast<std::size_t>(diff.first - first.begin());
         if (same < length)
             length = WholeFolderLength(first, same);

@@ -5,8 +5,8 @@
 
 /// The folder shared by a set of paths and each path relative to it.
 struct CommonFolder {
-    std::string folder;              ///< Whole folder ending with '/'; empty when the paths share none.
-    std::vector<std::string> names;  ///< One per path: the path without `folder` in front.
+    std::string folder; ///< Whole folder ending with '/'; empty when the paths share none.
+    std::vector<std::string> names; ///< One per path: the path without `folder` in front.
 };
 
 /// Finds the common folder of `paths` the way the context menu needs it: the first path's folder

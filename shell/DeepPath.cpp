@@ -12,8 +12,7 @@ namespace {
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // Opens `relative` below `base` in pieces short enough for the system, each ending at a '/'.
-int OpenInPieces(int base, const std::string& relative)
-{
+int OpenInPieces(int base, const std::string& relative) {
     int fd = base;
     std::size_t start = 0;
     while (start < relative.size()) {
@@ -40,22 +39,19 @@ int OpenInPieces(int base, const std::string& relative)
     return fd;
 }
 
-std::string FolderPart(const std::string& path)
-{
+std::string FolderPart(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string NamePart(const std::string& path)
-{
+std::string NamePart(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Removes everything inside the open folder `fd` (readable; taken over and closed). One
 // descriptor per level being emptied, never more.
-int EmptyFolder(int fd)
-{
+int EmptyFolder(int fd) {
     int first = 0;
     const auto note = [&first](int error) {
         if (first == 0)
@@ -78,7 +74,8 @@ int EmptyFolder(int fd)
             const std::string name = std::move(open.back().second);
             ::closedir(folder);
             open.pop_back();
-            if (!open.empty() && ::unlinkat(::dirfd(open.back().first), name.c_str(), AT_REMOVEDIR) != 0)
+            if (!open.empty() &&
+                ::unlinkat(::dirfd(open.back().first), name.c_str(), AT_REMOVEDIR) != 0)
                 note(errno);
             continue;
         }
@@ -113,25 +110,21 @@ int EmptyFolder(int fd)
 
 } // namespace
 
-bool PathTooLongForSystem(const std::string& path)
-{
+bool PathTooLongForSystem(const std::string& path) {
     return path.size() >= kWholePathLimit;
 }
 
-CItemFolder::CItemFolder(const std::string& path) : m_name(NamePart(path))
-{
+CItemFolder::CItemFolder(const std::string& path) : m_name(NamePart(path)) {
     m_fd = OpenFolderPath(FolderPart(path));
     m_error = m_fd < 0 ? errno : 0;
 }
 
-CItemFolder::~CItemFolder()
-{
+CItemFolder::~CItemFolder() {
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-int OpenFolderPath(const std::string& folder)
-{
+int OpenFolderPath(const std::string& folder) {
     if (folder.empty())
         return ::open(".", kFolderFlags);
     if (!PathTooLongForSystem(folder))
@@ -143,32 +136,28 @@ int OpenFolderPath(const std::string& folder)
     return OpenInPieces(base, folder.substr(absolute ? 1 : 0));
 }
 
-int StatEntry(const std::string& path, struct stat* info)
-{
+int StatEntry(const std::string& path, struct stat* info) {
     const CItemFolder folder(path);
     if (!folder.IsOpen())
         return folder.Error();
     if (folder.Name().empty())
         return ::fstatat(folder.Fd(), "", info, AT_EMPTY_PATH) == 0 ? 0 : errno;
     return ::fstatat(folder.Fd(), folder.Name().c_str(), info, AT_SYMLINK_NOFOLLOW) == 0 ? 0
-                                                                                        : errno;
+                                                                                         : errno;
 }
 
-bool EntryExists(const std::string& path)
-{
+bool EntryExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && StatEntry(path, &info) == 0;
 }
 
-bool EntryVanished(const std::string& path)
-{
+bool EntryVanished(const std::string& path) {
     struct stat info {};
     const int error = StatEntry(path, &info);
     return error == ENOENT || error == ENOTDIR;
 }
 
-int ReadLinkTarget(const std::string& path, std::string* target)
-{
+int ReadLinkTarget(const std::string& path, std::string* target) {
     const CItemFolder folder(path);
     if (!folder.IsOpen())
         return folder.Error();
@@ -182,8 +171,7 @@ int ReadLinkTarget(const std::string& path, std::string* target)
     return 0;
 }
 
-int RemoveEntry(const std::string& path)
-{
+int RemoveEntry(const std::string& path) {
     // A folder may be named with a final '/'; the root never goes.
     const std::size_t end = path.find_last_not_of('/');
     if (end == std::string::npos)

@@ -1,7 +1,7 @@
 #include "shell/FailureMessage.h"
 
-#include "shell/PathText.h"
 #include "shell/DeepPath.h"
+#include "shell/PathText.h"
 
 #include <QStringList>
 
@@ -14,8 +14,7 @@ constexpr qsizetype kLongestShownPath = 200;
 constexpr qsizetype kShownHead = 60;
 
 // Keeps a surrogate pair whole at a cut.
-qsizetype CutBefore(const QString& text, qsizetype at)
-{
+qsizetype CutBefore(const QString& text, qsizetype at) {
     return at > 0 && at < text.size() && text.at(at).isLowSurrogate() ? at - 1 : at;
 }
 
@@ -28,8 +27,7 @@ const char* const kPathTooLongForTrash =
 
 static_assert(kWholePathLimit == 4096, "the reasons above name the limit");
 
-QString PathForMessage(const std::string& path)
-{
+QString PathForMessage(const std::string& path) {
     const QString text = PathToText(path);
     if (text.size() <= kLongestShownPath)
         return text;
@@ -38,8 +36,7 @@ QString PathForMessage(const std::string& path)
     return text.left(head) + QStringLiteral("…") + text.mid(tail);
 }
 
-QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed)
-{
+QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& failed) {
     QStringList lines;
     for (std::size_t i = 0; i < failed.size() && i < kListedFailures; ++i) {
         const FileOpFailure& failure = failed[i];
@@ -54,8 +51,7 @@ QString DescribeFailures(const char* what, const std::vector<FileOpFailure>& fai
     return lines.join(QLatin1Char('\n'));
 }
 
-QString FailureDetails(const std::vector<FileOpFailure>& failed)
-{
+QString FailureDetails(const std::vector<FileOpFailure>& failed) {
     QStringList lines;
     for (const FileOpFailure& failure : failed) {
         if (!failure.detail.empty())

@@ -22,9 +22,8 @@ const QString kObject = QStringLiteral("/org/freedesktop/FileManager1");
 // Long enough for a file manager that is started on demand; the window never waits for it.
 int g_timeoutMs = 10000;
 
-void CallFileManager(const QString& method, const std::vector<std::string>& paths,
-                     QObject* context, FileManagerReply reply)
-{
+void CallFileManager(const QString& method, const std::vector<std::string>& paths, QObject* context,
+                     FileManagerReply reply) {
     const QStringList uris = PathsToUris(paths);
     if (uris.isEmpty() || !FileManagerAvailable()) {
         if (reply)
@@ -48,8 +47,7 @@ void CallFileManager(const QString& method, const std::vector<std::string>& path
 
 } // namespace
 
-bool FileManagerAvailable()
-{
+bool FileManagerAvailable() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusConnectionInterface* daemon = bus.isConnected() ? bus.interface() : nullptr;
     if (daemon == nullptr)
@@ -60,33 +58,28 @@ bool FileManagerAvailable()
 }
 
 void FileManagerShowItems(const std::vector<std::string>& paths, QObject* context,
-                          FileManagerReply reply)
-{
+                          FileManagerReply reply) {
     CallFileManager(QStringLiteral("ShowItems"), paths, context, std::move(reply));
 }
 
 void FileManagerShowFolders(const std::vector<std::string>& paths, QObject* context,
-                            FileManagerReply reply)
-{
+                            FileManagerReply reply) {
     CallFileManager(QStringLiteral("ShowFolders"), paths, context, std::move(reply));
 }
 
 void FileManagerShowItemProperties(const std::vector<std::string>& paths, QObject* context,
-                                   FileManagerReply reply)
-{
+                                   FileManagerReply reply) {
     CallFileManager(QStringLiteral("ShowItemProperties"), paths, context, std::move(reply));
 }
 
-int SetFileManagerTimeout(int milliseconds)
-{
+int SetFileManagerTimeout(int milliseconds) {
     const int old = g_timeoutMs;
     g_timeoutMs = milliseconds;
     return old;
 }
 
 void ShowInContainingFolders(const std::vector<std::string>& paths, QObject* context,
-                             ShownFoldersReply reply)
-{
+                             ShownFoldersReply reply) {
     // The file manager would be asked for paths it cannot reach: those get their folder opened.
     const auto tooLong = [](const std::string& path) {
         return PathTooLongForSystem(AbsolutePath(path));
@@ -103,9 +96,9 @@ void ShowInContainingFolders(const std::vector<std::string>& paths, QObject* con
             if (!failure.path.empty() &&
                 OpenPathWithDefault(failure.path, &failure.reason, &failure.detail))
                 continue;
-            const bool listed = std::any_of(failed.begin(), failed.end(), [&failure](const auto& f) {
-                return f.path == failure.path;
-            });
+            const bool listed =
+                std::any_of(failed.begin(), failed.end(),
+                            [&failure](const auto& f) { return f.path == failure.path; });
             if (!listed)
                 failed.push_back(std::move(failure));
         }

@@ -6,8 +6,7 @@
 
 #include <filesystem>
 
-std::string AbsolutePath(const std::string& path)
-{
+std::string AbsolutePath(const std::string& path) {
     if (path.empty() || path.front() == '/')
         return path;
     std::error_code error;
@@ -15,8 +14,7 @@ std::string AbsolutePath(const std::string& path)
     return error ? path : absolute.string();
 }
 
-std::string PathToUri(const std::string& path)
-{
+std::string PathToUri(const std::string& path) {
     const std::string absolute = AbsolutePath(path);
     // The program that gets the URI opens it by its path, which the system would refuse.
     if (PathTooLongForSystem(absolute))
@@ -32,8 +30,7 @@ std::string PathToUri(const std::string& path)
     return result;
 }
 
-QStringList PathsToUris(const std::vector<std::string>& paths)
-{
+QStringList PathsToUris(const std::vector<std::string>& paths) {
     QStringList uris;
     for (const std::string& path : paths) {
         const std::string uri = PathToUri(path);
@@ -43,19 +40,16 @@ QStringList PathsToUris(const std::vector<std::string>& paths)
     return uris;
 }
 
-std::string FolderOfPath(const std::string& path)
-{
+std::string FolderOfPath(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string NameOfPath(const std::string& path)
-{
+std::string NameOfPath(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool PathExists(const std::string& path)
-{
+bool PathExists(const std::string& path) {
     return EntryExists(path);
 }

@@ -17,21 +17,18 @@ namespace {
 
 const std::string kOpenWithPrefix = "openwith:";
 
-QString Tr(const char* text)
-{
+QString Tr(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QIcon ThemeIcon(const char* name)
-{
+QIcon ThemeIcon(const char* name) {
     return QIcon::fromTheme(QString::fromLatin1(name));
 }
 
 // Hands the failures to the owner's report hook; false when there were any. A free function,
 // as the file manager's late replies outlive the commands.
 bool ReportFailures(const ItemMenuHooks& hooks, const std::vector<FileOpFailure>& failed,
-                    const char* what)
-{
+                    const char* what) {
     if (failed.empty())
         return true;
     if (hooks.report)
@@ -40,8 +37,7 @@ bool ReportFailures(const ItemMenuHooks& hooks, const std::vector<FileOpFailure>
 }
 
 // Moves the paths too long to be handed to another program out of `paths`, as failures.
-std::vector<FileOpFailure> TakeTooLong(std::vector<std::string>& paths)
-{
+std::vector<FileOpFailure> TakeTooLong(std::vector<std::string>& paths) {
     std::vector<FileOpFailure> tooLong;
     std::erase_if(paths, [&tooLong](const std::string& path) {
         if (!PathTooLongForSystem(path))
@@ -55,13 +51,11 @@ std::vector<FileOpFailure> TakeTooLong(std::vector<std::string>& paths)
 } // namespace
 
 CItemCommands::CItemCommands(std::vector<std::string> paths, ItemMenuHooks hooks)
-    : m_paths(std::move(paths)), m_hooks(std::move(hooks))
-{
+    : m_paths(std::move(paths)), m_hooks(std::move(hooks)) {
     AddCommands();
 }
 
-void CItemCommands::AddCommands()
-{
+void CItemCommands::AddCommands() {
     m_commands.push_back({"open", Tr("&Открыть"), ThemeIcon("document-open"), false, false});
     if (!m_paths.empty()) {
         for (const AppChoice& app : ApplicationsForPath(m_paths.front()))
@@ -73,16 +67,16 @@ void CItemCommands::AddCommands()
     m_commands.push_back({"copy", Tr("&Копировать"), ThemeIcon("edit-copy"), false, true});
     m_commands.push_back({"link", Tr("Создать &ярлык"), ThemeIcon("insert-link"), false, false});
     if (m_hooks.rename)
-        m_commands.push_back({"rename", Tr("Переи&меновать"), ThemeIcon("edit-rename"), false, false});
+        m_commands.push_back(
+            {"rename", Tr("Переи&меновать"), ThemeIcon("edit-rename"), false, false});
     if (m_hooks.trash)
         m_commands.push_back({"delete", Tr("&Удалить"), ThemeIcon("user-trash"), false, false});
     m_commands.back().separatorAfter = true;
-    m_commands.push_back({"properties", Tr("Сво&йства"), ThemeIcon("document-properties"),
-                          false, false});
+    m_commands.push_back(
+        {"properties", Tr("Сво&йства"), ThemeIcon("document-properties"), false, false});
 }
 
-void CItemCommands::FillMenu(QMenu& menu) const
-{
+void CItemCommands::FillMenu(QMenu& menu) const {
     const bool hasApps = std::any_of(m_commands.begin(), m_commands.end(),
                                      [](const Command& command) { return command.inOpenWith; });
     QMenu* openWith = nullptr;
@@ -102,28 +96,24 @@ void CItemCommands::FillMenu(QMenu& menu) const
     }
 }
 
-int CItemCommands::CommandCount() const
-{
+int CItemCommands::CommandCount() const {
     return static_cast<int>(m_commands.size());
 }
 
-std::string CItemCommands::VerbAt(int offset) const
-{
+std::string CItemCommands::VerbAt(int offset) const {
     if (offset < 0 || offset >= CommandCount())
         return {};
     return m_commands[static_cast<std::size_t>(offset)].verb;
 }
 
-bool CItemCommands::InvokeCommand(int offset) const
-{
+bool CItemCommands::InvokeCommand(int offset) const {
     const std::string verb = VerbAt(offset);
     return !verb.empty() && RunVerb(verb);
 }
 
-bool CItemCommands::RunVerb(const std::string& verb) const
-{
-    const bool opens = verb == "open" || verb == "opencontaining" ||
-                       verb.starts_with(kOpenWithPrefix);
+bool CItemCommands::RunVerb(const std::string& verb) const {
+    const bool opens =
+        verb == "open" || verb == "opencontaining" || verb.starts_with(kOpenWithPrefix);
     if (opens && m_paths.size() > kOpenWithoutAsking && m_hooks.confirmOpen &&
         !m_hooks.confirmOpen(m_paths.size()))
         return false;
@@ -150,8 +140,7 @@ bool CItemCommands::RunVerb(const std::string& verb) const
     return false;
 }
 
-bool CItemCommands::OpenAll() const
-{
+bool CItemCommands::OpenAll() const {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : m_paths) {
         FileOpFailure failure{path, {}, {}};
@@ -162,8 +151,7 @@ bool CItemCommands::OpenAll() const
 }
 
 // One start of the application for all the files it can be given.
-bool CItemCommands::OpenWith(const std::string& appId) const
-{
+bool CItemCommands::OpenWith(const std::string& appId) const {
     std::vector<std::string> paths = m_paths;
     std::vector<FileOpFailure> failed = TakeTooLong(paths);
     if (!paths.empty()) {
@@ -175,8 +163,7 @@ bool CItemCommands::OpenWith(const std::string& appId) const
 }
 
 // A file manager pastes by path: a path too long for it stays off the clipboard, and is told.
-bool CItemCommands::PutOnClipboard(bool cut) const
-{
+bool CItemCommands::PutOnClipboard(bool cut) const {
     std::vector<std::string> paths = m_paths;
     const std::vector<FileOpFailure> tooLong = TakeTooLong(paths);
     const bool put = !paths.empty() && PutFilesOnClipboard(paths, cut);
@@ -184,8 +171,7 @@ bool CItemCommands::PutOnClipboard(bool cut) const
 }
 
 // Both answer later: true once the request is on its way; failures are reported then.
-bool CItemCommands::ShowContainingFolders() const
-{
+bool CItemCommands::ShowContainingFolders() const {
     ShowInContainingFolders(m_paths, m_hooks.context,
                             [hooks = m_hooks](const std::vector<FileOpFailure>& failed) {
                                 ReportFailures(hooks, failed, "Не удалось открыть папку");
@@ -195,8 +181,7 @@ bool CItemCommands::ShowContainingFolders() const
 
 // The file manager is asked by path; for a path too long for it our own window, which reads
 // the item by descriptor, is the only one that can show it.
-bool CItemCommands::ShowProperties() const
-{
+bool CItemCommands::ShowProperties() const {
     std::vector<std::string> paths = m_paths;
     const std::vector<FileOpFailure> tooLong = TakeTooLong(paths);
     bool shownDeep = true;
@@ -212,15 +197,13 @@ bool CItemCommands::ShowProperties() const
         return shownDeep;
     if (!m_hooks.properties && !FileManagerAvailable())
         return false;
-    FileManagerShowItemProperties(paths, m_hooks.context,
-                                  [hooks = m_hooks, paths](bool answered) {
-                                      if (!answered && hooks.properties)
-                                          hooks.properties(paths);
-                                  });
+    FileManagerShowItemProperties(paths, m_hooks.context, [hooks = m_hooks, paths](bool answered) {
+        if (!answered && hooks.properties)
+            hooks.properties(paths);
+    });
     return shownDeep;
 }
 
-bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char* what) const
-{
+bool CItemCommands::Report(const std::vector<FileOpFailure>& failed, const char* what) const {
     return ReportFailures(m_hooks, failed, what);
 }

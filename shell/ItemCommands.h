@@ -38,7 +38,7 @@ private:
         std::string verb;
         QString text;
         QIcon icon;
-        bool inOpenWith = false;     // an entry of the Open with submenu
+        bool inOpenWith = false; // an entry of the Open with submenu
         bool separatorAfter = false;
     };
 

@@ -6,17 +6,14 @@
 #include <QPointer>
 
 CItemPropMenu::CItemPropMenu(QWidget* owner, ItemMenuHooks hooks)
-    : m_pOwner(owner), m_hooks(std::move(hooks))
-{
-}
+    : m_pOwner(owner), m_hooks(std::move(hooks)) {}
 
-CItemPropMenu::~CItemPropMenu()
-{
+CItemPropMenu::~CItemPropMenu() {
     ReleaseAll();
 }
 
-bool CItemPropMenu::BuildForItems(const std::string& folder, const std::vector<std::string>& names)
-{
+bool CItemPropMenu::BuildForItems(const std::string& folder,
+                                  const std::vector<std::string>& names) {
     if (names.size() == 1)
         return BuildForFile(folder + names.front());
     ReleaseAll();
@@ -34,8 +31,7 @@ bool CItemPropMenu::BuildForItems(const std::string& folder, const std::vector<s
     return true;
 }
 
-bool CItemPropMenu::BuildForFile(const std::string& path)
-{
+bool CItemPropMenu::BuildForFile(const std::string& path) {
     ReleaseAll();
     m_bAcquired = true;
     const std::string absolute = AbsolutePath(path);
@@ -46,8 +42,7 @@ bool CItemPropMenu::BuildForFile(const std::string& path)
     return true;
 }
 
-bool CItemPropMenu::TrackMenu(int x, int y)
-{
+bool CItemPropMenu::TrackMenu(int x, int y) {
     if (!m_bAcquired || !m_bReady || !m_pMenu)
         return false;
     int chosen = -1;
@@ -64,8 +59,7 @@ bool CItemPropMenu::TrackMenu(int x, int y)
     return true;
 }
 
-void CItemPropMenu::ReleaseAll()
-{
+void CItemPropMenu::ReleaseAll() {
     if (!m_bAcquired)
         return;
     m_pMenu.reset();

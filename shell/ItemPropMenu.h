@@ -29,10 +29,10 @@ public:
     /// Drops the built menu.
     void ReleaseAll();
 
-    bool m_bAcquired = false;  ///< A build has started; ReleaseAll has something to drop.
-    bool m_bReady = false;     ///< The commands exist.
-    QWidget* m_pOwner = nullptr;             ///< The owner window (the list).
-    std::unique_ptr<CItemCommands> m_pMenu;  ///< The items' commands.
+    bool m_bAcquired = false;    ///< A build has started; ReleaseAll has something to drop.
+    bool m_bReady = false;       ///< The commands exist.
+    QWidget* m_pOwner = nullptr; ///< The owner window (the list).
+    std::unique_ptr<CItemCommands> m_pMenu; ///< The items' commands.
 
 private:
     ItemMenuHooks m_hooks;

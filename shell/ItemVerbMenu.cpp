@@ -3,12 +3,9 @@
 #include "shell/FileUri.h"
 
 CItemVerbMenu::CItemVerbMenu(QWidget* owner, ItemMenuHooks hooks)
-    : m_pOwner(owner), m_hooks(std::move(hooks))
-{
-}
+    : m_pOwner(owner), m_hooks(std::move(hooks)) {}
 
-bool CItemVerbMenu::BuildMenu(const std::vector<std::string>& paths)
-{
+bool CItemVerbMenu::BuildMenu(const std::vector<std::string>& paths) {
     ReleaseMenu();
     std::vector<std::string> kept;
     for (const std::string& path : paths) {
@@ -26,14 +23,12 @@ bool CItemVerbMenu::BuildMenu(const std::vector<std::string>& paths)
     return true;
 }
 
-bool CItemVerbMenu::InvokeVerb(const std::string& verb)
-{
+bool CItemVerbMenu::InvokeVerb(const std::string& verb) {
     const int offset = FindVerbCommand(verb);
     return offset >= 0 && InvokeCommandOffset(offset);
 }
 
-int CItemVerbMenu::FindVerbCommand(const std::string& verb) const
-{
+int CItemVerbMenu::FindVerbCommand(const std::string& verb) const {
     if (!m_bValid || !m_pMenu2)
         return -1;
     for (int offset = 0; offset < m_pMenu2->CommandCount(); ++offset) {
@@ -43,13 +38,11 @@ int CItemVerbMenu::FindVerbCommand(const std::string& verb) const
     return -1;
 }
 
-bool CItemVerbMenu::InvokeCommandOffset(int offset)
-{
+bool CItemVerbMenu::InvokeCommandOffset(int offset) {
     return m_bValid && m_pMenu2 && m_pMenu2->InvokeCommand(offset);
 }
 
-void CItemVerbMenu::ReleaseMenu()
-{
+void CItemVerbMenu::ReleaseMenu() {
     m_hMenu.reset();
     m_pMenu2.reset();
     m_bValid = false;

@@ -29,10 +29,10 @@ public:
     /// Drops the commands and the hidden menu.
     void ReleaseMenu();
 
-    bool m_bValid = false;                    ///< The commands were built.
-    QWidget* m_pOwner = nullptr;              ///< The owner window (the list).
-    std::unique_ptr<CItemCommands> m_pMenu2;  ///< The items' commands.
-    std::unique_ptr<QMenu> m_hMenu;           ///< Filled with the commands, never shown.
+    bool m_bValid = false;                   ///< The commands were built.
+    QWidget* m_pOwner = nullptr;             ///< The owner window (the list).
+    std::unique_ptr<CItemCommands> m_pMenu2; ///< The items' commands.
+    std::unique_ptr<QMenu> m_hMenu;          ///< Filled with the commands, never shown.
 
 private:
     ItemMenuHooks m_hooks;

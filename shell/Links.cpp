@@ -16,8 +16,7 @@ constexpr int kMaxLinkNumber = 10000;
 
 } // namespace
 
-std::string LinkName(const std::string& name, int n)
-{
+std::string LinkName(const std::string& name, int n) {
     std::string link = "Ссылка на " + name;
     if (n > 1)
         link += " (" + std::to_string(n) + ")";
@@ -25,8 +24,7 @@ std::string LinkName(const std::string& name, int n)
 }
 
 bool MakeLink(const std::string& path, std::string* linkPath, std::string* reason,
-              std::string* detail)
-{
+              std::string* detail) {
     const auto fail = [reason, detail](int error) {
         const FileOpFailure failure = FailureFromErrno({}, error);
         if (reason != nullptr)
@@ -58,8 +56,7 @@ bool MakeLink(const std::string& path, std::string* linkPath, std::string* reaso
     return fail(errno);
 }
 
-std::vector<FileOpFailure> MakeLinks(const std::vector<std::string>& paths)
-{
+std::vector<FileOpFailure> MakeLinks(const std::vector<std::string>& paths) {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : paths) {
         FileOpFailure failure{path, {}, {}};

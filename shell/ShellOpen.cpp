@@ -13,8 +13,7 @@
 namespace {
 
 // Turns a GError into the caller's Russian reason and GIO's own words, and frees it.
-void TakeError(GError*& gerror, std::string* error, std::string* detail)
-{
+void TakeError(GError*& gerror, std::string* error, std::string* detail) {
     const bool io = gerror != nullptr && gerror->domain == G_IO_ERROR;
     if (error != nullptr)
         *error = GioErrorText(io ? gerror->code : -1);
@@ -23,8 +22,7 @@ void TakeError(GError*& gerror, std::string* error, std::string* detail)
     g_clear_error(&gerror);
 }
 
-bool LaunchWithGio(const std::string& uri, std::string* error, std::string* detail)
-{
+bool LaunchWithGio(const std::string& uri, std::string* error, std::string* detail) {
     GError* gerror = nullptr;
     if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &gerror))
         return true;
@@ -35,8 +33,7 @@ bool LaunchWithGio(const std::string& uri, std::string* error, std::string* deta
 // Empty: GIO's own, which tells the reason apart.
 UriLauncher g_launcher = nullptr;
 
-QIcon IconOf(GAppInfo* info)
-{
+QIcon IconOf(GAppInfo* info) {
     GIcon* icon = g_app_info_get_icon(info);
     if (icon == nullptr || !G_IS_THEMED_ICON(icon))
         return {};
@@ -51,23 +48,21 @@ QIcon IconOf(GAppInfo* info)
 
 // Appends the applications of `list` not yet in `seen`, then frees the list.
 void TakeApps(GList* list, bool recommended, std::set<std::string>& seen,
-              std::vector<AppChoice>& apps)
-{
+              std::vector<AppChoice>& apps) {
     for (GList* node = list; node != nullptr; node = node->next) {
         auto* info = static_cast<GAppInfo*>(node->data);
         const char* id = g_app_info_get_id(info);
         if (id == nullptr || !g_app_info_should_show(info) || !seen.insert(id).second)
             continue;
-        apps.push_back({id, QString::fromUtf8(g_app_info_get_name(info)), IconOf(info),
-                        recommended});
+        apps.push_back(
+            {id, QString::fromUtf8(g_app_info_get_name(info)), IconOf(info), recommended});
     }
     g_list_free_full(list, g_object_unref);
 }
 
 } // namespace
 
-bool OpenUriWithDefault(const std::string& uri, std::string* error, std::string* detail)
-{
+bool OpenUriWithDefault(const std::string& uri, std::string* error, std::string* detail) {
     if (uri.empty()) {
         if (error != nullptr)
             *error = "путь нельзя передать программе";
@@ -90,8 +85,7 @@ bool OpenUriWithDefault(const std::string& uri, std::string* error, std::string*
 namespace {
 
 // False with the reason when one of `paths` is too long to be handed to a program.
-bool AllPathsFit(const std::vector<std::string>& paths, std::string* error, std::string* detail)
-{
+bool AllPathsFit(const std::vector<std::string>& paths, std::string* error, std::string* detail) {
     for (const std::string& path : paths) {
         if (PathTooLongForSystem(AbsolutePath(path))) {
             if (error != nullptr)
@@ -106,22 +100,19 @@ bool AllPathsFit(const std::vector<std::string>& paths, std::string* error, std:
 
 } // namespace
 
-bool OpenPathWithDefault(const std::string& path, std::string* error, std::string* detail)
-{
+bool OpenPathWithDefault(const std::string& path, std::string* error, std::string* detail) {
     if (!AllPathsFit({path}, error, detail))
         return false;
     return OpenUriWithDefault(PathToUri(path), error, detail);
 }
 
-UriLauncher SetUriLauncher(UriLauncher launcher)
-{
+UriLauncher SetUriLauncher(UriLauncher launcher) {
     const UriLauncher old = g_launcher;
     g_launcher = launcher;
     return old;
 }
 
-std::string ContentTypeOfPath(const std::string& path)
-{
+std::string ContentTypeOfPath(const std::string& path) {
     GFile* file = g_file_new_for_path(path.c_str());
     GFileInfo* info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE,
                                         G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
@@ -140,8 +131,7 @@ std::string ContentTypeOfPath(const std::string& path)
     return type;
 }
 
-std::vector<AppChoice> ApplicationsForPath(const std::string& path)
-{
+std::vector<AppChoice> ApplicationsForPath(const std::string& path) {
     const std::string type = ContentTypeOfPath(path);
     std::vector<AppChoice> apps;
     if (type.empty())
@@ -153,8 +143,7 @@ std::vector<AppChoice> ApplicationsForPath(const std::string& path)
 }
 
 bool OpenWithApplication(const std::string& appId, const std::vector<std::string>& paths,
-                         std::string* error, std::string* detail)
-{
+                         std::string* error, std::string* detail) {
     if (!AllPathsFit(paths, error, detail))
         return false;
     GDesktopAppInfo* app = g_desktop_app_info_new(appId.c_str());

@@ -25,9 +25,9 @@ UriLauncher SetUriLauncher(UriLauncher launcher);
 
 /// One application that can open a file type.
 struct AppChoice {
-    std::string id;      ///< Desktop file id, e.g. "org.gnome.gedit.desktop".
-    QString name;        ///< Its name for the menu.
-    QIcon icon;          ///< Its icon; null when it has none.
+    std::string id;           ///< Desktop file id, e.g. "org.gnome.gedit.desktop".
+    QString name;             ///< Its name for the menu.
+    QIcon icon;               ///< Its icon; null when it has none.
     bool recommended = false; ///< Registered for the type itself (not only a parent type).
 };
 

@@ -7,8 +7,7 @@
 
 #include <gio/gio.h>
 
-std::optional<FileOpFailure> TrashOne(const std::string& path)
-{
+std::optional<FileOpFailure> TrashOne(const std::string& path) {
     const std::string absolute = AbsolutePath(path);
     // GIO trashes by whole path; the file stays, and the caller may offer to delete it for good.
     if (PathTooLongForSystem(absolute)) {
@@ -29,16 +28,14 @@ std::optional<FileOpFailure> TrashOne(const std::string& path)
     return failure;
 }
 
-std::optional<FileOpFailure> DeleteOne(const std::string& path)
-{
+std::optional<FileOpFailure> DeleteOne(const std::string& path) {
     const int error = RemoveEntry(AbsolutePath(path));
     if (error != 0 && PathExists(path))
         return FailureFromErrno(path, error);
     return std::nullopt;
 }
 
-std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths)
-{
+std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths) {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : paths) {
         if (std::optional<FileOpFailure> failure = TrashOne(path))
@@ -47,8 +44,7 @@ std::vector<FileOpFailure> TrashFiles(const std::vector<std::string>& paths)
     return failed;
 }
 
-std::vector<FileOpFailure> DeletePermanently(const std::vector<std::string>& paths)
-{
+std::vector<FileOpFailure> DeletePermanently(const std::vector<std::string>& paths) {
     std::vector<FileOpFailure> failed;
     for (const std::string& path : paths) {
         if (std::optional<FileOpFailure> failure = DeleteOne(path))

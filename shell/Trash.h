@@ -6,9 +6,9 @@
 
 /// One path that a file operation could not handle, and why.
 struct FileOpFailure {
-    std::string path;    ///< The path as given.
-    std::string reason;  ///< Why, in the UI language (UTF-8); may be empty.
-    std::string detail;  ///< The system's own message, as it gave it; may be empty.
+    std::string path;   ///< The path as given.
+    std::string reason; ///< Why, in the UI language (UTF-8); may be empty.
+    std::string detail; ///< The system's own message, as it gave it; may be empty.
 };
 
 /// Moves `path` to the user's trash; nothing when it worked or the path no longer exists,

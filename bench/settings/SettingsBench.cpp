@@ -1,6 +1,7 @@
 // Loads and saves an [Ignore] list of N entries (default 1,000, 10,000 and 100,000) the way the
 // options page does: the list key, then each entry's name, bytes and check mark; saving writes
-// every check mark and the page's other keys as one group, as the program does. Prints the median of five runs.
+// every check mark and the page's other keys as one group, as the program does. Prints the median
+// of five runs.
 //   settings-bench [N ...]
 
 #include "app/ProfileKeys.h"

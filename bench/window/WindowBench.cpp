@@ -37,8 +37,7 @@ struct Options {
     bool byDate = true;
 };
 
-bool ParseArguments(const QStringList& args, Options& options)
-{
+bool ParseArguments(const QStringList& args, Options& options) {
     QStringList folders;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--match")) {
@@ -61,8 +60,7 @@ bool ParseArguments(const QStringList& args, Options& options)
     return true;
 }
 
-void SetInputs(CPXMainFrame& frame, const Options& options)
-{
+void SetInputs(CPXMainFrame& frame, const Options& options) {
     CPXPageSelectFolder* folders = frame.GetDialogBar()->GetPageSelectFolder();
     folders->GetMaskCombo()->setEditText(QStringLiteral("*.*"));
     folders->GetCheckFolderCombo()->setEditText(options.check);
@@ -81,8 +79,7 @@ void SetInputs(CPXMainFrame& frame, const Options& options)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Options options;
@@ -95,7 +92,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     EnsureIconTheme();
     QTemporaryDir settings;
-    SetProfileFileName(QFile::encodeName(settings.filePath(QStringLiteral("bench.INI"))).toStdString());
+    SetProfileFileName(
+        QFile::encodeName(settings.filePath(QStringLiteral("bench.INI"))).toStdString());
 
     CPXMainFrame frame;
     frame.show();
@@ -110,7 +108,8 @@ int main(int argc, char** argv)
     while (!frame.IsRunIdle())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const qint64 elapsed = clock.elapsed();
-    const QString expected = QString::fromUtf8(Str::FoundCount) + QString::number(frame.GetFoundCount());
+    const QString expected =
+        QString::fromUtf8(Str::FoundCount) + QString::number(frame.GetFoundCount());
     if (frame.GetStatusText() != expected) {
         std::fprintf(stderr, "window-bench: unexpected status text\n");
         return 2;

@@ -18,8 +18,7 @@ namespace {
 
 std::vector<std::string> g_opened;
 
-bool RecordUri(const std::string& uri, std::string*)
-{
+bool RecordUri(const std::string& uri, std::string*) {
     g_opened.push_back(uri);
     return true;
 }
@@ -30,15 +29,13 @@ class AboutDlgTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
+    void init() {
         g_opened.clear();
         SetUriLauncher(&RecordUri);
     }
     void cleanup() { SetUriLauncher(nullptr); }
 
-    void texts()
-    {
+    void texts() {
         CAboutDlg dlg;
         QCOMPARE(dlg.windowTitle(), QString::fromUtf8("О программе"));
         QCOMPARE(dlg.m_stTitle->text(), QStringLiteral("Pairview"));
@@ -53,8 +50,7 @@ private Q_SLOTS:
         QCOMPARE(dlg.m_pBanner->pixmap().size(), QSize(454, 70));
     }
 
-    void fontsAndColours()
-    {
+    void fontsAndColours() {
         CAboutDlg dlg;
         const QFont base = dlg.font();
         QVERIFY(dlg.m_stTitle->font().bold());
@@ -70,8 +66,7 @@ private Q_SLOTS:
     }
 
     // The link is painted in the theme's link colour, readable on a light and a dark theme.
-    void linkTakesThePalettesLinkColour()
-    {
+    void linkTakesThePalettesLinkColour() {
         const QPalette original = QApplication::palette();
         QPalette dark = original;
         dark.setColor(QPalette::Window, QColor(30, 30, 30));
@@ -101,8 +96,7 @@ private Q_SLOTS:
     }
 
     // The box names the settings file in use, in full.
-    void namesTheSettingsFile()
-    {
+    void namesTheSettingsFile() {
         const std::string before = GetProfileFileName();
         SetProfileFileName("/home/u/.config/pairview/pairview.INI");
         CAboutDlg dlg;
@@ -110,15 +104,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.m_pSettingsFile->text(),
                  QString::fromUtf8("Файл настроек: /home/u/.config/pairview/pairview.INI"));
-        QCOMPARE(dlg.m_pSettingsFile->toolTip(), QStringLiteral("/home/u/.config/pairview/pairview.INI"));
+        QCOMPARE(dlg.m_pSettingsFile->toolTip(),
+                 QStringLiteral("/home/u/.config/pairview/pairview.INI"));
         QVERIFY(dlg.rect().contains(dlg.m_pSettingsFile->geometry()));
         QVERIFY(dlg.m_pSettingsFile->geometry().top() > dlg.m_lnkMaker->geometry().bottom());
         SetProfileFileName(before);
     }
 
     // The colours set by the owner are the ones painted.
-    void paintsItsColours()
-    {
+    void paintsItsColours() {
         CAboutDlg dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -127,8 +121,7 @@ private Q_SLOTS:
     }
 
     // Font changes accumulate: each keeps what the others set.
-    void fontChangesAccumulate()
-    {
+    void fontChangesAccumulate() {
         CColorStatic label;
         label.SetBold(true);
         label.SetFontHeight(30);
@@ -141,21 +134,19 @@ private Q_SLOTS:
         QCOMPARE(label.font().pixelSize(), 30);
     }
 
-    void cursors()
-    {
+    void cursors() {
         CAboutDlg dlg;
         QCOMPARE(dlg.m_lnkMaker->cursor().shape(), Qt::PointingHandCursor);
-        for (QWidget* other : std::initializer_list<QWidget*>{dlg.m_stTitle, dlg.m_stVersion,
-                                                               dlg.m_stSupport, dlg.m_stDevelopment,
-                                                               dlg.m_pSupportLines})
+        for (QWidget* other :
+             std::initializer_list<QWidget*>{dlg.m_stTitle, dlg.m_stVersion, dlg.m_stSupport,
+                                             dlg.m_stDevelopment, dlg.m_pSupportLines})
             QVERIFY(!other->testAttribute(Qt::WA_SetCursor));
         dlg.m_lnkMaker->SetHoverCursor(std::nullopt);
         QVERIFY(!dlg.m_lnkMaker->testAttribute(Qt::WA_SetCursor));
     }
 
     // The 30 spaces after the first sentence make the second one start a new line.
-    void descriptionWrapsAfterFirstSentence()
-    {
+    void descriptionWrapsAfterFirstSentence() {
         CAboutDlg dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -168,8 +159,7 @@ private Q_SLOTS:
         QVERIFY2(startsLine, "second sentence does not start a line");
     }
 
-    void linkOpensDocumentationAndStaysOpen()
-    {
+    void linkOpensDocumentationAndStaysOpen() {
         CAboutDlg dlg;
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -177,8 +167,8 @@ private Q_SLOTS:
         QCOMPARE(g_opened.size(), std::size_t(1));
         // No README beside the program (an installed copy): the installed documentation.
         QVERIFY(QString::fromStdString(g_opened.front()).startsWith(QStringLiteral("file:///")));
-        QVERIFY(QString::fromStdString(g_opened.front()).endsWith(
-            QStringLiteral("/share/doc/pairview/README.md")));
+        QVERIFY(QString::fromStdString(g_opened.front())
+                    .endsWith(QStringLiteral("/share/doc/pairview/README.md")));
         QVERIFY(dlg.isVisible());
 
         QTest::mouseClick(dlg.m_lnkMaker, Qt::RightButton);
@@ -197,9 +187,9 @@ private Q_SLOTS:
     }
 
     // A README beside the program (a build or a portable folder) is the one opened.
-    void linkPrefersTheReadmeBesideTheProgram()
-    {
-        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
+    void linkPrefersTheReadmeBesideTheProgram() {
+        const QString beside =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/README.md");
         QFile readme(beside);
         QVERIFY(readme.open(QIODevice::WriteOnly));
         readme.close();
@@ -213,8 +203,7 @@ private Q_SLOTS:
                  QUrl::fromLocalFile(beside).toString(QUrl::FullyEncoded));
     }
 
-    void escapeCloses()
-    {
+    void escapeCloses() {
         CAboutDlg dlg;
         dlg.open();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));

@@ -32,8 +32,8 @@ protected:
         fs::create_directory(base / "scratch");
     }
     void TearDown() override {
-        for (const auto& entry : fs::recursive_directory_iterator(
-                 base, fs::directory_options::skip_permission_denied))
+        for (const auto& entry :
+             fs::recursive_directory_iterator(base, fs::directory_options::skip_permission_denied))
             if (entry.is_directory())
                 fs::permissions(entry.path(), fs::perms::owner_all);
         fs::remove_all(base);
@@ -48,7 +48,8 @@ protected:
     /// Paths relative to the sides, each as "L rel" or "R rel", of a plain run's output.
     std::vector<std::string> Relative(const std::string& out) const {
         std::vector<std::string> lines;
-        for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+        for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos;
+             at = end + 1) {
             const std::string line = out.substr(at, end - at);
             const std::string root = (base / (line[0] == 'L' ? "L" : "R")).string() + "/";
             lines.push_back(line.substr(0, 1) + " " + line.substr(2 + root.size()));
@@ -70,8 +71,8 @@ TEST_F(CliFilterTest, SeveralMasksSeparatedBySemicolons) {
         Both(rel);
     const CliOutcome got = Run({"--mask", "*.c;*.h"});
     EXPECT_EQ(got.status, 1) << got.err;
-    EXPECT_EQ(Relative(got.out),
-              (std::vector<std::string>{"L a.c", "R a.c", "L b.h", "R b.h", "L sub/d.H", "R sub/d.H"}));
+    EXPECT_EQ(Relative(got.out), (std::vector<std::string>{"L a.c", "R a.c", "L b.h", "R b.h",
+                                                           "L sub/d.H", "R sub/d.H"}));
 }
 
 TEST_F(CliFilterTest, ExcludedNamesAndFolderPathsAreLeftOutOnBothSides) {
@@ -96,10 +97,10 @@ TEST_F(CliFilterTest, AnExcludedUnreadableFolderIsNeverMentioned) {
     for (const fs::path& dir : {base, base / "L", base / "R", base / "scratch"})
         fs::permissions(dir, fs::perms::all);
     fs::permissions(base / "L" / "locked", fs::perms::none);
-    const CliOutcome got = RunCliUnder(
-        {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
-        {"--exclude", "locked", (base / "L").string(), (base / "R").string()},
-        (base / "scratch").string());
+    const CliOutcome got =
+        RunCliUnder({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
+                    {"--exclude", "locked", (base / "L").string(), (base / "R").string()},
+                    (base / "scratch").string());
     EXPECT_EQ(got.status, 1) << got.err;
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(Relative(got.out), (std::vector<std::string>{"L a.txt", "R a.txt"}));

@@ -99,9 +99,20 @@ void SetTime(const fs::path& path, std::time_t when) {
 
 /// Names that each break one format or another if written carelessly.
 const std::vector<std::string> kNames = {
-    "plain.txt",    "g h.txt",      "comma,\"quote\".csv", "new\nline", "cr\rhere",
-    "tab\tname",    "esc\x1b[31mred", "c1\xc2\x9b" "csi",  "bad\xff\xfe", "Don't",
-    "back\\slash",  "кириллица.txt", " leading space",
+    "plain.txt",
+    "g h.txt",
+    "comma,\"quote\".csv",
+    "new\nline",
+    "cr\rhere",
+    "tab\tname",
+    "esc\x1b[31mred",
+    "c1\xc2\x9b"
+    "csi",
+    "bad\xff\xfe",
+    "Don't",
+    "back\\slash",
+    "кириллица.txt",
+    " leading space",
 };
 
 class CliFormatTest : public ::testing::Test {
@@ -131,18 +142,20 @@ protected:
             const std::string sideText = side[0] == 'L' ? "left" : "right";
             const std::string root = (base / side).string() + "/";
             for (const std::string& name : kNames) {
-                out.insert(sideText + "\t" + (plain ? "-" : "file") + "\t" + Hex(root + name) + "\t" +
-                           (plain ? "-" : std::to_string(name.size())) + "\t" +
+                out.insert(sideText + "\t" + (plain ? "-" : "file") + "\t" + Hex(root + name) +
+                           "\t" + (plain ? "-" : std::to_string(name.size())) + "\t" +
                            (plain ? "-" : std::to_string(kTime)));
             }
-            out.insert(sideText + "\t" + (plain ? "-" : "folder") + "\t" + Hex(root + "sub") + "\t" +
-                       (plain ? "-" : "0") + "\t" + (plain ? "-" : std::to_string(kTime + 7)));
+            out.insert(sideText + "\t" + (plain ? "-" : "folder") + "\t" + Hex(root + "sub") +
+                       "\t" + (plain ? "-" : "0") + "\t" +
+                       (plain ? "-" : std::to_string(kTime + 7)));
         }
         return out;
     }
 
     /// Runs the reader on `output` and returns its lines.
-    std::multiset<std::string> ReadBack(const std::string& format, const std::string& output) const {
+    std::multiset<std::string> ReadBack(const std::string& format,
+                                        const std::string& output) const {
         const fs::path in = base / "scratch" / ("out." + format);
         std::ofstream(in, std::ios::binary) << output;
         const std::string command = "python3 " + (base / "scratch" / "reader.py").string() + " " +
@@ -154,7 +167,8 @@ protected:
             text.append(buffer, got);
         EXPECT_EQ(::pclose(pipe), 0) << text;
         std::multiset<std::string> lines;
-        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+             at = end + 1)
             lines.insert(text.substr(at, end - at));
         return lines;
     }
@@ -171,7 +185,8 @@ TEST_F(CliFormatTest, EveryFormatReadsBackToTheSameRecords) {
                                            (base / "L").string(), (base / "R").string()},
                                           (base / "scratch").string());
             EXPECT_EQ(got.status, 1) << format << got.err;
-            EXPECT_EQ(ReadBack(format, got.out), Expected(format == "plain")) << format << " " << zone;
+            EXPECT_EQ(ReadBack(format, got.out), Expected(format == "plain"))
+                << format << " " << zone;
         }
     }
     ::unsetenv("TZ");
@@ -197,9 +212,9 @@ TEST_F(CliFormatTest, IsoTimesCarryTheLocalOffset) {
 }
 
 TEST_F(CliFormatTest, Print0KeepsPathsRawAndHeadersComeOnce) {
-    const CliOutcome raw = RunCli({"--print0", "--mask", "new*", (base / "L").string(),
-                                   (base / "R").string()},
-                                  (base / "scratch").string());
+    const CliOutcome raw =
+        RunCli({"--print0", "--mask", "new*", (base / "L").string(), (base / "R").string()},
+               (base / "scratch").string());
     EXPECT_EQ(raw.out, "L\t" + (base / "L" / "new\nline").string() + '\0' + "R\t" +
                            (base / "R" / "new\nline").string() + '\0');
     // Nothing reported: csv and tsv still give their header, json and plain nothing.

@@ -86,7 +86,8 @@ TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
         ASSERT_NE(it, under.end()) << want << "\n" << got.out;
         EXPECT_EQ((*it)[0], '\t');
         const std::string verdict = it->substr(1, it->find('\t', 1) - 1);
-        if (want.find("different") != std::string::npos || want.find("not read") != std::string::npos)
+        if (want.find("different") != std::string::npos ||
+            want.find("not read") != std::string::npos)
             EXPECT_EQ(verdict, "fails");
         else
             EXPECT_TRUE(verdict == "decides" || verdict == "passes") << *it;
@@ -179,15 +180,18 @@ TEST(CliRenamedTest, RenamedCopiesMatchAndExplainNamesThem) {
         {{"--renamed", "--by", "size,content"},
          "R\t" + r + "old/IMG_0001.jpg\nL\t" + l + "photo.jpg\nL\t" + l + "song.ogg\nR\t" + r +
              "music/track01.ogg\n"},
-        {{"--renamed", "--by", "date,content"}, "R\t" + r + "old/IMG_0001.jpg\nL\t" + l + "photo.jpg\n"},
+        {{"--renamed", "--by", "date,content"},
+         "R\t" + r + "old/IMG_0001.jpg\nL\t" + l + "photo.jpg\n"},
         {{"--renamed", "--by", "size,content", "--differ", "--mask", "*.txt"},
          "L\t" + l + "draft.txt\nR\t" + r + "notes.txt\n"},
         {{"--by", "size,content"}, ""},
         // Only files the mask selects are searched, on both sides.
         {{"--renamed", "--by", "content", "--mask", "photo.jpg"}, ""},
         {{"--renamed", "--by", "content", "--explain", "--mask", "*.jpg"},
-         "R\t" + r + "old/IMG_0001.jpg\n\tdecides\tL\t" + l + "photo.jpg\tdate=-\tsize=-\tcontent=equal\trenamed\n" +
-             "L\t" + l + "photo.jpg\n\tdecides\tR\t" + r + "old/IMG_0001.jpg\tdate=-\tsize=-\tcontent=equal\trenamed\n"},
+         "R\t" + r + "old/IMG_0001.jpg\n\tdecides\tL\t" + l +
+             "photo.jpg\tdate=-\tsize=-\tcontent=equal\trenamed\n" + "L\t" + l +
+             "photo.jpg\n\tdecides\tR\t" + r +
+             "old/IMG_0001.jpg\tdate=-\tsize=-\tcontent=equal\trenamed\n"},
     };
     for (const Case& c : cases) {
         const CliOutcome got = run(c.args);

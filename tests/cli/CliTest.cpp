@@ -96,7 +96,8 @@ protected:
             const char side = record[0];
             out += side;
             out += '\t';
-            out += PathAsPrinted((base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2), end);
+            out += PathAsPrinted(
+                (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2), end);
             out += end;
         }
         return out;
@@ -256,11 +257,19 @@ const ErrorCase kErrorCases[] = {
     {"over-long --ignore",
      {"--ignore", std::string(kMaxIgnoreSequenceLength - 1, 'q') + "%%%41", "{L}", "{R}"},
      "257 bytes, more than 256"},
-    {"--renamed without content", {"--renamed", "--by", "size,date", "{L}", "{R}"}, "--renamed needs the content criterion"},
-    {"--renamed by name alone", {"--by", "none", "--renamed", "{L}", "{R}"}, "--renamed needs the content criterion"},
-    {"--renamed with an ignore list", {"--renamed", "{L}", "{R}", "--ignore", "%0D"}, "--renamed does not go with --ignore"},
+    {"--renamed without content",
+     {"--renamed", "--by", "size,date", "{L}", "{R}"},
+     "--renamed needs the content criterion"},
+    {"--renamed by name alone",
+     {"--by", "none", "--renamed", "{L}", "{R}"},
+     "--renamed needs the content criterion"},
+    {"--renamed with an ignore list",
+     {"--renamed", "{L}", "{R}", "--ignore", "%0D"},
+     "--renamed does not go with --ignore"},
     {"value given to --renamed", {"--renamed=1", "{L}", "{R}"}, "unknown option '--renamed=1'"},
-    {"no reader threads", {"--threads", "0", "{L}", "{R}"}, "--threads: '0' is not a number from 1 to 256"},
+    {"no reader threads",
+     {"--threads", "0", "{L}", "{R}"},
+     "--threads: '0' is not a number from 1 to 256"},
     {"too many reader threads", {"--threads=257", "{L}", "{R}"}, "'257' is not a number"},
     {"reader threads not a number", {"--threads", "4x", "{L}", "{R}"}, "'4x' is not a number"},
     {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
@@ -301,7 +310,8 @@ TEST_F(CliTest, PairsDeeperThanAPathAreFoundAndPrinted) {
     const CliOutcome got = Run({"--by", "size", "--mask", "bottom.txt", l, r});
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(got.status, 1) << "something reported";
-    EXPECT_EQ(got.out, "L\t" + l + "/" + folder + "bottom.txt\nR\t" + r + "/" + folder + "bottom.txt\n");
+    EXPECT_EQ(got.out,
+              "L\t" + l + "/" + folder + "bottom.txt\nR\t" + r + "/" + folder + "bottom.txt\n");
 }
 
 TEST_F(CliTest, MissingFolderMessageNamesTheFolderAsTypedWithItsSlash) {
@@ -327,7 +337,8 @@ TEST_F(CliTest, RootsAreUsedAsTypedWithOneSlashAppended) {
         for (const std::string& record : kMatchAll) {
             const std::string& root = record[0] == 'L' ? roots[0] : roots[1];
             expected += record.substr(0, 1) + '\t' +
-                        PathAsPrinted(root + (root.back() == '/' ? "" : "/") + record.substr(2)) + '\n';
+                        PathAsPrinted(root + (root.back() == '/' ? "" : "/") + record.substr(2)) +
+                        '\n';
         }
         const CliOutcome got = Run({c.left, c.right});
         EXPECT_EQ(got.out, expected) << c.left << ' ' << c.right;
@@ -348,10 +359,28 @@ TEST_F(CliTest, HelpAndVersion) {
     const CliOutcome help = Run({"{L}", "--help", "--frobnicate"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* word : {"--match", "--differ", "--by", "date,size,content", "none",
-                             "--subfolders", "--no-subfolders", "--mask", "*.*", "--ignore",
-                             "%0D%0A", "100%%", "--print0", "--version", "130", "SIGINT", "--exclude",
-                             "--time-window", "--ignore-hour", "--format", "*.c;*.h", "json"})
+    for (const char* word : {"--match",
+                             "--differ",
+                             "--by",
+                             "date,size,content",
+                             "none",
+                             "--subfolders",
+                             "--no-subfolders",
+                             "--mask",
+                             "*.*",
+                             "--ignore",
+                             "%0D%0A",
+                             "100%%",
+                             "--print0",
+                             "--version",
+                             "130",
+                             "SIGINT",
+                             "--exclude",
+                             "--time-window",
+                             "--ignore-hour",
+                             "--format",
+                             "*.c;*.h",
+                             "json"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     const CliOutcome version = Run({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -389,8 +418,10 @@ TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
     }
     EXPECT_EQ(got.out, expected);
     EXPECT_EQ(got.status, 2);
-    EXPECT_EQ(got.err, "pairview-cli: cannot read " + (odd / "L" / "fifo").string() + ": not a regular file\n"
-                       "pairview-cli: cannot read " + (odd / "R" / "fifo").string() + ": not a regular file\n");
+    EXPECT_EQ(got.err, "pairview-cli: cannot read " + (odd / "L" / "fifo").string() +
+                           ": not a regular file\n"
+                           "pairview-cli: cannot read " +
+                           (odd / "R" / "fifo").string() + ": not a regular file\n");
 }
 
 // A regular file whose reads would wait (the kernel's message log waits for the next message)
@@ -407,7 +438,8 @@ TEST_F(CliTest, AFileWhoseReadWouldWaitIsNotReadAndTheRunEnds) {
     const CliOutcome got = Run({"--by", "content", "{B}/kl", "{B}/kr"});
     EXPECT_EQ(got.status, 2);
     EXPECT_EQ(got.out, "");
-    EXPECT_NE(got.err.find("cannot read " + (base / "kl" / "kmsg").string()), std::string::npos) << got.err;
+    EXPECT_NE(got.err.find("cannot read " + (base / "kl" / "kmsg").string()), std::string::npos)
+        << got.err;
 }
 
 /// Writes `bytes` to `name` inside `folder`, relative to the folder's descriptor, so that the
@@ -419,8 +451,8 @@ void MakeFileIn(const fs::path& folder, const std::string& name, const std::stri
     ::close(dir);
     ASSERT_GE(fd, 0);
     const timespec times[2] = {{kTime, 0}, {kTime, 0}};
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size())
-        && ::futimens(fd, times) == 0;
+    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                    ::futimens(fd, times) == 0;
     ::close(fd);
     ASSERT_TRUE(ok);
 }
@@ -438,12 +470,14 @@ TEST_F(CliTest, PairsDeeperThanAPathCanNameAreComparedAndPrinted) {
         MakeFileIn(folder, name, side == std::string("L") ? "left" : "rite");
     }
     ASSERT_GT((base / "deep/L" / deep / name).string().size(), std::size_t{PATH_MAX});
-    const CliOutcome differ = Run({"--differ", "--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
+    const CliOutcome differ =
+        Run({"--differ", "--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
     EXPECT_EQ(differ.status, 1) << differ.err.substr(0, 300);
     EXPECT_EQ(differ.out, "L\t" + (base / "deep/L" / deep).string() + name + "\nR\t" +
                               (base / "deep/R" / deep).string() + name + "\n");
     EXPECT_EQ(differ.err, "");
-    const CliOutcome match = Run({"--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
+    const CliOutcome match =
+        Run({"--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
     EXPECT_EQ(match.status, 0) << match.err.substr(0, 300);
     EXPECT_EQ(match.out, "");
 }

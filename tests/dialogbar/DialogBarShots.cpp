@@ -12,16 +12,14 @@
 
 namespace {
 
-void Save(QWidget& window, const QString& path)
-{
+void Save(QWidget& window, const QString& path) {
     QTest::qWait(100);
     window.grab().save(path);
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2)
         return 2;

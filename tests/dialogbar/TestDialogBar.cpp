@@ -28,8 +28,7 @@ constexpr const char* kMissing = "<missing>";
 // An INI file in a fresh temp folder, made the program's settings file.
 class IniFile {
 public:
-    explicit IniFile(const QByteArray& text = {})
-    {
+    explicit IniFile(const QByteArray& text = {}) {
         m_path = m_dir.filePath(QStringLiteral("pairview.ini"));
         if (!text.isEmpty()) {
             QFile file(m_path);
@@ -39,8 +38,7 @@ public:
         SetProfileFileName(QFile::encodeName(m_path).toStdString());
     }
 
-    bool Has(const char* section, const char* key) const
-    {
+    bool Has(const char* section, const char* key) const {
         return GetProfileString(section, key, kMissing) != kMissing;
     }
 
@@ -55,49 +53,42 @@ struct Host {
     CPXDialogBar* bar;
 
     Host() : bar(new CPXDialogBar(&window)) { window.resize(bar->size()); }
-    explicit Host(const QFont& font) : bar(nullptr)
-    {
+    explicit Host(const QFont& font) : bar(nullptr) {
         window.setFont(font);
         bar = new CPXDialogBar(&window);
         window.resize(bar->size());
     }
 
-    bool Show()
-    {
+    bool Show() {
         window.show();
         return QTest::qWaitForWindowExposed(&window);
     }
 
-    bool Activate()
-    {
+    bool Activate() {
         if (!Show())
             return false;
         window.activateWindow();
         return QTest::qWaitForWindowActive(&window);
     }
 
-    void Resize(int width, int height)
-    {
+    void Resize(int width, int height) {
         window.resize(width, height);
         bar->resize(width, height);
     }
 
     QList<int> Widths() const { return bar->GetSplitter()->sizes(); }
-    int Total() const
-    {
+    int Total() const {
         const QList<int> widths = Widths();
         return std::accumulate(widths.begin(), widths.end(), 0);
     }
 };
 
-int RightGap(const QWidget* child)
-{
+int RightGap(const QWidget* child) {
     return child->parentWidget()->width() - (child->x() + child->width());
 }
 
 // Focus on the list itself or on one of its inner views.
-bool HasFocusWithin(const QWidget* widget)
-{
+bool HasFocusWithin(const QWidget* widget) {
     const QWidget* focus = QApplication::focusWidget();
     return focus && (focus == widget || widget->isAncestorOf(focus));
 }
@@ -130,20 +121,19 @@ private Q_SLOTS:
     void animationPlaysAndStops();
 };
 
-void TestDialogBar::startsWithOptionsPageAndInitialisedPages_data()
-{
+void TestDialogBar::startsWithOptionsPageAndInitialisedPages_data() {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("mask");
     QTest::newRow("no settings file")
-        << QByteArray() << QString::fromUtf8("Сравнение папок на совпадение") << QStringLiteral("*.*");
+        << QByteArray() << QString::fromUtf8("Сравнение папок на совпадение")
+        << QStringLiteral("*.*");
     QTest::newRow("stored options and history")
         << QByteArray("[Compare files]\nFindEqual=0\nComboNameItem0=*.txt\nComboNameSelected=0\n")
         << QString::fromUtf8("Сравнение папок на различие") << QStringLiteral("*.txt");
 }
 
-void TestDialogBar::startsWithOptionsPageAndInitialisedPages()
-{
+void TestDialogBar::startsWithOptionsPageAndInitialisedPages() {
     QFETCH(QByteArray, ini);
     QFETCH(QString, title);
     QFETCH(QString, mask);
@@ -164,8 +154,7 @@ void TestDialogBar::startsWithOptionsPageAndInitialisedPages()
     QVERIFY(!host.bar->IsSplitterVisible());
 }
 
-void TestDialogBar::splitArithmetic_data()
-{
+void TestDialogBar::splitArithmetic_data() {
     QTest::addColumn<int>("c0");
     QTest::addColumn<int>("c1");
     QTest::addColumn<int>("total");
@@ -179,8 +168,7 @@ void TestDialogBar::splitArithmetic_data()
     QTest::newRow("no widths: last share") << 0 << 0 << 100 << 50 << 50;
 }
 
-void TestDialogBar::splitArithmetic()
-{
+void TestDialogBar::splitArithmetic() {
     QFETCH(int, c0);
     QFETCH(int, c1);
     QFETCH(int, total);
@@ -191,8 +179,7 @@ void TestDialogBar::splitArithmetic()
     QCOMPARE(widths.right, right);
 }
 
-void TestDialogBar::resizeKeepsLeftShare()
-{
+void TestDialogBar::resizeKeepsLeftShare() {
     IniFile file("[Window]\nLeftListWidth=150\n");
     Host host;
     QVERIFY(host.Show());
@@ -221,20 +208,19 @@ void TestDialogBar::resizeKeepsLeftShare()
     QCOMPARE(host.bar->GetSplitter()->height(), host.bar->height() - host.bar->GetSplitter()->y());
 }
 
-void TestDialogBar::listWidthsFromIni_data()
-{
+void TestDialogBar::listWidthsFromIni_data() {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<int>("expectedLeft"); // -1: half the bar's template width
     QTest::newRow("no keys: half the bar") << QByteArray() << -1;
-    QTest::newRow("stored width") << QByteArray("[Window]\nLeftListWidth=120\nRightListWidth=500\n") << 120;
+    QTest::newRow("stored width") << QByteArray("[Window]\nLeftListWidth=120\nRightListWidth=500\n")
+                                  << 120;
     QTest::newRow("not a number: the minimum") << QByteArray("[Window]\nLeftListWidth=abc\n") << 20;
     QTest::newRow("negative: the minimum") << QByteArray("[Window]\nLeftListWidth=-40\n") << 20;
     QTest::newRow("wider than the bar: room left for the right list")
         << QByteArray("[Window]\nLeftListWidth=99999\n") << -2;
 }
 
-void TestDialogBar::listWidthsFromIni()
-{
+void TestDialogBar::listWidthsFromIni() {
     QFETCH(QByteArray, ini);
     QFETCH(int, expectedLeft);
     IniFile file(ini);
@@ -250,8 +236,7 @@ void TestDialogBar::listWidthsFromIni()
     QCOMPARE(host.Widths().value(1), total - expectedLeft);
 }
 
-void TestDialogBar::listWidthsRoundTrip()
-{
+void TestDialogBar::listWidthsRoundTrip() {
     IniFile file;
     int savedLeft = 0;
     {
@@ -271,8 +256,7 @@ void TestDialogBar::listWidthsRoundTrip()
     QCOMPARE(again.Widths().value(0), savedLeft);
 }
 
-void TestDialogBar::saveLayoutBeforeAnyLayoutWritesOnlyColumns()
-{
+void TestDialogBar::saveLayoutBeforeAnyLayoutWritesOnlyColumns() {
     IniFile file;
     {
         Host host;
@@ -287,8 +271,7 @@ void TestDialogBar::saveLayoutBeforeAnyLayoutWritesOnlyColumns()
     QVERIFY(file.Has("Right list", "ColumnNameWidth"));
 }
 
-void TestDialogBar::requiredHeightFollowsSplitter()
-{
+void TestDialogBar::requiredHeightFollowsSplitter() {
     IniFile file;
     Host host;
     QVERIFY(host.Show());
@@ -303,8 +286,7 @@ void TestDialogBar::requiredHeightFollowsSplitter()
     QCOMPARE(host.bar->GetRequiredHeight(), collapsed);
 }
 
-void TestDialogBar::controlsStayAnchoredRight()
-{
+void TestDialogBar::controlsStayAnchoredRight() {
     IniFile file;
     Host host;
     CPXDialogBar* bar = host.bar;
@@ -324,7 +306,8 @@ void TestDialogBar::controlsStayAnchoredRight()
     const int sheetLeft = bar->GetSheet()->x();
     QVERIFY(bar->GetSheet()->geometry().right() < bar->GetButton(Cmd::Start)->x());
 
-    for (int width : {bar->GetDefaultWidth() + 340, bar->GetDefaultWidth() + 1, bar->GetDefaultWidth()}) {
+    for (int width :
+         {bar->GetDefaultWidth() + 340, bar->GetDefaultWidth() + 1, bar->GetDefaultWidth()}) {
         host.Resize(width, bar->height());
         for (int i = 0; i < column.size(); ++i)
             QCOMPARE(RightGap(column[i]), gaps[i]);
@@ -339,8 +322,7 @@ void TestDialogBar::controlsStayAnchoredRight()
         QCOMPARE(gaps[i], gaps[0]);
 }
 
-void TestDialogBar::layoutFitsTheFont_data()
-{
+void TestDialogBar::layoutFitsTheFont_data() {
     QTest::addColumn<int>("pointSize");
     QTest::addColumn<int>("stretch");
     QTest::newRow("small") << 6 << int(QFont::Unstretched);
@@ -349,8 +331,7 @@ void TestDialogBar::layoutFitsTheFont_data()
     QTest::newRow("large and wide") << 16 << int(QFont::UltraExpanded);
 }
 
-void TestDialogBar::layoutFitsTheFont()
-{
+void TestDialogBar::layoutFitsTheFont() {
     QFETCH(int, pointSize);
     QFETCH(int, stretch);
     QFont font = QApplication::font();
@@ -375,8 +356,7 @@ void TestDialogBar::layoutFitsTheFont()
     QVERIFY(bar->GetButton(Cmd::Compare)->geometry().bottom() < animation.top() + 1);
 }
 
-void TestDialogBar::tabFromLastEnabledButton_data()
-{
+void TestDialogBar::tabFromLastEnabledButton_data() {
     QTest::addColumn<bool>("listsShown");
     QTest::addColumn<QList<int>>("disabled");
     QTest::addColumn<int>("focus");
@@ -385,16 +365,15 @@ void TestDialogBar::tabFromLastEnabledButton_data()
     const QList<int> none;
     QTest::newRow("Compare is last") << true << none << Cmd::Compare << false << true;
     QTest::newRow("Reset is not last") << true << none << Cmd::Reset << false << false;
-    QTest::newRow("Stop is last while running") << true << QList<int>{Cmd::Compare, Cmd::Reset}
-                                                << Cmd::Stop << false << true;
+    QTest::newRow("Stop is last while running")
+        << true << QList<int>{Cmd::Compare, Cmd::Reset} << Cmd::Stop << false << true;
     QTest::newRow("Start alone enabled")
         << true << QList<int>{Cmd::Compare, Cmd::Reset, Cmd::Stop} << Cmd::Start << false << true;
     QTest::newRow("lists hidden") << false << none << Cmd::Compare << false << false;
     QTest::newRow("Shift+Tab goes back") << true << none << Cmd::Compare << true << false;
 }
 
-void TestDialogBar::tabFromLastEnabledButton()
-{
+void TestDialogBar::tabFromLastEnabledButton() {
     QFETCH(bool, listsShown);
     QFETCH(QList<int>, disabled);
     QFETCH(int, focus);
@@ -415,8 +394,7 @@ void TestDialogBar::tabFromLastEnabledButton()
     QVERIFY(!button->hasFocus()); // either way the focus moved on
 }
 
-void TestDialogBar::tabThroughTheLists()
-{
+void TestDialogBar::tabThroughTheLists() {
     IniFile file;
     Host host;
     QVERIFY(host.Activate());
@@ -433,8 +411,7 @@ void TestDialogBar::tabThroughTheLists()
     QVERIFY(HasFocusWithin(host.bar->GetSheet()));
 }
 
-void TestDialogBar::enterAndClickRequestCommand_data()
-{
+void TestDialogBar::enterAndClickRequestCommand_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
     QTest::newRow("Start") << Cmd::Start << QString::fromUtf8("&Начать");
@@ -443,8 +420,7 @@ void TestDialogBar::enterAndClickRequestCommand_data()
     QTest::newRow("Compare") << Cmd::Compare << QString::fromUtf8("&Сравнить");
 }
 
-void TestDialogBar::enterAndClickRequestCommand()
-{
+void TestDialogBar::enterAndClickRequestCommand() {
     QFETCH(int, id);
     QFETCH(QString, text);
     IniFile file;
@@ -464,19 +440,18 @@ void TestDialogBar::enterAndClickRequestCommand()
         QCOMPARE(call.at(0).toInt(), id);
 }
 
-void TestDialogBar::animationFrames()
-{
+void TestDialogBar::animationFrames() {
     const QImage first = CProgressAnimation::RenderFrame(0);
     QCOMPARE(first.size(), QSize(48, 50));
     QCOMPARE(first.pixelColor(0, 0).alpha(), 0); // transparent background
     QVERIFY(CProgressAnimation::RenderFrame(CProgressAnimation::FrameCount) == first);
     for (int frame = 1; frame < CProgressAnimation::FrameCount; ++frame)
-        QVERIFY2(CProgressAnimation::RenderFrame(frame) != CProgressAnimation::RenderFrame(frame - 1),
+        QVERIFY2(CProgressAnimation::RenderFrame(frame) !=
+                     CProgressAnimation::RenderFrame(frame - 1),
                  qPrintable(QStringLiteral("frame %1 repeats its predecessor").arg(frame)));
 }
 
-void TestDialogBar::animationPlaysAndStops()
-{
+void TestDialogBar::animationPlaysAndStops() {
     IniFile file;
     Host host;
     QVERIFY(host.Show());

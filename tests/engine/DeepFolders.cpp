@@ -18,8 +18,8 @@ void Check(bool ok, const std::string& what) {
 
 } // namespace
 
-DeepFolders::DeepFolders(std::string base_, std::vector<std::string> names_, const std::string& file,
-                         const std::string& bytes, std::time_t mtime)
+DeepFolders::DeepFolders(std::string base_, std::vector<std::string> names_,
+                         const std::string& file, const std::string& bytes, std::time_t mtime)
     : base(std::move(base_)), names(std::move(names_)) {
     mkdir(base.c_str(), 0755);
     int dir = open(base.c_str(), kFolderFlags);
@@ -35,7 +35,8 @@ DeepFolders::DeepFolders(std::string base_, std::vector<std::string> names_, con
         dir = sub;
     }
     const int fd = openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool written =
+        fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     if (fd >= 0 && mtime != 0) {
         const timespec times[2] = {{mtime, 0}, {mtime, 0}};
         futimens(fd, times);

@@ -44,7 +44,8 @@ protected:
         EXPECT_FALSE(c.unreadable);
         return c.equal;
     }
-    bool Equal(const std::string& left, const std::string& right, const Seqs& ignore, std::size_t blockSize) {
+    bool Equal(const std::string& left, const std::string& right, const Seqs& ignore,
+               std::size_t blockSize) {
         Write(left, right);
         return Equal(ignore, blockSize);
     }
@@ -53,8 +54,14 @@ protected:
         std::size_t longest = 1;
         for (const std::string& s : ignore)
             longest = std::max(longest, s.size());
-        std::vector<std::size_t> sizes{longest, longest + 1, longest + 3, 2 * longest + 1, 64, 4096,
-                                       CCompareEngine::kDefaultBlockSize, kWholeFileBlock};
+        std::vector<std::size_t> sizes{longest,
+                                       longest + 1,
+                                       longest + 3,
+                                       2 * longest + 1,
+                                       64,
+                                       4096,
+                                       CCompareEngine::kDefaultBlockSize,
+                                       kWholeFileBlock};
         std::sort(sizes.begin(), sizes.end());
         sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
         return sizes;
@@ -88,16 +95,28 @@ const Case kCases[] = {
     {"two empty files", "", "", {}, true},
     {"identical, longer than any block", kBig, kBig, {}, true},
     {"identical, with an ignore list", kBig, kBig, {kIgn}, true},
-    {"identical start, differ at the end", kBig, kBig.substr(0, kBig.size() - 1) + "#", {kIgn}, false},
+    {"identical start, differ at the end",
+     kBig,
+     kBig.substr(0, kBig.size() - 1) + "#",
+     {kIgn},
+     false},
     {"differ only in letter case", "abc", "ABC", {}, false},
     {"sequence in the left file only", "hello" + kIgn + "world", "helloworld", {kIgn}, true},
     {"sequence in the right file only", "helloworld", "hello" + kIgn + "world", {kIgn}, true},
     {"sequence in both at the same place", "a" + kIgn + "b", "a" + kIgn + "b", {kIgn}, true},
     {"sequences at different places", kIgn + "abc", "abc" + kIgn, {kIgn}, true},
     {"different sequences at one place", "x" + kIgn + "y", "x{OTHER}y", {kIgn, "{OTHER}"}, true},
-    {"sequences compare only where the files differ", "x" + kIgn + "y", "x<OTHER>y", {kIgn, "<OTHER>"}, false},
+    {"sequences compare only where the files differ",
+     "x" + kIgn + "y",
+     "x<OTHER>y",
+     {kIgn, "<OTHER>"},
+     false},
     {"sequence skipped but a real difference follows", "ab" + kIgn + "c", "abd", {kIgn}, false},
-    {"the longer of two sequences that share a start is tried first", "xabcdy", "xcdy", {"ab", "abcd"}, false},
+    {"the longer of two sequences that share a start is tried first",
+     "xabcdy",
+     "xcdy",
+     {"ab", "abcd"},
+     false},
     {"longer sequence skipped whole", "xabcdy", "xy", {"ab", "abcd"}, true},
     {"shorter sequence where the longer does not fit", "xaby", "xy", {"ab", "abcd"}, true},
     {"repeated sequences", "a" + kIgn + kIgn + kIgn + "b", "a" + kIgn + "b", {kIgn}, true},
@@ -113,9 +132,11 @@ const Case kCases[] = {
     {"empty against bytes", "", "x", {kIgn}, false},
     {"alignment kept after a skip, across many blocks", kIgn + kIgn + kBig, kBig, {kIgn}, true},
     {"alignment kept, real difference far on", kIgn + kBig + "1", kBig + "2", {kIgn}, false},
-    {"sequences spread over many blocks", kBig.substr(0, 17'000) + kIgn + kBig.substr(17'000, 20'000) + kIgn
-         + kBig.substr(37'000),
-     kIgn + kBig, {kIgn}, true},
+    {"sequences spread over many blocks",
+     kBig.substr(0, 17'000) + kIgn + kBig.substr(17'000, 20'000) + kIgn + kBig.substr(37'000),
+     kIgn + kBig,
+     {kIgn},
+     true},
 };
 
 TEST_F(ContentFixture, VerdictsAtEveryBlockSize) {
@@ -136,8 +157,10 @@ TEST_F(ContentFixture, SequencesStraddlingBlockEnds) {
             const std::string tail = Pattern(3 * block, 8);
             EXPECT_TRUE(Equal(head + kIgn + tail, head + tail, ignore, block)) << block << "/" << k;
             EXPECT_TRUE(Equal(head + tail, head + kIgn + tail, ignore, block)) << block << "/" << k;
-            EXPECT_TRUE(Equal(head + kIgn + "~" + tail, head + "~" + tail, ignore, block)) << block << "/" << k;
-            EXPECT_FALSE(Equal(head + kIgn + "#" + tail, head + tail, ignore, block)) << block << "/" << k;
+            EXPECT_TRUE(Equal(head + kIgn + "~" + tail, head + "~" + tail, ignore, block))
+                << block << "/" << k;
+            EXPECT_FALSE(Equal(head + kIgn + "#" + tail, head + tail, ignore, block))
+                << block << "/" << k;
             EXPECT_TRUE(Equal(head + kIgn, head, ignore, block)) << block << "/" << k;
         }
     }
@@ -172,7 +195,8 @@ TEST_F(ContentFixture, VerdictDoesNotDependOnTheBlockSize) {
         equalCount += reference ? 1 : 0;
         for (std::size_t block : BlockSizes(seqs))
             ASSERT_EQ(Equal(seqs, block), reference)
-                << "round " << round << " block " << block << " left '" << left << "' right '" << right << "'";
+                << "round " << round << " block " << block << " left '" << left << "' right '"
+                << right << "'";
     }
     EXPECT_GT(equalCount, 40) << "the generator should give both verdicts";
     EXPECT_LT(equalCount, 360) << "the generator should give both verdicts";
@@ -187,7 +211,8 @@ TEST_F(ContentFixture, FilesThatCannotBeOpenedSetTheFlag) {
         for (const bool otherOnLeft : {true, false}) {
             const std::string a = tree.Path(other);
             const std::string b = tree.Path("plain");
-            const Comparison c = otherOnLeft ? ComparePaths(a, b, {}, 4096) : ComparePaths(b, a, {}, 4096);
+            const Comparison c =
+                otherOnLeft ? ComparePaths(a, b, {}, 4096) : ComparePaths(b, a, {}, 4096);
             EXPECT_TRUE(c.unreadable) << other;
             EXPECT_FALSE(c.equal) << other;
         }
@@ -258,7 +283,7 @@ TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
         EXPECT_EQ(DescribeUnread(e), "not a regular file") << e.path;
     }
     EXPECT_EQ(paths, (std::vector<std::string>{tree.Path("l/p"), tree.Path("l/q"), tree.Path("l/x"),
-                                                tree.Path("r/p"), tree.Path("r/q")}));
+                                               tree.Path("r/p"), tree.Path("r/q")}));
     alignas(inotify_event) char buf[4096];
     EXPECT_LT(read(watch, buf, sizeof buf), 0) << "a FIFO was opened";
     close(watch);
@@ -270,7 +295,8 @@ TEST_F(ContentFixture, FileWithoutReadPermissionSetsTheFlag) {
     tree.Chmod("secret", 0);
     const std::string outcome = RunUnprivileged([&] {
         const Comparison c = ComparePaths(tree.Path("secret"), tree.Path("plain"), {}, 4096);
-        return std::string(c.unreadable ? "unreadable" : "read") + (c.equal ? " equal" : " different");
+        return std::string(c.unreadable ? "unreadable" : "read") +
+               (c.equal ? " equal" : " different");
     });
     if (outcome == "<no-unprivileged-user>")
         GTEST_SKIP() << "no unprivileged user to run as";
@@ -289,7 +315,8 @@ TEST_F(ContentFixture, StopEndsAComparisonBetweenBlocks) {
     engine.state = Pairing;
     ASSERT_TRUE(engine.RequestStop());
     bool unreadable = true;
-    EXPECT_FALSE(engine.CompareContent(tree.Path("huge-left"), tree.Path("huge-right"), unreadable));
+    EXPECT_FALSE(
+        engine.CompareContent(tree.Path("huge-left"), tree.Path("huge-right"), unreadable));
     EXPECT_FALSE(unreadable);
     engine.Reset();
 }

@@ -33,10 +33,10 @@ TEST(MaskList, AnyMaskOfTheListMatches) {
         {"*.c;*.h", "main.c", true},
         {"*.c;*.h", "main.H", true},
         {"*.c;*.h", "main.cpp", false},
-        {"*.c;x", "a.c;x", false},         // ";" separates, it is no part of a mask
-        {" *.c ; *.h ", "x.h", true},     // spaces around masks are dropped
-        {"*.c;;", "x.c", true},           // empty pieces are skipped
-        {";", "anything", true},          // no mask at all means "*.*"
+        {"*.c;x", "a.c;x", false},    // ";" separates, it is no part of a mask
+        {" *.c ; *.h ", "x.h", true}, // spaces around masks are dropped
+        {"*.c;;", "x.c", true},       // empty pieces are skipped
+        {";", "anything", true},      // no mask at all means "*.*"
         {"", "noext", true},
         {"a?;b*", "ab", true},
         {"a?;b*", "abc", false},
@@ -74,17 +74,17 @@ TEST(ExcludeRules, NamesMatchAnywherePathsOnlyTheirFolder) {
         {{"node_modules"}, "", "node_modules", true, true},
         {{"node_modules"}, "web/app/", "node_modules", true, true},
         {{"node_modules"}, "", "node_modules.txt", false, false},
-        {{"*.o"}, "src/", "main.o", false, true},  // a name pattern leaves files out too
+        {{"*.o"}, "src/", "main.o", false, true}, // a name pattern leaves files out too
         {{"*.o"}, "src/", "main.c", false, false},
-        {{".git"}, "", ".GIT", true, true},        // case folded as in masks
+        {{".git"}, "", ".GIT", true, true}, // case folded as in masks
         {{"build/out"}, "build/", "out", true, true},
-        {{"build/out"}, "", "out", true, false},   // a path is relative to the root
+        {{"build/out"}, "", "out", true, false}, // a path is relative to the root
         {{"build/out"}, "x/build/", "out", true, false},
         {{"build/out"}, "build/", "out", false, false}, // a path names folders only
         {{"/build/out/"}, "build/", "out", true, true}, // slashes at the ends do not count
-        {{"*/gen"}, "a/b/", "gen", true, true},    // "*" spans folders in a path
+        {{"*/gen"}, "a/b/", "gen", true, true},         // "*" spans folders in a path
         {{"*/gen"}, "", "gen", true, false},
-        {{"a;b"}, "", "a", true, false},           // one pattern: ";" is not split here
+        {{"a;b"}, "", "a", true, false}, // one pattern: ";" is not split here
         {{"tmp", "*.bak"}, "", "x.bak", false, true},
         {{}, "", "anything", true, false},
     };
@@ -153,8 +153,8 @@ TEST(EngineScan, ExcludedFoldersAreNeitherRecordedNorOpened) {
                              "build/out/o.c", "build/keep/k.c", "x/build/out/y.c", "obj.o"})
         t.File(name, "x");
     OpenWatch watch;
-    for (const char* folder : {"node_modules", "web/node_modules", "web/node_modules/deep",
-                               "build/out"})
+    for (const char* folder :
+         {"node_modules", "web/node_modules", "web/node_modules/deep", "build/out"})
         ASSERT_TRUE(watch.Watch(t.Path(folder))) << folder;
 
     CCompareEngine engine;
@@ -214,27 +214,18 @@ struct DateCase {
 };
 
 const DateCase kDateCases[] = {
-    {0, 0, false, true},
-    {1, 0, false, false},
-    {2, 2, false, true},      // the window's edge is inside
-    {3, 2, false, false},
-    {-2, 2, false, true},     // either side may be the later one
-    {-3, 2, false, false},
-    {3600, 0, false, false},
-    {3600, 0, true, true},    // exactly one hour
-    {3599, 0, true, false},
-    {3601, 0, true, false},
-    {-3600, 0, true, true},
-    {3598, 2, true, true},    // one hour, give or take the window
-    {3602, 2, true, true},
-    {3597, 2, true, false},
-    {3603, 2, true, false},
-    {-3602, 2, true, true},
-    {-3603, 2, true, false},
-    {7200, 2, true, false},   // two hours are no daylight saving shift
+    {0, 0, false, true},      {1, 0, false, false},
+    {2, 2, false, true},                            // the window's edge is inside
+    {3, 2, false, false},     {-2, 2, false, true}, // either side may be the later one
+    {-3, 2, false, false},    {3600, 0, false, false},
+    {3600, 0, true, true}, // exactly one hour
+    {3599, 0, true, false},   {3601, 0, true, false},
+    {-3600, 0, true, true},   {3598, 2, true, true}, // one hour, give or take the window
+    {3602, 2, true, true},    {3597, 2, true, false},
+    {3603, 2, true, false},   {-3602, 2, true, true},
+    {-3603, 2, true, false},  {7200, 2, true, false}, // two hours are no daylight saving shift
     {1800, 1800, true, true}, // a window of half an hour meets the hour rule
-    {5400, 1800, true, true},
-    {5401, 1800, true, false},
+    {5400, 1800, true, true}, {5401, 1800, true, false},
 };
 
 TEST(DateTolerance, WindowAndHourRuleAtTheirEdges) {
@@ -270,7 +261,8 @@ TEST(EnginePairing, DatesPassUnderTheToleranceAtItsEdges) {
         ConfigureEngine(engine, o, t.Path("L"), t.Path("R"));
         engine.SetTimeTolerance(c.window, c.ignoreHour);
         const std::vector<Reported> expected =
-            c.equal ? std::vector<Reported>{{'L', "f.txt"}, {'R', "f.txt"}} : std::vector<Reported>{};
+            c.equal ? std::vector<Reported>{{'L', "f.txt"}, {'R', "f.txt"}}
+                    : std::vector<Reported>{};
         EXPECT_EQ(RunSteps(engine), expected)
             << c.apart << " s apart, window " << c.window << ", hour " << c.ignoreHour;
     }

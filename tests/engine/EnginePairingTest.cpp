@@ -29,7 +29,7 @@ struct Scenario {
     const char* what;
     std::function<void(const TempTree&)> build; // files below "l/" and "r/"
     Criteria criteria;
-    const char* mask; // "x" in the group cases keeps the subfolders themselves out
+    const char* mask;  // "x" in the group cases keeps the subfolders themselves out
     Results matching;  // reported in match mode
     Results differing; // reported in differ mode
 };
@@ -37,7 +37,8 @@ struct Scenario {
 // Reader thread counts every table runs with: the results must be the same, in the same order.
 constexpr unsigned kReaderCounts[] = {1, 4, 16};
 
-Results RunPairingWith(const TempTree& t, bool matchMode, Criteria c, const char* mask, unsigned readers) {
+Results RunPairingWith(const TempTree& t, bool matchMode, Criteria c, const char* mask,
+                       unsigned readers) {
     RunOptions o;
     o.mask = mask;
     o.matchMode = matchMode;
@@ -67,58 +68,143 @@ std::string Show(const Results& r) {
 
 const Scenario kScenarios[] = {
     {"one equal pair",
-     [](const TempTree& t) { t.File("l/a.txt", "same", kT1); t.File("r/a.txt", "same", kT1); },
-     kAll, "*.*", {{'L', "a.txt"}, {'R', "a.txt"}}, {}},
+     [](const TempTree& t) {
+         t.File("l/a.txt", "same", kT1);
+         t.File("r/a.txt", "same", kT1);
+     },
+     kAll,
+     "*.*",
+     {{'L', "a.txt"}, {'R', "a.txt"}},
+     {}},
     {"sizes differ",
-     [](const TempTree& t) { t.File("l/a", "short", kT1); t.File("r/a", "longer", kT1); },
-     {false, true, false}, "*.*", {}, {{'L', "a"}, {'R', "a"}}},
+     [](const TempTree& t) {
+         t.File("l/a", "short", kT1);
+         t.File("r/a", "longer", kT1);
+     },
+     {false, true, false},
+     "*.*",
+     {},
+     {{'L', "a"}, {'R', "a"}}},
     {"dates differ",
-     [](const TempTree& t) { t.File("l/a", "same", kT1); t.File("r/a", "same", kT2); },
-     {false, false, true}, "*.*", {}, {{'L', "a"}, {'R', "a"}}},
+     [](const TempTree& t) {
+         t.File("l/a", "same", kT1);
+         t.File("r/a", "same", kT2);
+     },
+     {false, false, true},
+     "*.*",
+     {},
+     {{'L', "a"}, {'R', "a"}}},
     {"dates differ but date not asked",
-     [](const TempTree& t) { t.File("l/a", "same", kT1); t.File("r/a", "same", kT2); },
-     {true, true, false}, "*.*", {{'L', "a"}, {'R', "a"}}, {}},
+     [](const TempTree& t) {
+         t.File("l/a", "same", kT1);
+         t.File("r/a", "same", kT2);
+     },
+     {true, true, false},
+     "*.*",
+     {{'L', "a"}, {'R', "a"}},
+     {}},
     {"contents differ, same size and date",
-     [](const TempTree& t) { t.File("l/a", "abcd", kT1); t.File("r/a", "abce", kT1); },
-     kAll, "*.*", {}, {{'L', "a"}, {'R', "a"}}},
+     [](const TempTree& t) {
+         t.File("l/a", "abcd", kT1);
+         t.File("r/a", "abce", kT1);
+     },
+     kAll,
+     "*.*",
+     {},
+     {{'L', "a"}, {'R', "a"}}},
     {"Latin case pairs, Cyrillic case does not",
      [](const TempTree& t) {
-         t.File("l/Readme.TXT", "x", kT1); t.File("r/readme.txt", "x", kT1);
-         t.File("l/Файл", "x", kT1); t.File("r/файл", "x", kT1);
+         t.File("l/Readme.TXT", "x", kT1);
+         t.File("r/readme.txt", "x", kT1);
+         t.File("l/Файл", "x", kT1);
+         t.File("r/файл", "x", kT1);
      },
-     kAll, "*.*", {{'L', "Readme.TXT"}, {'R', "readme.txt"}}, {{'L', "Файл"}, {'R', "файл"}}},
+     kAll,
+     "*.*",
+     {{'L', "Readme.TXT"}, {'R', "readme.txt"}},
+     {{'L', "Файл"}, {'R', "файл"}}},
     {"folder and file of one name never pass",
-     [](const TempTree& t) { t.Folder("l/x"); t.File("r/x", "", kT1); },
-     kNone, "*.*", {}, {{'L', "x/"}, {'R', "x"}}},
+     [](const TempTree& t) {
+         t.Folder("l/x");
+         t.File("r/x", "", kT1);
+     },
+     kNone,
+     "*.*",
+     {},
+     {{'L', "x/"}, {'R', "x"}}},
     {"two folders pass on date alone, content not read",
-     [](const TempTree& t) { t.Folder("l/d"); t.Folder("r/d"); },
-     {true, true, false}, "*.*", {{'L', "d/"}, {'R', "d/"}}, {}},
+     [](const TempTree& t) {
+         t.Folder("l/d");
+         t.Folder("r/d");
+     },
+     {true, true, false},
+     "*.*",
+     {{'L', "d/"}, {'R', "d/"}},
+     {}},
     {"group: two left files, one right",
      [](const TempTree& t) {
-         t.File("l/s1/x", "AAAA", kT1); t.File("l/s2/x", "BBBB", kT1); t.File("r/x", "BBBB", kT1);
+         t.File("l/s1/x", "AAAA", kT1);
+         t.File("l/s2/x", "BBBB", kT1);
+         t.File("r/x", "BBBB", kT1);
      },
-     kAll, "x", {{'L', "s2/x"}, {'R', "x"}}, {{'L', "s1/x"}}},
+     kAll,
+     "x",
+     {{'L', "s2/x"}, {'R', "x"}},
+     {{'L', "s1/x"}}},
     {"group: each right file judged against all left files",
      [](const TempTree& t) {
-         t.File("l/x", "one", kT1); t.File("l/q/x", "two", kT1);
-         t.File("r/p/x", "two", kT1); t.File("r/x", "six", kT1); t.File("r/z/x", "one", kT1);
+         t.File("l/x", "one", kT1);
+         t.File("l/q/x", "two", kT1);
+         t.File("r/p/x", "two", kT1);
+         t.File("r/x", "six", kT1);
+         t.File("r/z/x", "one", kT1);
      },
-     kAll, "x", {{'L', "q/x"}, {'L', "x"}, {'R', "p/x"}, {'R', "z/x"}}, {{'R', "x"}}},
+     kAll,
+     "x",
+     {{'L', "q/x"}, {'L', "x"}, {'R', "p/x"}, {'R', "z/x"}},
+     {{'R', "x"}}},
     {"no criteria: same name and kind pass",
      [](const TempTree& t) {
-         t.File("l/a", "1", kT1); t.File("r/a", "22", kT2);
-         t.File("l/b", "1", kT1); t.File("r/c", "1", kT1);
+         t.File("l/a", "1", kT1);
+         t.File("r/a", "22", kT2);
+         t.File("l/b", "1", kT1);
+         t.File("r/c", "1", kT1);
      },
-     kNone, "*.*", {{'L', "a"}, {'R', "a"}}, {{'L', "b"}, {'R', "c"}}},
+     kNone,
+     "*.*",
+     {{'L', "a"}, {'R', "a"}},
+     {{'L', "b"}, {'R', "c"}}},
     {"empty left side",
-     [](const TempTree& t) { t.Folder("l"); t.File("r/b", "1"); t.File("r/A", "1"); t.File("r/sub/c", "1"); },
-     kAll, "*.*", {}, {{'R', "A"}, {'R', "b"}, {'R', "sub/c"}, {'R', "sub/"}}},
+     [](const TempTree& t) {
+         t.Folder("l");
+         t.File("r/b", "1");
+         t.File("r/A", "1");
+         t.File("r/sub/c", "1");
+     },
+     kAll,
+     "*.*",
+     {},
+     {{'R', "A"}, {'R', "b"}, {'R', "sub/c"}, {'R', "sub/"}}},
     {"special files cannot be read: the pair fails the content criterion",
-     [](const TempTree& t) { t.Fifo("l/p"); t.Fifo("r/p"); t.File("l/m", "1", kT1); t.Fifo("r/m"); },
-     {true, false, false}, "*.*", {}, {{'L', "m"}, {'R', "m"}, {'L', "p"}, {'R', "p"}}},
+     [](const TempTree& t) {
+         t.Fifo("l/p");
+         t.Fifo("r/p");
+         t.File("l/m", "1", kT1);
+         t.Fifo("r/m");
+     },
+     {true, false, false},
+     "*.*",
+     {},
+     {{'L', "m"}, {'R', "m"}, {'L', "p"}, {'R', "p"}}},
     {"special files pass when content is not asked",
-     [](const TempTree& t) { t.Fifo("l/p"); t.Fifo("r/p"); },
-     {false, false, true}, "*.*", {{'L', "p"}, {'R', "p"}}, {}},
+     [](const TempTree& t) {
+         t.Fifo("l/p");
+         t.Fifo("r/p");
+     },
+     {false, false, true},
+     "*.*",
+     {{'L', "p"}, {'R', "p"}},
+     {}},
 };
 
 std::string NameOf(const std::string& entry) {
@@ -157,10 +243,12 @@ TEST(EnginePairing, BothModesReportTheTable) {
         s.build(t);
         const Results matching = RunPairing(t, true, s.criteria, s.mask);
         EXPECT_EQ(OrderFault(matching), "") << s.what;
-        EXPECT_EQ(Normalized(matching), Normalized(s.matching)) << s.what << "\n  got " << Show(matching);
+        EXPECT_EQ(Normalized(matching), Normalized(s.matching))
+            << s.what << "\n  got " << Show(matching);
         const Results differing = RunPairing(t, false, s.criteria, s.mask);
         EXPECT_EQ(OrderFault(differing), "") << s.what;
-        EXPECT_EQ(Normalized(differing), Normalized(s.differing)) << s.what << "\n  got " << Show(differing);
+        EXPECT_EQ(Normalized(differing), Normalized(s.differing))
+            << s.what << "\n  got " << Show(differing);
     }
 }
 
@@ -223,8 +311,9 @@ void GenerateTree(const TempTree& t, std::mt19937& rng) {
     static const char* const kFolders[] = {"", "p/", "q/", "p/r/"};
     const int count = std::uniform_int_distribution<int>(0, 12)(rng);
     for (int i = 0; i < count; ++i) {
-        const std::string rel = std::string(rng() % 2 ? "l/" : "r/") + kFolders[rng() % std::size(kFolders)]
-            + kNames[rng() % std::size(kNames)];
+        const std::string rel = std::string(rng() % 2 ? "l/" : "r/") +
+                                kFolders[rng() % std::size(kFolders)] +
+                                kNames[rng() % std::size(kNames)];
         try {
             if (rng() % 5 == 0)
                 t.Folder(rel);
@@ -290,7 +379,8 @@ std::map<std::string, std::vector<std::string>> Reference(const std::vector<Entr
     for (const Entry& e : entries) {
         bool found = false;
         for (const Entry& o : entries)
-            found = found || (o.side != e.side && ReferenceNamesEqual(o.rec.name, e.rec.name) && Passes(e, o, c));
+            found = found || (o.side != e.side && ReferenceNamesEqual(o.rec.name, e.rec.name) &&
+                              Passes(e, o, c));
         if (found == matchMode)
             byName[FoldedKey(e.rec.name)].push_back(std::string(1, e.side) + ":" + Describe(e.rec));
     }
@@ -322,7 +412,8 @@ TEST(EnginePairing, GeneratedTreesMatchTheAllPairsReference) {
             const Criteria c{(combo & 2) != 0, (combo & 4) != 0, (combo & 8) != 0};
             const Results results = RunPairing(t, matchMode, c);
             EXPECT_EQ(OrderFault(results), "") << "round " << round << " combo " << combo;
-            EXPECT_EQ(Grouped(results), Reference(entries, matchMode, c)) << "round " << round << " combo " << combo;
+            EXPECT_EQ(Grouped(results), Reference(entries, matchMode, c))
+                << "round " << round << " combo " << combo;
         }
     }
 }

@@ -11,16 +11,16 @@
 #include "engine/ResultQueue.h"
 
 #include <cerrno>
-#include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -83,12 +83,14 @@ TEST(EngineReaders, PairsDeeperThanAPathCanNameAreCompared) {
         for (const unsigned readers : kReaderCounts) {
             o.matchMode = true;
             const RunResult match = RunWith(o, t.Path("l"), t.Path("r"), readers);
-            EXPECT_EQ(Sorted(match.results), (std::vector<std::string>{"L:" + deep + "same", "R:" + deep + "same"}))
+            EXPECT_EQ(Sorted(match.results),
+                      (std::vector<std::string>{"L:" + deep + "same", "R:" + deep + "same"}))
                 << readers;
             EXPECT_EQ(Paths(match.unread), "") << readers;
             o.matchMode = false;
             const RunResult differ = RunWith(o, t.Path("l"), t.Path("r"), readers);
-            EXPECT_EQ(Sorted(differ.results), (std::vector<std::string>{"L:" + deep + name, "R:" + deep + name}))
+            EXPECT_EQ(Sorted(differ.results),
+                      (std::vector<std::string>{"L:" + deep + name, "R:" + deep + name}))
                 << readers;
             EXPECT_EQ(Paths(differ.unread), "") << readers;
         }
@@ -138,7 +140,8 @@ TEST(EngineReaders, OneFileThroughBothRootsIsEqual) {
     o.mask = "x";
     for (const unsigned readers : kReaderCounts) {
         const RunResult r = RunWith(o, t.Path("d"), t.Path("d/"), readers);
-        EXPECT_EQ(Sorted(r.results), (std::vector<std::string>{"L:sub/x", "L:x", "R:sub/x", "R:x"})) << readers;
+        EXPECT_EQ(Sorted(r.results), (std::vector<std::string>{"L:sub/x", "L:x", "R:sub/x", "R:x"}))
+            << readers;
         EXPECT_TRUE(r.unread.empty());
     }
 }
@@ -200,7 +203,8 @@ std::vector<std::string> AllPairsReference(const TempTree& t, const std::vector<
     for (const GenFile& e : files) {
         bool found = false;
         for (const GenFile& other : files) {
-            if (found || other.side == e.side || !ReferenceNamesEqual(other.name, e.name) || e.fifo || other.fifo)
+            if (found || other.side == e.side || !ReferenceNamesEqual(other.name, e.name) ||
+                e.fifo || other.fifo)
                 continue;
             if (o.bySize && e.bytes.size() != other.bytes.size())
                 continue;
@@ -234,14 +238,17 @@ TEST(EngineReaders, GeneratedGroupsAgreeWithAllPairsAtEveryReaderCount) {
                 const std::vector<std::string> reference = AllPairsReference(t, files, o);
                 // Small blocks make first-block digests differ from whole-file ones.
                 const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1, 4);
-                EXPECT_EQ(Sorted(first.results), reference) << "round " << round << " combo " << combo
-                                                            << " ignore " << withIgnore;
+                EXPECT_EQ(Sorted(first.results), reference)
+                    << "round " << round << " combo " << combo << " ignore " << withIgnore;
                 matched += o.matchMode ? static_cast<int>(first.results.size()) : 0;
                 for (const unsigned readers : kReaderCounts) {
-                    for (const std::size_t block : {std::size_t{4}, CCompareEngine::kDefaultBlockSize}) {
+                    for (const std::size_t block :
+                         {std::size_t{4}, CCompareEngine::kDefaultBlockSize}) {
                         const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, block);
-                        ASSERT_EQ(r.results, first.results) << "round " << round << " readers " << readers;
-                        ASSERT_EQ(Paths(r.unread), Paths(first.unread)) << "round " << round << " readers " << readers;
+                        ASSERT_EQ(r.results, first.results)
+                            << "round " << round << " readers " << readers;
+                        ASSERT_EQ(Paths(r.unread), Paths(first.unread))
+                            << "round " << round << " readers " << readers;
                     }
                 }
             }
@@ -280,12 +287,17 @@ TEST(EngineReaders, ManyWindowsGiveTheSameResults) {
 // A group too large for one reader with an ignore list is shared out between readers: the
 // verdicts stay those of all pairs, the same at every reader count.
 TEST(EngineReaders, LargeGroupWithAnIgnoreListIsSharedOut) {
-    static const char* const kVariants[] = {"abab", "ab~ab", "~abab", "abba", "ab~ba", "baba~", "a"};
+    static const char* const kVariants[] = {"abab",  "ab~ab", "~abab", "abba",
+                                            "ab~ba", "baba~", "a"};
     std::mt19937 rng(3);
     std::vector<GenFile> files;
     for (int k = 0; k < 120; ++k) {
-        GenFile f{k % 2 == 0 ? 'L' : 'R', "d" + std::to_string(k) + "/", "x", kVariants[rng() % std::size(kVariants)],
-                  1'600'000'000, k == 7};
+        GenFile f{k % 2 == 0 ? 'L' : 'R',
+                  "d" + std::to_string(k) + "/",
+                  "x",
+                  kVariants[rng() % std::size(kVariants)],
+                  1'600'000'000,
+                  k == 7};
         files.push_back(f);
     }
     TempTree t;
@@ -321,7 +333,10 @@ TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
     swappedBack[10] = 'b';
     swappedBack[20] = 'a';
     const std::pair<std::string, std::string> alike[] = {
-        {base, lastByte}, {swapped, swappedBack}, {base + "x", base + "y"}, {std::string("\0", 1), std::string("\0\0", 2)}};
+        {base, lastByte},
+        {swapped, swappedBack},
+        {base + "x", base + "y"},
+        {std::string("\0", 1), std::string("\0\0", 2)}};
     int k = 0;
     for (const auto& [a, b] : alike) {
         const std::string name = "n" + std::to_string(k++);
@@ -336,7 +351,8 @@ TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
     o.byContent = true;
     o.mask = "n*";
     for (const unsigned readers : kReaderCounts) {
-        for (const std::size_t block : {std::size_t{1}, std::size_t{4096}, CCompareEngine::kDefaultBlockSize}) {
+        for (const std::size_t block :
+             {std::size_t{1}, std::size_t{4096}, CCompareEngine::kDefaultBlockSize}) {
             const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, block);
             EXPECT_EQ(r.results, Results{}) << readers << " readers, block " << block;
         }
@@ -424,7 +440,8 @@ TEST(EngineReaders, LowDescriptorLimitStillComparesEveryPair) {
         o.mask = "f*";
         const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), 16);
         return std::to_string(ReadersWithinDescriptorLimit(16)) + " readers, " +
-               std::to_string(r.results.size()) + " results, " + std::to_string(r.unread.size()) + " unread";
+               std::to_string(r.results.size()) + " results, " + std::to_string(r.unread.size()) +
+               " unread";
     });
     EXPECT_EQ(got, "1 readers, 200 results, 0 unread");
 }

@@ -7,12 +7,12 @@
 #include "engine/ResultQueue.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,21 +21,25 @@ namespace {
 
 // Names repeat across folders and differ only in letter case, so that the sort meets ties
 // whose order only the walk decides.
-const char* const kNames[] = {"readme", "README", "ReadMe", "index.js", "Index.JS", "a", "b.txt", "B.TXT",
-                              "__init__.py", "LICENSE", "img_0001.jpg", "IMG_0001.JPG", "z"};
+const char* const kNames[] = {
+    "readme", "README",      "ReadMe",  "index.js",     "Index.JS",     "a", "b.txt",
+    "B.TXT",  "__init__.py", "LICENSE", "img_0001.jpg", "IMG_0001.JPG", "z"};
 
-void Generate(const TempTree& t, const std::string& rel, int depth, std::mt19937& rng, int& budget) {
+void Generate(const TempTree& t, const std::string& rel, int depth, std::mt19937& rng,
+              int& budget) {
     std::uniform_int_distribution<int> files(0, 6);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kNames)) - 1);
     std::uniform_int_distribution<int> size(0, 40);
     const int n = files(rng);
     for (int i = 0; i < n && budget > 0; ++i, --budget)
-        t.File(rel + kNames[pick(rng)] + std::to_string(i % 3), std::string(static_cast<std::size_t>(size(rng)), 'x'),
-               1'500'000'000 + size(rng));
+        t.File(rel + kNames[pick(rng)] + std::to_string(i % 3),
+               std::string(static_cast<std::size_t>(size(rng)), 'x'), 1'500'000'000 + size(rng));
     if (depth == 0)
         return;
     // Now and then a wide folder, so that subtrees are handed between threads.
-    const int subfolders = std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 25 : std::uniform_int_distribution<int>(0, 4)(rng);
+    const int subfolders = std::uniform_int_distribution<int>(0, 9)(rng) == 0
+                               ? 25
+                               : std::uniform_int_distribution<int>(0, 4)(rng);
     for (int i = 0; i < subfolders && budget > 0; ++i) {
         const std::string sub = rel + kNames[pick(rng)] + "-" + std::to_string(i) + "/";
         t.Folder(sub);
@@ -49,8 +53,8 @@ std::vector<std::string> Records(const CEntryTable& files) {
     std::vector<std::string> out;
     out.reserve(files.size());
     for (const FileRecord& f : files)
-        out.push_back(f.folder + "|" + f.name + "|" + std::to_string(f.size) + "|" + std::to_string(f.modified) + "|" +
-                      std::to_string(f.isFolder));
+        out.push_back(f.folder + "|" + f.name + "|" + std::to_string(f.size) + "|" +
+                      std::to_string(f.modified) + "|" + std::to_string(f.isFolder));
     return out;
 }
 
@@ -90,12 +94,15 @@ TEST(EngineScanPool, OneThreadAndManyGiveIdenticalArraysAndResults) {
             const std::vector<Reported> expected = RunSteps(single);
             for (const unsigned threads : {2u, 3u, 8u, 16u}) {
                 const Scanned many = Scan(threads, o, t.Path("l"), t.Path("r"));
-                EXPECT_EQ(many.left, one.left) << "round " << round << " mask " << mask << " threads " << threads;
-                EXPECT_EQ(many.right, one.right) << "round " << round << " mask " << mask << " threads " << threads;
+                EXPECT_EQ(many.left, one.left)
+                    << "round " << round << " mask " << mask << " threads " << threads;
+                EXPECT_EQ(many.right, one.right)
+                    << "round " << round << " mask " << mask << " threads " << threads;
                 CCompareEngine engine;
                 engine.SetThreads(threads);
                 ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
-                EXPECT_EQ(RunSteps(engine), expected) << "round " << round << " mask " << mask << " threads " << threads;
+                EXPECT_EQ(RunSteps(engine), expected)
+                    << "round " << round << " mask " << mask << " threads " << threads;
             }
         }
     }
@@ -109,7 +116,8 @@ TEST(EngineScanPool, StatesAndProgressWhileBothSidesAreScanned) {
         for (int j = 0; j < 20; ++j)
             t.File("l/d" + std::to_string(i) + "/f" + std::to_string(j), "x");
     t.File("r/only", "x");
-    for (const auto& [left, right, first] : {std::tuple{"l", "r", ScanCheck}, std::tuple{"missing", "l", ScanSearch}}) {
+    for (const auto& [left, right, first] :
+         {std::tuple{"l", "r", ScanCheck}, std::tuple{"missing", "l", ScanSearch}}) {
         CCompareEngine engine;
         engine.SetThreads(8);
         ConfigureEngine(engine, RunOptions{}, t.Path(left), t.Path(right));
@@ -201,21 +209,24 @@ TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
     close(dir);
     t.File("r/x", "x");
     bool exited = false;
-    const std::string got = RunInChild([&] {
-        const rlimit limit{AddressSpaceInUse() + (48u << 20), RLIM_INFINITY};
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
-            return std::string("no-limit");
-        CCompareEngine engine;
-        engine.SetThreads(4);
-        CResultQueue queue;
-        ConfigureEngine(engine, RunOptions{}, t.Path("l"), t.Path("r"));
-        std::thread worker(CompareThreadProc, &engine, &queue);
-        worker.join();
-        const RunOutcome outcome = queue.TakeOutcome();
-        const std::vector<ResultItem> items = queue.WaitTakeAll();
-        return std::to_string(static_cast<int>(outcome.failure)) + ";" + std::to_string(items.size()) + ";" +
-               std::to_string(!items.empty() && items.back().wParam == kResultEnd);
-    }, &exited);
+    const std::string got = RunInChild(
+        [&] {
+            const rlimit limit{AddressSpaceInUse() + (48u << 20), RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                return std::string("no-limit");
+            CCompareEngine engine;
+            engine.SetThreads(4);
+            CResultQueue queue;
+            ConfigureEngine(engine, RunOptions{}, t.Path("l"), t.Path("r"));
+            std::thread worker(CompareThreadProc, &engine, &queue);
+            worker.join();
+            const RunOutcome outcome = queue.TakeOutcome();
+            const std::vector<ResultItem> items = queue.WaitTakeAll();
+            return std::to_string(static_cast<int>(outcome.failure)) + ";" +
+                   std::to_string(items.size()) + ";" +
+                   std::to_string(!items.empty() && items.back().wParam == kResultEnd);
+        },
+        &exited);
     ASSERT_TRUE(exited) << "the child crashed";
     EXPECT_EQ(got, std::to_string(static_cast<int>(RunFailure::OutOfMemory)) + ";1;1")
         << "failure;messages;the last is the end";

@@ -33,15 +33,20 @@ TEST(EngineConfigure, StoresTheOptionsAndResetClearsThem) {
     IgnoreSequence tooLong = MakeSequence("x");
     tooLong.length = kMaxIgnoreSequenceLength + 1;
     IgnoreSequence empty = MakeSequence("");
-    const std::vector<IgnoreSequence> given{MakeSequence("abcd", 1), MakeSequence("a", 2), tooLong,
-                                            MakeSequence(std::string(kMaxIgnoreSequenceLength, 'z'), 3),
-                                            empty, MakeSequence("ab", 4)};
+    const std::vector<IgnoreSequence> given{
+        MakeSequence("abcd", 1),
+        MakeSequence("a", 2),
+        tooLong,
+        MakeSequence(std::string(kMaxIgnoreSequenceLength, 'z'), 3),
+        empty,
+        MakeSequence("ab", 4)};
     engine.Configure(true, true, false, true, true, "", "/some/where", "rel/dir/", given);
     EXPECT_EQ(engine.state, Idle);
     EXPECT_EQ(engine.mask, "*.*");
     EXPECT_EQ(engine.checkRoot, "/some/where/");
     EXPECT_EQ(engine.searchRoot, "rel/dir/");
-    EXPECT_TRUE(engine.matchMode && engine.byContent && !engine.bySize && engine.byDate && engine.withSubfolders);
+    EXPECT_TRUE(engine.matchMode && engine.byContent && !engine.bySize && engine.byDate &&
+                engine.withSubfolders);
     std::vector<int> ids;
     for (const IgnoreSequence& seq : engine.ignoreList)
         ids.push_back(seq.id);
@@ -68,7 +73,8 @@ TEST(EngineConfigure, StoresTheOptionsAndResetClearsThem) {
 
 TEST(EngineScan, MasksSelectEntriesButEveryFolderIsEntered) {
     TempTree t;
-    for (const char* name : {"a.txt", "B.TXT", "readme", "Файл.TXT", "файл.doc", "aéb", "ab", ".hidden"})
+    for (const char* name :
+         {"a.txt", "B.TXT", "readme", "Файл.TXT", "файл.doc", "aéb", "ab", ".hidden"})
         t.File(name, "x");
     t.File("docs/deep/c.txt", "x");
     t.File("docs/deep/readme", "x");
@@ -79,8 +85,14 @@ TEST(EngineScan, MasksSelectEntriesButEveryFolderIsEntered) {
         Names expected;
     };
     const Case cases[] = {
-        {"", false, {".hidden", "B.TXT", "a.txt", "ab", "aéb", "docs/", "empty/", "readme", "Файл.TXT", "файл.doc"}},
-        {"*.*", false, {".hidden", "B.TXT", "a.txt", "ab", "aéb", "docs/", "empty/", "readme", "Файл.TXT", "файл.doc"}},
+        {"",
+         false,
+         {".hidden", "B.TXT", "a.txt", "ab", "aéb", "docs/", "empty/", "readme", "Файл.TXT",
+          "файл.doc"}},
+        {"*.*",
+         false,
+         {".hidden", "B.TXT", "a.txt", "ab", "aéb", "docs/", "empty/", "readme", "Файл.TXT",
+          "файл.doc"}},
         {"*.txt", false, {"B.TXT", "a.txt", "Файл.TXT"}},
         {"*.txt", true, {"B.TXT", "a.txt", "docs/deep/c.txt", "Файл.TXT"}},
         {"ФАЙЛ.*", true, {"Файл.TXT", "файл.doc"}},
@@ -90,7 +102,8 @@ TEST(EngineScan, MasksSelectEntriesButEveryFolderIsEntered) {
         {"nothing*", true, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScanLeft(t, WithMask(c.mask, c.sub), t.Root()), c.expected) << "mask '" << c.mask << "' sub " << c.sub;
+        EXPECT_EQ(ScanLeft(t, WithMask(c.mask, c.sub), t.Root()), c.expected)
+            << "mask '" << c.mask << "' sub " << c.sub;
 }
 
 TEST(EngineScan, RecordsFoldersAndFilesWithTheirData) {
@@ -140,17 +153,19 @@ TEST(EngineScan, RootFormsGiveTheSameFolders) {
     std::string doubled = r;
     for (std::size_t p = doubled.find('/', 1); p != std::string::npos; p = doubled.find('/', p + 2))
         doubled.insert(p, "/");
-    const std::string relative = std::filesystem::relative(r, std::filesystem::current_path()).string();
+    const std::string relative =
+        std::filesystem::relative(r, std::filesystem::current_path()).string();
     const Names expected = {"a/", "a/b/", "a/b/deep.txt", "top.txt"};
-    for (const std::string& root : {r, r + "/", r + "//", r + "/.", r + "/./", r + "/a/..", r + "/a/b/../../",
-                                    doubled, relative, relative + "/"}) {
+    for (const std::string& root : {r, r + "/", r + "//", r + "/.", r + "/./", r + "/a/..",
+                                    r + "/a/b/../../", doubled, relative, relative + "/"}) {
         CCompareEngine engine;
         ConfigureEngine(engine, WithMask("*.*", true), root, "");
         ScanOnly(engine);
         EXPECT_EQ(Listing(engine.leftFiles), expected) << root;
         for (const FileRecord& f : engine.leftFiles) {
             struct stat st {};
-            EXPECT_EQ(lstat((engine.checkRoot + f.folder + f.name).c_str(), &st), 0) << root << " " << Describe(f);
+            EXPECT_EQ(lstat((engine.checkRoot + f.folder + f.name).c_str(), &st), 0)
+                << root << " " << Describe(f);
         }
     }
 }
@@ -168,7 +183,8 @@ TEST(EngineScan, LinksAreRecordedByTargetAndLinkedFoldersNotEntered) {
     ConfigureEngine(engine, WithMask("*.*", true), t.Root(), "");
     ScanOnly(engine);
     EXPECT_EQ(Listing(engine.leftFiles),
-              (Names{"dangling", "dirlink/", "link.txt", "loop/", "real/", "real/inner.txt", "real/up/", "target.txt"}));
+              (Names{"dangling", "dirlink/", "link.txt", "loop/", "real/", "real/inner.txt",
+                     "real/up/", "target.txt"}));
     for (const FileRecord& f : engine.leftFiles) {
         if (f.name == "link.txt") {
             EXPECT_EQ(f.size, 10u);
@@ -181,10 +197,12 @@ TEST(EngineScan, LinksAreRecordedByTargetAndLinkedFoldersNotEntered) {
 
 TEST(EngineScan, NamesAreBytes) {
     TempTree t;
-    for (const char* name : {"line\nbreak.txt", "\xff\xfe.bin", "with space & 'quotes\".txt", "back\\slash"})
+    for (const char* name :
+         {"line\nbreak.txt", "\xff\xfe.bin", "with space & 'quotes\".txt", "back\\slash"})
         t.File(std::string("sub/") + name, "x");
     EXPECT_EQ(ScanLeft(t, WithMask("*.*", true), t.Root()),
-              (Names{"sub/", "sub/back\\slash", "sub/line\nbreak.txt", "sub/with space & 'quotes\".txt", "sub/\xff\xfe.bin"}));
+              (Names{"sub/", "sub/back\\slash", "sub/line\nbreak.txt",
+                     "sub/with space & 'quotes\".txt", "sub/\xff\xfe.bin"}));
     EXPECT_EQ(ScanLeft(t, WithMask("?\xfe.*", true), t.Root()), (Names{"sub/\xff\xfe.bin"}));
 }
 
@@ -291,7 +309,8 @@ TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
     const DeepFolders left(l, names, "bottom.txt", "same", 1'600'000'000);
     const DeepFolders right(r, names, "bottom.txt", "same", 1'600'000'000);
     const std::string folder = left.Relative();
-    ASSERT_GT(l.size() + 1 + folder.size(), std::size_t{PATH_MAX}) << "the bottom folder has no usable path";
+    ASSERT_GT(l.size() + 1 + folder.size(), std::size_t{PATH_MAX})
+        << "the bottom folder has no usable path";
     for (const unsigned threads : {1u, 4u}) {
         CCompareEngine engine;
         engine.SetThreads(threads);
@@ -302,8 +321,9 @@ TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
             const std::vector<FileRecord> records = AsRecords(*table);
             const std::vector<FileRecord>* files = &records;
             ASSERT_EQ(files->size(), 21u) << threads;
-            const auto bottom = std::find_if(files->begin(), files->end(),
-                                             [](const FileRecord& f) { return f.name == "bottom.txt"; });
+            const auto bottom = std::find_if(files->begin(), files->end(), [](const FileRecord& f) {
+                return f.name == "bottom.txt";
+            });
             ASSERT_NE(bottom, files->end());
             EXPECT_EQ(bottom->folder, folder);
             EXPECT_EQ(bottom->size, 4u);
@@ -314,7 +334,8 @@ TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
         o.mask = "bottom.txt";
         o.bySize = o.byDate = true;
         ConfigureEngine(engine, o, l, r);
-        EXPECT_EQ(RunSteps(engine), (std::vector<Reported>{{'L', folder + "bottom.txt"}, {'R', folder + "bottom.txt"}}))
+        EXPECT_EQ(RunSteps(engine), (std::vector<Reported>{{'L', folder + "bottom.txt"},
+                                                           {'R', folder + "bottom.txt"}}))
             << threads;
     }
 }
@@ -402,7 +423,8 @@ TEST(EngineScan, UnreadableFoldersAreLeftOutAndNoted) {
                 out += e + ";";
             out += "|";
             for (const UnreadEntry& u : engine.TakeUnread())
-                out += u.path.substr(t.Root().size() + 1) + (u.error == EACCES ? ":EACCES;" : ":other;");
+                out += u.path.substr(t.Root().size() + 1) +
+                       (u.error == EACCES ? ":EACCES;" : ":other;");
             return out;
         });
         if (outcome == "<no-unprivileged-user>")
@@ -439,7 +461,8 @@ TEST(EngineScan, EmptyOrMissingRootsGiveEmptySides) {
     engine.Begin();
     EXPECT_EQ(engine.state, Idle);
     EXPECT_EQ(engine.GetFoundCount(), 0u);
-    EXPECT_TRUE(engine.checkRoot.empty()) << "Begin resets the engine when nothing is to be scanned";
+    EXPECT_TRUE(engine.checkRoot.empty())
+        << "Begin resets the engine when nothing is to be scanned";
 
     // A missing root and an empty one are empty sides; an empty root is not "/".
     t.File("right/x.txt", "x");

@@ -133,7 +133,8 @@ bool ReferenceNamesEqual(const std::string& a, const std::string& b) {
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         // In the "C" locale, tolower changes A-Z only.
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;

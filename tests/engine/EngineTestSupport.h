@@ -22,8 +22,8 @@ struct RunOptions {
 };
 
 /// Resets and configures `engine` for a run over the two roots.
-void ConfigureEngine(CCompareEngine& engine, const RunOptions& options, const std::string& checkRoot,
-                     const std::string& searchRoot);
+void ConfigureEngine(CCompareEngine& engine, const RunOptions& options,
+                     const std::string& checkRoot, const std::string& searchRoot);
 
 /// Builds an ignore sequence from raw bytes.
 IgnoreSequence MakeSequence(const std::string& bytes, int id = 0);

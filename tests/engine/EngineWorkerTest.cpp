@@ -5,11 +5,11 @@
 #include "engine/ResultQueue.h"
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +24,8 @@ using Messages = std::vector<Reported>; // side 'L', 'R' or 'E' (end, no entry)
 Reported ToReported(const ResultItem& item) {
     if (item.wParam == kResultEnd)
         return {'E', item.record ? "record with the end message" : ""};
-    return {item.wParam == kResultLeft ? 'L' : 'R', item.record ? Describe(*item.record) : "null record"};
+    return {item.wParam == kResultLeft ? 'L' : 'R',
+            item.record ? Describe(*item.record) : "null record"};
 }
 
 // Takes everything up to and including the end message.
@@ -38,8 +39,8 @@ Messages TakeUntilEnd(CResultQueue& queue) {
 }
 
 // One run on a worker thread, as the window starts it: Reset and Configure here, then the worker.
-Messages RunWorker(CCompareEngine& engine, IResultTarget& target, CResultQueue& queue, const RunOptions& o,
-                   const std::string& l, const std::string& r) {
+Messages RunWorker(CCompareEngine& engine, IResultTarget& target, CResultQueue& queue,
+                   const RunOptions& o, const std::string& l, const std::string& r) {
     ConfigureEngine(engine, o, l, r);
     std::thread worker(CompareThreadProc, &engine, &target);
     Messages messages = TakeUntilEnd(queue);
@@ -50,7 +51,8 @@ Messages RunWorker(CCompareEngine& engine, IResultTarget& target, CResultQueue& 
     return messages;
 }
 
-Messages RunWorker(CCompareEngine& engine, const RunOptions& o, const std::string& l, const std::string& r) {
+Messages RunWorker(CCompareEngine& engine, const RunOptions& o, const std::string& l,
+                   const std::string& r) {
     CResultQueue queue;
     return RunWorker(engine, queue, queue, o, l, r);
 }
@@ -98,10 +100,12 @@ TEST(CompareWorker, SimpleRuns) {
     RunOptions o;
     o.byContent = o.bySize = o.byDate = true;
     EXPECT_EQ(RunWorker(engine, o, t.Path("empty-l"), t.Path("empty-r")), (Messages{{'E', ""}}));
-    EXPECT_EQ(RunWorker(engine, o, t.Path("l"), t.Path("r")), (Messages{{'L', "x"}, {'R', "x"}, {'E', ""}}));
+    EXPECT_EQ(RunWorker(engine, o, t.Path("l"), t.Path("r")),
+              (Messages{{'L', "x"}, {'R', "x"}, {'E', ""}}));
     // The engine is ready for the next run as soon as the end has been handled.
     o.matchMode = false;
-    EXPECT_EQ(RunWorker(engine, o, t.Path("l"), t.Path("empty-r")), (Messages{{'L', "x"}, {'E', ""}}));
+    EXPECT_EQ(RunWorker(engine, o, t.Path("l"), t.Path("empty-r")),
+              (Messages{{'L', "x"}, {'E', ""}}));
 }
 
 // Refuses every other result, as a target out of memory would; passes the outcome on.
@@ -113,7 +117,9 @@ public:
             return false;
         return queue.PostResult(wParam, record);
     }
-    void PostOutcome(RunOutcome outcome) noexcept override { queue.PostOutcome(std::move(outcome)); }
+    void PostOutcome(RunOutcome outcome) noexcept override {
+        queue.PostOutcome(std::move(outcome));
+    }
 
 private:
     CResultQueue& queue;
@@ -174,7 +180,9 @@ public:
             stopped = stopped || engine.RequestStop();
         return queue.PostResult(wParam, record);
     }
-    void PostOutcome(RunOutcome outcome) noexcept override { queue.PostOutcome(std::move(outcome)); }
+    void PostOutcome(RunOutcome outcome) noexcept override {
+        queue.PostOutcome(std::move(outcome));
+    }
     bool stopped = false;
 
 private:
@@ -190,7 +198,8 @@ TEST(CompareWorker, StopDuringPairingPostsWhatCameBeforeThenTheEnd) {
     CResultQueue queue;
     StopOnFirstResult target(engine, queue);
     RunOptions o;
-    EXPECT_EQ(RunWorker(engine, target, queue, o, t.Path("l"), t.Path("r")), (Messages{{'L', "a"}, {'E', ""}}));
+    EXPECT_EQ(RunWorker(engine, target, queue, o, t.Path("l"), t.Path("r")),
+              (Messages{{'L', "a"}, {'E', ""}}));
     EXPECT_TRUE(target.stopped);
 }
 
@@ -207,9 +216,11 @@ TEST(CompareWorker, StopDuringScanningPostsOnlyTheEnd) {
         CResultQueue queue;
         ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
         std::thread worker(CompareThreadProc, &engine, &queue);
-        // Turn state 1 into a stop request, as the window's Stop does, while the left side is scanned.
-        // Idle before the worker begins, and again once it has ended (its end message is queued).
-        for (int s = engine.state; (s == Idle && queue.Size() == 0) || s == ScanCheck; s = engine.state) {
+        // Turn state 1 into a stop request, as the window's Stop does, while the left side is
+        // scanned. Idle before the worker begins, and again once it has ended (its end message is
+        // queued).
+        for (int s = engine.state; (s == Idle && queue.Size() == 0) || s == ScanCheck;
+             s = engine.state) {
             int expected = ScanCheck;
             if (engine.state.compare_exchange_strong(expected, StopRequested)) {
                 caught = true;
@@ -327,7 +338,8 @@ TEST(ResultQueue, TimedBatchWaitTimesOutOrAppendsInOrder) {
 TEST(ResultQueue, RecordsNotTakenAreDeletedWithTheQueue) {
     auto queue = std::make_unique<CResultQueue>();
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(queue->PostResult(kResultLeft, new FileRecord{"n" + std::to_string(i), "", 1, "", 0, 0}));
+        ASSERT_TRUE(queue->PostResult(kResultLeft,
+                                      new FileRecord{"n" + std::to_string(i), "", 1, "", 0, 0}));
     ResultItem item;
     ASSERT_TRUE(queue->TryTake(item));
     EXPECT_EQ(item.record->name, "n0");

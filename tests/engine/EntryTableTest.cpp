@@ -16,8 +16,8 @@ struct Row {
 };
 
 std::string Fields(const FileRecord& r) {
-    return r.folder + "|" + r.name + "|" + std::to_string(r.size) + "|" + std::to_string(r.modified) + "|" +
-           std::to_string(r.isFolder) + "|" + r.typeName;
+    return r.folder + "|" + r.name + "|" + std::to_string(r.size) + "|" +
+           std::to_string(r.modified) + "|" + std::to_string(r.isFolder) + "|" + r.typeName;
 }
 
 void Add(CEntryTable& table, const Row& row) {
@@ -28,9 +28,10 @@ void Add(CEntryTable& table, const Row& row) {
 // Rows as a scan makes them: runs of entries per folder, a folder coming back after others,
 // the root's empty folder, long and non-UTF-8 names, folders, every kind.
 std::vector<Row> RandomRows(std::mt19937& rng, int count) {
-    const std::vector<std::string> folders{"", "a/", "a/b/", std::string(300, 'x') + "/", "\xd0\xa4\xff/"};
-    const std::vector<std::string> names{"a", "A", "readme.TXT", "\xff\xfe", std::string(255, 'n'), "12345678z",
-                                         "12345678", "x"};
+    const std::vector<std::string> folders{"", "a/", "a/b/", std::string(300, 'x') + "/",
+                                           "\xd0\xa4\xff/"};
+    const std::vector<std::string> names{
+        "a", "A", "readme.TXT", "\xff\xfe", std::string(255, 'n'), "12345678z", "12345678", "x"};
     std::vector<Row> rows;
     std::size_t folder = 0;
     for (int i = 0; i < count; ++i) {
@@ -38,10 +39,12 @@ std::vector<Row> RandomRows(std::mt19937& rng, int count) {
             folder = rng() % folders.size();
         Row row;
         row.record.folder = folders[folder];
-        row.record.name = names[rng() % names.size()] + (rng() % 2 ? std::to_string(rng() % 50) : "");
+        row.record.name =
+            names[rng() % names.size()] + (rng() % 2 ? std::to_string(rng() % 50) : "");
         row.record.isFolder = rng() % 7 == 0 ? 1 : 0;
         row.record.size = row.record.isFolder ? 0 : (static_cast<std::uint64_t>(rng()) << 20) + i;
-        row.record.modified = static_cast<std::time_t>(rng() % 2 ? -static_cast<long>(rng() % 1000) : static_cast<long>(rng()));
+        row.record.modified = static_cast<std::time_t>(rng() % 2 ? -static_cast<long>(rng() % 1000)
+                                                                 : static_cast<long>(rng()));
         row.kind = static_cast<CEntryTable::Kind>(rng() % 3);
         rows.push_back(row);
     }
@@ -55,7 +58,8 @@ void ExpectRows(const CEntryTable& table, const std::vector<Row>& rows) {
         const Row& row = rows[i];
         EXPECT_EQ(Fields(copy), Fields(row.record)) << i;
         EXPECT_EQ(table.Name(i), row.record.name) << i;
-        EXPECT_EQ(std::strlen(table.NameText(i)), row.record.name.size()) << "NUL after the name " << i;
+        EXPECT_EQ(std::strlen(table.NameText(i)), row.record.name.size())
+            << "NUL after the name " << i;
         EXPECT_EQ(table.Folder(i), row.record.folder) << i;
         EXPECT_EQ(table.Size(i), row.record.size) << i;
         EXPECT_EQ(table.Modified(i), row.record.modified) << i;

@@ -18,19 +18,16 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"readme", "readme", 0},
-    {"README.TXT", "readme.txt", 0},     // Latin letters fold
-    {"Файл", "файл", -1},                // Cyrillic letters do not: 0xD0 0xA4 < 0xD1 0x84
-    {"ÉTÉ", "été", -1},                  // nor accented Latin ones
-    {"a", "ab", -1},                     // a prefix sorts first
-    {"", "a", -1},
-    {"Z", "a", 1},                       // folded: 'z' > 'a'
-    {"_", "a", -1},                      // '_' is 0x5F, 'a' 0x61
-    {"_", "A", -1},                      // only because 'A' folds: as 0x41 it would sort first
-    {"[", "a", -1},                      // 0x5B
-    {"\x7f", "\x80", -1},                // bytes compare unsigned
-    {"\xff", "z", 1},
-    {"a\xd0", "A\xd0", 0},
+    {"readme", "readme", 0}, {"README.TXT", "readme.txt", 0}, // Latin letters fold
+    {"Файл", "файл", -1},                   // Cyrillic letters do not: 0xD0 0xA4 < 0xD1 0x84
+    {"ÉTÉ", "été", -1},                     // nor accented Latin ones
+    {"a", "ab", -1},                        // a prefix sorts first
+    {"", "a", -1},           {"Z", "a", 1}, // folded: 'z' > 'a'
+    {"_", "a", -1},                         // '_' is 0x5F, 'a' 0x61
+    {"_", "A", -1},                         // only because 'A' folds: as 0x41 it would sort first
+    {"[", "a", -1},                         // 0x5B
+    {"\x7f", "\x80", -1},                   // bytes compare unsigned
+    {"\xff", "z", 1},        {"a\xd0", "A\xd0", 0},
 };
 
 TEST(NameOrder, CompareNamesTable) {
@@ -53,7 +50,8 @@ TEST(NameOrder, FoldedKeysKeepTheOrder) {
 // equal names in the order found. Names share long prefixes, so that the first eight bytes
 // often tie, and mix case, high bytes and prefixes of each other.
 TEST(NameOrder, SortByNameAgreesWithCompareNames) {
-    const std::vector<std::string> parts{"a", "A", "b", "_", "\xff", "\xd0\xa4", "12345678", "x.Txt", ""};
+    const std::vector<std::string> parts{"a",        "A",        "b",     "_", "\xff",
+                                         "\xd0\xa4", "12345678", "x.Txt", ""};
     std::mt19937 rng(7);
     std::vector<FileRecord> files;
     std::vector<std::uint8_t> flags;
@@ -102,7 +100,8 @@ TEST(NameOrder, EightByteKeysAgreeWithCompareNames) {
             const std::string_view ra = std::string_view(a).substr(std::min(from, a.size()));
             const std::string_view rb = std::string_view(b).substr(std::min(from, b.size()));
             if (ka != kb) {
-                ASSERT_EQ(ka < kb, CompareNames(ra, rb) < 0) << "'" << a << "' vs '" << b << "' from " << from;
+                ASSERT_EQ(ka < kb, CompareNames(ra, rb) < 0)
+                    << "'" << a << "' vs '" << b << "' from " << from;
             } else if (ra.size() <= 8 && rb.size() <= 8) {
                 ASSERT_EQ(CompareNames(ra, rb), 0) << "whole keys tie only for equal names";
             }

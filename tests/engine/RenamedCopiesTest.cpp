@@ -45,15 +45,44 @@ TEST(RenamedCopies, CopiesMatchAndNonCopiesDoNotInBothModesWithAnyNumberOfThread
     TempTree t;
     BuildTree(t);
     const Case cases[] = {
-        {true, false, {{'R', "x/dated-copy.txt"}, {'L', "dated.txt"}, {'R', "y/grp-renamed.txt"}, {'L', "grp.txt"},
-                       {'R', "sub/report-old.txt"}, {'L', "report.txt"}, {'L', "same.txt"}, {'R', "same.txt"}}},
+        {true,
+         false,
+         {{'R', "x/dated-copy.txt"},
+          {'L', "dated.txt"},
+          {'R', "y/grp-renamed.txt"},
+          {'L', "grp.txt"},
+          {'R', "sub/report-old.txt"},
+          {'L', "report.txt"},
+          {'L', "same.txt"},
+          {'R', "same.txt"}}},
         // Folders have no counterpart of their name: differ mode lists them.
-        {false, false, {{'R', "grp.txt"}, {'L', "notes.txt"}, {'R', "other.txt"}, {'R', "sub/"}, {'R', "x/"}, {'R', "y/"}}},
+        {false,
+         false,
+         {{'R', "grp.txt"},
+          {'L', "notes.txt"},
+          {'R', "other.txt"},
+          {'R', "sub/"},
+          {'R', "x/"},
+          {'R', "y/"}}},
         // By date as well, the copy 100 s newer is no copy.
-        {true, true, {{'R', "y/grp-renamed.txt"}, {'L', "grp.txt"}, {'R', "sub/report-old.txt"}, {'L', "report.txt"},
-                      {'L', "same.txt"}, {'R', "same.txt"}}},
-        {false, true, {{'R', "x/dated-copy.txt"}, {'L', "dated.txt"}, {'R', "grp.txt"}, {'L', "notes.txt"},
-                       {'R', "other.txt"}, {'R', "sub/"}, {'R', "x/"}, {'R', "y/"}}},
+        {true,
+         true,
+         {{'R', "y/grp-renamed.txt"},
+          {'L', "grp.txt"},
+          {'R', "sub/report-old.txt"},
+          {'L', "report.txt"},
+          {'L', "same.txt"},
+          {'R', "same.txt"}}},
+        {false,
+         true,
+         {{'R', "x/dated-copy.txt"},
+          {'L', "dated.txt"},
+          {'R', "grp.txt"},
+          {'L', "notes.txt"},
+          {'R', "other.txt"},
+          {'R', "sub/"},
+          {'R', "x/"},
+          {'R', "y/"}}},
     };
     for (const Case& c : cases) {
         for (const unsigned threads : {1u, 4u}) {
@@ -95,8 +124,10 @@ TEST(RenamedCopies, OnlyRunsByContentWithoutIgnoreListLookForThem) {
         ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
         EXPECT_FALSE(engine.FindsRenamed() && !c.findRenamed);
         const std::vector<Reported> byName = {{'L', "same.txt"}, {'R', "same.txt"}};
-        const std::vector<Reported> bySizeOnly = {{'L', "grp.txt"}, {'R', "grp.txt"}, {'L', "same.txt"}, {'R', "same.txt"}};
-        EXPECT_EQ(RunSteps(engine), c.byContent ? byName : bySizeOnly) << c.findRenamed << c.byContent;
+        const std::vector<Reported> bySizeOnly = {
+            {'L', "grp.txt"}, {'R', "grp.txt"}, {'L', "same.txt"}, {'R', "same.txt"}};
+        EXPECT_EQ(RunSteps(engine), c.byContent ? byName : bySizeOnly)
+            << c.findRenamed << c.byContent;
     }
 }
 

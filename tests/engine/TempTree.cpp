@@ -50,7 +50,8 @@ void RemoveAt(int parentFd, const char* name) {
 
 TempTree::TempTree() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-engine-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-engine-XXXXXX";
     Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
     root = pattern;
     chmod(root.c_str(), 0755);
@@ -102,7 +103,8 @@ void TempTree::File(const std::string& rel, const std::string& bytes, std::time_
     const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     close(dir);
     Check(fd >= 0, "open " + rel);
-    const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool written =
+        write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     bool timed = true;
     if (mtime != 0) {
         const timespec times[2] = {{mtime, 0}, {mtime, 0}};

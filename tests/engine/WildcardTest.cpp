@@ -64,7 +64,8 @@ const Case kCases[] = {
 
 TEST(Wildcard, MatchesTheTable) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(MatchesWildcard(c.mask, c.name), c.matches) << "mask '" << c.mask << "' name '" << c.name << "'";
+        EXPECT_EQ(MatchesWildcard(c.mask, c.name), c.matches)
+            << "mask '" << c.mask << "' name '" << c.name << "'";
         EXPECT_EQ(CWildcard(c.mask).Matches(c.name), c.matches) << "mask '" << c.mask << "'";
     }
 }

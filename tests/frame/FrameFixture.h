@@ -34,8 +34,7 @@
 
 /// Writes `data` to `path` (folders created) with the modification time `mtime`. Any step that
 /// fails fails the running test, so that no test goes on with a fixture it did not get.
-inline void MakeFile(const QString& path, const QByteArray& data, qint64 mtime = 1700000000)
-{
+inline void MakeFile(const QString& path, const QByteArray& data, qint64 mtime = 1700000000) {
     QVERIFY2(QDir().mkpath(QFileInfo(path).path()), qPrintable(QFileInfo(path).path()));
     QFile file(path);
     const auto failure = [&file] {
@@ -50,8 +49,7 @@ inline void MakeFile(const QString& path, const QByteArray& data, qint64 mtime =
 }
 
 /// The lines of a UTF-8 text file, without their line feeds; none when it cannot be read.
-inline QStringList ReadLines(const QString& path)
-{
+inline QStringList ReadLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -71,8 +69,7 @@ struct SeenBox {
 };
 
 /// Closes the next modal message box with OK, recording what it showed.
-inline void CloseNextBox(SeenBox* seen, int attempts = 200)
-{
+inline void CloseNextBox(SeenBox* seen, int attempts = 200) {
     QTimer::singleShot(10, qApp, [seen, attempts] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
@@ -101,8 +98,7 @@ public:
 
     /// Creates and shows the window, active, with logging off (the default log lies beside the
     /// test program).
-    CPXMainFrame* Create(bool logOff = true)
-    {
+    CPXMainFrame* Create(bool logOff = true) {
         UseIni();
         m_frame = std::make_unique<CPXMainFrame>();
         if (logOff) {
@@ -115,8 +111,7 @@ public:
         return m_frame.get();
     }
     /// Closes and deletes the window, as the program does at its end.
-    void Destroy()
-    {
+    void Destroy() {
         if (m_frame)
             m_frame->close();
         m_frame.reset();
@@ -132,29 +127,25 @@ public:
     QPushButton* Button(int id) const { return Bar()->GetButton(id); }
 
     void SetFolders(const QString& check, const QString& search, bool subfolders = true,
-                    const QString& mask = QStringLiteral("*.*"))
-    {
+                    const QString& mask = QStringLiteral("*.*")) {
         Folders()->GetMaskCombo()->setEditText(mask);
         Folders()->GetCheckFolderCombo()->setEditText(check);
         Folders()->GetFindFolderCombo()->setEditText(search);
         auto* box = Folders()->findChild<QAbstractButton*>(QString::number(Ctl::Subfolders));
         box->setChecked(subfolders);
     }
-    void SetMatchMode(bool match)
-    {
+    void SetMatchMode(bool match) {
         const int id = match ? Ctl::ModeMatch : Ctl::ModeDiffer;
         Options()->findChild<QRadioButton*>(QString::number(id))->click();
     }
-    void SetCriteria(bool content, bool size, bool date)
-    {
+    void SetCriteria(bool content, bool size, bool date) {
         const int ids[3] = {Ctl::ByContent, Ctl::BySize, Ctl::ByDate};
         const bool on[3] = {content, size, date};
         for (int i = 0; i < 3; ++i)
             Options()->findChild<QAbstractButton*>(QString::number(ids[i]))->setChecked(on[i]);
     }
     /// Logging on with `name`, or off when `name` is empty.
-    void SetLog(const QString& name)
-    {
+    void SetLog(const QString& name) {
         Options()->m_bSaveResults = !name.isEmpty();
         Options()->UpdateLogControls();
         if (!name.isEmpty())
@@ -162,30 +153,26 @@ public:
     }
 
     /// Clicks Start and waits until the run has been handled to its end.
-    bool RunToEnd()
-    {
+    bool RunToEnd() {
         QTest::mouseClick(Button(Cmd::Start), Qt::LeftButton);
         return WaitForEnd();
     }
-    bool WaitForEnd()
-    {
+    bool WaitForEnd() {
         return QTest::qWaitFor([this] { return m_frame->IsRunIdle(); }, 120000);
     }
     /// Runs one pass of the event loop at a time until `done` holds.
-    template <typename Done>
-    bool Spin(Done done, int passes = 1000000)
-    {
+    template <typename Done> bool Spin(Done done, int passes = 1000000) {
         while (!done() && passes-- > 0)
             QCoreApplication::processEvents();
         return done();
     }
 
     /// Selects `row` of list `column` alone.
-    void Select(int column, int row) const
-    {
+    void Select(int column, int row) const {
         CFileListView* list = List(column);
         list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
     }
 
 private:

@@ -12,15 +12,13 @@
 
 namespace {
 
-void Save(QWidget& window, const QString& path)
-{
+void Save(QWidget& window, const QString& path) {
     QTest::qWait(300);
     window.grab().save(path);
 }
 
 // A photo archive and a USB stick that holds copies of part of it, some moved or changed.
-void BuildTrees(const QString& archive, const QString& stick)
-{
+void BuildTrees(const QString& archive, const QString& stick) {
     const qint64 t = 1690000000;
     const QByteArray photo(48 * 1024, 'p');
     for (const char* name : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg", "IMG_0004.jpg"}) {
@@ -44,8 +42,7 @@ void BuildTrees(const QString& archive, const QString& stick)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setlocale(LC_TIME, "ru_RU.UTF-8");
     if (argc < 2)

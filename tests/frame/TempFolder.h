@@ -14,8 +14,7 @@
 /// A folder that cannot be made throws, which fails the test that asked for it.
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "pv-frame-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("cannot make a temp folder from " + pattern);
@@ -35,8 +34,7 @@ private:
 };
 
 /// The whole content of a file; empty when it cannot be read.
-inline std::string ReadAll(const std::string& path)
-{
+inline std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -24,8 +24,7 @@
 
 namespace {
 
-std::string Weekday(std::time_t when)
-{
+std::string Weekday(std::time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char text[64];
@@ -43,16 +42,14 @@ private Q_SLOTS:
     void startFoldersAndAnUnwritableSettingsFile();
 
 private:
-    QString IniBesideProgram() const
-    {
+    QString IniBesideProgram() const {
         return QDir(QCoreApplication::applicationDirPath())
             .filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName() +
                       QStringLiteral(".INI"));
     }
 };
 
-void TestApp::timeLocale()
-{
+void TestApp::timeLocale() {
     QCOMPARE(CPXApp::TimeLocaleFor("Russian"), std::string("ru_RU.UTF-8"));
     QCOMPARE(CPXApp::TimeLocaleFor("C"), std::string("C"));
     const std::time_t tuesday = 1709654829; // 2024-03-05, midday in every time zone's date
@@ -68,8 +65,7 @@ void TestApp::timeLocale()
     QCOMPARE(QString::fromStdString(Weekday(tuesday)), QStringLiteral("Tue"));
 }
 
-void TestApp::startUp()
-{
+void TestApp::startUp() {
     const QString ini = IniBesideProgram();
     QFile::remove(ini);
     auto* app = static_cast<CPXApp*>(QCoreApplication::instance());
@@ -107,8 +103,7 @@ void TestApp::startUp()
 
 // Folders from the command line become the newest history entries; a settings file that
 // cannot be written is named in the message pane once the pane is shown.
-void TestApp::startFoldersAndAnUnwritableSettingsFile()
-{
+void TestApp::startFoldersAndAnUnwritableSettingsFile() {
     const QString ini = IniBesideProgram();
     const QByteArray stored = "[Compare files]\nComboCheckFolderItem0=/data/x\n"
                               "ComboCheckFolderItem1=/data/b\nComboCheckFolderSelected=0\n";
@@ -163,8 +158,7 @@ void TestApp::startFoldersAndAnUnwritableSettingsFile()
     QFile::remove(ini);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     CPXApp app(argc, argv);
     TestApp test;
     return QTest::qExec(&test, argc, argv);

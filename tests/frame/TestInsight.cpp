@@ -19,14 +19,12 @@ namespace {
 
 constexpr qint64 kThen = 1700000000;
 
-QString Utf8(const char* text)
-{
+QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
 // Row of list `column` whose path is `path`, or -1.
-int RowOf(const CFileListView* list, const QString& path)
-{
+int RowOf(const CFileListView* list, const QString& path) {
     for (int row = 0; row < list->GetItemCount(); ++row) {
         if (QFile::decodeName(QByteArray::fromStdString(list->GetItemPath(row))) == path)
             return row;
@@ -35,8 +33,7 @@ int RowOf(const CFileListView* list, const QString& path)
 }
 
 // Row texts of the candidate table by folder: verdict, date, size, content outcome.
-QMap<QString, QStringList> CandidateRows(const CCandidatePanel* panel)
-{
+QMap<QString, QStringList> CandidateRows(const CCandidatePanel* panel) {
     QMap<QString, QStringList> rows;
     QTreeWidget* table = panel->Table();
     for (int i = 0; i < table->topLevelItemCount(); ++i) {
@@ -67,8 +64,7 @@ private Q_SLOTS:
 
 // One left file and, in the tree searched in, an equal copy, a newer copy, a copy different in
 // content and a FIFO (which cannot be read as content) of its name.
-static void BuildCandidates(FrameFixture& fixture, QString& check, QString& search)
-{
+static void BuildCandidates(FrameFixture& fixture, QString& check, QString& search) {
     check = fixture.Path(QStringLiteral("check"));
     search = fixture.Path(QStringLiteral("search"));
     MakeFile(check + QStringLiteral("/f.txt"), "same", kThen);
@@ -82,8 +78,7 @@ static void BuildCandidates(FrameFixture& fixture, QString& check, QString& sear
     QVERIFY(::utimes(fifo.constData(), times) == 0);
 }
 
-void TestInsight::panelShowsTheSelectedItemsCandidates()
-{
+void TestInsight::panelShowsTheSelectedItemsCandidates() {
     FrameFixture fixture;
     QString check, search;
     BuildCandidates(fixture, check, search);
@@ -145,8 +140,7 @@ void TestInsight::panelShowsTheSelectedItemsCandidates()
 
 // [Compare] FindRenamed=1: a file whose copy was renamed matches, and the panel shows the copy's
 // whole path, marked as a renamed copy; a file of the same size and other content does not.
-void TestInsight::panelNamesTheRenamedCopyThatMadeAFileMatch()
-{
+void TestInsight::panelNamesTheRenamedCopyThatMadeAFileMatch() {
     FrameFixture fixture;
     const QString check = fixture.Path(QStringLiteral("check"));
     const QString search = fixture.Path(QStringLiteral("search"));
@@ -177,8 +171,7 @@ void TestInsight::panelNamesTheRenamedCopyThatMadeAFileMatch()
     QCOMPARE(insight->Panel()->DecidingRow(), 0);
 }
 
-void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()
-{
+void TestInsight::doubleClickSelectsTheCandidateInTheOtherList() {
     FrameFixture fixture;
     QString check, search;
     BuildCandidates(fixture, check, search);
@@ -206,8 +199,7 @@ void TestInsight::doubleClickSelectsTheCandidateInTheOtherList()
 
 // Two files that were small when the run compared them and are 1 TiB (sparse) when the panel
 // compares them: the window goes on, says it is comparing, and a new question stops it.
-void TestInsight::aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion()
-{
+void TestInsight::aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion() {
     FrameFixture fixture;
     const QString check = fixture.Path(QStringLiteral("huge/check"));
     const QString search = fixture.Path(QStringLiteral("huge/search"));
@@ -236,8 +228,7 @@ void TestInsight::aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion()
     fixture.Destroy();
 }
 
-void TestInsight::panelIsHiddenUntilTheFirstStartAndKeepsItsPlace()
-{
+void TestInsight::panelIsHiddenUntilTheFirstStartAndKeepsItsPlace() {
     FrameFixture fixture;
     QString check, search;
     BuildCandidates(fixture, check, search);
@@ -278,21 +269,21 @@ void TestInsight::panelIsHiddenUntilTheFirstStartAndKeepsItsPlace()
     QVERIFY(frame->GetInsight()->Panel()->isHidden());
 }
 
-void TestInsight::panelHeightFits_data()
-{
+void TestInsight::panelHeightFits_data() {
     QTest::addColumn<int>("wanted");
     QTest::addColumn<int>("available");
     QTest::addColumn<int>("height");
     QTest::newRow("fits") << 140 << 400 << 140;
-    QTest::newRow("too tall: the lists keep their least height") << 390 << 400 << 400 - kMinListsHeight;
-    QTest::newRow("too short: the panel keeps its least height") << 5 << 400 << kMinBottomPanelHeight;
+    QTest::newRow("too tall: the lists keep their least height")
+        << 390 << 400 << 400 - kMinListsHeight;
+    QTest::newRow("too short: the panel keeps its least height")
+        << 5 << 400 << kMinBottomPanelHeight;
     QTest::newRow("no room for both") << 140 << kMinListsHeight + kMinBottomPanelHeight - 1 << 0;
-    QTest::newRow("room for both exactly") << 140 << kMinListsHeight + kMinBottomPanelHeight
-                                           << kMinBottomPanelHeight;
+    QTest::newRow("room for both exactly")
+        << 140 << kMinListsHeight + kMinBottomPanelHeight << kMinBottomPanelHeight;
 }
 
-void TestInsight::panelHeightFits()
-{
+void TestInsight::panelHeightFits() {
     QFETCH(int, wanted);
     QFETCH(int, available);
     QFETCH(int, height);
@@ -300,8 +291,7 @@ void TestInsight::panelHeightFits()
 }
 
 // Nested folders of the folder to check: x/ has one file of two covered, x/y/ all, z/ none.
-static void BuildNested(FrameFixture& fixture, QString& check, QString& search)
-{
+static void BuildNested(FrameFixture& fixture, QString& check, QString& search) {
     check = fixture.Path(QStringLiteral("nested/check"));
     search = fixture.Path(QStringLiteral("nested/search"));
     MakeFile(check + QStringLiteral("/top"), "top");
@@ -315,8 +305,7 @@ static void BuildNested(FrameFixture& fixture, QString& check, QString& search)
     MakeFile(search + QStringLiteral("/e"), "right e");
 }
 
-void TestInsight::folderViewCountsMarksAndSorts()
-{
+void TestInsight::folderViewCountsMarksAndSorts() {
     FrameFixture fixture;
     QString check, search;
     BuildNested(fixture, check, search);
@@ -364,8 +353,7 @@ void TestInsight::folderViewCountsMarksAndSorts()
     }
 }
 
-void TestInsight::folderFiltersTheLeftListAndTheWholeListComesBack()
-{
+void TestInsight::folderFiltersTheLeftListAndTheWholeListComesBack() {
     FrameFixture fixture;
     QString check, search;
     BuildNested(fixture, check, search);

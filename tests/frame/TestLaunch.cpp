@@ -29,28 +29,24 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-void WriteFile(const std::string& path, const std::string& data, fs::perms perms)
-{
+void WriteFile(const std::string& path, const std::string& data, fs::perms perms) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << data;
     fs::permissions(path, perms);
 }
 
-void WriteScript(const std::string& path, const std::string& body)
-{
+void WriteScript(const std::string& path, const std::string& body) {
     WriteFile(path, "#!/bin/sh\n" + body, fs::perms::owner_all);
 }
 
 // A script that writes argument 0 and each argument, each ended by a NUL byte, into `log` (by
 // a rename, so the file appears complete).
-void WriteArgumentLogger(const std::string& script, const std::string& log)
-{
+void WriteArgumentLogger(const std::string& script, const std::string& log) {
     WriteScript(script, "for a in \"$0\" \"$@\"; do printf '%s\\0' \"$a\"; done > '" + log +
                             ".tmp'\nmv '" + log + ".tmp' '" + log + "'\n");
 }
 
-Words NulSeparated(const std::string& text)
-{
+Words NulSeparated(const std::string& text) {
     Words words;
     std::size_t begin = 0;
     for (std::size_t end; (end = text.find('\0', begin)) != std::string::npos; begin = end + 1)
@@ -58,8 +54,7 @@ Words NulSeparated(const std::string& text)
     return words;
 }
 
-bool WaitForFile(const std::string& path)
-{
+bool WaitForFile(const std::string& path) {
     for (int i = 0; i < 2000 && !fs::exists(path); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return fs::exists(path);
@@ -67,8 +62,7 @@ bool WaitForFile(const std::string& path)
 
 } // namespace
 
-TEST(SplitCommandLine, SplitsAsAShellWouldWithoutExpanding)
-{
+TEST(SplitCommandLine, SplitsAsAShellWouldWithoutExpanding) {
     struct Case {
         const char* text;
         Words words;
@@ -84,7 +78,7 @@ TEST(SplitCommandLine, SplitsAsAShellWouldWithoutExpanding)
         {"a'b c'\"d e\"f", {"ab cd ef"}},
         {"'' \"\" x", {"", "", "x"}},
         {"'it''s'", {"its"}},
-        {"'a\\b' \"a\\b\"", {"a\\b", "a\\b"}},       // a backslash stays in quotes before b
+        {"'a\\b' \"a\\b\"", {"a\\b", "a\\b"}},        // a backslash stays in quotes before b
         {"\"a\\\"b\\\\c\\$d\\`e\"", {"a\"b\\c$d`e"}}, // and escapes only " \ $ `
         {"'a\"b' \"a'b\"", {"a\"b", "a'b"}},
         {"\\'x \\\"y", {"'x", "\"y"}},
@@ -102,14 +96,12 @@ TEST(SplitCommandLine, SplitsAsAShellWouldWithoutExpanding)
     }
 }
 
-TEST(SplitCommandLine, UnfinishedQuotesAndEscapesGiveNothing)
-{
+TEST(SplitCommandLine, UnfinishedQuotesAndEscapesGiveNothing) {
     for (const char* text : {"'open", "tool \"open", "tool \"a\\\"", "tool \\", "'a''b", "\""})
         EXPECT_FALSE(SplitCommandLine(text).has_value()) << text;
 }
 
-TEST(FindProgram, PathsAndBareNamesInPath)
-{
+TEST(FindProgram, PathsAndBareNamesInPath) {
     TempFolder temp;
     WriteScript(temp / "bin1/tool", "");
     WriteScript(temp / "bin2/tool", "");
@@ -128,12 +120,12 @@ TEST(FindProgram, PathsAndBareNamesInPath)
         std::string program;
     };
     const Case cases[] = {
-        {"tool", path, temp / "bin1/tool"},  // the first folder that has it wins
+        {"tool", path, temp / "bin1/tool"}, // the first folder that has it wins
         {"other", path, temp / "bin2/other"},
         {"plain", path, temp / "bin2/plain"}, // not executable in bin1: skipped
         {"dir", path, temp / "bin2/dir"},     // a folder in bin1: skipped
         {"nothing", path, ""},
-        {"local", path, ""},                  // the current folder is not searched ...
+        {"local", path, ""},                    // the current folder is not searched ...
         {"local", path + ":", here + "/local"}, // ... unless an empty entry names it
         {"local", ":" + path, here + "/local"},
         {"local", "", here + "/local"},
@@ -150,8 +142,7 @@ TEST(FindProgram, PathsAndBareNamesInPath)
             << c.word << " in " << c.searchPath;
 }
 
-TEST(ExpandFileArguments, PlaceholdersOrAppendedPaths)
-{
+TEST(ExpandFileArguments, PlaceholdersOrAppendedPaths) {
     const std::string left = "/l/a b.txt";
     const std::string right = "/r/'q' \"w\" $x";
     struct Case {
@@ -173,14 +164,13 @@ TEST(ExpandFileArguments, PlaceholdersOrAppendedPaths)
         EXPECT_EQ(ExpandFileArguments(c.words, left, right), c.arguments) << c.name;
 }
 
-TEST(StartDetachedProcess, ArgumentsArriveAsTheirBytes)
-{
+TEST(StartDetachedProcess, ArgumentsArriveAsTheirBytes) {
     TempFolder temp;
     const std::string script = temp / "logargs";
     const std::string log = temp / "args.log";
     WriteArgumentLogger(script, log);
     const Words arguments = {std::string("/data/\xff\xfe name.txt"), "with space", "",
-                             "'quotes' \"and\" $HOME `id` *", "tab\there", "line\nbreak"};
+                             "'quotes' \"and\" $HOME `id` *",        "tab\there",  "line\nbreak"};
     ASSERT_EQ(StartDetachedProcess(script, arguments), 0);
     ASSERT_TRUE(WaitForFile(log));
     Words expected = {script};
@@ -188,8 +178,7 @@ TEST(StartDetachedProcess, ArgumentsArriveAsTheirBytes)
     EXPECT_EQ(NulSeparated(ReadAll(log)), expected);
 }
 
-TEST(StartDetachedProcess, LeavesNoChildBehind)
-{
+TEST(StartDetachedProcess, LeavesNoChildBehind) {
     TempFolder temp;
     WriteScript(temp / "quick", "touch \"$1\"\n");
     ASSERT_EQ(StartDetachedProcess(temp / "quick", {temp / "one"}), 0);
@@ -203,8 +192,7 @@ TEST(StartDetachedProcess, LeavesNoChildBehind)
     EXPECT_EQ(errno, ECHILD);
 }
 
-TEST(StartDetachedProcess, ReportsWhyItCouldNotStart)
-{
+TEST(StartDetachedProcess, ReportsWhyItCouldNotStart) {
     TempFolder temp;
     WriteFile(temp / "plain", "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_directories(temp / "dir");
@@ -223,8 +211,7 @@ TEST(StartDetachedProcess, ReportsWhyItCouldNotStart)
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
 }
 
-TEST(StartDetachedProcess, TheProgramGetsNoDescriptorOfOurs)
-{
+TEST(StartDetachedProcess, TheProgramGetsNoDescriptorOfOurs) {
     TempFolder temp;
     const std::string log = temp / "fds.log";
     const std::string open = temp / "open.txt";

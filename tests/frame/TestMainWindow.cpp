@@ -7,18 +7,17 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QMimeData>
-#include <QUrl>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
+#include <QUrl>
 
 namespace {
 
 // The menu as the user sees it: "-" for a separator, "> " before a submenu's title, its items
 // indented by two spaces.
-QStringList DescribeMenu(const QMenu* menu, const QString& indent = QString())
-{
+QStringList DescribeMenu(const QMenu* menu, const QString& indent = QString()) {
     QStringList lines;
     for (QAction* action : menu->actions()) {
         if (action->isSeparator())
@@ -32,13 +31,11 @@ QStringList DescribeMenu(const QMenu* menu, const QString& indent = QString())
     return lines;
 }
 
-QString IniValue(const char* section, const char* key)
-{
+QString IniValue(const char* section, const char* key) {
     return QString::fromStdString(GetProfileString(section, key, "<none>"));
 }
 
-QRect SavedRect()
-{
+QRect SavedRect() {
     const int left = GetProfileInt("Window", "Left", -1);
     const int top = GetProfileInt("Window", "Top", -1);
     return QRect(left, top, GetProfileInt("Window", "Right", -1) - left,
@@ -65,8 +62,7 @@ private Q_SLOTS:
     void closingSavesTheLayout();
 };
 
-void TestMainWindow::firstStartWithoutIni()
-{
+void TestMainWindow::firstStartWithoutIni() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QCOMPARE(frame->windowTitle(), QString::fromUtf8("Сравнение папок на совпадение"));
@@ -86,8 +82,7 @@ void TestMainWindow::firstStartWithoutIni()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(fixture.Button(Cmd::Start)));
 }
 
-void TestMainWindow::menuTextsAndShortcuts()
-{
+void TestMainWindow::menuTextsAndShortcuts() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QStringList titles;
@@ -120,8 +115,12 @@ void TestMainWindow::menuTextsAndShortcuts()
     QCOMPARE(frame->GetCommandAction(Cmd::EditUndo)->shortcuts(),
              (Keys{QKeySequence(Qt::ALT | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     QCOMPARE(frame->GetCommandAction(Cmd::Stop)->shortcuts(), Keys{QKeySequence(Qt::Key_Escape)});
-    QVERIFY(frame->GetCommandAction(Cmd::Start)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Return)));
-    QVERIFY(frame->GetCommandAction(Cmd::Start)->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Enter)));
+    QVERIFY(frame->GetCommandAction(Cmd::Start)
+                ->shortcuts()
+                .contains(QKeySequence(Qt::CTRL | Qt::Key_Return)));
+    QVERIFY(frame->GetCommandAction(Cmd::Start)
+                ->shortcuts()
+                .contains(QKeySequence(Qt::CTRL | Qt::Key_Enter)));
     // The label shows CTRL+A, but no command has it.
     for (QAction* action : frame->findChildren<QAction*>())
         QVERIFY2(!action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_A)),
@@ -131,8 +130,7 @@ void TestMainWindow::menuTextsAndShortcuts()
 
 // While a menu (or its submenu) is open the message pane shows the highlighted item's prompt,
 // empty here; once the menu closes it shows the idle text, a single space.
-void TestMainWindow::menuReplacesTheMessagePaneText()
-{
+void TestMainWindow::menuReplacesTheMessagePaneText() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QMenu* view = frame->menuBar()->actions().at(2)->menu();
@@ -158,8 +156,7 @@ void TestMainWindow::menuReplacesTheMessagePaneText()
 
 // Ctrl+Enter (main and keypad) starts a run, Esc stops nothing while idle, Ctrl+C copies the
 // selected file.
-void TestMainWindow::acceleratorsReachTheirCommands()
-{
+void TestMainWindow::acceleratorsReachTheirCommands() {
     FrameFixture fixture;
     MakeFile(fixture.Path(QStringLiteral("c/same.txt")), "same");
     MakeFile(fixture.Path(QStringLiteral("s/same.txt")), "same");
@@ -191,16 +188,16 @@ void TestMainWindow::acceleratorsReachTheirCommands()
              QList<QUrl>{QUrl::fromLocalFile(fixture.Path(QStringLiteral("c/same.txt")))});
 }
 
-void TestMainWindow::viewCommandsFollowTheLists()
-{
+void TestMainWindow::viewCommandsFollowTheLists() {
     FrameFixture fixture;
     MakeFile(fixture.Path(QStringLiteral("c/a.txt")), "a");
     MakeFile(fixture.Path(QStringLiteral("s/a.txt")), "a");
     CPXMainFrame* frame = fixture.Create();
-    const int viewIds[] = {Cmd::ViewLargeIcons, Cmd::ViewSmallIcons, Cmd::ViewList, Cmd::ViewDetails,
-                           Cmd::SortByName, Cmd::SortByFolder, Cmd::SortByType, Cmd::SortBySize,
-                           Cmd::SortByDate, Cmd::AutoArrange, Cmd::LineUpIcons,
-                           Cmd::EditSelectAll, Cmd::InvertSelection};
+    const int viewIds[] = {Cmd::ViewLargeIcons, Cmd::ViewSmallIcons, Cmd::ViewList,
+                           Cmd::ViewDetails,    Cmd::SortByName,     Cmd::SortByFolder,
+                           Cmd::SortByType,     Cmd::SortBySize,     Cmd::SortByDate,
+                           Cmd::AutoArrange,    Cmd::LineUpIcons,    Cmd::EditSelectAll,
+                           Cmd::InvertSelection};
     for (int id : viewIds) {
         QVERIFY2(!frame->IsCommandEnabled(id), qPrintable(QString::number(id)));
         QVERIFY(!frame->GetCommandAction(id)->isEnabled());
@@ -227,7 +224,8 @@ void TestMainWindow::viewCommandsFollowTheLists()
         QCOMPARE(fixture.List(1)->GetViewMode(), row.mode);
         for (const Row& other : rows)
             QCOMPARE(frame->GetCommandAction(other.id)->isChecked(), other.id == row.id);
-        const bool icons = row.mode == CFileListView::ModeIcon || row.mode == CFileListView::ModeSmallIcon;
+        const bool icons =
+            row.mode == CFileListView::ModeIcon || row.mode == CFileListView::ModeSmallIcon;
         QCOMPARE(frame->IsCommandEnabled(Cmd::AutoArrange), icons);
     }
 
@@ -257,8 +255,7 @@ void TestMainWindow::viewCommandsFollowTheLists()
     QVERIFY(!frame->IsCommandEnabled(Cmd::Delete));
 }
 
-void TestMainWindow::saveResultsToggles()
-{
+void TestMainWindow::saveResultsToggles() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create(false);
     QAction* action = frame->GetCommandAction(Cmd::SaveResults);
@@ -275,8 +272,7 @@ void TestMainWindow::saveResultsToggles()
     QVERIFY(fixture.Options()->GetLogEdit()->isEnabled());
 }
 
-void TestMainWindow::placementRoundTrip_data()
-{
+void TestMainWindow::placementRoundTrip_data() {
     QTest::addColumn<int>("how"); // 0 normal, 1 maximized, 2 minimized, 3 maximized then minimized
     QTest::addColumn<int>("savedState");
     QTest::newRow("normal") << 0 << 1;
@@ -285,8 +281,7 @@ void TestMainWindow::placementRoundTrip_data()
     QTest::newRow("minimized from maximized comes back restored") << 3 << 1;
 }
 
-void TestMainWindow::placementRoundTrip()
-{
+void TestMainWindow::placementRoundTrip() {
     QFETCH(int, how);
     QFETCH(int, savedState);
     FrameFixture fixture;
@@ -318,8 +313,7 @@ void TestMainWindow::placementRoundTrip()
 
 // Collapsed, a saved taller height does not apply and the height cannot change; expanded by a
 // run, the window can grow, and Reset brings the collapsed height back.
-void TestMainWindow::collapsedHeightIsFixed()
-{
+void TestMainWindow::collapsedHeightIsFixed() {
     FrameFixture fixture;
     MakeFile(fixture.Path(QStringLiteral("c/a")), "a");
     MakeFile(fixture.Path(QStringLiteral("s/a")), "a");
@@ -339,7 +333,8 @@ void TestMainWindow::collapsedHeightIsFixed()
     QCOMPARE(frame->height(), collapsed);
     frame->resize(frame->minimumWidth() - 50, collapsed);
     QCOMPARE(frame->width(), frame->minimumWidth());
-    QCOMPARE(frame->GetMinTrackHeight() - collapsed, frame->frameGeometry().height() - frame->height());
+    QCOMPARE(frame->GetMinTrackHeight() - collapsed,
+             frame->frameGeometry().height() - frame->height());
 
     fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
@@ -355,8 +350,7 @@ void TestMainWindow::collapsedHeightIsFixed()
     QVERIFY(!fixture.Bar()->IsSplitterVisible());
 }
 
-void TestMainWindow::maximizedStaysMaximizedThroughARun_data()
-{
+void TestMainWindow::maximizedStaysMaximizedThroughARun_data() {
     QTest::addColumn<bool>("waitForFullSize");
     QTest::newRow("Start once the window manager has sized it") << true;
     QTest::newRow("Start before the window manager has sized it") << false;
@@ -365,8 +359,7 @@ void TestMainWindow::maximizedStaysMaximizedThroughARun_data()
 // Expanding and collapsing a maximized window changes only its size limits: it stays maximized,
 // its size is left to the window manager, and the normal rectangle it had before is the one
 // kept and saved, also when Start comes before the maximized size has arrived.
-void TestMainWindow::maximizedStaysMaximizedThroughARun()
-{
+void TestMainWindow::maximizedStaysMaximizedThroughARun() {
     QFETCH(bool, waitForFullSize);
     FrameFixture fixture;
     MakeFile(fixture.Path(QStringLiteral("c/a")), "a");
@@ -423,8 +416,7 @@ void TestMainWindow::maximizedStaysMaximizedThroughARun()
     QCOMPARE(SavedRect().width(), normal.width());
 }
 
-void TestMainWindow::closingSavesTheLayout()
-{
+void TestMainWindow::closingSavesTheLayout() {
     FrameFixture fixture;
     fixture.Create();
     fixture.Destroy();

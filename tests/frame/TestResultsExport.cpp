@@ -24,8 +24,7 @@ struct SeenDialog {
 /// Answers the next save dialog with `path` and the file type `filter`, or cancels it when
 /// `path` is empty.
 void AnswerNextFileDialog(SeenDialog* seen, const QString& path, const QString& filter,
-                          int attempts = 200)
-{
+                          int attempts = 200) {
     QTimer::singleShot(10, qApp, [=] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
@@ -55,13 +54,12 @@ void AnswerNextFileDialog(SeenDialog* seen, const QString& path, const QString& 
 }
 
 /// One exported record in a form both readers give: side, kind, path, size, modified (epoch).
-QString Line(const QString& side, const QString& kind, const QString& path, qint64 size, qint64 modified)
-{
+QString Line(const QString& side, const QString& kind, const QString& path, qint64 size,
+             qint64 modified) {
     return QStringLiteral("%1|%2|%3|%4|%5").arg(side, kind, path).arg(size).arg(modified);
 }
 
-QStringList ReadJson(const QString& path)
-{
+QStringList ReadJson(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("cannot open")};
@@ -84,8 +82,7 @@ QStringList ReadJson(const QString& path)
     return lines;
 }
 
-QStringList ReadCsv(const QString& path)
-{
+QStringList ReadCsv(const QString& path) {
     const char* script = R"PY(
 import csv, datetime, sys
 with open(sys.argv[1], encoding="utf-8", newline="") as f:
@@ -96,9 +93,11 @@ for side, kind, path, size, modified in rows[1:]:
     sys.stdout.buffer.write("|".join([side, kind, path, size, str(stamp)]).encode() + b"\0")
 )PY";
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {QStringLiteral("python3 failed: ") + QString::fromUtf8(python.readAllStandardError())};
+        return {QStringLiteral("python3 failed: ") +
+                QString::fromUtf8(python.readAllStandardError())};
     QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QChar(0));
     lines.removeLast();
     return lines;
@@ -114,8 +113,7 @@ private Q_SLOTS:
     void aFailedWriteIsReportedAndKeepsTheOldFile();
 };
 
-void TestResultsExport::exportsBothListsOrTheSelection()
-{
+void TestResultsExport::exportsBothListsOrTheSelection() {
     FrameFixture fixture;
     const qint64 t = 1700000000;
     const QString check = fixture.Path(QStringLiteral("c"));
@@ -192,8 +190,7 @@ void TestResultsExport::exportsBothListsOrTheSelection()
     QCOMPARE(QDir(exports).entryList(QDir::Files).size(), 3);
 }
 
-void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile()
-{
+void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile() {
     FrameFixture fixture;
     QString error;
     QVERIFY(

@@ -28,8 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
-{
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::string line;
     std::istringstream in(text);
@@ -38,15 +37,13 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-void WriteFile(const std::string& path, const std::string& data)
-{
+void WriteFile(const std::string& path, const std::string& data) {
     std::ofstream(path, std::ios::binary) << data;
 }
 
 } // namespace
 
-TEST(ResultsLog, BlockLayoutForEachMode)
-{
+TEST(ResultsLog, BlockLayoutForEachMode) {
     TempFolder temp;
     const std::string name = temp / "run.log";
     for (bool matchMode : {true, false}) {
@@ -64,7 +61,8 @@ TEST(ResultsLog, BlockLayoutForEachMode)
         ASSERT_EQ(lines.size(), 7u);
         EXPECT_EQ(lines[0], "");
         EXPECT_EQ(lines[1].rfind(std::string(Str::LogBegin) + " ", 0), 0u);
-        EXPECT_GT(lines[1].size(), std::string(Str::LogBegin).size() + 1) << "the start time follows";
+        EXPECT_GT(lines[1].size(), std::string(Str::LogBegin).size() + 1)
+            << "the start time follows";
         EXPECT_EQ(lines[2], std::string("Сравниваем /check/ с /search/ ") +
                                 (matchMode ? "на совпадение" : "на различие"));
         EXPECT_EQ(lines[3], "Результаты:");
@@ -74,8 +72,7 @@ TEST(ResultsLog, BlockLayoutForEachMode)
     }
 }
 
-TEST(ResultsLog, RunsAppendBlocksSeparatedByAnEmptyLine)
-{
+TEST(ResultsLog, RunsAppendBlocksSeparatedByAnEmptyLine) {
     TempFolder temp;
     const std::string name = temp / "run.log";
     WriteFile(name, "kept\n");
@@ -97,8 +94,7 @@ TEST(ResultsLog, RunsAppendBlocksSeparatedByAnEmptyLine)
     EXPECT_EQ(lines[11], "Конец сравнения");
 }
 
-TEST(ResultsLog, PathsAreWrittenAsTheirBytes)
-{
+TEST(ResultsLog, PathsAreWrittenAsTheirBytes) {
     TempFolder temp;
     const std::string name = temp / "bytes.log";
     const std::string odd = std::string("/c/tab\there/\xff\xfe name \"q\"");
@@ -109,8 +105,7 @@ TEST(ResultsLog, PathsAreWrittenAsTheirBytes)
     EXPECT_NE(ReadAll(name).find("01:02:03\t" + odd + "\n"), std::string::npos);
 }
 
-TEST(ResultsLog, NamesThatCannotBeOpenedGiveNoLog)
-{
+TEST(ResultsLog, NamesThatCannotBeOpenedGiveNoLog) {
     TempFolder temp;
     fs::create_directory(temp / "folder");
     fs::create_directory(temp / "locked");
@@ -133,8 +128,7 @@ TEST(ResultsLog, NamesThatCannotBeOpenedGiveNoLog)
 
 // The log is only ever a regular file: a FIFO, with or without a reader, a device or a folder
 // is refused at once, never waited for and never written to.
-TEST(ResultsLog, OnlyRegularFilesAreOpened)
-{
+TEST(ResultsLog, OnlyRegularFilesAreOpened) {
     TempFolder temp;
     const std::string fifo = temp / "fifo";
     const std::string readFifo = temp / "read-fifo";
@@ -166,8 +160,7 @@ TEST(ResultsLog, OnlyRegularFilesAreOpened)
 
 // Once the file cannot grow any more, the rest of the run, its last line included, is dropped,
 // and the file is still closed.
-TEST(ResultsLog, FailedWriteDropsTheRestOfTheRun)
-{
+TEST(ResultsLog, FailedWriteDropsTheRestOfTheRun) {
     TempFolder temp;
     const std::string name = temp / "full.log";
     constexpr rlim_t kLimit = 16 * 1024;
@@ -201,8 +194,7 @@ TEST(ResultsLog, FailedWriteDropsTheRestOfTheRun)
     EXPECT_NE(ReadAll(next).find("Конец сравнения"), std::string::npos);
 }
 
-TEST(ResultsLog, TimeTextsFollowTheirFormat)
-{
+TEST(ResultsLog, TimeTextsFollowTheirFormat) {
     const std::time_t when = 86400 * 365;
     const std::string clock = CResultsLog::FormatTime("%H:%M:%S", when);
     ASSERT_EQ(clock.size(), 8u);
@@ -211,8 +203,7 @@ TEST(ResultsLog, TimeTextsFollowTheirFormat)
     EXPECT_EQ(CResultsLog::FormatTime("", when), "");
 }
 
-TEST(RunChecks, TrailingSlashAndLogFolder)
-{
+TEST(RunChecks, TrailingSlashAndLogFolder) {
     struct Case {
         const char* text;
         const char* withSlash;
@@ -233,8 +224,7 @@ TEST(RunChecks, TrailingSlashAndLogFolder)
     }
 }
 
-TEST(RunChecks, LogNamesMustBeRegularFilesOrNew)
-{
+TEST(RunChecks, LogNamesMustBeRegularFilesOrNew) {
     TempFolder temp;
     WriteFile(temp / "old.log", "x");
     fs::create_directory(temp / "folder");
@@ -246,17 +236,23 @@ TEST(RunChecks, LogNamesMustBeRegularFilesOrNew)
         bool usable;
     };
     const Case cases[] = {
-        {temp / "old.log", true},     {temp / "new.log", true},    {temp / "link.log", true},
-        {temp / "folder", false},     {temp / "folder/", false},   {temp / "fifo", false},
-        {temp / "link-fifo", false},  {temp / "new/", false},      {"/dev/null", false},
-        {temp / "old.log/x", false},  {"", false},
+        {temp / "old.log", true},
+        {temp / "new.log", true},
+        {temp / "link.log", true},
+        {temp / "folder", false},
+        {temp / "folder/", false},
+        {temp / "fifo", false},
+        {temp / "link-fifo", false},
+        {temp / "new/", false},
+        {"/dev/null", false},
+        {temp / "old.log/x", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsUsableLogName(c.name), c.usable) << c.name;
 }
 
-TEST(RunChecks, OnlyExistingDirectoriesExist)
-{
+TEST(RunChecks, OnlyExistingDirectoriesExist) {
     TempFolder temp;
     fs::create_directory(temp / "empty");
     fs::create_directory(temp / "full");
@@ -268,7 +264,7 @@ TEST(RunChecks, OnlyExistingDirectoriesExist)
         bool exists;
     };
     const Case cases[] = {
-        {temp / "empty", true},     {temp / "empty/", true},    {temp / "full/", true},
+        {temp / "empty", true},     {temp / "empty/", true},     {temp / "full/", true},
         {temp / "link/", true},     {temp / "full/file", false}, {temp / "full/file/", false},
         {temp / "missing/", false}, {temp / "dangling/", false}, {"", false},
     };
@@ -278,8 +274,7 @@ TEST(RunChecks, OnlyExistingDirectoriesExist)
 
 // Start's checks, shared by both programs: their order, the path each fault names, and the
 // roots given their '/' but otherwise kept as typed.
-TEST(RunChecks, RunInputsAreCheckedInStartOrder)
-{
+TEST(RunChecks, RunInputsAreCheckedInStartOrder) {
     TempFolder temp;
     fs::create_directory(temp / "dir");
     WriteFile(temp / "file", "x");
@@ -301,8 +296,8 @@ TEST(RunChecks, RunInputsAreCheckedInStartOrder)
         {missing, file, "", RunInputFault::CheckFolderMissing, missing + "/", missing + "/",
          file + "/"},
         {dir, file, "", RunInputFault::SearchFolderMissing, file + "/", dir + "/", file + "/"},
-        {dir, dir, missing + "/x.log", RunInputFault::LogFolderMissing, missing + "/",
-         dir + "/", dir + "/"},
+        {dir, dir, missing + "/x.log", RunInputFault::LogFolderMissing, missing + "/", dir + "/",
+         dir + "/"},
         {dir, dir, dir, RunInputFault::LogNotAFile, dir, dir + "/", dir + "/"},
         {dir, dir, dir + "/new.log", RunInputFault::None, "", dir + "/", dir + "/"},
         {temp.path().string() + "//dir//", dir + "/../dir", "", RunInputFault::None, "",
@@ -323,8 +318,7 @@ TEST(RunChecks, RunInputsAreCheckedInStartOrder)
 
 // "Run" is a command line: quoted or escaped paths with spaces, options after the program,
 // bare names found in PATH; an unquoted path with spaces still names its program as a whole.
-TEST(CompareTool, RunValueIsACommandLine)
-{
+TEST(CompareTool, RunValueIsACommandLine) {
     TempFolder temp;
     const auto script = [&temp](const std::string& name) {
         fs::create_directories(fs::path(temp / name).parent_path());
@@ -366,8 +360,7 @@ TEST(CompareTool, RunValueIsACommandLine)
     }
 }
 
-TEST(CompareTool, ReadFromTheSettingsWithPathAndCurrentFolder)
-{
+TEST(CompareTool, ReadFromTheSettingsWithPathAndCurrentFolder) {
     TempFolder temp;
     WriteFile(temp / "tool", "#!/bin/sh\n");
     fs::create_directory(temp / "bin");
@@ -391,7 +384,8 @@ TEST(CompareTool, ReadFromTheSettingsWithPathAndCurrentFolder)
     fs::current_path(before);
 
     EXPECT_EQ(bare.program, "") << "a bare name is looked up in PATH only";
-    EXPECT_EQ(relative.program, temp / "./tool") << "a relative path is fixed against the folder of now";
+    EXPECT_EQ(relative.program, temp / "./tool")
+        << "a relative path is fixed against the folder of now";
     EXPECT_EQ(relative.words, std::vector<std::string>{"--flag"});
     EXPECT_EQ(fromPath.program, temp / "bin/meld");
     EXPECT_EQ(fromPath.words, (std::vector<std::string>{"%2", "%1"}));

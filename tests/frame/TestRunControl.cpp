@@ -19,8 +19,7 @@
 
 namespace {
 
-int CountPrefix(const QStringList& lines, const QString& prefix)
-{
+int CountPrefix(const QStringList& lines, const QString& prefix) {
     int count = 0;
     for (const QString& line : lines)
         count += line.startsWith(prefix) ? 1 : 0;
@@ -28,8 +27,7 @@ int CountPrefix(const QStringList& lines, const QString& prefix)
 }
 
 // Log lines of results: "HH:MM:SS<tab>path".
-QStringList ResultLines(const QStringList& lines)
-{
+QStringList ResultLines(const QStringList& lines) {
     QStringList results;
     for (const QString& line : lines) {
         if (line.size() > 9 && line[2] == QLatin1Char(':') && line[5] == QLatin1Char(':') &&
@@ -39,8 +37,7 @@ QStringList ResultLines(const QStringList& lines)
     return results;
 }
 
-QString Found(int count)
-{
+QString Found(int count) {
     return QString::fromUtf8(Str::FoundCount) + QString::number(count);
 }
 
@@ -80,8 +77,7 @@ private:
     int m_nBigTotal = 2 * (6000 + 60); // files and folders, both sides
 };
 
-void TestRunControl::initTestCase()
-{
+void TestRunControl::initTestCase() {
     QVERIFY(m_big.isValid());
     for (const char* side : {"c", "s"}) {
         for (int i = 0; i < m_nBigNames; ++i) {
@@ -101,8 +97,7 @@ void TestRunControl::initTestCase()
     }
 }
 
-void TestRunControl::startChecks_data()
-{
+void TestRunControl::startChecks_data() {
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("log");
@@ -145,8 +140,7 @@ void TestRunControl::startChecks_data()
 // Each failed check shows its box (the window's current title, warning icon, one OK), brings
 // its page to the top and focuses its field; nothing of the run starts, but the settings are
 // saved.
-void TestRunControl::startChecks()
-{
+void TestRunControl::startChecks() {
     QFETCH(QString, check);
     QFETCH(QString, search);
     QFETCH(QString, log);
@@ -190,8 +184,7 @@ void TestRunControl::startChecks()
     QCOMPARE(GetProfileInt("Compare files", "FindEqual", -1), 0);
 }
 
-void TestRunControl::runsReachTheRightLists_data()
-{
+void TestRunControl::runsReachTheRightLists_data() {
     QTest::addColumn<bool>("match");
     QTest::addColumn<bool>("subfolders");
     QTest::addColumn<QStringList>("left");
@@ -213,8 +206,7 @@ void TestRunControl::runsReachTheRightLists_data()
 
 // Results land in the list of their side with their root in front, are counted, and are
 // logged in the order shown.
-void TestRunControl::runsReachTheRightLists()
-{
+void TestRunControl::runsReachTheRightLists() {
     QFETCH(bool, match);
     QFETCH(bool, subfolders);
     QFETCH(QStringList, left);
@@ -241,7 +233,8 @@ void TestRunControl::runsReachTheRightLists()
     const auto relative = [](const CFileListView* list, const QString& root) {
         QStringList paths;
         for (int row = 0; row < list->GetItemCount(); ++row)
-            paths << QFile::decodeName(QByteArray::fromStdString(list->GetItemPath(row))).mid(root.size() + 1);
+            paths << QFile::decodeName(QByteArray::fromStdString(list->GetItemPath(row)))
+                         .mid(root.size() + 1);
         paths.sort();
         return paths;
     };
@@ -257,13 +250,13 @@ void TestRunControl::runsReachTheRightLists()
     QCOMPARE(logged.size(), frame->GetFoundCount());
     QCOMPARE(CountPrefix(logged, check + QStringLiteral("/")), int(left.size()));
     QCOMPARE(CountPrefix(logged, search + QStringLiteral("/")), int(right.size()));
-    QCOMPARE(lines.value(2), QString::fromUtf8("Сравниваем %1/ с %2/ %3")
-                                 .arg(check, search, QString::fromUtf8(match ? "на совпадение" : "на различие")));
+    QCOMPARE(lines.value(2),
+             QString::fromUtf8("Сравниваем %1/ с %2/ %3")
+                 .arg(check, search, QString::fromUtf8(match ? "на совпадение" : "на различие")));
     QCOMPARE(lines.last(), QString::fromUtf8("Конец сравнения"));
 }
 
-void TestRunControl::emptyFoldersFindNothing()
-{
+void TestRunControl::emptyFoldersFindNothing() {
     FrameFixture fixture;
     QDir().mkpath(fixture.Path(QStringLiteral("c")));
     QDir().mkpath(fixture.Path(QStringLiteral("s")));
@@ -279,8 +272,7 @@ void TestRunControl::emptyFoldersFindNothing()
     }
 }
 
-void TestRunControl::focusMovesToStopThenToStart()
-{
+void TestRunControl::focusMovesToStopThenToStart() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QVERIFY(fixture.Active());
@@ -301,8 +293,7 @@ void TestRunControl::focusMovesToStopThenToStart()
 
 // Ctrl+Enter during a run starts no second run; Esc after the run stops nothing. Neither
 // leaves a trace in the log.
-void TestRunControl::disabledKeysDoNothing()
-{
+void TestRunControl::disabledKeysDoNothing() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QVERIFY(fixture.Active());
@@ -331,8 +322,7 @@ void TestRunControl::disabledKeysDoNothing()
 
 // Each tick of the 100 ms timer shows the scanning text with the engine's count and one more
 // dot (0 to 9); the dots go on from one run to the next.
-void TestRunControl::progressTextWhileScanning()
-{
+void TestRunControl::progressTextWhileScanning() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
@@ -364,8 +354,7 @@ void TestRunControl::progressTextWhileScanning()
 
 // Esc right after Start, before the window has handled any result: the lists stay empty, the
 // count is 0 and the log's block still ends.
-void TestRunControl::stopWhileScanning()
-{
+void TestRunControl::stopWhileScanning() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     QVERIFY(fixture.Active());
@@ -391,8 +380,7 @@ void TestRunControl::stopWhileScanning()
 
 // Stop once the first results are shown: what was shown stays, the rest is dropped, the count
 // and the log agree with the lists.
-void TestRunControl::stopWhileResultsArrive()
-{
+void TestRunControl::stopWhileResultsArrive() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     fixture.SetCriteria(false, false, false);
@@ -420,8 +408,7 @@ void TestRunControl::stopWhileResultsArrive()
 
 // Reset collapses the window and empties the lists; the controls get their defaults while the
 // INI file keeps what the last Start saved.
-void TestRunControl::resetRestoresDefaults()
-{
+void TestRunControl::resetRestoresDefaults() {
     FrameFixture fixture;
     MakeFile(fixture.Path(QStringLiteral("c/a")), "a");
     MakeFile(fixture.Path(QStringLiteral("s/b")), "b");
@@ -451,8 +438,7 @@ void TestRunControl::resetRestoresDefaults()
 }
 
 // Logging off, then a run with results, a run with none and a stopped run in one file.
-void TestRunControl::logBlocksAcrossRuns()
-{
+void TestRunControl::logBlocksAcrossRuns() {
     FrameFixture fixture;
     MakeFile(fixture.Path(QStringLiteral("c/same")), "1");
     MakeFile(fixture.Path(QStringLiteral("s/same")), "1");
@@ -498,8 +484,7 @@ void TestRunControl::logBlocksAcrossRuns()
 
 // Closing the window during a run stops the worker before the window goes away; the block has
 // no last line then.
-void TestRunControl::closingDuringARun()
-{
+void TestRunControl::closingDuringARun() {
     FrameFixture fixture;
     CPXMainFrame* frame = fixture.Create();
     fixture.SetCriteria(false, false, false);
@@ -519,9 +504,8 @@ void TestRunControl::closingDuringARun()
     QVERIFY(fixture.Frame()->IsRunIdle());
 }
 
-void TestRunControl::compareStartsTheProgram_data()
-{
-    QTest::addColumn<QString>("run");    // "@" stands for the tools folder
+void TestRunControl::compareStartsTheProgram_data() {
+    QTest::addColumn<QString>("run"); // "@" stands for the tools folder
     QTest::addColumn<bool>("toolsInPath");
     QTest::addColumn<QStringList>("after"); // the arguments after argument 0; <L>, <R>: the paths
     QTest::newRow("quoted path with options")
@@ -540,8 +524,7 @@ void TestRunControl::compareStartsTheProgram_data()
 
 // Compare hands the selected left and right paths, with odd characters, to the program named
 // under "windiff"/"Run" as a command line; the program's path is its argument 0.
-void TestRunControl::compareStartsTheProgram()
-{
+void TestRunControl::compareStartsTheProgram() {
     QFETCH(QString, run);
     QFETCH(bool, toolsInPath);
     QFETCH(QStringList, after);
@@ -550,8 +533,10 @@ void TestRunControl::compareStartsTheProgram()
     const QString called = tools + QStringLiteral("/called.txt");
     QDir().mkpath(tools);
     const QString script = tools + QStringLiteral("/fake diff");
-    MakeFile(script, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                         .arg(called).toUtf8());
+    MakeFile(script, QStringLiteral(
+                         "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                         .arg(called)
+                         .toUtf8());
     ::chmod(QFile::encodeName(script).constData(), 0755);
     fixture.UseIni();
     WriteProfileString(
@@ -587,17 +572,17 @@ void TestRunControl::compareStartsTheProgram()
 
 // A file name that is not valid UTF-8 reaches the program byte for byte (through text it would
 // have become another name, one that does not exist).
-void TestRunControl::compareHandsOverNamesAsBytes()
-{
+void TestRunControl::compareHandsOverNamesAsBytes() {
     FrameFixture fixture;
     const std::string tools =
         QFile::encodeName(fixture.Path(QStringLiteral("tools"))).toStdString();
     const std::string called = tools + "/called.bin";
     QDir().mkpath(fixture.Path(QStringLiteral("tools")));
     const std::string script = tools + "/logargs";
-    MakeFile(QFile::decodeName(script.c_str()),
-             QByteArray::fromStdString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
-                                       called + ".tmp'\nmv '" + called + ".tmp' '" + called + "'\n"));
+    MakeFile(
+        QFile::decodeName(script.c_str()),
+        QByteArray::fromStdString("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" +
+                                  called + ".tmp'\nmv '" + called + ".tmp' '" + called + "'\n"));
     ::chmod(script.c_str(), 0755);
     fixture.UseIni();
     WriteProfileString("windiff", "Run", script);
@@ -627,8 +612,7 @@ void TestRunControl::compareHandsOverNamesAsBytes()
 }
 
 // A program that cannot be started (gone since the window opened) is reported, not ignored.
-void TestRunControl::compareReportsAFailedStart()
-{
+void TestRunControl::compareReportsAFailedStart() {
     FrameFixture fixture;
     const QString script = fixture.Path(QStringLiteral("tools/soon gone"));
     MakeFile(script, "#!/bin/sh\n");
@@ -655,25 +639,29 @@ void TestRunControl::compareReportsAFailedStart()
 
 // A pair deeper than a path can name is found by the run, but no program could open it: Compare
 // says so, naming the files, and starts nothing.
-void TestRunControl::compareRefusesPathsTooDeepForAProgram()
-{
+void TestRunControl::compareRefusesPathsTooDeepForAProgram() {
     FrameFixture fixture;
     const QString tools = fixture.Path(QStringLiteral("tools"));
     const QString called = tools + QStringLiteral("/called.txt");
-    MakeFile(tools + QStringLiteral("/diff"), QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(called).toUtf8());
+    MakeFile(tools + QStringLiteral("/diff"),
+             QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(called).toUtf8());
     ::chmod(QFile::encodeName(tools + QStringLiteral("/diff")).constData(), 0755);
     fixture.UseIni();
-    WriteProfileString("windiff", "Run", QFile::encodeName(tools + QStringLiteral("/diff")).toStdString());
+    WriteProfileString("windiff", "Run",
+                       QFile::encodeName(tools + QStringLiteral("/diff")).toStdString());
     std::vector<std::string> names;
     for (int i = 0; i < 22; ++i) // beyond PATH_MAX
         names.push_back(std::string(200, static_cast<char>('a' + i)));
     QDir().mkpath(fixture.Path(QStringLiteral("c")));
     QDir().mkpath(fixture.Path(QStringLiteral("s")));
-    const DeepFolders left(QFile::encodeName(fixture.Path(QStringLiteral("c"))).toStdString(), names, "deep.txt", "1");
-    const DeepFolders right(QFile::encodeName(fixture.Path(QStringLiteral("s"))).toStdString(), names, "deep.txt", "1");
+    const DeepFolders left(QFile::encodeName(fixture.Path(QStringLiteral("c"))).toStdString(),
+                           names, "deep.txt", "1");
+    const DeepFolders right(QFile::encodeName(fixture.Path(QStringLiteral("s"))).toStdString(),
+                            names, "deep.txt", "1");
     CPXMainFrame* frame = fixture.Create();
     QCOMPARE(QString::fromStdString(frame->GetCompareTool()), tools + QStringLiteral("/diff"));
-    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")), true, QStringLiteral("deep.txt"));
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")), true,
+                       QStringLiteral("deep.txt"));
     QVERIFY(fixture.RunToEnd());
     QCOMPARE(fixture.List(0)->GetItemCount(), 1);
     fixture.Select(0, 0);
@@ -689,8 +677,7 @@ void TestRunControl::compareRefusesPathsTooDeepForAProgram()
     QVERIFY(!QFile::exists(called));
 }
 
-void TestRunControl::compareNeedsAUsableProgram()
-{
+void TestRunControl::compareNeedsAUsableProgram() {
     struct Case {
         const char* name;
         QString run;

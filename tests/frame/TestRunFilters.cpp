@@ -9,8 +9,7 @@
 
 namespace {
 
-QStringList Names(const CFileListView* list)
-{
+QStringList Names(const CFileListView* list) {
     QStringList names;
     for (int row = 0; row < list->GetItemCount(); ++row)
         names << QString::fromStdString(list->RecordAt(row).name);
@@ -18,8 +17,7 @@ QStringList Names(const CFileListView* list)
     return names;
 }
 
-void WriteIni(const QString& path, const QByteArray& text)
-{
+void WriteIni(const QString& path, const QByteArray& text) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
@@ -36,8 +34,7 @@ private Q_SLOTS:
     void aBadSettingStopsStart();
 };
 
-void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
-{
+void TestRunFilters::masksExclusionsAndToleranceReachTheRun() {
     FrameFixture fixture;
     const qint64 t = 1700000000;
     const QString check = fixture.Path(QStringLiteral("c"));
@@ -79,19 +76,21 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun()
     QCOMPARE(Names(fixture.List(0)), exact);
 }
 
-void TestRunFilters::aBadSettingStopsStart_data()
-{
+void TestRunFilters::aBadSettingStopsStart_data() {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("window") << QByteArray("[Compare]\nTimeWindow=2s\n") << "[Compare] TimeWindow=2s";
-    QTest::newRow("hour") << QByteArray("[Compare]\nIgnoreHour=yes\n") << "[Compare] IgnoreHour=yes";
-    QTest::newRow("exclude") << QByteArray("[Compare]\nExclude=.git;/\n") << "[Compare] Exclude=.git;/";
-    QTest::newRow("renamed") << QByteArray("[Compare]\nFindRenamed=on\n") << "[Compare] FindRenamed=on";
+    QTest::newRow("window") << QByteArray("[Compare]\nTimeWindow=2s\n")
+                            << "[Compare] TimeWindow=2s";
+    QTest::newRow("hour") << QByteArray("[Compare]\nIgnoreHour=yes\n")
+                          << "[Compare] IgnoreHour=yes";
+    QTest::newRow("exclude") << QByteArray("[Compare]\nExclude=.git;/\n")
+                             << "[Compare] Exclude=.git;/";
+    QTest::newRow("renamed") << QByteArray("[Compare]\nFindRenamed=on\n")
+                             << "[Compare] FindRenamed=on";
 }
 
 // The box names the file, the key and its value; nothing of the run starts.
-void TestRunFilters::aBadSettingStopsStart()
-{
+void TestRunFilters::aBadSettingStopsStart() {
     QFETCH(QByteArray, ini);
     QFETCH(QString, shown);
     FrameFixture fixture;

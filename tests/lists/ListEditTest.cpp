@@ -5,8 +5,8 @@
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
 
-#include <QFile>
 #include <QAbstractItemView>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -7,10 +7,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,8 +29,7 @@ QStringList Items(const QComboBox* combo) {
     return items;
 }
 
-template <typename T>
-T* Control(const QWidget& page, int id) {
+template <typename T> T* Control(const QWidget& page, int id) {
     return page.findChild<T*>(QString::number(id));
 }
 
@@ -274,7 +273,8 @@ void FolderPageTest::commitComboText_data() {
     const int mask = Ctl::Mask;
     const QStringList masks{QStringLiteral("*.*"), QStringLiteral("*.c"), QStringLiteral("*.txt"),
                             QStringLiteral("*.cpp")};
-    QTest::newRow("mask: known text in other case at 3") << mask << masks << 0 << "*.CPP" << masks << 3;
+    QTest::newRow("mask: known text in other case at 3")
+        << mask << masks << 0 << "*.CPP" << masks << 3;
     QTest::newRow("mask: match at 0 with nothing selected, other case")
         << mask << masks << -1 << "*.*" << masks << 0;
     QTest::newRow("mask: Cyrillic case ignored")
@@ -329,8 +329,8 @@ void FolderPageTest::setDefaultsAfterUse() {
 void FolderPageTest::enableControls() {
     TestIni ini;
     CPXPageSelectFolder page;
-    const int ids[] = {Ctl::Mask,       Ctl::CheckFolder,       Ctl::BrowseCheckFolder,
-                       Ctl::Subfolders, Ctl::SearchFolder,      Ctl::BrowseSearchFolder};
+    const int ids[] = {Ctl::Mask,       Ctl::CheckFolder,  Ctl::BrowseCheckFolder,
+                       Ctl::Subfolders, Ctl::SearchFolder, Ctl::BrowseSearchFolder};
     for (bool enable : {false, true}) {
         page.EnableControls(enable);
         for (int id : ids)
@@ -414,10 +414,11 @@ void FolderPageTest::uriListGivesLocalPaths_data() {
     QTest::addColumn<QList<QByteArray>>("paths");
     using Paths = QList<QByteArray>;
     QTest::newRow("one folder") << QByteArray("file:///srv/data\r\n") << Paths{"/srv/data"};
-    QTest::newRow("escapes decoded to bytes")
-        << QByteArray("file:///a%20b/%D0%9F%d0%b0/%FF%25x") << Paths{"/a b/\xd0\x9f\xd0\xb0/\xff%x"};
+    QTest::newRow("escapes decoded to bytes") << QByteArray("file:///a%20b/%D0%9F%d0%b0/%FF%25x")
+                                              << Paths{"/a b/\xd0\x9f\xd0\xb0/\xff%x"};
     QTest::newRow("localhost and the short form")
-        << QByteArray("file://localhost/x\nfile://LocalHost/y\nFILE:/z\n") << Paths{"/x", "/y", "/z"};
+        << QByteArray("file://localhost/x\nfile://LocalHost/y\nFILE:/z\n")
+        << Paths{"/x", "/y", "/z"};
     QTest::newRow("comments, blank lines, LF only")
         << QByteArray("# from a file manager\n\nfile:///one\n#file:///not\nfile:///two")
         << Paths{"/one", "/two"};
@@ -435,8 +436,8 @@ void FolderPageTest::uriListGivesLocalPaths() {
     QFETCH(QByteArray, data);
     QFETCH(QList<QByteArray>, paths);
     QList<QByteArray> got;
-    for (const std::string& path :
-         LocalPathsFromUriList(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
+    for (const std::string& path : LocalPathsFromUriList(
+             std::string_view(data.constData(), static_cast<std::size_t>(data.size()))))
         got << QByteArray::fromStdString(path);
     QCOMPARE(got, paths);
 }
@@ -459,7 +460,8 @@ void FolderPageTest::droppedFolderFillsTheField_data() {
     QTest::newRow("a missing folder is refused") << find << QByteArray("@/gone\r\n") << true << "";
     QTest::newRow("a remote URI is refused")
         << check << QByteArray("https://example.org/a%20b\r\n") << true << "";
-    QTest::newRow("a disabled field takes nothing") << check << QByteArray("@/a%20b\r\n") << false << "";
+    QTest::newRow("a disabled field takes nothing")
+        << check << QByteArray("@/a%20b\r\n") << false << "";
 }
 
 // A folder dragged from a file manager (text/uri-list) onto a folder field becomes the field's

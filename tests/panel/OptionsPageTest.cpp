@@ -20,8 +20,7 @@
 
 namespace {
 
-template <typename T>
-T* Control(const QWidget& page, int id) {
+template <typename T> T* Control(const QWidget& page, int id) {
     return page.findChild<T*>(QString::number(id));
 }
 
@@ -216,8 +215,9 @@ void OptionsPageTest::saveWritesEveryOption() {
 
 void OptionsPageTest::resetClearsIgnoreChecksUntilTheNextSave() {
     TestIni ini;
-    ini.Write("[Compare files]\nFindEqual=0\nSaveResults=0\nByContent=0\n"
-              "[Ignore]\nIgnoreList=1,2\nName1=A\nString1=a\nIsOn1=1\nName2=B\nString2=b\nIsOn2=1\n");
+    ini.Write(
+        "[Compare files]\nFindEqual=0\nSaveResults=0\nByContent=0\n"
+        "[Ignore]\nIgnoreList=1,2\nName1=A\nString1=a\nIsOn1=1\nName2=B\nString2=b\nIsOn2=1\n");
     HostedPage hosted;
     CPXPageAdditional& page = *hosted.page;
     QCOMPARE(Checked(page).size(), 2);
@@ -268,7 +268,8 @@ void OptionsPageTest::enableControlsForARun() {
     ini.Write("[Ignore]\nIgnoreList=1\nName1=A\nString1=a\n");
     HostedPage hosted;
     CPXPageAdditional& page = *hosted.page;
-    const int always[] = {Ctl::ModeMatch, Ctl::ModeDiffer, Ctl::ByContent, Ctl::BySize, Ctl::ByDate};
+    const int always[] = {Ctl::ModeMatch, Ctl::ModeDiffer, Ctl::ByContent, Ctl::BySize,
+                          Ctl::ByDate};
 
     page.EnableControls(false);
     for (int id : always)
@@ -354,9 +355,9 @@ void OptionsPageTest::enterStartsExceptOnBrowseButton() {
         int starts;
         int pickers;
     } cases[] = {
-        {Ctl::LogFileName, Qt::Key_Return, 1, 0}, {Ctl::LogFileName, Qt::Key_Enter, 1, 0},
-        {Ctl::ModeDiffer, Qt::Key_Return, 1, 0},  {Ctl::ByContent, Qt::Key_Return, 1, 0},
-        {Ctl::IgnoreList, Qt::Key_Return, 1, 0},  {Ctl::BrowseLogFile, Qt::Key_Return, 0, 1},
+        {Ctl::LogFileName, Qt::Key_Return, 1, 0},  {Ctl::LogFileName, Qt::Key_Enter, 1, 0},
+        {Ctl::ModeDiffer, Qt::Key_Return, 1, 0},   {Ctl::ByContent, Qt::Key_Return, 1, 0},
+        {Ctl::IgnoreList, Qt::Key_Return, 1, 0},   {Ctl::BrowseLogFile, Qt::Key_Return, 0, 1},
         {Ctl::BrowseLogFile, Qt::Key_Enter, 0, 1}, {Ctl::LogFileName, Qt::Key_Escape, 0, 0},
     };
     for (const auto& c : cases) {
@@ -410,7 +411,8 @@ void OptionsPageTest::textsAreNotClipped() {
     ApplyPointSize(host, pointSize);
     CPXPageAdditional& page = *new CPXPageAdditional(&host);
     for (const QWidget* w : page.findChildren<QWidget*>()) {
-        if (qobject_cast<const QLabel*>(w) == nullptr && qobject_cast<const QCheckBox*>(w) == nullptr &&
+        if (qobject_cast<const QLabel*>(w) == nullptr &&
+            qobject_cast<const QCheckBox*>(w) == nullptr &&
             qobject_cast<const QRadioButton*>(w) == nullptr)
             continue;
         QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));

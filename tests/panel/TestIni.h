@@ -4,9 +4,9 @@
 
 #include <QFile>
 #include <QFont>
-#include <QWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 /// A real INI file in a fresh temp folder, with the settings store pointed at it.
 class TestIni {

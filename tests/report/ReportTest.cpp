@@ -23,10 +23,10 @@ TEST(TerminalQuote, ControlBytesAreQuotedAsAShellReadsThem) {
         {"/a/esc\x1b[31mred", "'/a/esc'$'\\033''[31mred'"},
         {"t\tr\rb\bd\x7f", "'t'$'\\t''r'$'\\r''b'$'\\b''d'$'\\177'"},
         {"two\n\n", "'two'$'\\n\\n'"},
-        {"c1\xc2\x9b", "'c1'$'\\302\\233'"},        // a C1 control encoded in UTF-8
-        {"bad\xff\xfe", "'bad'$'\\377\\376'"},       // bytes that are no UTF-8
-        {"cut\xd0", "'cut'$'\\320'"},                 // a sequence cut short
-        {"Don't", "'Don'\\''t'"},                     // a quote makes the rest unambiguous
+        {"c1\xc2\x9b", "'c1'$'\\302\\233'"},   // a C1 control encoded in UTF-8
+        {"bad\xff\xfe", "'bad'$'\\377\\376'"}, // bytes that are no UTF-8
+        {"cut\xd0", "'cut'$'\\320'"},          // a sequence cut short
+        {"Don't", "'Don'\\''t'"},              // a quote makes the rest unambiguous
         {"'", "\\'"},
     };
     for (const QuoteCase& c : cases) {

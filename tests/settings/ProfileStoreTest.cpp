@@ -1,6 +1,6 @@
+#include "app/ProfileStore.h"
 #include "app/LeadingInt.h"
 #include "app/ProfileFile.h"
-#include "app/ProfileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -121,19 +121,18 @@ TEST_F(ProfileStoreTest, NamesIgnoreCaseAndSectionsAreIndependent) {
 }
 
 TEST_F(ProfileStoreTest, ParsingRules) {
-    WriteFile(m_ini,
-              "Stray=before any section\n"
-              "[ Spaced ]\n"
-              "  Key  =  value with  inner  blanks \t\n"
-              "; Commented=1\n"
-              "NoEquals\n"
-              "Quoted=\"kept as is\"\n"
-              "Pct=100%% %0D\n"
-              "Empty=\n"
-              "Dup=first\n"
-              "Dup=second\n"
-              "[spaced]\n"
-              "Other=in the second copy\n");
+    WriteFile(m_ini, "Stray=before any section\n"
+                     "[ Spaced ]\n"
+                     "  Key  =  value with  inner  blanks \t\n"
+                     "; Commented=1\n"
+                     "NoEquals\n"
+                     "Quoted=\"kept as is\"\n"
+                     "Pct=100%% %0D\n"
+                     "Empty=\n"
+                     "Dup=first\n"
+                     "Dup=second\n"
+                     "[spaced]\n"
+                     "Other=in the second copy\n");
     const struct {
         const char* key;
         const char* expected;
@@ -161,9 +160,9 @@ TEST_F(ProfileStoreTest, Integers) {
         const char* key;
         int expected;
     } cases[] = {
-        {"neg", -42},    {"plus", 7},          {"mixed", 12},        {"word", 0},
-        {"empty", 99},   {"big", INT_MAX},     {"small", INT_MIN},   {"spaced", 5},
-        {"hex", 0},      {"max", INT_MAX},     {"min", INT_MIN},     {"missing", 99},
+        {"neg", -42},  {"plus", 7},      {"mixed", 12},      {"word", 0},
+        {"empty", 99}, {"big", INT_MAX}, {"small", INT_MIN}, {"spaced", 5},
+        {"hex", 0},    {"max", INT_MAX}, {"min", INT_MIN},   {"missing", 99},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetProfileInt("N", c.key, 99), c.expected) << c.key;
@@ -202,16 +201,15 @@ TEST(LeadingInt, SignDigitsBlanksAndSaturation) {
 }
 
 TEST_F(ProfileStoreTest, ReplacingAValueKeepsEverythingElseByteForByte) {
-    const std::string before =
-        "; settings\r\n"
-        "\r\n"
-        "[Window]\r\n"
-        "Left = 10\r\n"
-        "  ; keep me\r\n"
-        "Top=20\r\n"
-        "\r\n"
-        "[Compare files]\r\n"
-        "ByDate=1"; // no line end at the end of the file
+    const std::string before = "; settings\r\n"
+                               "\r\n"
+                               "[Window]\r\n"
+                               "Left = 10\r\n"
+                               "  ; keep me\r\n"
+                               "Top=20\r\n"
+                               "\r\n"
+                               "[Compare files]\r\n"
+                               "ByDate=1"; // no line end at the end of the file
     WriteFile(m_ini, before);
     ASSERT_TRUE(WriteProfileInt("Window", "Left", -3));
     std::string expected = before;
@@ -237,10 +235,9 @@ TEST_F(ProfileStoreTest, UnwritableInputIsRefusedAndChangesNothing) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"A", "k", "two\nlines"}, {"A", "k", "cr\rhere"}, {"A", "a=b", "v"},
-        {"A", "", "v"},           {"", "k", "v"},         {"A]", "k", "v"},
-        {"A\nB", "k", "v"},       {"A", " ", "v"},         {"A", ";k", "v"},
-        {"A", " [k", "v"},
+        {"A", "k", "two\nlines"}, {"A", "k", "cr\rhere"}, {"A", "a=b", "v"},  {"A", "", "v"},
+        {"", "k", "v"},           {"A]", "k", "v"},       {"A\nB", "k", "v"}, {"A", " ", "v"},
+        {"A", ";k", "v"},         {"A", " [k", "v"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(WriteProfileString(c.section, c.key, c.value)) << c.section << "/" << c.key;
@@ -253,17 +250,15 @@ TEST_F(ProfileStoreTest, GarbageFilesReadWithoutHarm) {
     for (int i = 0; i < 4096; ++i)
         binary.push_back(static_cast<char>((i * 7919) & 0xFF));
     binary += std::string("\0[Real]\0\nk=\0v\n", 14);
-    const std::string hugeLine = "[Big]\nLong=" + std::string(10 * 1024 * 1024, 'x') + "\nAfter=1\n";
+    const std::string hugeLine =
+        "[Big]\nLong=" + std::string(10 * 1024 * 1024, 'x') + "\nAfter=1\n";
     const struct {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"binary with NUL bytes", binary},
-        {"only NUL bytes", std::string(1000, '\0')},
-        {"no sections", "Left=1\nTop=2\n"},
-        {"unclosed section", "[Window\nLeft=1\n"},
-        {"10 MB line", hugeLine},
-        {"empty file", ""},
+        {"binary with NUL bytes", binary},  {"only NUL bytes", std::string(1000, '\0')},
+        {"no sections", "Left=1\nTop=2\n"}, {"unclosed section", "[Window\nLeft=1\n"},
+        {"10 MB line", hugeLine},           {"empty file", ""},
         {"lone CRs", "[Window]\rLeft=1\r"},
     };
     for (const auto& c : cases) {

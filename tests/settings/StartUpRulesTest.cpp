@@ -61,13 +61,18 @@ TEST_F(SettingsLocationTest, AnInstalledOrReadOnlyProgramUsesTheUsersFolders) {
         std::string profile;
         std::string log;
     } cases[] = {
-        {"defaults", {}, home + "/.config/pairview/pairview.INI",
+        {"defaults",
+         {},
+         home + "/.config/pairview/pairview.INI",
          home + "/.local/state/pairview/Compare.log"},
-        {"XDG variables", {{"XDG_CONFIG_HOME", m_root + "/cfg"}, {"XDG_STATE_HOME", m_root + "/st"}},
-         m_root + "/cfg/pairview/pairview.INI", m_root + "/st/pairview/Compare.log"},
+        {"XDG variables",
+         {{"XDG_CONFIG_HOME", m_root + "/cfg"}, {"XDG_STATE_HOME", m_root + "/st"}},
+         m_root + "/cfg/pairview/pairview.INI",
+         m_root + "/st/pairview/Compare.log"},
         {"relative XDG variables are ignored",
          {{"XDG_CONFIG_HOME", "cfg"}, {"XDG_STATE_HOME", ""}},
-         home + "/.config/pairview/pairview.INI", home + "/.local/state/pairview/Compare.log"},
+         home + "/.config/pairview/pairview.INI",
+         home + "/.local/state/pairview/Compare.log"},
     };
     for (const bool readOnly : {true, false}) {
         for (const auto& c : cases) {
@@ -142,7 +147,8 @@ TEST(StartArguments, FoldersOptionsAndErrors) {
 
 TEST(StartArguments, HelpNamesTheSettingsFile) {
     const std::string help = StartHelpText("/home/u/.config/pairview/pairview.INI");
-    EXPECT_NE(help.find("Settings file: /home/u/.config/pairview/pairview.INI\n"), std::string::npos);
+    EXPECT_NE(help.find("Settings file: /home/u/.config/pairview/pairview.INI\n"),
+              std::string::npos);
     EXPECT_NE(help.find("--version"), std::string::npos);
 }
 

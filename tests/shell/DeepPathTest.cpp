@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <dirent.h>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -17,13 +17,11 @@ namespace {
 
 // A temp folder, removed (deep parts included) at the end.
 struct TempFolder {
-    TempFolder()
-    {
+    TempFolder() {
         char pattern[] = "/tmp/pvdeep-XXXXXX";
         path = ::mkdtemp(pattern) != nullptr ? std::string(pattern) + "/" : std::string();
     }
-    ~TempFolder()
-    {
+    ~TempFolder() {
         if (!path.empty())
             RemoveEntry(path.substr(0, path.size() - 1));
     }
@@ -33,12 +31,12 @@ struct TempFolder {
 // Makes `levels` nested folders of 200-byte names below `base` (which ends with '/'), each one
 // relative to the one above, as a whole path would be refused; returns the deepest, ending with
 // '/'. Empty on failure.
-std::string MakeDeepFolder(const std::string& base, int levels)
-{
+std::string MakeDeepFolder(const std::string& base, int levels) {
     int fd = ::open(base.c_str(), O_PATH | O_DIRECTORY);
     std::string path = base;
     for (int level = 0; level < levels && fd >= 0; ++level) {
-        const std::string name = std::string(199, char('a' + level % 26)) + std::to_string(level % 10);
+        const std::string name =
+            std::string(199, char('a' + level % 26)) + std::to_string(level % 10);
         const bool made = ::mkdirat(fd, name.c_str(), 0755) == 0;
         const int next = made ? ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY) : -1;
         ::close(fd);
@@ -52,8 +50,7 @@ std::string MakeDeepFolder(const std::string& base, int levels)
 }
 
 // Creates file `name` in the folder `folder` (any depth) holding `data`.
-bool MakeFile(const std::string& folder, const std::string& name, const std::string& data)
-{
+bool MakeFile(const std::string& folder, const std::string& name, const std::string& data) {
     const int at = OpenFolderPath(folder);
     const int fd = at >= 0 ? ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644) : -1;
     const bool written = fd >= 0 && ::write(fd, data.data(), data.size()) == ssize_t(data.size());
@@ -65,8 +62,7 @@ bool MakeFile(const std::string& folder, const std::string& name, const std::str
 }
 
 // The descriptors this process has open.
-int OpenDescriptors()
-{
+int OpenDescriptors() {
     int count = 0;
     if (DIR* fds = ::opendir("/proc/self/fd")) {
         while (::readdir(fds) != nullptr)
@@ -76,8 +72,7 @@ int OpenDescriptors()
     return count;
 }
 
-TEST(DeepPath, WholePathLimitIsThatOfTheSystem)
-{
+TEST(DeepPath, WholePathLimitIsThatOfTheSystem) {
     const struct {
         std::size_t length;
         bool tooLong;
@@ -90,8 +85,7 @@ TEST(DeepPath, WholePathLimitIsThatOfTheSystem)
 
 // The fixture is really beyond the limit (a whole-path lstat fails), and every entry below is
 // still found, told apart from a missing one and read.
-TEST(DeepPath, EntriesBelowTheLimitAreReached)
-{
+TEST(DeepPath, EntriesBelowTheLimitAreReached) {
     TempFolder temp;
     ASSERT_FALSE(temp.path.empty());
     const std::string deep = MakeDeepFolder(temp.path, 21);
@@ -135,8 +129,7 @@ TEST(DeepPath, EntriesBelowTheLimitAreReached)
 
 // Deleting for good works on a deep file, and on a short folder whose subtree goes beyond the
 // limit; a link inside is removed, never followed.
-TEST(DeepPath, RemoveEntryReachesAnyDepthAndFollowsNoLink)
-{
+TEST(DeepPath, RemoveEntryReachesAnyDepthAndFollowsNoLink) {
     TempFolder temp;
     ASSERT_FALSE(temp.path.empty());
     ASSERT_EQ(::mkdir((temp.path + "outside").c_str(), 0755), 0);
@@ -167,8 +160,7 @@ TEST(DeepPath, RemoveEntryReachesAnyDepthAndFollowsNoLink)
 }
 
 // A folder that cannot be emptied stays, and the first error says why; what could go, went.
-TEST(DeepPath, RemoveEntryTellsWhatStopsIt)
-{
+TEST(DeepPath, RemoveEntryTellsWhatStopsIt) {
     TempFolder temp;
     ASSERT_FALSE(temp.path.empty());
     ASSERT_EQ(::mkdir((temp.path + "tree").c_str(), 0755), 0);
@@ -201,8 +193,7 @@ TEST(DeepPath, RemoveEntryTellsWhatStopsIt)
 }
 
 // Every call gives its descriptors back, on success and on each way of failing.
-TEST(DeepPath, NoDescriptorIsKept)
-{
+TEST(DeepPath, NoDescriptorIsKept) {
     TempFolder temp;
     ASSERT_FALSE(temp.path.empty());
     const std::string deep = MakeDeepFolder(temp.path, 23);

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -26,14 +26,12 @@ namespace {
 
 std::string g_root;
 
-void Fail(const char* what)
-{
+void Fail(const char* what) {
     std::fprintf(stderr, "desktop fixture: %s\n", what);
     std::exit(2);
 }
 
-void MakeDirs(const std::string& path)
-{
+void MakeDirs(const std::string& path) {
     std::string built;
     std::istringstream parts(path);
     for (std::string part; std::getline(parts, part, '/');) {
@@ -43,8 +41,7 @@ void MakeDirs(const std::string& path)
 }
 
 // Runs a program with its arguments, no shell, and waits for it.
-bool Run(std::vector<std::string> args)
-{
+bool Run(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -56,26 +53,28 @@ bool Run(std::vector<std::string> args)
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string LogDir()
-{
+std::string LogDir() {
     return g_root + "/launches";
 }
 
-void WriteApplication(const std::string& dataHome, const std::string& configHome)
-{
+void WriteApplication(const std::string& dataHome, const std::string& configHome) {
     const std::string script = g_root + "/pvtest-viewer";
     // Each start writes its arguments, NUL-terminated, to a file of its own, renamed into place
     // only when complete.
     DesktopFixture::WriteFile(script, "#!/bin/sh\n"
-                                      "log=\"" + LogDir() + "/$(date +%s%N)-$$\"\n"
-                                      "printf '%s\\0' \"$@\" > \"$log.part\"\n"
-                                      "mv \"$log.part\" \"$log.log\"\n");
+                                      "log=\"" +
+                                          LogDir() +
+                                          "/$(date +%s%N)-$$\"\n"
+                                          "printf '%s\\0' \"$@\" > \"$log.part\"\n"
+                                          "mv \"$log.part\" \"$log.log\"\n");
     ::chmod(script.c_str(), 0755);
     MakeDirs(dataHome + "/applications");
     DesktopFixture::WriteFile(dataHome + "/applications/" + DesktopFixture::kAppId,
                               "[Desktop Entry]\nType=Application\nName=Pairview Test Viewer\n"
-                              "Exec=" + script + " %F\nMimeType=text/plain;inode/directory;\n"
-                              "Terminal=false\n");
+                              "Exec=" +
+                                  script +
+                                  " %F\nMimeType=text/plain;inode/directory;\n"
+                                  "Terminal=false\n");
     DesktopFixture::WriteFile(configHome + "/mimeapps.list",
                               "[Default Applications]\ntext/plain=" + DesktopFixture::kAppId +
                                   "\ninode/directory=" + DesktopFixture::kAppId + "\n");
@@ -87,8 +86,7 @@ void WriteApplication(const std::string& dataHome, const std::string& configHome
 
 namespace DesktopFixture {
 
-void SetUp()
-{
+void SetUp() {
     char pattern[] = "/tmp/pvtest-desktop-XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
         Fail("no temp folder");
@@ -109,32 +107,27 @@ void SetUp()
     WriteApplication(dataHome, configHome);
 }
 
-void TearDown()
-{
+void TearDown() {
     // By descriptor: a test may leave a tree deeper than a whole path can name.
     if (!g_root.empty())
         RemoveEntry(g_root);
 }
 
-const std::string& Root()
-{
+const std::string& Root() {
     return g_root;
 }
 
-std::string NewFolder(const std::string& name)
-{
+std::string NewFolder(const std::string& name) {
     const std::string folder = g_root + "/home/" + name;
     MakeDirs(folder);
     return folder;
 }
 
-std::string TrashDir()
-{
+std::string TrashDir() {
     return g_root + "/home/.local/share/Trash";
 }
 
-std::vector<std::vector<std::string>> Launches()
-{
+std::vector<std::vector<std::string>> Launches() {
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(LogDir().c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
@@ -157,8 +150,7 @@ std::vector<std::vector<std::string>> Launches()
     return launches;
 }
 
-bool WaitForLaunches(std::size_t count)
-{
+bool WaitForLaunches(std::size_t count) {
     QDeadlineTimer deadline(20000);
     while (Launches().size() < count) {
         if (deadline.hasExpired())
@@ -168,8 +160,7 @@ bool WaitForLaunches(std::size_t count)
     return true;
 }
 
-bool HasDefaultApplication(const char* type)
-{
+bool HasDefaultApplication(const char* type) {
     GAppInfo* app = g_app_info_get_default_for_type(type, FALSE);
     if (app == nullptr)
         return false;
@@ -177,8 +168,7 @@ bool HasDefaultApplication(const char* type)
     return true;
 }
 
-void ClearLaunches()
-{
+void ClearLaunches() {
     for (const std::string& name : [] {
              std::vector<std::string> all;
              if (DIR* dir = ::opendir(LogDir().c_str())) {
@@ -193,21 +183,18 @@ void ClearLaunches()
     }
 }
 
-bool WriteFile(const std::string& path, const std::string& data)
-{
+bool WriteFile(const std::string& path, const std::string& data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << data;
     return static_cast<bool>(out.flush());
 }
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string MakeDeepFolder(const std::string& base, std::size_t length)
-{
+std::string MakeDeepFolder(const std::string& base, std::size_t length) {
     int fd = ::open(base.c_str(), O_PATH | O_DIRECTORY);
     std::string folder = base;
     for (int level = 0; fd >= 0 && folder.size() < length; ++level) {
@@ -226,8 +213,7 @@ std::string MakeDeepFolder(const std::string& base, std::size_t length)
     return folder;
 }
 
-bool WriteFileIn(const std::string& folder, const std::string& name, const std::string& data)
-{
+bool WriteFileIn(const std::string& folder, const std::string& name, const std::string& data) {
     const int at = OpenFolderPath(folder);
     const int fd = at >= 0 ? ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     const bool written = fd >= 0 && ::write(fd, data.data(), data.size()) == ssize_t(data.size());

@@ -9,8 +9,7 @@
 #include <QTimer>
 #include <QtTest>
 
-CDialogAnswers::CDialogAnswers(QStringList answers) : m_answers(std::move(answers))
-{
+CDialogAnswers::CDialogAnswers(QStringList answers) : m_answers(std::move(answers)) {
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(5);
     connect(m_pTimer, &QTimer::timeout, this, [this] { Check(); });
@@ -19,8 +18,7 @@ CDialogAnswers::CDialogAnswers(QStringList answers) : m_answers(std::move(answer
 
 CDialogAnswers::~CDialogAnswers() = default;
 
-void CDialogAnswers::Check()
-{
+void CDialogAnswers::Check() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr || box->property("pvAnswered").toBool())
         return;
@@ -47,8 +45,7 @@ void CDialogAnswers::Check()
     box->reject();
 }
 
-void ChooseFromPopup(const QString& text)
-{
+void ChooseFromPopup(const QString& text) {
     // Polls, as a menu asked for from the keyboard opens only once its key has been handled.
     auto* poll = new QTimer(qApp);
     auto* waited = new QElapsedTimer;

@@ -16,13 +16,11 @@ const char* const kConnection = "pvtest-file-manager";
 
 CFakeFileManager::CFakeFileManager() = default;
 
-CFakeFileManager::~CFakeFileManager()
-{
+CFakeFileManager::~CFakeFileManager() {
     Stop();
 }
 
-bool CFakeFileManager::Start()
-{
+bool CFakeFileManager::Start() {
     m_pThread = new QThread;
     m_pThread->start();
     moveToThread(m_pThread);
@@ -34,8 +32,7 @@ bool CFakeFileManager::Start()
     return m_bStarted;
 }
 
-void CFakeFileManager::Stop()
-{
+void CFakeFileManager::Stop() {
     if (m_pThread == nullptr)
         return;
     QDBusConnection bus(QString::fromLatin1(kConnection));
@@ -48,8 +45,8 @@ void CFakeFileManager::Stop()
            !deadline.hasExpired())
         QThread::msleep(10);
     QThread* home = QCoreApplication::instance()->thread();
-    QMetaObject::invokeMethod(this, [this, home] { moveToThread(home); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, home] { moveToThread(home); }, Qt::BlockingQueuedConnection);
     m_pThread->quit();
     m_pThread->wait();
     delete m_pThread;
@@ -57,29 +54,24 @@ void CFakeFileManager::Stop()
     m_bStarted = false;
 }
 
-std::vector<CFakeFileManager::Call> CFakeFileManager::Calls() const
-{
+std::vector<CFakeFileManager::Call> CFakeFileManager::Calls() const {
     std::lock_guard lock(m_mutex);
     return m_calls;
 }
 
-void CFakeFileManager::ShowFolders(const QStringList& uris, const QString&)
-{
+void CFakeFileManager::ShowFolders(const QStringList& uris, const QString&) {
     Log("ShowFolders", uris);
 }
 
-void CFakeFileManager::ShowItems(const QStringList& uris, const QString&)
-{
+void CFakeFileManager::ShowItems(const QStringList& uris, const QString&) {
     Log("ShowItems", uris);
 }
 
-void CFakeFileManager::ShowItemProperties(const QStringList& uris, const QString&)
-{
+void CFakeFileManager::ShowItemProperties(const QStringList& uris, const QString&) {
     Log("ShowItemProperties", uris);
 }
 
-void CFakeFileManager::Log(const char* method, const QStringList& uris)
-{
+void CFakeFileManager::Log(const char* method, const QStringList& uris) {
     {
         std::lock_guard lock(m_mutex);
         m_calls.push_back({QString::fromLatin1(method), uris});

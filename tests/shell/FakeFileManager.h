@@ -25,9 +25,9 @@ public:
 
     /// How the calls are answered.
     enum class Answer {
-        Reply,  ///< At once, with success.
-        Fail,   ///< At once, with a D-Bus error.
-        Hang,   ///< Never: the caller's time-out is all it gets.
+        Reply, ///< At once, with success.
+        Fail,  ///< At once, with a D-Bus error.
+        Hang,  ///< Never: the caller's time-out is all it gets.
     };
 
     CFakeFileManager();

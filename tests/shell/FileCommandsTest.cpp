@@ -6,9 +6,9 @@
 #include "FakeFileManager.h"
 
 #include "lists/FileCommandProps.h"
-#include "lists/FileOpProgress.h"
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
+#include "lists/FileOpProgress.h"
 #include "shell/DeepPath.h"
 #include "shell/FileUri.h"
 #include "shell/Links.h"
@@ -30,10 +30,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -50,14 +50,11 @@ const QString kOk = QStringLiteral("OK");
 // a folder. The files hold their own relative path.
 struct ListFixture {
     ListFixture(const std::string& name, const std::vector<std::string>& entries)
-        : ListFixture(NewFolder(name) + "/", entries, 0)
-    {
-    }
+        : ListFixture(NewFolder(name) + "/", entries, 0) {}
 
     // The tree in the existing folder `folder` (ending with '/').
     ListFixture(const std::string& folder, const std::vector<std::string>& entries, int)
-        : root(folder)
-    {
+        : root(folder) {
         for (const std::string& entry : entries) {
             const bool isFolder = entry.ends_with('/');
             const std::string relative = isFolder ? entry.substr(0, entry.size() - 1) : entry;
@@ -75,16 +72,14 @@ struct ListFixture {
         list.resize(600, 300);
     }
 
-    void Select(const std::vector<int>& rows)
-    {
+    void Select(const std::vector<int>& rows) {
         list.selectionModel()->clearSelection();
         for (int row : rows)
             list.selectionModel()->select(list.model()->index(row, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    std::vector<std::string> Names() const
-    {
+    std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (int row = 0; row < list.GetItemCount(); ++row)
             names.push_back(list.RecordAt(row).name);
@@ -97,29 +92,25 @@ struct ListFixture {
 
 using Names = std::vector<std::string>;
 
-bool InTrash(const std::string& name)
-{
+bool InTrash(const std::string& name) {
     return PathExists(TrashDir() + "/files/" + name) &&
            PathExists(TrashDir() + "/info/" + name + ".trashinfo");
 }
 
 // Makes the user trash impossible to create for the lifetime of the object.
 struct TrashBlocked {
-    TrashBlocked()
-    {
+    TrashBlocked() {
         ::rename(TrashDir().c_str(), (TrashDir() + ".saved").c_str());
         WriteFile(TrashDir(), "not a folder");
     }
-    ~TrashBlocked()
-    {
+    ~TrashBlocked() {
         ::unlink(TrashDir().c_str());
         ::rename((TrashDir() + ".saved").c_str(), TrashDir().c_str());
     }
 };
 
 // A fresh folder in /dev/shm when that is a file system of its own; empty otherwise.
-std::string OtherFileSystemFolder()
-{
+std::string OtherFileSystemFolder() {
     struct stat shm {};
     struct stat home {};
     char pattern[] = "/dev/shm/pvtest-XXXXXX";
@@ -129,7 +120,6 @@ std::string OtherFileSystemFolder()
     return std::string(pattern) + "/";
 }
 
-
 // A list of items deeper than a whole path can name: nested folders below a fresh folder, each
 // made relative to the one above, up to `folderLength` bytes of folder path (a last, shorter
 // folder fills up to it), then `entries` in the deepest folder (files holding their own name;
@@ -137,8 +127,7 @@ std::string OtherFileSystemFolder()
 struct DeepListFixture {
     DeepListFixture(const std::string& name, const std::vector<std::string>& entries,
                     std::size_t folderLength = 4300)
-        : top(NewFolder(name)), folder(MakeDeepFolder(top + "/", folderLength))
-    {
+        : top(NewFolder(name)), folder(MakeDeepFolder(top + "/", folderLength)) {
         made = !folder.empty();
         for (const std::string& entry : entries) {
             const bool isFolder = entry.ends_with('/');
@@ -161,8 +150,7 @@ struct DeepListFixture {
     }
     ~DeepListFixture() { RemoveEntry(top); }
 
-    void Select(const std::vector<int>& rows)
-    {
+    void Select(const std::vector<int>& rows) {
         list.selectionModel()->clearSelection();
         for (int row : rows)
             list.selectionModel()->select(list.model()->index(row, 0),
@@ -176,14 +164,12 @@ struct DeepListFixture {
 };
 
 // The message names the item (the end of its path stays in view) and says why.
-bool TellsPathTooLong(const QString& text, const char* name)
-{
+bool TellsPathTooLong(const QString& text, const char* name) {
     return text.contains(QString::fromUtf8(name) + QLatin1Char('"')) &&
            text.contains(QString::fromUtf8("слишком длинный"));
 }
 
-QList<CFilePropertiesDlg*> PropertyWindows()
-{
+QList<CFilePropertiesDlg*> PropertyWindows() {
     QList<CFilePropertiesDlg*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* dialog = qobject_cast<CFilePropertiesDlg*>(widget); dialog && dialog->isVisible())
@@ -200,8 +186,7 @@ class FileCommandsTest : public QObject {
 private Q_SLOTS:
     void init() { ClearLaunches(); }
 
-    void deleteMovesSelectionToTrash()
-    {
+    void deleteMovesSelectionToTrash() {
         ListFixture fx("del1", {"a.txt", "sub/", "sub/b.txt", "c.txt"});
         fx.Select({0, 2});
         CDialogAnswers answers({kYes});
@@ -215,8 +200,7 @@ private Q_SLOTS:
         QVERIFY(PathExists(fx.root + "c.txt"));
     }
 
-    void deleteNamesOneFileAndCancels()
-    {
+    void deleteNamesOneFileAndCancels() {
         ListFixture fx("del2", {"keep me.txt", "other.txt"});
         fx.Select({0});
         CDialogAnswers answers({kNo});
@@ -228,8 +212,7 @@ private Q_SLOTS:
         QCOMPARE(fx.list.GetItemCount(), 2);
     }
 
-    void deleteWithNothingSelectedAsksNothing()
-    {
+    void deleteWithNothingSelectedAsksNothing() {
         ListFixture fx("del3", {"a.txt"});
         CDialogAnswers answers({});
         fx.list.DeleteSelectedFiles();
@@ -238,8 +221,7 @@ private Q_SLOTS:
     }
 
     // Where the trash cannot take a file, it is deleted for good only after a second yes.
-    void deleteWithoutTrash_data()
-    {
+    void deleteWithoutTrash_data() {
         QTest::addColumn<bool>("onTmpfs");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("deleted");
@@ -251,8 +233,7 @@ private Q_SLOTS:
 
     // Where the trash cannot take a file (the user trash cannot be made, or a tmpfs with no
     // trash of its own), it is deleted for good only after a second yes.
-    void deleteWithoutTrash()
-    {
+    void deleteWithoutTrash() {
         QFETCH(bool, onTmpfs);
         QFETCH(QString, second);
         QFETCH(bool, deleted);
@@ -282,8 +263,7 @@ private Q_SLOTS:
 
     // The list's own keys act on its selection and win over the window's shortcuts (the
     // window's Cut has Shift+Delete as well).
-    void keysOfTheList_data()
-    {
+    void keysOfTheList_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("answer");
@@ -291,7 +271,8 @@ private Q_SLOTS:
         const int shift = int(Qt::ShiftModifier);
         const int keypad = int(Qt::KeypadModifier);
         QTest::newRow("Enter opens") << int(Qt::Key_Return) << 0 << QString() << "opened";
-        QTest::newRow("keypad Enter opens") << int(Qt::Key_Enter) << keypad << QString() << "opened";
+        QTest::newRow("keypad Enter opens")
+            << int(Qt::Key_Enter) << keypad << QString() << "opened";
         QTest::newRow("Delete trashes") << int(Qt::Key_Delete) << 0 << kYes << "trashed";
         QTest::newRow("Delete, no") << int(Qt::Key_Delete) << 0 << kNo << "kept";
         QTest::newRow("Shift+Delete deletes") << int(Qt::Key_Delete) << shift << kYes << "deleted";
@@ -300,8 +281,7 @@ private Q_SLOTS:
             << int(Qt::Key_Delete) << shift << QStringLiteral("Enter") << "kept";
     }
 
-    void keysOfTheList()
-    {
+    void keysOfTheList() {
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QString, answer);
@@ -364,8 +344,7 @@ private Q_SLOTS:
 
     // A long run shows its progress with a Cancel button while the window keeps working;
     // Cancel stops it between items: what was trashed stays trashed, the rest stays put.
-    void trashRunCanBeCancelled()
-    {
+    void trashRunCanBeCancelled() {
         ListFixture fx("trash-cancel", {"c0.txt", "c1.txt", "c2.txt", "c3.txt", "c4.txt"});
         fx.list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
@@ -424,12 +403,11 @@ private Q_SLOTS:
     }
 
     // A quick run shows no dialog and reports every refusal in order.
-    void quickRunReportsRefusals()
-    {
+    void quickRunReportsRefusals() {
         ListFixture fx("trash-quick", {"q0.txt", "q1.txt"});
-        const FileOpRun run = RunFileOperation(
-            &fx.list, QStringLiteral("x"), {fx.root + "q0.txt", fx.root + "gone", "/proc/version"},
-            TrashOne);
+        const FileOpRun run =
+            RunFileOperation(&fx.list, QStringLiteral("x"),
+                             {fx.root + "q0.txt", fx.root + "gone", "/proc/version"}, TrashOne);
         QVERIFY(!run.cancelled);
         QCOMPARE(run.failed.size(), std::size_t(1));
         QCOMPARE(run.failed.front().path, std::string("/proc/version"));
@@ -437,8 +415,7 @@ private Q_SLOTS:
     }
 
     // The trash's refusal reads in Russian; GIO's English stays in the box's details.
-    void trashRefusalIsTold()
-    {
+    void trashRefusalIsTold() {
         const std::string folder = OtherFileSystemFolder();
         if (folder.empty())
             QSKIP("no tmpfs apart from HOME's file system");
@@ -451,7 +428,8 @@ private Q_SLOTS:
         QCOMPARE(answers.m_seen.size(), 2);
         const QString text = answers.m_seen[1];
         QVERIFY2(text.contains(QString::fromUtf8("корзины нет на этом диске")), qPrintable(text));
-        QVERIFY2(!text.contains(QStringLiteral("Trash")) && !text.contains(QStringLiteral("support")),
+        QVERIFY2(!text.contains(QStringLiteral("Trash")) &&
+                     !text.contains(QStringLiteral("support")),
                  qPrintable(text));
         QVERIFY2(answers.m_details[1].startsWith(QString::fromStdString(fx.root + "only.txt: ")),
                  qPrintable(answers.m_details[1]));
@@ -459,8 +437,7 @@ private Q_SLOTS:
         QVERIFY(PathExists(fx.root + "only.txt"));
     }
 
-    void renameInPlace_data()
-    {
+    void renameInPlace_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("cancelled");
         QTest::addColumn<QString>("expectedName");
@@ -475,8 +452,7 @@ private Q_SLOTS:
         QTest::newRow("dot dot") << ".." << false << "a.txt" << 1;
     }
 
-    void renameInPlace()
-    {
+    void renameInPlace() {
         QFETCH(QString, text);
         QFETCH(bool, cancelled);
         QFETCH(QString, expectedName);
@@ -499,8 +475,7 @@ private Q_SLOTS:
     }
 
     // The whole exchange through the list's own editor: type, Enter; and Escape.
-    void renameThroughTheEditor()
-    {
+    void renameThroughTheEditor() {
         ListFixture fx("ren-editor", {"one.txt", "two.txt"});
         fx.list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
@@ -528,8 +503,7 @@ private Q_SLOTS:
 
     // A name that is not valid UTF-8 shows as an approximation; leaving it unchanged must not
     // rename the file to that approximation.
-    void renameKeepsNonUtf8NameWhenUnchanged()
-    {
+    void renameKeepsNonUtf8NameWhenUnchanged() {
         ListFixture fx("ren-bytes", {"caf\xe9.txt"});
         fx.list.OnBeginLabelEdit(0);
         fx.list.OnEndLabelEdit(0, fx.list.model()->ItemText(0, 0), false);
@@ -537,8 +511,7 @@ private Q_SLOTS:
         QCOMPARE(fx.list.RecordAt(0).name, std::string("caf\xe9.txt"));
     }
 
-    void linksNeverOverwrite()
-    {
+    void linksNeverOverwrite() {
         ListFixture fx("link1", {"x.txt", "y.txt"});
         QVERIFY(WriteFile(fx.root + LinkName("x.txt", 1), "someone else's"));
         fx.Select({0, 1});
@@ -550,8 +523,7 @@ private Q_SLOTS:
     }
 
     // Where no link can be made the user is told, and the item stays.
-    void linkRefusalIsReported()
-    {
+    void linkRefusalIsReported() {
         ListFixture fx("link2", {});
         FileRecord record;
         record.name = "version";
@@ -565,15 +537,13 @@ private Q_SLOTS:
         QCOMPARE(fx.list.GetItemCount(), 1);
     }
 
-    void clipboardVerbs_data()
-    {
+    void clipboardVerbs_data() {
         QTest::addColumn<QString>("verb");
         QTest::newRow("copy") << "copy";
         QTest::newRow("cut") << "cut";
     }
 
-    void clipboardVerbs()
-    {
+    void clipboardVerbs() {
         QFETCH(QString, verb);
         ListFixture fx("clip-" + verb.toStdString(), {"a b.txt", "sub/", "sub/c.txt"});
         fx.Select({0, 2});
@@ -588,8 +558,7 @@ private Q_SLOTS:
     }
 
     // A verb runs on the selected files that still exist; the vanished ones leave the list.
-    void verbOnVanishedFiles()
-    {
+    void verbOnVanishedFiles() {
         ListFixture fx("vanish", {"gone.txt", "here.txt", "other.txt"});
         ::unlink((fx.root + "gone.txt").c_str());
         CFakeFileManager manager;
@@ -610,21 +579,20 @@ private Q_SLOTS:
         QVERIFY(!fx.list.InvokeVerbOnSelection("nonsense"));
     }
 
-    void ownPropertiesWithoutFileManager()
-    {
+    void ownPropertiesWithoutFileManager() {
         ListFixture fx("props", {"p.txt", "dir/"});
         ::chmod((fx.root + "p.txt").c_str(), 0640);
         fx.Select({0, 1});
         QVERIFY(fx.list.InvokeVerbOnSelection("properties"));
         const auto windows = PropertyWindows();
         QCOMPARE(windows.size(), 2);
-        const CFilePropertiesDlg* file = windows[0]->FieldText(QString::fromUtf8("Имя")) ==
-                                                 QStringLiteral("p.txt")
-                                             ? windows[0]
-                                             : windows[1];
+        const CFilePropertiesDlg* file =
+            windows[0]->FieldText(QString::fromUtf8("Имя")) == QStringLiteral("p.txt") ? windows[0]
+                                                                                       : windows[1];
         QCOMPARE(file->FieldText(QString::fromUtf8("Папка")), QString::fromStdString(fx.root));
         QVERIFY(file->FieldText(QString::fromUtf8("Размер")).contains(QString::fromUtf8("5 байт")));
-        QVERIFY(file->FieldText(QString::fromUtf8("Права")).startsWith(QStringLiteral("rw-r-----")));
+        QVERIFY(
+            file->FieldText(QString::fromUtf8("Права")).startsWith(QStringLiteral("rw-r-----")));
         QVERIFY(!file->FieldText(QString::fromUtf8("Владелец")).isEmpty());
         QVERIFY(!file->FieldText(QString::fromUtf8("Изменен")).isEmpty());
         for (CFilePropertiesDlg* window : windows)
@@ -636,8 +604,7 @@ private Q_SLOTS:
         QCOMPARE(gone.FieldText(QString::fromUtf8("Тип")), QString::fromUtf8("Объект не найден"));
     }
 
-    void openItemWithDefaultApplication()
-    {
+    void openItemWithDefaultApplication() {
         ListFixture fx("open", {"doc \"1\".txt", "folder/"});
         fx.list.OpenItem(0);
         fx.list.OpenItem(1);
@@ -651,15 +618,13 @@ private Q_SLOTS:
 
     // Only a left double-click over an item opens it, in the report and in the icon view.
     // The launches are taken in-process here, so that a click that opens nothing is seen.
-    void doubleClickOpensTheItemUnderThePointer_data()
-    {
+    void doubleClickOpensTheItemUnderThePointer_data() {
         QTest::addColumn<int>("mode");
         QTest::newRow("report") << int(CFileListView::ModeReport);
         QTest::newRow("icons") << int(CFileListView::ModeIcon);
     }
 
-    void doubleClickOpensTheItemUnderThePointer()
-    {
+    void doubleClickOpensTheItemUnderThePointer() {
         QFETCH(int, mode);
         static std::vector<std::string> opened;
         opened.clear();
@@ -686,8 +651,7 @@ private Q_SLOTS:
         QCOMPARE(opened, Names{PathToUri(fx.root + "b.txt")});
     }
 
-    void openFailureIsReported()
-    {
+    void openFailureIsReported() {
         if (HasDefaultApplication("application/octet-stream"))
             QSKIP("this system opens any file; no type is left without an application");
         ListFixture fx("open-fail", {"blob.pvunknown"});
@@ -700,8 +664,7 @@ private Q_SLOTS:
 
     // One call to the file manager for all selected items; without one, one start per item,
     // duplicates included. Either way the failure names the folder.
-    void openContainingFolders()
-    {
+    void openContainingFolders() {
         ListFixture fx("folders", {"a/", "a/1.txt", "a/2.txt", "b/", "b/3.txt"});
         fx.Select({1, 2, 4});
         {
@@ -715,13 +678,12 @@ private Q_SLOTS:
         }
         fx.list.OpenSelectedFolders();
         QVERIFY(WaitForLaunches(3));
-        QCOMPARE(Launches(), (std::vector<Names>{{fx.root + "a"}, {fx.root + "a"},
-                                                  {fx.root + "b"}}));
+        QCOMPARE(Launches(),
+                 (std::vector<Names>{{fx.root + "a"}, {fx.root + "a"}, {fx.root + "b"}}));
     }
 
     // A folder that cannot be opened is named in the message (not as an empty "").
-    void openContainingFolderFailureNamesTheFolder()
-    {
+    void openContainingFolderFailureNamesTheFolder() {
         struct Restore {
             UriLauncher old;
             ~Restore() { SetUriLauncher(old); }
@@ -737,8 +699,7 @@ private Q_SLOTS:
     }
 
     // Opening more than ten items asks first; "Нет" is the default and opens nothing.
-    void openingManyItemsAsks_data()
-    {
+    void openingManyItemsAsks_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("folders");
@@ -749,8 +710,7 @@ private Q_SLOTS:
         QTest::newRow("folders of eleven, Enter") << 11 << QStringLiteral("Enter") << true;
     }
 
-    void openingManyItemsAsks()
-    {
+    void openingManyItemsAsks() {
         QFETCH(int, count);
         QFETCH(QString, answer);
         QFETCH(bool, folders);
@@ -770,7 +730,7 @@ private Q_SLOTS:
         fx.list.SelectAllItems();
         QStringList answers;
         if (answer == QStringLiteral("Enter"))
-            answers << QString();  // the default button
+            answers << QString(); // the default button
         else if (!answer.isEmpty())
             answers << answer;
         CDialogAnswers boxes(answers);
@@ -786,8 +746,7 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), std::size_t(opens ? count : 0));
     }
 
-    void selectAllThenInvert()
-    {
+    void selectAllThenInvert() {
         ListFixture fx("select", {"1", "2", "3", "4"});
         QCOMPARE(fx.list.SelectAllItems(), 4);
         QCOMPARE(fx.list.SelectedRows(), (std::vector<int>{0, 1, 2, 3}));
@@ -798,8 +757,7 @@ private Q_SLOTS:
         QCOMPARE(empty.list.InvertSelection(), 0);
     }
 
-    void invertSelection_data()
-    {
+    void invertSelection_data() {
         QTest::addColumn<std::vector<int>>("selected");
         QTest::addColumn<std::vector<int>>("inverted");
         QTest::newRow("none") << std::vector<int>{} << std::vector<int>{0, 1, 2, 3, 4};
@@ -810,8 +768,7 @@ private Q_SLOTS:
         QTest::newRow("all") << std::vector<int>{0, 1, 2, 3, 4} << std::vector<int>{};
     }
 
-    void invertSelection()
-    {
+    void invertSelection() {
         QFETCH(std::vector<int>, selected);
         QFETCH(std::vector<int>, inverted);
         ListFixture fx(std::string("invert-") + QTest::currentDataTag(), {"a", "b", "c", "d", "e"});
@@ -822,8 +779,7 @@ private Q_SLOTS:
         QCOMPARE(fx.list.SelectedRows(), selected);
     }
 
-    void contextMenuDelete()
-    {
+    void contextMenuDelete() {
         ListFixture fx("menu-del", {"m1.txt", "sub/", "sub/m2.txt", "m3.txt"});
         fx.list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
@@ -842,16 +798,15 @@ private Q_SLOTS:
     }
 
     // The menu comes only over an item, even with items selected.
-    void rightClickOnlyOverItems()
-    {
+    void rightClickOnlyOverItems() {
         ListFixture fx("menu-where", {"w1.txt", "w2.txt"});
         fx.list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
         fx.Select({0, 1});
         QWidget* viewport = fx.list.CurrentView()->viewport();
         const QRect first = fx.list.CurrentView()->visualRect(fx.list.model()->index(0, 0));
-        for (const QPoint& pos : {QPoint(first.center().x(), viewport->height() - 5),
-                                  first.center()}) {
+        for (const QPoint& pos :
+             {QPoint(first.center().x(), viewport->height() - 5), first.center()}) {
             bool shown = false;
             QTimer::singleShot(0, qApp, [&shown] {
                 if (auto* menu = QApplication::activePopupWidget()) {
@@ -886,8 +841,7 @@ private Q_SLOTS:
     // From the keyboard (the Menu key, Shift+F10, or the platform's keyboard menu event) the
     // menu opens for the selection, beside the current item, and runs the command chosen; it
     // opens once when the Menu key comes both as a key and as a menu event.
-    void keyboardMenu_data()
-    {
+    void keyboardMenu_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("Menu key") << 0;
         QTest::newRow("Shift+F10") << 1;
@@ -895,8 +849,7 @@ private Q_SLOTS:
         QTest::newRow("key and event") << 3;
     }
 
-    void keyboardMenu()
-    {
+    void keyboardMenu() {
         QFETCH(int, how);
         ListFixture fx(std::string("menu-key-") + QTest::currentDataTag(),
                        {"k1.txt", "k2.txt", "k3.txt"});
@@ -933,17 +886,16 @@ private Q_SLOTS:
         QTRY_COMPARE(answers.m_seen.size(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(menus, 1);
-        const QRect item(view->viewport()->mapToGlobal(
-                             view->visualRect(fx.list.model()->index(1, 0)).topLeft()),
-                         view->visualRect(fx.list.model()->index(2, 0)).size());
+        const QRect item(
+            view->viewport()->mapToGlobal(view->visualRect(fx.list.model()->index(1, 0)).topLeft()),
+            view->visualRect(fx.list.model()->index(2, 0)).size());
         QVERIFY2(where.top() > item.top(), "the menu opens at the current item, not the first");
         QVERIFY(InTrash("k2.txt"));
         QVERIFY(InTrash("k3.txt"));
         QCOMPARE(fx.Names(), (Names{"k1.txt"}));
     }
 
-    void contextMenuRename()
-    {
+    void contextMenuRename() {
         ListFixture fx("menu-ren", {"r1.txt", "r2.txt"});
         fx.list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
@@ -959,8 +911,7 @@ private Q_SLOTS:
 
     // Beyond the whole-path limit, what the program does itself works, by descriptor: rename,
     // links (also from the item menu), deleting for good and our own properties window.
-    void deepItemsRenameLinkDeleteAndShowProperties()
-    {
+    void deepItemsRenameLinkDeleteAndShowProperties() {
         DeepListFixture fx("deep-works", {"a.txt", "b.txt", "c.txt", "sub/"});
         QVERIFY(fx.made);
         QVERIFY(PathTooLongForSystem(fx.folder));
@@ -998,7 +949,8 @@ private Q_SLOTS:
         const auto windows = PropertyWindows();
         QCOMPARE(windows.size(), 1);
         QCOMPARE(windows.front()->FieldText(QString::fromUtf8("Имя")), QStringLiteral("b.txt"));
-        QVERIFY(windows.front()->FieldText(QString::fromUtf8("Размер"))
+        QVERIFY(windows.front()
+                    ->FieldText(QString::fromUtf8("Размер"))
                     .contains(QString::fromUtf8("5 байт")));
         windows.front()->close();
 
@@ -1014,22 +966,20 @@ private Q_SLOTS:
 
     // What the desktop does by whole path cannot follow: each such command says so, naming the
     // item, and hands nothing over (no program started, the clipboard untouched).
-    void deepItemsRefusedWhereTheDesktopTakesWholePaths_data()
-    {
+    void deepItemsRefusedWhereTheDesktopTakesWholePaths_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("what");
         QTest::newRow("double-click") << "openitem" << QString::fromUtf8("Не удалось открыть");
         QTest::newRow("open") << "open" << QString::fromUtf8("Не удалось открыть");
         QTest::newRow("open with") << QStringLiteral("openwith:") + QString::fromStdString(kAppId)
                                    << QString::fromUtf8("Не удалось открыть");
-        QTest::newRow("containing folder") << "folders"
-                                           << QString::fromUtf8("Не удалось открыть папку");
+        QTest::newRow("containing folder")
+            << "folders" << QString::fromUtf8("Не удалось открыть папку");
         QTest::newRow("cut") << "cut" << QString::fromUtf8("Не удалось поместить в буфер обмена");
         QTest::newRow("copy") << "copy" << QString::fromUtf8("Не удалось поместить в буфер обмена");
     }
 
-    void deepItemsRefusedWhereTheDesktopTakesWholePaths()
-    {
+    void deepItemsRefusedWhereTheDesktopTakesWholePaths() {
         QFETCH(QString, command);
         QFETCH(QString, what);
         static std::vector<std::string> opened;
@@ -1066,8 +1016,7 @@ private Q_SLOTS:
     }
 
     // An item too long for the file manager whose folder is not: the folder itself is opened.
-    void deepItemInAShortFolderHasItsFolderOpened()
-    {
+    void deepItemInAShortFolderHasItsFolderOpened() {
         DeepListFixture fx("deep-folder-short", {std::string(60, 'n') + ".txt"}, 4090);
         QVERIFY(fx.made);
         QVERIFY(!PathTooLongForSystem(fx.folder));
@@ -1085,17 +1034,16 @@ private Q_SLOTS:
 
     // The trash takes whole paths: it is not asked, the second question says why, and "Да"
     // deletes for good (by descriptor), "Нет" keeps the item.
-    void deepItemTrashOffersDeleteForGood_data()
-    {
+    void deepItemTrashOffersDeleteForGood_data() {
         QTest::addColumn<QString>("second");
         QTest::newRow("kept on no") << kNo;
         QTest::newRow("deleted on yes") << kYes;
     }
 
-    void deepItemTrashOffersDeleteForGood()
-    {
+    void deepItemTrashOffersDeleteForGood() {
         QFETCH(QString, second);
-        DeepListFixture fx(std::string("deep-trash-") + QTest::currentDataTag(), {"t.txt", "u.txt"});
+        DeepListFixture fx(std::string("deep-trash-") + QTest::currentDataTag(),
+                           {"t.txt", "u.txt"});
         QVERIFY(fx.made);
         fx.Select({0});
         CDialogAnswers answers({kYes, second});
@@ -1113,8 +1061,7 @@ private Q_SLOTS:
 
     // With a file manager there, it is still not asked for an item it could not reach: our own
     // window shows that item, the file manager the others.
-    void deepItemPropertiesBypassTheFileManager()
-    {
+    void deepItemPropertiesBypassTheFileManager() {
         DeepListFixture fx("deep-props", {"p.txt"});
         QVERIFY(fx.made);
         ListFixture near("deep-props-near", {"q.txt"});
@@ -1138,8 +1085,7 @@ private:
     static QByteArray Bytes(const std::string& text) { return QByteArray::fromStdString(text); }
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     DesktopFixture::SetUp();
     QApplication app(argc, argv);
     FileCommandsTest test;

@@ -18,8 +18,7 @@
 
 namespace {
 
-int ShowList(const QString& folder)
-{
+int ShowList(const QString& folder) {
     CFileListView list;
     list.setWindowTitle(QStringLiteral("Pairview"));
     const QString root = QDir(folder).absolutePath() + QLatin1Char('/');
@@ -40,8 +39,7 @@ int ShowList(const QString& folder)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     EnsureIconTheme();
     if (argc >= 2 && std::strcmp(argv[1], "about") == 0) {

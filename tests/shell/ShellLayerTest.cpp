@@ -38,23 +38,20 @@ using namespace DesktopFixture;
 
 namespace {
 
-bool IsSymlinkTo(const std::string& link, const std::string& target)
-{
+bool IsSymlinkTo(const std::string& link, const std::string& target) {
     char buffer[4096];
     const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer);
     return length >= 0 && std::string(buffer, static_cast<std::size_t>(length)) == target;
 }
 
-QByteArray Bytes(const std::string& text)
-{
+QByteArray Bytes(const std::string& text) {
     return QByteArray::fromStdString(text);
 }
 
 using FileManagerCall = void (*)(const std::vector<std::string>&, QObject*, FileManagerReply);
 
 // Runs one file manager call and waits for its reply: 1 answered, 0 not, -1 no reply at all.
-int Answer(FileManagerCall call, const std::vector<std::string>& paths)
-{
+int Answer(FileManagerCall call, const std::vector<std::string>& paths) {
     QObject context;
     int result = -1;
     call(paths, &context, [&result](bool answered) { result = answered ? 1 : 0; });
@@ -63,8 +60,7 @@ int Answer(FileManagerCall call, const std::vector<std::string>& paths)
 }
 
 // ShowInContainingFolders, waited for: the number of folders that failed, -1 with no reply.
-int ContainingFoldersFailed(const std::vector<std::string>& paths)
-{
+int ContainingFoldersFailed(const std::vector<std::string>& paths) {
     QObject context;
     int result = -1;
     ShowInContainingFolders(paths, &context, [&result](const std::vector<FileOpFailure>& failed) {
@@ -74,7 +70,6 @@ int ContainingFoldersFailed(const std::vector<std::string>& paths)
     return result;
 }
 
-
 } // namespace
 
 class ShellLayerTest : public QObject {
@@ -83,8 +78,7 @@ class ShellLayerTest : public QObject {
 private Q_SLOTS:
     void init() { ClearLaunches(); }
 
-    void commonFolder_data()
-    {
+    void commonFolder_data() {
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QStringList>("names");
@@ -115,8 +109,7 @@ private Q_SLOTS:
                                      << "/data/sub/" << QStringList{QStringLiteral("a.txt")};
     }
 
-    void commonFolder()
-    {
+    void commonFolder() {
         QFETCH(QStringList, paths);
         QFETCH(QString, folder);
         QFETCH(QStringList, names);
@@ -131,8 +124,7 @@ private Q_SLOTS:
         QCOMPARE(got, names);
     }
 
-    void uris_data()
-    {
+    void uris_data() {
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("uri");
         QTest::newRow("plain") << QByteArray("/tmp/a.txt") << QByteArray("file:///tmp/a.txt");
@@ -145,15 +137,13 @@ private Q_SLOTS:
         QTest::newRow("cyrillic") << QByteArray("/tmp/я") << QByteArray("file:///tmp/%D1%8F");
     }
 
-    void uris()
-    {
+    void uris() {
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, uri);
         QCOMPARE(Bytes(PathToUri(path.toStdString())), uri);
     }
 
-    void trashMovesIntoTheUserTrash()
-    {
+    void trashMovesIntoTheUserTrash() {
         const std::string folder = NewFolder("trash1");
         QVERIFY(WriteFile(folder + "/a b.txt", "one"));
         QVERIFY(WriteFile(folder + "/gone.txt", "x"));
@@ -167,8 +157,7 @@ private Q_SLOTS:
         QVERIFY2(info.find("a%20b.txt") != std::string::npos, info.c_str());
     }
 
-    void trashRefusedWhenTheTrashCannotBeMade()
-    {
+    void trashRefusedWhenTheTrashCannotBeMade() {
         const std::string folder = NewFolder("trash2");
         QVERIFY(WriteFile(folder + "/keep.txt", "keep"));
         const std::string saved = TrashDir() + ".saved";
@@ -183,8 +172,7 @@ private Q_SLOTS:
         QCOMPARE(Bytes(ReadFile(folder + "/keep.txt")), QByteArray("keep"));
     }
 
-    void deletePermanentlyNeverFollowsLinks()
-    {
+    void deletePermanentlyNeverFollowsLinks() {
         const std::string folder = NewFolder("delete1");
         const std::string outside = NewFolder("delete1-outside");
         QVERIFY(WriteFile(outside + "/precious", "p"));
@@ -193,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(::symlink(outside.c_str(), (folder + "/tree/link").c_str()), 0);
         QCOMPARE(::symlink(outside.c_str(), (folder + "/dirlink").c_str()), 0);
         QVERIFY(WriteFile(folder + "/file", "f"));
-        const auto failed = DeletePermanently({folder + "/tree", folder + "/dirlink",
-                                               folder + "/file", folder + "/missing"});
+        const auto failed = DeletePermanently(
+            {folder + "/tree", folder + "/dirlink", folder + "/file", folder + "/missing"});
         QVERIFY(failed.empty());
         QVERIFY(!PathExists(folder + "/tree"));
         QVERIFY(!PathExists(folder + "/dirlink"));
@@ -202,8 +190,7 @@ private Q_SLOTS:
         QCOMPARE(Bytes(ReadFile(outside + "/precious")), QByteArray("p"));
     }
 
-    void linksNeverOverwrite()
-    {
+    void linksNeverOverwrite() {
         const std::string folder = NewFolder("links1");
         QVERIFY(WriteFile(folder + "/x.txt", "x"));
         QVERIFY(WriteFile(folder + "/" + LinkName("x.txt", 1), "taken"));
@@ -228,15 +215,13 @@ private Q_SLOTS:
         QCOMPARE(failed.front().path, folder + "/missing");
     }
 
-    void clipboardFormats_data()
-    {
+    void clipboardFormats_data() {
         QTest::addColumn<bool>("cut");
         QTest::newRow("copy") << false;
         QTest::newRow("cut") << true;
     }
 
-    void clipboardFormats()
-    {
+    void clipboardFormats() {
         QFETCH(bool, cut);
         const std::vector<std::string> paths = {"/tmp/a b.txt", "/tmp/c\xff"};
         QVERIFY(PutFilesOnClipboard(paths, cut));
@@ -255,8 +240,7 @@ private Q_SLOTS:
         QVERIFY(!PutFilesOnClipboard({}, cut));
     }
 
-    void openWithDefaultApplication()
-    {
+    void openWithDefaultApplication() {
         const std::string folder = NewFolder("open1");
         const std::string file = folder + "/it's \"a\" file.txt";
         QVERIFY(WriteFile(file, "text"));
@@ -270,8 +254,7 @@ private Q_SLOTS:
         QCOMPARE(launches, (std::vector<std::vector<std::string>>{{folder}, {file}}));
     }
 
-    void openWithoutApplicationFails()
-    {
+    void openWithoutApplicationFails() {
         if (HasDefaultApplication("application/octet-stream"))
             QSKIP("this system opens any file; no type is left without an application");
         const std::string folder = NewFolder("open2");
@@ -282,8 +265,7 @@ private Q_SLOTS:
         QVERIFY(!OpenUriWithDefault(""));
     }
 
-    void openWithChosenApplication()
-    {
+    void openWithChosenApplication() {
         const std::string folder = NewFolder("openwith");
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
         QVERIFY(WriteFile(folder + "/b c.txt", "b"));
@@ -304,30 +286,29 @@ private Q_SLOTS:
 
     // Every reason reads as a Russian phrase that fits after a colon; unknown codes get the
     // general one; the system's words go to the detail.
-    void errorTexts_data()
-    {
+    void errorTexts_data() {
         QTest::addColumn<int>("errnoValue");
         QTest::addColumn<int>("gioCode");
         QTest::addColumn<QString>("expected");
         QTest::newRow("EACCES") << EACCES << -2 << QString::fromUtf8("нет прав доступа");
-        QTest::newRow("EROFS") << EROFS << -2 << QString::fromUtf8("диск доступен только для чтения");
+        QTest::newRow("EROFS") << EROFS << -2
+                               << QString::fromUtf8("диск доступен только для чтения");
         QTest::newRow("ENOSPC") << ENOSPC << -2 << QString::fromUtf8("на диске нет места");
         QTest::newRow("unknown errno") << 9999 << -2 << QString::fromUtf8("операция не выполнена");
         QTest::newRow("GIO not supported") << 0 << int(G_IO_ERROR_NOT_SUPPORTED) << QString();
-        QTest::newRow("GIO permission") << 0 << int(G_IO_ERROR_PERMISSION_DENIED)
-                                        << QString::fromUtf8("нет прав доступа");
-        QTest::newRow("GIO not found") << 0 << int(G_IO_ERROR_NOT_FOUND)
-                                       << QString::fromUtf8("объект не найден");
+        QTest::newRow("GIO permission")
+            << 0 << int(G_IO_ERROR_PERMISSION_DENIED) << QString::fromUtf8("нет прав доступа");
+        QTest::newRow("GIO not found")
+            << 0 << int(G_IO_ERROR_NOT_FOUND) << QString::fromUtf8("объект не найден");
         QTest::newRow("other domain") << 0 << -1 << QString::fromUtf8("операция не выполнена");
     }
 
-    void errorTexts()
-    {
+    void errorTexts() {
         QFETCH(int, errnoValue);
         QFETCH(int, gioCode);
         QFETCH(QString, expected);
-        const QString text = QString::fromStdString(gioCode == -2 ? ErrnoText(errnoValue)
-                                                                  : GioErrorText(gioCode));
+        const QString text =
+            QString::fromStdString(gioCode == -2 ? ErrnoText(errnoValue) : GioErrorText(gioCode));
         if (!expected.isEmpty())
             QCOMPARE(text, expected);
         QVERIFY(!text.isEmpty());
@@ -341,8 +322,7 @@ private Q_SLOTS:
         }
     }
 
-    void fileManagerCalls()
-    {
+    void fileManagerCalls() {
         const std::string folder = NewFolder("fm1");
         QVERIFY(WriteFile(folder + "/a b.txt", "a"));
         QVERIFY(!FileManagerAvailable());
@@ -370,16 +350,14 @@ private Q_SLOTS:
 
     // Without a file manager, and with one that fails or never answers, the folders are opened
     // with their default application; the caller never waits for the file manager.
-    void containingFolderFallback_data()
-    {
+    void containingFolderFallback_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("no file manager") << -1;
         QTest::newRow("error") << int(CFakeFileManager::Answer::Fail);
         QTest::newRow("no answer") << int(CFakeFileManager::Answer::Hang);
     }
 
-    void containingFolderFallback()
-    {
+    void containingFolderFallback() {
         QFETCH(int, answer);
         const std::string folder = NewFolder(std::string("fm2-") + QTest::currentDataTag());
         QVERIFY(::mkdir((folder + "/sub").c_str(), 0755) == 0);
@@ -396,10 +374,9 @@ private Q_SLOTS:
         } restore{SetFileManagerTimeout(300)};
         QObject context;
         std::optional<std::vector<FileOpFailure>> failed;
-        ShowInContainingFolders({folder + "/a.txt", folder + "/sub/b.txt"}, &context,
-                                [&failed](const std::vector<FileOpFailure>& folders) {
-                                    failed = folders;
-                                });
+        ShowInContainingFolders(
+            {folder + "/a.txt", folder + "/sub/b.txt"}, &context,
+            [&failed](const std::vector<FileOpFailure>& folders) { failed = folders; });
         if (answer == int(CFakeFileManager::Answer::Hang)) {
             // Back at once, with the call still unanswered.
             QVERIFY(!failed.has_value());
@@ -415,8 +392,7 @@ private Q_SLOTS:
     }
 
     // A reply that comes after its requester is gone is dropped.
-    void lateAnswerAfterTheRequesterIsGone()
-    {
+    void lateAnswerAfterTheRequesterIsGone() {
         const std::string folder = NewFolder("fm3");
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
         CFakeFileManager manager;
@@ -437,8 +413,7 @@ private Q_SLOTS:
         QVERIFY(!called);
     }
 
-    void verbMenuBuildsOnlyForExistingPaths()
-    {
+    void verbMenuBuildsOnlyForExistingPaths() {
         const std::string folder = NewFolder("verbs1");
         CItemVerbMenu menu(nullptr, {});
         QVERIFY(!menu.BuildMenu({folder + "/missing"}));
@@ -459,8 +434,7 @@ private Q_SLOTS:
         QVERIFY(!menu.InvokeCommandOffset(menu.m_pMenu2->CommandCount()));
     }
 
-    void verbsDoWhatTheMenuDoes()
-    {
+    void verbsDoWhatTheMenuDoes() {
         const std::string folder = NewFolder("verbs2");
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
         std::vector<std::string> shown;
@@ -511,13 +485,12 @@ private Q_SLOTS:
     // One builder for every failure message of the file commands: the whole path in quotes,
     // the reason after a colon when there is one, a long path shortened in its middle so that
     // its beginning and the item's name stay, the first ten items and then "…".
-    void failureMessageText_data()
-    {
+    void failureMessageText_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("expected");
-        const QString deep = QStringLiteral("/") + QString(4200, QLatin1Char('d')) +
-                             QString::fromUtf8("/файл.txt");
+        const QString deep =
+            QStringLiteral("/") + QString(4200, QLatin1Char('d')) + QString::fromUtf8("/файл.txt");
         QTest::newRow("file with reason")
             << "/tmp/a b.txt" << QString::fromUtf8("нет прав доступа")
             << QString::fromUtf8("Не удалось открыть \"/tmp/a b.txt\": нет прав доступа");
@@ -527,15 +500,14 @@ private Q_SLOTS:
         QTest::newRow("quotes in the name")
             << "/tmp/it's \"a\".txt" << QString()
             << QString::fromUtf8("Не удалось открыть \"/tmp/it's \"a\".txt\"");
-        QTest::newRow("too long")
-            << deep << QString::fromUtf8(kPathTooLongReason)
-            << QString::fromUtf8("Не удалось открыть \"") + deep.left(60) + QString::fromUtf8("…") +
-                   deep.right(140) + QString::fromUtf8("\": ") +
-                   QString::fromUtf8(kPathTooLongReason);
+        QTest::newRow("too long") << deep << QString::fromUtf8(kPathTooLongReason)
+                                  << QString::fromUtf8("Не удалось открыть \"") + deep.left(60) +
+                                         QString::fromUtf8("…") + deep.right(140) +
+                                         QString::fromUtf8("\": ") +
+                                         QString::fromUtf8(kPathTooLongReason);
     }
 
-    void failureMessageText()
-    {
+    void failureMessageText() {
         QFETCH(QString, path);
         QFETCH(QString, reason);
         QFETCH(QString, expected);
@@ -544,12 +516,12 @@ private Q_SLOTS:
         QVERIFY(FailureDetails(one).isEmpty());
     }
 
-    void failureMessageListsTenThenMarksTheRest()
-    {
+    void failureMessageListsTenThenMarksTheRest() {
         std::vector<FileOpFailure> many;
         for (int i = 0; i < 12; ++i)
             many.push_back({"/x/" + std::to_string(i), {}, i == 3 ? "Permission denied" : ""});
-        const QStringList lines = DescribeFailures("Не удалось удалить", many).split(QLatin1Char('\n'));
+        const QStringList lines =
+            DescribeFailures("Не удалось удалить", many).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 11);
         QCOMPARE(lines[9], QString::fromUtf8("Не удалось удалить \"/x/9\""));
         QCOMPARE(lines.back(), QStringLiteral("…"));
@@ -558,8 +530,7 @@ private Q_SLOTS:
 
     // A selection of a deep item and a near one: what can be handed to the desktop is, the
     // deep item is told apart (or, for properties, shown in our own window).
-    void mixedSelectionWithADeepItem()
-    {
+    void mixedSelectionWithADeepItem() {
         const std::string near = NewFolder("mixed") + "/near.txt";
         QVERIFY(WriteFile(near, "near"));
         const std::string deepFolder = MakeDeepFolder(NewFolder("mixed-deep") + "/", 4200);
@@ -576,9 +547,11 @@ private Q_SLOTS:
 
         QVERIFY(!menu.InvokeVerb("copy"));
         QCOMPARE(reports.size(), 1);
-        QVERIFY2(reports.back().contains(QStringLiteral("deep.txt\": ")), qPrintable(reports.back()));
+        QVERIFY2(reports.back().contains(QStringLiteral("deep.txt\": ")),
+                 qPrintable(reports.back()));
         QVERIFY(!reports.back().contains(QStringLiteral("near.txt")));
-        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-special/gnome-copied-files")),
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(
+                     QStringLiteral("x-special/gnome-copied-files")),
                  QByteArray("copy\n") + QByteArray::fromStdString(PathToUri(near)));
 
         QVERIFY(!menu.InvokeVerb("openwith:" + kAppId));
@@ -605,8 +578,7 @@ private Q_SLOTS:
         RemoveEntry(deepFolder.substr(0, deepFolder.size() - 1));
     }
 
-    void failuresAreReported()
-    {
+    void failuresAreReported() {
         if (HasDefaultApplication("application/octet-stream"))
             QSKIP("this system opens any file; no type is left without an application");
         const std::string folder = NewFolder("verbs3");
@@ -635,8 +607,7 @@ private Q_SLOTS:
         QCOMPARE(lines.back(), QStringLiteral("…"));
     }
 
-    void propMenuTexts()
-    {
+    void propMenuTexts() {
         const std::string folder = NewFolder("menu1");
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
         ItemMenuHooks hooks;
@@ -667,8 +638,7 @@ private Q_SLOTS:
         QVERIFY(apps.contains(QStringLiteral("Pairview Test Viewer")));
     }
 
-    void propMenuFailsWithoutItems()
-    {
+    void propMenuFailsWithoutItems() {
         const std::string folder = NewFolder("menu2");
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
         CItemPropMenu menu(nullptr, {});
@@ -680,8 +650,7 @@ private Q_SLOTS:
         QVERIFY(!menu.TrackMenu(0, 0));
     }
 
-    void propMenuRunsTheChosenCommand()
-    {
+    void propMenuRunsTheChosenCommand() {
         const std::string folder = NewFolder("menu3");
         ::mkdir((folder + "/sub").c_str(), 0755);
         QVERIFY(WriteFile(folder + "/a.txt", "a"));
@@ -699,8 +668,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     DesktopFixture::SetUp();
     QApplication app(argc, argv);
     ShellLayerTest test;
