@@ -3,7 +3,7 @@
 #include "ExplainWriter.h"
 #include "FolderReport.h"
 
-#include "engine/CandidateInspector.h"
+#include "engine/CandidateLookup.h"
 #include "engine/FolderCoverage.h"
 
 #include <cstdio>
@@ -22,9 +22,9 @@ void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome,
     if (!snapshot)
         std::fputs("pairview-cli: the run did not complete: no candidates or folder counts\n",
                    stderr);
-    std::unique_ptr<CCandidateInspector> inspector;
+    std::unique_ptr<CCandidateLookup> inspector;
     if (snapshot && m_explain && !m_foldersOnly)
-        inspector = std::make_unique<CCandidateInspector>(snapshot);
+        inspector = std::make_unique<CCandidateLookup>(snapshot);
     for (const Kept& kept : m_kept) {
         if (!m_foldersOnly)
             writer.Write(kept.left, kept.left ? checkRoot : searchRoot, *kept.record);

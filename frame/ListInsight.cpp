@@ -122,14 +122,14 @@ void CListInsight::RefreshPanel() {
     job->path = JoinItemPath(record.folder, record.name);
     const std::string& root =
         job->side == kLeftSide ? m_snapshot->checkRoot : m_snapshot->searchRoot;
-    if (!CCandidateInspector::RelativeFolder(root, record.folder, job->folder)) {
+    if (!CCandidateLookup::RelativeFolder(root, record.folder, job->folder)) {
         CancelJob();
         Inspection none;
         none.side = job->side;
         m_pPanel->ShowInspection(none, *m_snapshot, job->path);
         return;
     }
-    job->inspector = std::make_unique<CCandidateInspector>(m_snapshot);
+    job->inspector = std::make_unique<CCandidateLookup>(m_snapshot);
     // One inspection at a time: a newer question waits until the older one has stopped.
     m_pNext = std::move(job);
     if (m_pJob)

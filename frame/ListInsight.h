@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CandidateInspector.h"
+#include "engine/CandidateLookup.h"
 #include "engine/FolderCoverage.h"
 #include "engine/RunOutcome.h"
 #include "lists/FolderCoverageView.h"
@@ -68,7 +68,7 @@ private:
     /// One inspection on its own thread, with its own inspector so that it can be cancelled.
     struct Job {
         unsigned generation = 0; // the request it answers; also names the job uniquely
-        std::unique_ptr<CCandidateInspector> inspector;
+        std::unique_ptr<CCandidateLookup> inspector;
         int side = 0;
         std::string folder; // relative to the side's root
         std::string name;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CandidateInspector.h"
+#include "engine/CandidateLookup.h"
 
 #include <QWidget>
 

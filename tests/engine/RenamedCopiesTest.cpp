@@ -4,7 +4,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/CandidateInspector.h"
+#include "engine/CandidateLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +187,7 @@ TEST(RenamedCopies, TheInspectorNamesTheCopyThatMadeAFileMatch) {
     CCompareEngine engine;
     CompletedRun run = RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
     ASSERT_NE(run.outcome.snapshot, nullptr);
-    CCandidateInspector inspector(run.outcome.snapshot);
+    CCandidateLookup inspector(run.outcome.snapshot);
 
     const Inspection report = inspector.Inspect(kLeftSide, "", "report.txt");
     ASSERT_EQ(report.candidates.size(), 1u);

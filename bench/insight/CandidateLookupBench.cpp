@@ -2,7 +2,7 @@
 // time to answer one query, against `find SEARCH -name NAME` (what one would run otherwise to
 // see the files of a name in the other tree), on the same tree in the same session.
 // Usage: inspector-bench [FILES_PER_SIDE] (default 100000); builds its trees under /var/tmp.
-#include "engine/CandidateInspector.h"
+#include "engine/CandidateLookup.h"
 #include "engine/CompareWorker.h"
 #include "engine/ResultQueue.h"
 
@@ -104,7 +104,7 @@ Run RunEngine(const fs::path& base, bool byContent) {
     return run;
 }
 
-double TimeQueries(CCandidateInspector& inspector, const std::vector<std::size_t>& picks,
+double TimeQueries(CCandidateLookup& inspector, const std::vector<std::size_t>& picks,
                    std::size_t& seen) {
     std::vector<double> times;
     for (std::size_t index : picks) {
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
                 SnapshotBytes(s) / (s.leftFiles.size() + s.rightFiles.size()),
                 (rssKept - rssBefore) / 1024.0);
 
-    CCandidateInspector inspector(run.snapshot);
+    CCandidateLookup inspector(run.snapshot);
     std::mt19937 random(7);
     std::vector<std::size_t> picks;
     for (int i = 0; i < 2000; ++i)

@@ -1,4 +1,4 @@
-#include "CandidateInspector.h"
+#include "CandidateLookup.h"
 
 #include "NameOrder.h"
 
@@ -48,15 +48,15 @@ std::string WhyUnreadable(const std::string& path, int& error) {
 
 } // namespace
 
-CCandidateInspector::CCandidateInspector(std::shared_ptr<const RunSnapshot> snapshot)
+CCandidateLookup::CCandidateLookup(std::shared_ptr<const RunSnapshot> snapshot)
     : m_snapshot(std::move(snapshot)) {
     m_engine.Configure(m_snapshot->matchMode, m_snapshot->byContent, m_snapshot->bySize,
                        m_snapshot->byDate, m_snapshot->withSubfolders, "*.*", m_snapshot->checkRoot,
                        m_snapshot->searchRoot, m_snapshot->ignoreList);
 }
 
-std::ptrdiff_t CCandidateInspector::FindEntry(int side, std::string_view folder,
-                                              std::string_view name) const {
+std::ptrdiff_t CCandidateLookup::FindEntry(int side, std::string_view folder,
+                                           std::string_view name) const {
     const Files& files = side == kLeftSide ? m_snapshot->leftFiles : m_snapshot->rightFiles;
     const auto [first, last] = NameRange(files, name);
     for (std::size_t i = first; i < last; ++i) {
@@ -66,7 +66,7 @@ std::ptrdiff_t CCandidateInspector::FindEntry(int side, std::string_view folder,
     return -1;
 }
 
-Inspection CCandidateInspector::Inspect(int side, std::string_view folder, std::string_view name) {
+Inspection CCandidateLookup::Inspect(int side, std::string_view folder, std::string_view name) {
     const std::ptrdiff_t index = FindEntry(side, folder, name);
     if (index < 0) {
         Inspection none;
@@ -76,7 +76,7 @@ Inspection CCandidateInspector::Inspect(int side, std::string_view folder, std::
     return Inspect(side, static_cast<std::size_t>(index));
 }
 
-Inspection CCandidateInspector::Inspect(int side, std::size_t index) {
+Inspection CCandidateLookup::Inspect(int side, std::size_t index) {
     Inspection result;
     result.side = side;
     const bool isLeft = side == kLeftSide;
@@ -107,7 +107,7 @@ Inspection CCandidateInspector::Inspect(int side, std::size_t index) {
 
 // The run compared the renamed copy by digest; what it found is kept in the snapshot, so the
 // copy is named without reading anything again.
-void CCandidateInspector::AddRenamedCopy(Inspection& result) {
+void CCandidateLookup::AddRenamedCopy(Inspection& result) {
     const bool isLeft = result.side == kLeftSide;
     const std::vector<RenamedMatch>& found =
         isLeft ? m_snapshot->leftRenamed : m_snapshot->rightRenamed;
@@ -132,7 +132,7 @@ void CCandidateInspector::AddRenamedCopy(Inspection& result) {
 
 // The run's criteria in the run's order: kind, size, date, and content only for a pair of files
 // that passes the others, so that the outcome is what the run decided on.
-void CCandidateInspector::Judge(const FileRecord& entry, bool entryIsLeft, Candidate& candidate) {
+void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, Candidate& candidate) {
     const RunSnapshot& run = *m_snapshot;
     const FileRecord& other = *candidate.record;
     candidate.kindDiffers = (entry.isFolder != 0) != (other.isFolder != 0);
@@ -172,8 +172,8 @@ void CCandidateInspector::Judge(const FileRecord& entry, bool entryIsLeft, Candi
                        candidate.content != ContentOutcome::NotRead;
 }
 
-void CCandidateInspector::CompareContents(const std::string& leftPath, const std::string& rightPath,
-                                          Candidate& candidate) {
+void CCandidateLookup::CompareContents(const std::string& leftPath, const std::string& rightPath,
+                                       Candidate& candidate) {
     bool unreadable = false;
     const bool equal = m_engine.CompareContent(leftPath, rightPath, unreadable);
     if (!unreadable) {
@@ -195,8 +195,8 @@ void CCandidateInspector::CompareContents(const std::string& leftPath, const std
     candidate.notReadError = EIO;
 }
 
-bool CCandidateInspector::RelativeFolder(std::string_view root, std::string_view fullFolder,
-                                         std::string& relative) {
+bool CCandidateLookup::RelativeFolder(std::string_view root, std::string_view fullFolder,
+                                      std::string& relative) {
     if (fullFolder.substr(0, root.size()) != root)
         return false;
     relative.assign(fullFolder.substr(root.size()));

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/CandidateInspector.h"
+#include "engine/CandidateLookup.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_F(InspectorFixture, EveryCandidateWithItsOutcomePerCriterionAndTheOneThatDe
         o.byDate = c.byDate;
         o.bySize = c.bySize;
         o.byContent = c.byContent;
-        CCandidateInspector inspector(Run(o));
+        CCandidateLookup inspector(Run(o));
         const Inspection got = inspector.Inspect(kLeftSide, "", "f.txt");
         ASSERT_TRUE(got.found);
         EXPECT_EQ(got.entry->name, "f.txt");
@@ -128,7 +128,7 @@ TEST_F(InspectorFixture, DatesWithinTheRunsTimeWindowAreEqual) {
     RunOptions o;
     o.byDate = true;
     o.dateTolerance = DateTolerance{60, false};
-    CCandidateInspector inspector(Run(o));
+    CCandidateLookup inspector(Run(o));
     const Inspection got = inspector.Inspect(kLeftSide, "", "f.txt");
     ASSERT_TRUE(got.found);
     const Candidate& newer = *ByFolder(got).at("newer/");
@@ -139,7 +139,7 @@ TEST_F(InspectorFixture, DatesWithinTheRunsTimeWindowAreEqual) {
 TEST_F(InspectorFixture, NotReadNamesThePathAndWhy) {
     RunOptions o;
     o.byContent = true;
-    CCandidateInspector inspector(Run(o));
+    CCandidateLookup inspector(Run(o));
     const Inspection inspection = inspector.Inspect(kLeftSide, "", "f.txt");
     const auto byFolder = ByFolder(inspection);
     const Candidate& fifo = *byFolder.at("fifo/");
@@ -153,7 +153,7 @@ TEST_F(InspectorFixture, ARightEntryIsJudgedAgainstTheLeftOnesAndOutcomesReadFro
     RunOptions o;
     o.byDate = true;
     o.byContent = true;
-    CCandidateInspector inspector(Run(o));
+    CCandidateLookup inspector(Run(o));
     const Inspection got = inspector.Inspect(kRightSide, "newer/", "F.TXT");
     ASSERT_TRUE(got.found);
     ASSERT_EQ(got.candidates.size(), 1u);
@@ -165,7 +165,7 @@ TEST_F(InspectorFixture, ARightEntryIsJudgedAgainstTheLeftOnesAndOutcomesReadFro
 
 TEST_F(InspectorFixture, EntriesAreFoundByExactFolderAndName) {
     RunOptions o;
-    CCandidateInspector inspector(Run(o));
+    CCandidateLookup inspector(Run(o));
     EXPECT_GE(inspector.FindEntry(kRightSide, "newer/", "F.TXT"), 0);
     EXPECT_EQ(inspector.FindEntry(kRightSide, "newer/", "f.txt"), -1)
         << "a list knows the exact name";
@@ -180,14 +180,14 @@ TEST_F(InspectorFixture, EntriesAreFoundByExactFolderAndName) {
 
     std::string relative;
     const std::string root = inspector.Snapshot().searchRoot;
-    ASSERT_TRUE(CCandidateInspector::RelativeFolder(root, root + "equal/", relative));
+    ASSERT_TRUE(CCandidateLookup::RelativeFolder(root, root + "equal/", relative));
     EXPECT_EQ(relative, "equal/");
-    ASSERT_TRUE(CCandidateInspector::RelativeFolder(root, root, relative));
+    ASSERT_TRUE(CCandidateLookup::RelativeFolder(root, root, relative));
     EXPECT_EQ(relative, "");
-    EXPECT_FALSE(CCandidateInspector::RelativeFolder(root, "/elsewhere/", relative));
+    EXPECT_FALSE(CCandidateLookup::RelativeFolder(root, "/elsewhere/", relative));
 }
 
-TEST(CandidateInspector, ContentIsComparedWithTheRunsIgnoreList) {
+TEST(CandidateLookup, ContentIsComparedWithTheRunsIgnoreList) {
     TempTree t;
     t.File("l/crlf.txt", "one\r\ntwo\r\n");
     t.File("r/crlf.txt", "one\ntwo\n");
@@ -199,7 +199,7 @@ TEST(CandidateInspector, ContentIsComparedWithTheRunsIgnoreList) {
         CCompareEngine engine;
         CompletedRun run = RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
         ASSERT_NE(run.outcome.snapshot, nullptr);
-        CCandidateInspector inspector(run.outcome.snapshot);
+        CCandidateLookup inspector(run.outcome.snapshot);
         const Inspection got = inspector.Inspect(kLeftSide, "", "crlf.txt");
         ASSERT_EQ(got.candidates.size(), 1u);
         EXPECT_EQ(got.candidates[0].content,
@@ -208,7 +208,7 @@ TEST(CandidateInspector, ContentIsComparedWithTheRunsIgnoreList) {
     }
 }
 
-TEST(CandidateInspector, ACancelledInspectionSaysSo) {
+TEST(CandidateLookup, ACancelledInspectionSaysSo) {
     TempTree t;
     t.File("l/a", "same");
     t.File("r/a", "same");
@@ -217,7 +217,7 @@ TEST(CandidateInspector, ACancelledInspectionSaysSo) {
     CCompareEngine engine;
     CompletedRun run = RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
     ASSERT_NE(run.outcome.snapshot, nullptr);
-    CCandidateInspector inspector(run.outcome.snapshot);
+    CCandidateLookup inspector(run.outcome.snapshot);
     EXPECT_FALSE(inspector.Inspect(kLeftSide, "", "a").cancelled);
     inspector.Cancel();
     const Inspection got = inspector.Inspect(kLeftSide, "", "a");
@@ -225,7 +225,7 @@ TEST(CandidateInspector, ACancelledInspectionSaysSo) {
     ASSERT_EQ(got.candidates.size(), 1u);
 }
 
-TEST(CandidateInspector, AFileThatCannotBeOpenedGivesTheErrnoText) {
+TEST(CandidateLookup, AFileThatCannotBeOpenedGivesTheErrnoText) {
     TempTree t;
     t.File("l/secret", "abc");
     t.File("r/secret", "abc");
@@ -237,7 +237,7 @@ TEST(CandidateInspector, AFileThatCannotBeOpenedGivesTheErrnoText) {
     ASSERT_NE(run.outcome.snapshot, nullptr);
     const std::string leftPath = t.Path("l") + "/secret";
     const std::string outcome = RunUnprivileged([&] {
-        CCandidateInspector inspector(run.outcome.snapshot);
+        CCandidateLookup inspector(run.outcome.snapshot);
         const Inspection got = inspector.Inspect(kLeftSide, "", "secret");
         if (got.candidates.size() != 1)
             return std::string("candidates: ") + std::to_string(got.candidates.size());

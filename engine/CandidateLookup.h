@@ -61,10 +61,10 @@ struct Inspection {
 /// content comparison and the run's ignore list, only for the candidates that pass the other
 /// criteria. One thread inspects with one inspector (Cancel may come from any other); the
 /// snapshot may be shared.
-class CCandidateInspector {
+class CCandidateLookup {
 public:
     /// Inspects entries of `snapshot` (not null), which it keeps alive.
-    explicit CCandidateInspector(std::shared_ptr<const RunSnapshot> snapshot);
+    explicit CCandidateLookup(std::shared_ptr<const RunSnapshot> snapshot);
 
     /// The snapshot inspected.
     const RunSnapshot& Snapshot() const noexcept { return *m_snapshot; }
