@@ -219,6 +219,10 @@ CliParseResult ParseCliOptions(int argc, const char* const* argv, CliOptions& ou
                                      : "too many arguments: only two folders are compared");
     if (out.print0 && out.format != ReportFormat::Plain)
         return Fail("--print0 goes with the plain format only");
+    // Lines of candidates or folders would break the rows of a table format.
+    const bool table = out.format == ReportFormat::Csv || out.format == ReportFormat::Tsv;
+    if (table && (out.explain || out.folders || out.foldersOnly))
+        return Fail("--explain, --folders and --folders-only go with the plain or json format");
     // Renamed copies are found by digests of whole files: they need the content criterion, and
     // an ignored sequence would make equal content something a digest cannot see.
     if (out.findRenamed && !out.byContent)
@@ -292,6 +296,10 @@ Options:
                       anywhere in SEARCH_FOLDER, so a folder at 100 can be
                       deleted without losing a file (of those the mask selects)
   --folders-only      the folder lines instead of the results
+                      (with --format json, --explain puts the candidates in a
+                      "candidates" member of each result and the folders are
+                      objects: folder, covered, total, percent; neither goes
+                      with tsv or csv)
   -h, --help          show this help and exit
   --version           show the version and exit
 Options may also be written --by=LIST; "--" ends the options.

@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kPollPeriod{100};
 
 CCliRun::CCliRun(const CliOptions& options)
     : m_options(options), m_writer(stdout, options.format, options.print0),
-      m_insight(options.explain, options.folders, options.foldersOnly,
-                options.print0 ? '\0' : '\n'),
+      m_insight(options.explain, options.folders, options.foldersOnly, options.print0 ? '\0' : '\n',
+                options.format == ReportFormat::Json),
       m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
       m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
 

@@ -1,5 +1,24 @@
 #include "ExplainWriter.h"
 
+#include "report/ReportFormat.h"
+
+namespace {
+
+const char* VerdictOf(const Inspection& inspection, std::size_t i) {
+    const Candidate& c = inspection.candidates[i];
+    return static_cast<int>(i) == inspection.deciding ? "decides" : c.passes ? "passes" : "fails";
+}
+
+// An outcome as JSON: its word, or null where the criterion was not used.
+void Outcome(CJsonObject& object, std::string_view key, const char* word) {
+    if (std::string_view(word) == "-")
+        object.Null(key);
+    else
+        object.String(key, word);
+}
+
+} // namespace
+
 std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot,
                          char terminator) {
     std::string out;
@@ -8,9 +27,7 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
     for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
         const Candidate& c = inspection.candidates[i];
         out += '\t';
-        out += static_cast<int>(i) == inspection.deciding ? "decides"
-               : c.passes                                 ? "passes"
-                                                          : "fails";
+        out += VerdictOf(inspection, i);
         out += candidatesLeft ? "\tL\t" : "\tR\t";
         out += root;
         out += c.record->folder;
@@ -33,5 +50,39 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
             out += "\trenamed";
         out += terminator;
     }
+    return out;
+}
+
+std::string ExplainJson(const Inspection& inspection, const RunSnapshot& snapshot) {
+    std::string out = "[";
+    const bool candidatesLeft = inspection.side != kLeftSide;
+    const std::string& root = candidatesLeft ? snapshot.checkRoot : snapshot.searchRoot;
+    std::string path;
+    for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
+        const Candidate& c = inspection.candidates[i];
+        if (i > 0)
+            out += ',';
+        path.assign(root).append(c.record->folder).append(c.record->name);
+        CJsonObject object(out);
+        AppendJsonRecordMembers(ReportRecord{candidatesLeft, c.record->isFolder != 0, path,
+                                             c.record->size, c.record->modified},
+                                object);
+        object.String("verdict", VerdictOf(inspection, i));
+        Outcome(object, "date", DescribeDate(c.date));
+        Outcome(object, "size_outcome", DescribeSize(c.size));
+        Outcome(object, "content", DescribeContent(c.content));
+        if (c.content == ContentOutcome::NotRead) {
+            std::string notRead;
+            CJsonObject why(notRead);
+            why.String("path", c.notReadPath);
+            why.String("reason", c.notReadReason);
+            why.Close();
+            object.Raw("not_read", notRead);
+        }
+        if (c.renamedCopy)
+            object.Raw("renamed", "true");
+        object.Close();
+    }
+    out += ']';
     return out;
 }

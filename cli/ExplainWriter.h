@@ -12,3 +12,11 @@
 /// for is "-"; a content not read says which path and why: "content=not read (PATH: WHY)".
 std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot,
                          char terminator);
+
+/// The candidates of one result as a JSON array, for the "candidates" member of the result's
+/// object in the json format: one object per candidate with the record members of the json
+/// format (side, kind, path, size, modified), then "verdict" (decides, passes, fails),
+/// "date", "size_outcome" and "content" (the outcomes above; null where the criterion is not
+/// used), "not_read" {"path", "reason"} when content could not be read, and "renamed": true
+/// for a renamed copy.
+std::string ExplainJson(const Inspection& inspection, const RunSnapshot& snapshot);

@@ -1,5 +1,7 @@
 #include "FolderReport.h"
 
+#include "report/ReportFormat.h"
+
 std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
                               const std::string& checkRoot, char terminator) {
     std::string out;
@@ -8,6 +10,21 @@ std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
         out += std::to_string(CoveragePercent(f)) + '\t';
         out += checkRoot + f.folder;
         out += terminator;
+    }
+    return out;
+}
+
+std::string FolderReportJson(const std::vector<FolderCoverage>& folders,
+                             const std::string& checkRoot) {
+    std::string out;
+    for (const FolderCoverage& f : folders) {
+        CJsonObject object(out);
+        AppendJsonPath("folder", checkRoot + f.folder, object);
+        object.Number("covered", f.covered);
+        object.Number("total", f.files);
+        object.Number("percent", static_cast<std::uint64_t>(CoveragePercent(f)));
+        object.Close();
+        out += '\n';
     }
     return out;
 }

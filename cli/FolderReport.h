@@ -12,3 +12,9 @@
 /// deepest last. Each line ends with `terminator`.
 std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
                               const std::string& checkRoot, char terminator);
+
+/// The same folders for the json format: one object per line,
+///   {"folder": ..., "covered": N, "total": N, "percent": N}
+/// with the folder as in FolderReportLines (and "folder_hex" when it is not UTF-8).
+std::string FolderReportJson(const std::vector<FolderCoverage>& folders,
+                             const std::string& checkRoot);

@@ -8,9 +8,10 @@
 
 #include <cstdio>
 
-CInsightReport::CInsightReport(bool explain, bool folders, bool foldersOnly, char terminator)
+CInsightReport::CInsightReport(bool explain, bool folders, bool foldersOnly, char terminator,
+                               bool json)
     : m_explain(explain), m_folders(folders || foldersOnly), m_foldersOnly(foldersOnly),
-      m_terminator(terminator) {}
+      m_terminator(terminator), m_json(json) {}
 
 void CInsightReport::Keep(bool left, std::unique_ptr<FileRecord> record) {
     m_kept.push_back(Kept{left, std::move(record)});
@@ -26,11 +27,19 @@ void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome,
     if (snapshot && m_explain && !m_foldersOnly)
         inspector = std::make_unique<CCandidateLookup>(snapshot);
     for (const Kept& kept : m_kept) {
-        if (!m_foldersOnly)
-            writer.Write(kept.left, kept.left ? checkRoot : searchRoot, *kept.record);
-        if (inspector) {
-            const Inspection inspection = inspector->Inspect(
-                kept.left ? kLeftSide : kRightSide, kept.record->folder, kept.record->name);
+        if (m_foldersOnly)
+            continue;
+        const std::string& root = kept.left ? checkRoot : searchRoot;
+        if (!inspector) {
+            writer.Write(kept.left, root, *kept.record);
+            continue;
+        }
+        const Inspection inspection = inspector->Inspect(kept.left ? kLeftSide : kRightSide,
+                                                         kept.record->folder, kept.record->name);
+        if (m_json) {
+            writer.Write(kept.left, root, *kept.record, ExplainJson(inspection, *snapshot));
+        } else {
+            writer.Write(kept.left, root, *kept.record);
             writer.Append(ExplainLines(inspection, *snapshot, m_terminator));
         }
     }
@@ -42,5 +51,6 @@ void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome,
             coverage.AddLeftResult(*kept.record);
     }
     coverage.AddUnread(outcome.unread);
-    writer.Append(FolderReportLines(coverage.Folders(), checkRoot, m_terminator));
+    writer.Append(m_json ? FolderReportJson(coverage.Folders(), checkRoot)
+                         : FolderReportLines(coverage.Folders(), checkRoot, m_terminator));
 }

@@ -15,8 +15,9 @@
 /// candidates under it for --explain, then the folder lines for --folders.
 class CInsightReport {
 public:
-    /// What was asked for on the command line; `terminator` ends every line.
-    CInsightReport(bool explain, bool folders, bool foldersOnly, char terminator);
+    /// What was asked for on the command line; `terminator` ends every line. With `json`, the
+    /// candidates go into each result's object and the folders are objects of their own.
+    CInsightReport(bool explain, bool folders, bool foldersOnly, char terminator, bool json);
 
     /// True when results must be kept (and the engine asked to keep its snapshot).
     bool Keeps() const noexcept { return m_explain || m_folders; }
@@ -38,5 +39,6 @@ private:
     bool m_folders;
     bool m_foldersOnly;
     char m_terminator;
+    bool m_json;
     std::vector<Kept> m_kept;
 };

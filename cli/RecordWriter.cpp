@@ -13,15 +13,23 @@ CRecordWriter::CRecordWriter(std::FILE* out, ReportFormat format, bool print0)
     m_buffer = ReportHeader(format);
 }
 
-void CRecordWriter::Write(bool left, const std::string& root, const FileRecord& record) {
+void CRecordWriter::Write(bool left, const std::string& root, const FileRecord& record,
+                          std::string_view candidates) {
     m_path.assign(root);
     m_path.append(record.folder);
     m_path.append(record.name);
     const ReportRecord report{left, record.isFolder != 0, m_path, record.size, record.modified};
-    if (m_print0)
+    if (m_print0) {
         AppendRawPlainRecord(report, '\0', m_buffer);
-    else
+    } else if (m_format == ReportFormat::Json && !candidates.empty()) {
+        CJsonObject object(m_buffer);
+        AppendJsonRecordMembers(report, object);
+        object.Raw("candidates", candidates);
+        object.Close();
+        m_buffer += '\n';
+    } else {
         AppendReportRecord(m_format, report, m_buffer);
+    }
     ++m_count;
     if (m_buffer.size() >= kFlushAt)
         WriteBuffer();

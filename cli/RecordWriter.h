@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 /// Writes result records to a stdio stream through its own large buffer, one fwrite per
 /// flush, in one of the record formats (report/ReportFormat.h) of root + folder + name.
@@ -14,8 +15,10 @@ public:
     /// (plain format only) each record is "L" or "R", a tab and the raw path, ending with NUL.
     CRecordWriter(std::FILE* out, ReportFormat format, bool print0);
 
-    /// Appends one record; `root` ends with '/'. Flushes when the buffer is full.
-    void Write(bool left, const std::string& root, const FileRecord& record);
+    /// Appends one record; `root` ends with '/'. Flushes when the buffer is full. In the json
+    /// format a non-empty `candidates` (a JSON array) becomes the record's "candidates" member.
+    void Write(bool left, const std::string& root, const FileRecord& record,
+               std::string_view candidates = {});
     /// Appends text that is not a record (it is not counted), in order with the records.
     void Append(const std::string& text);
     /// Writes out everything buffered and flushes the stream. Returns false once any write

@@ -122,11 +122,7 @@ void AppendRawPlainRecord(const ReportRecord& record, char terminator, std::stri
 void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object) {
     object.String("side", SideText(record));
     object.String("kind", KindText(record));
-    if (!object.String("path", record.path)) {
-        std::string hex;
-        AppendHex(record.path, hex);
-        object.String("path_hex", hex);
-    }
+    AppendJsonPath("path", record.path, object);
     object.Number("size", record.size);
     const std::string modified = FormatIsoTime(record.modified);
     if (modified.empty())
@@ -157,4 +153,12 @@ void AppendReportRecord(ReportFormat format, const ReportRecord& record, std::st
         return;
     }
     }
+}
+
+void AppendJsonPath(std::string_view key, std::string_view path, CJsonObject& object) {
+    if (object.String(key, path))
+        return;
+    std::string hex;
+    AppendHex(path, hex);
+    object.String(std::string(key) + "_hex", hex);
 }

@@ -47,3 +47,7 @@ void AppendRawPlainRecord(const ReportRecord& record, char terminator, std::stri
 /// time has no calendar date). A caller that explains results adds its own members after these,
 /// before closing the object.
 void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object);
+
+/// Adds a path member to `object` and, when the path is not well-formed UTF-8 (the member then
+/// holds U+FFFD in place of the bad bytes), a member `key`_hex with its exact bytes in hex.
+void AppendJsonPath(std::string_view key, std::string_view path, CJsonObject& object);

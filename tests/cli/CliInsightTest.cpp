@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,55 @@ TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[5].substr(0, 2), "R\t");
     EXPECT_EQ(lines[6].substr(0, 10), "\tdecides\tL");
+}
+
+// With --format json the candidates are a member of each result's object and the folders
+// objects of their own: every line is read back by Python's json module.
+TEST_F(CliInsightTest, JsonCarriesTheCandidatesAndTheFolders) {
+    const CliOutcome got =
+        Run({"--by", "content", "--explain", "--folders", "--format", "json", "--mask", "f.txt"});
+    EXPECT_EQ(got.status, 2) << "the FIFO could not be read: " << got.err;
+    const fs::path out = base / "scratch" / "out.json";
+    std::ofstream(out, std::ios::binary) << got.out;
+    const std::string reader = base.string() + "/scratch/read.py";
+    std::ofstream(reader) << R"(import json, sys
+for line in sys.stdin:
+    o = json.loads(line)
+    if "folder" in o:
+        print("folder", o["folder"], o["covered"], o["total"], o["percent"])
+        continue
+    for c in o["candidates"]:
+        why = c["not_read"]["reason"] if "not_read" in c else ""
+        print(o["side"], o["path"], "|", c["verdict"], c["side"], c["path"], c["date"], c["content"], why)
+)";
+    const std::string command = "python3 " + reader + " < " + out.string() + " 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0) << text;
+    // The equal copies keep the scan's order: either may be the one that decides.
+    const std::string left = "left " + l + "f.txt | ";
+    const auto has = [&text](const std::string& line) {
+        return text.find(line) != std::string::npos;
+    };
+    for (const char* copy : {"eq/", "newer/"}) {
+        const std::string tail = " right " + r + copy + "f.txt None equal \n";
+        EXPECT_TRUE(has(left + "decides" + tail) || has(left + "passes" + tail)) << copy << "\n"
+                                                                                 << text;
+        EXPECT_TRUE(has("right " + r + copy + "f.txt | decides left " + l + "f.txt None equal \n"))
+            << text;
+    }
+    for (const std::string& want :
+         {left + "fails right " + r + "diff/f.txt None different \n",
+          left + "fails right " + r + "fifo/f.txt None not read not a regular file\n",
+          "folder " + l + " 1 1 100\n"})
+        EXPECT_TRUE(has(want)) << want << "\n" << text;
+    std::size_t decides = 0;
+    for (std::size_t at = 0; (at = text.find(left + "decides", at)) != std::string::npos; ++at)
+        ++decides;
+    EXPECT_EQ(decides, 1u) << text;
 }
 
 TEST_F(CliInsightTest, ExplainInDifferModeShowsWhyEachCandidateFails) {
