@@ -1,6 +1,8 @@
 #include "engine/EntryTable.h"
+#include "engine/NameOrder.h"
 #include "engine/NameSort.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
@@ -113,24 +115,19 @@ TEST(EntryTable, TakingPiecesInOrderEqualsOneTable) {
     }
 }
 
-// The table's sort gives exactly the order of SortByName (equal names keep their order), and
-// every field and kind moves with its entry.
+// The table's sort gives exactly the order of a stable sort by CompareNames (equal names keep
+// their order), and every field and kind moves with its entry.
 TEST(EntryTable, SortByNameMovesWholeEntries) {
     std::mt19937 rng(9);
     std::vector<Row> rows = RandomRows(rng, 3000);
     CEntryTable table;
-    std::vector<FileRecord> records;
-    std::vector<std::uint8_t> kinds;
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
         Add(table, row);
-        records.push_back(row.record);
-        kinds.push_back(row.kind);
-    }
-    SortByName(records, kinds);
+    std::vector<Row> expected = rows;
+    std::stable_sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) {
+        return CompareNames(a.record.name, b.record.name) < 0;
+    });
     SortTableByName(table);
-    std::vector<Row> expected;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        expected.push_back(Row{records[i], static_cast<CEntryTable::Kind>(kinds[i])});
     ExpectRows(table, expected);
 }
 

@@ -46,35 +46,33 @@ TEST(NameOrder, FoldedKeysKeepTheOrder) {
     }
 }
 
-// The sort gives the order of CompareNames, carries the flags and the keys along and keeps
-// equal names in the order found. Names share long prefixes, so that the first eight bytes
-// often tie, and mix case, high bytes and prefixes of each other.
-TEST(NameOrder, SortByNameAgreesWithCompareNames) {
+// The sort gives the order of CompareNames, carries every field along and keeps equal names
+// in the order found. Names share long prefixes, so that the first eight bytes often tie, and
+// mix case, high bytes and prefixes of each other.
+TEST(NameOrder, SortTableByNameAgreesWithCompareNames) {
     const std::vector<std::string> parts{"a",        "A",        "b",     "_", "\xff",
                                          "\xd0\xa4", "12345678", "x.Txt", ""};
     std::mt19937 rng(7);
-    std::vector<FileRecord> files;
-    std::vector<std::uint8_t> flags;
+    CEntryTable table;
     for (int i = 0; i < 3000; ++i) {
-        FileRecord f;
+        std::string name;
         for (int k = 0, n = 1 + static_cast<int>(rng() % 4); k < n; ++k)
-            f.name += parts[rng() % parts.size()];
-        f.size = static_cast<std::uint64_t>(i); // the order found
-        files.push_back(f);
-        flags.push_back(static_cast<std::uint8_t>(i % 251));
+            name += parts[rng() % parts.size()];
+        // The size is the order found, the kind a flag that must move with its entry.
+        table.Append("", name, static_cast<std::uint64_t>(i), 0, false,
+                     i % 2 ? CEntryTable::KindRegular : CEntryTable::KindSpecial);
     }
-    const std::vector<std::string> keys = SortByName(files, flags);
-    ASSERT_EQ(keys.size(), files.size());
-    ASSERT_EQ(flags.size(), files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        EXPECT_EQ(keys[i], FoldedName(files[i].name));
-        EXPECT_EQ(flags[i], files[i].size % 251) << "flags move with their entries";
+    SortTableByName(table);
+    ASSERT_EQ(table.size(), 3000u);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table.KindOf(i) == CEntryTable::KindRegular, table.Size(i) % 2 == 1)
+            << "kinds move with their entries";
         if (i == 0)
             continue;
-        const int order = CompareNames(files[i - 1].name, files[i].name);
-        ASSERT_LE(order, 0) << "'" << files[i - 1].name << "' before '" << files[i].name << "'";
+        const int order = CompareNames(table.Name(i - 1), table.Name(i));
+        ASSERT_LE(order, 0) << "'" << table.Name(i - 1) << "' before '" << table.Name(i) << "'";
         if (order == 0) {
-            EXPECT_LT(files[i - 1].size, files[i].size) << "equal names keep the order found";
+            EXPECT_LT(table.Size(i - 1), table.Size(i)) << "equal names keep the order found";
         }
     }
 }
@@ -107,41 +105,6 @@ TEST(NameOrder, EightByteKeysAgreeWithCompareNames) {
             }
         }
     }
-}
-
-// Sorting from records spread over blocks gives exactly what sorting one array of them in the
-// same order gives: records, keys and flags.
-TEST(NameOrder, SortIntoByNameEqualsSortByName) {
-    const std::vector<std::string> parts{"a", "A", "b", "_", "\xff", "12345678", ""};
-    std::mt19937 rng(11);
-    std::vector<std::vector<FileRecord>> blocks(7);
-    std::vector<FileRecord*> sources;
-    std::vector<FileRecord> together;
-    std::vector<std::uint8_t> flags;
-    for (int i = 0; i < 2000; ++i) {
-        FileRecord f;
-        for (int k = 0, n = 1 + static_cast<int>(rng() % 3); k < n; ++k)
-            f.name += parts[rng() % parts.size()];
-        f.folder = "f" + std::to_string(i) + "/";
-        together.push_back(f);
-        flags.push_back(static_cast<std::uint8_t>(rng() % 2));
-    }
-    for (std::vector<FileRecord>& block : blocks)
-        block.reserve(together.size()); // the pointers below stay valid
-    for (std::size_t i = 0; i < together.size(); ++i) {
-        std::vector<FileRecord>& block = blocks[i % blocks.size()];
-        block.push_back(together[i]);
-        sources.push_back(&block.back());
-    }
-    std::vector<std::uint8_t> togetherFlags = flags;
-    const std::vector<std::string> keys = SortByName(together, togetherFlags);
-    std::vector<FileRecord> sorted;
-    std::vector<std::uint8_t> sortedFlags;
-    EXPECT_EQ(SortIntoByName(sources, flags, sorted, sortedFlags), keys);
-    EXPECT_EQ(sortedFlags, togetherFlags);
-    ASSERT_EQ(sorted.size(), together.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        EXPECT_EQ(sorted[i].folder + sorted[i].name, together[i].folder + together[i].name) << i;
 }
 
 } // namespace
