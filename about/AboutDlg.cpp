@@ -2,8 +2,8 @@
 
 #include "about/ColorStatic.h"
 #include "about/LinkStatic.h"
-#include "app/ProfileStore.h"
 #include "res/Strings.h"
+#include "settings/ProfileStore.h"
 #include "shell/FileUri.h"
 #include "shell/PathText.h"
 

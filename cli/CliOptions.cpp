@@ -1,7 +1,7 @@
 #include "CliOptions.h"
 
 #include "engine/ExcludeRules.h"
-#include "panel/IgnoreDecoder.h"
+#include "settings/IgnoreDecoder.h"
 
 #include <charconv>
 #include <optional>

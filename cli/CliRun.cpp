@@ -3,7 +3,7 @@
 #include "ExitCodes.h"
 #include "StopSignal.h"
 
-#include "engine/CompareWorker.h"
+#include "engine/run/CompareWorker.h"
 #include "report/TerminalQuote.h"
 
 #include <chrono>

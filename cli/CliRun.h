@@ -5,8 +5,8 @@
 #include "Progress.h"
 #include "RecordWriter.h"
 
-#include "engine/CompareEngine.h"
-#include "engine/RunController.h"
+#include "engine/compare/CompareEngine.h"
+#include "engine/run/RunController.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CandidateLookup.h"
+#include "engine/insight/CandidateLookup.h"
 
 #include <string>
 

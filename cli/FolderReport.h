@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FolderCoverage.h"
+#include "engine/insight/FolderCoverage.h"
 
 #include <string>
 #include <vector>

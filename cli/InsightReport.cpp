@@ -3,8 +3,8 @@
 #include "ExplainWriter.h"
 #include "FolderReport.h"
 
-#include "engine/CandidateLookup.h"
-#include "engine/FolderCoverage.h"
+#include "engine/insight/CandidateLookup.h"
+#include "engine/insight/FolderCoverage.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 #include "ExitCodes.h"
 #include "StopSignal.h"
 
-#include "engine/DescriptorLimit.h"
-#include "engine/RunChecks.h"
+#include "engine/platform/DescriptorLimit.h"
+#include "engine/run/RunChecks.h"
 #include "res/Strings.h"
 
 #include <cstdio>

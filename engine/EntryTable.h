@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileRecord.h"
+#include "engine/FileRecord.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "ExcludeRules.h"
+#include "engine/ExcludeRules.h"
 
-#include "MaskList.h"
+#include "engine/MaskList.h"
 
 bool NormalizeExcludePattern(std::string_view pattern, std::string& normalized,
                              std::string& error) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Wildcard.h"
+#include "engine/Wildcard.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "MaskList.h"
+#include "engine/MaskList.h"
 
 std::vector<std::string_view> SplitPatternList(std::string_view list) {
     std::vector<std::string_view> pieces;

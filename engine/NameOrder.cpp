@@ -1,4 +1,4 @@
-#include "NameOrder.h"
+#include "engine/NameOrder.h"
 
 int CompareNames(std::string_view a, std::string_view b) noexcept {
     const std::size_t n = a.size() < b.size() ? a.size() : b.size();

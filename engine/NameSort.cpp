@@ -1,9 +1,9 @@
 // Sorting a scan's entries by name. An index is sorted, not the entries: most names differ in
 // their first eight bytes, which the sort compares as one folded number, and the entries move
 // into place once at the end.
-#include "NameSort.h"
+#include "engine/NameSort.h"
 
-#include "NameOrder.h"
+#include "engine/NameOrder.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DateTolerance.h"
-#include "FileRecord.h"
-#include "IgnoreSequence.h"
+#include "engine/DateTolerance.h"
+#include "engine/FileRecord.h"
+#include "engine/IgnoreSequence.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "CompareTool.h"
 
 #include "CommandLine.h"
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/CandidateLookup.h"
-#include "engine/FolderCoverage.h"
 #include "engine/RunOutcome.h"
+#include "engine/insight/CandidateLookup.h"
+#include "engine/insight/FolderCoverage.h"
 #include "lists/FolderCoverageView.h"
 
 #include <QObject>

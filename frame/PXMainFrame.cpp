@@ -4,8 +4,6 @@
 #include "KeyIndicators.h"
 #include "ListInsight.h"
 #include "ResultEvent.h"
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageAdditional.h"
@@ -13,6 +11,8 @@
 #include "panel/PXPropertySheet.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ResultsLog.h"
-#include "engine/CompareEngine.h"
-#include "engine/RunController.h"
+#include "engine/compare/CompareEngine.h"
+#include "engine/run/RunController.h"
 
 #include <QMainWindow>
 #include <QTimer>

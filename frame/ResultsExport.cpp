@@ -1,9 +1,9 @@
 #include "ResultsExport.h"
 
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "res/Strings.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 #include "shell/PathText.h"
 
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "ResultsLog.h"
 
-#include "engine/RunChecks.h"
+#include "engine/run/RunChecks.h"
 #include "res/Strings.h"
 
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "lists/ColumnSettings.h"
 
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 
 namespace {
 

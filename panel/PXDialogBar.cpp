@@ -1,7 +1,5 @@
 #include "panel/PXDialogBar.h"
 
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "panel/DialogUnits.h"
 #include "panel/PXPageAdditional.h"
@@ -10,6 +8,8 @@
 #include "panel/ProgressAnimation.h"
 #include "panel/RightEdgeLayout.h"
 #include "res/CommandIds.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -1,14 +1,14 @@
 #include "PXPageAdditional.h"
 
 #include "DialogUnits.h"
-#include "IgnoreDecoder.h"
 #include "RightEdgeLayout.h"
-#include "app/LeadingInt.h"
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
-#include "app/SettingsLocation.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "settings/IgnoreDecoder.h"
+#include "settings/LeadingInt.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
+#include "settings/SettingsLocation.h"
 #include "shell/PathText.h"
 
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 #include "DialogUnits.h"
 #include "RightEdgeLayout.h"
 #include "UriList.h"
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 #include "shell/PathText.h"
 
 #include <QApplication>

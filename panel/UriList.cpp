@@ -1,6 +1,6 @@
 #include "UriList.h"
 
-#include "IgnoreDecoder.h"
+#include "settings/IgnoreDecoder.h"
 
 #include <optional>
 

@@ -2,9 +2,9 @@
 // time to answer one query, against `find SEARCH -name NAME` (what one would run otherwise to
 // see the files of a name in the other tree), on the same tree in the same session.
 // Usage: inspector-bench [FILES_PER_SIDE] (default 100000); builds its trees under /var/tmp.
-#include "engine/CandidateLookup.h"
-#include "engine/CompareWorker.h"
-#include "engine/ResultQueue.h"
+#include "engine/insight/CandidateLookup.h"
+#include "engine/run/CompareWorker.h"
+#include "engine/run/ResultQueue.h"
 
 #include <algorithm>
 #include <chrono>

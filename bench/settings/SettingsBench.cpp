@@ -4,8 +4,8 @@
 // of five runs.
 //   settings-bench [N ...]
 
-#include "app/ProfileKeys.h"
-#include "app/ProfileStore.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 
 #include <algorithm>
 #include <chrono>

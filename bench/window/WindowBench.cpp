@@ -3,7 +3,6 @@
 // time from Start to that moment.
 //   window-bench CHECK SEARCH [--match|--differ] [--by none|LIST]
 
-#include "app/ProfileStore.h"
 #include "frame/PXMainFrame.h"
 #include "lists/FileListView.h"
 #include "lists/IconTheme.h"
@@ -12,6 +11,7 @@
 #include "panel/PXPageSelectFolder.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "settings/ProfileStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>

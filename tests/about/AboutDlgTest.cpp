@@ -2,8 +2,8 @@
 #include "about/AboutDlg.h"
 #include "about/ColorStatic.h"
 #include "about/LinkStatic.h"
-#include "app/ProfileStore.h"
 #include "res/Strings.h"
+#include "settings/ProfileStore.h"
 #include "shell/ShellOpen.h"
 
 #include <QAbstractButton>

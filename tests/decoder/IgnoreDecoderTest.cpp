@@ -1,4 +1,4 @@
-#include "panel/IgnoreDecoder.h"
+#include "settings/IgnoreDecoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Saves pictures of the dialog bar for looking at the layout: each page on top at the
 // template width and wider, and the bar with the lists shown. Usage: dialogbar-shots <folder>
-#include "app/ProfileStore.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPropertySheet.h"
+#include "settings/ProfileStore.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,3 @@
-#include "app/ProfileStore.h"
 #include "lists/FileListView.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageAdditional.h"
@@ -6,6 +5,7 @@
 #include "panel/PXPropertySheet.h"
 #include "panel/ProgressAnimation.h"
 #include "res/CommandIds.h"
+#include "settings/ProfileStore.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/CandidateLookup.h"
+#include "engine/insight/CandidateLookup.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/CompareWorker.h"
 #include "engine/NameOrder.h"
-#include "engine/ReaderCount.h"
-#include "engine/ReaderPool.h"
-#include "engine/ResultQueue.h"
+#include "engine/content/ReaderPool.h"
+#include "engine/platform/ReaderCount.h"
+#include "engine/run/CompareWorker.h"
+#include "engine/run/ResultQueue.h"
 
 #include <cerrno>
 #include <climits>

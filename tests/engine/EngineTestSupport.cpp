@@ -1,6 +1,6 @@
 #include "EngineTestSupport.h"
 
-#include "engine/CompareWorker.h"
+#include "engine/run/CompareWorker.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/CompareEngine.h"
-#include "engine/ResultQueue.h"
+#include "engine/compare/CompareEngine.h"
+#include "engine/run/ResultQueue.h"
 
 #include <functional>
 #include <ostream>

@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/CompareWorker.h"
-#include "engine/ResultQueue.h"
+#include "engine/run/CompareWorker.h"
+#include "engine/run/ResultQueue.h"
 
 #include <atomic>
 #include <cerrno>

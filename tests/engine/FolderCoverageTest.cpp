@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/FolderCoverage.h"
+#include "engine/insight/FolderCoverage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The readers' folder descriptors: any depth, no links below a root, a bounded number open.
 #include "TempTree.h"
 
-#include "engine/FolderHandles.h"
+#include "engine/platform/FolderHandles.h"
 
 #include <cerrno>
 #include <climits>

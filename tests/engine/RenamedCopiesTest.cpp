@@ -4,7 +4,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/CandidateLookup.h"
+#include "engine/insight/CandidateLookup.h"
 
 #include <gtest/gtest.h>
 

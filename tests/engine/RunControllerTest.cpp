@@ -5,7 +5,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
-#include "engine/RunController.h"
+#include "engine/run/RunController.h"
 
 #include <atomic>
 #include <cerrno>

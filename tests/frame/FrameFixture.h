@@ -3,7 +3,6 @@
 // A main window on a fresh INI file in a temp folder, with helpers to fill in its inputs, to run
 // a comparison to its end and to answer its message boxes.
 
-#include "app/ProfileStore.h"
 #include "frame/PXMainFrame.h"
 #include "lists/FileListModel.h"
 #include "lists/FileListView.h"
@@ -12,6 +11,7 @@
 #include "panel/PXPageSelectFolder.h"
 #include "panel/PXPropertySheet.h"
 #include "res/CommandIds.h"
+#include "settings/ProfileStore.h"
 
 #include <QAbstractButton>
 #include <QApplication>

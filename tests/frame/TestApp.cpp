@@ -1,15 +1,15 @@
 // The program's start-up: the time locale, Qt's Russian texts, the INI file beside the
 // executable, the main window shown collapsed, the about command.
 
-#include "app/PXApp.h"
+#include "program/PXApp.h"
 
 #include "about/AboutDlg.h"
-#include "app/ProfileStore.h"
-#include "app/SettingsNotice.h"
 #include "frame/PXMainFrame.h"
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageSelectFolder.h"
+#include "program/SettingsNotice.h"
 #include "res/CommandIds.h"
+#include "settings/ProfileStore.h"
 
 #include <QAction>
 #include <QComboBox>

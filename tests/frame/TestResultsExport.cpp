@@ -4,8 +4,8 @@
 
 #include "FrameFixture.h"
 
-#include "app/ProfileKeys.h"
 #include "frame/ResultsExport.h"
+#include "settings/ProfileKeys.h"
 
 #include <QDateTime>
 #include <QFileDialog>

@@ -3,11 +3,11 @@
 
 #include "TempFolder.h"
 
-#include "app/ProfileStore.h"
-#include "engine/RunChecks.h"
+#include "engine/run/RunChecks.h"
 #include "frame/CompareTool.h"
 #include "frame/ResultsLog.h"
 #include "res/Strings.h"
+#include "settings/ProfileStore.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "FrameFixture.h"
 
-#include "engine/RunController.h"
+#include "engine/run/RunController.h"
 #include "res/Strings.h"
 
 #include <QStatusBar>

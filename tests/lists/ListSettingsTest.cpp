@@ -1,8 +1,8 @@
 // Column widths and order of the result list in a real INI file.
 #include "ListTestSupport.h"
 
-#include "app/ProfileStore.h"
 #include "lists/FileListView.h"
+#include "settings/ProfileStore.h"
 
 #include <QFile>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProfileStore.h"
+#include "settings/ProfileStore.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,7 +1,7 @@
 // The run options of the [Compare] section, read from real INI files.
 
-#include "app/CompareSettings.h"
-#include "app/ProfileStore.h"
+#include "settings/CompareSettings.h"
+#include "settings/ProfileStore.h"
 
 #include <gtest/gtest.h>
 

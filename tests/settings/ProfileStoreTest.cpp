@@ -1,6 +1,6 @@
-#include "app/ProfileStore.h"
-#include "app/LeadingInt.h"
-#include "app/ProfileFile.h"
+#include "settings/ProfileStore.h"
+#include "settings/LeadingInt.h"
+#include "settings/ProfileFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Where the settings file lives, and what the window program's arguments ask for.
 
-#include "app/SettingsLocation.h"
-#include "app/StartArguments.h"
+#include "program/StartArguments.h"
+#include "settings/SettingsLocation.h"
 
 #include <gtest/gtest.h>
 

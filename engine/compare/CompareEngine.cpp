@@ -1,0 +1,190 @@
+#include "engine/compare/CompareEngine.h"
+
+#include "engine/MaskList.h"
+#include "engine/content/ContentComparer.h"
+#include "engine/content/GroupJudge.h"
+#include "engine/content/ReaderPool.h"
+#include "engine/content/RenamedCopies.h"
+#include "engine/run/RunChecks.h"
+#include "engine/scan/ScanPool.h"
+#include "engine/scan/ScanWalker.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+
+CCompareEngine::CCompareEngine() {
+    Reset();
+}
+
+CCompareEngine::~CCompareEngine() {
+    StopReaders();
+    StopScan();
+}
+
+void CCompareEngine::Reset() {
+    StopReaders(); // first: the readers read the arrays and the options
+    StopScan();    // and the scan threads write into the arrays
+    matchMode = byContent = bySize = byDate = withSubfolders = false;
+    mask.clear();
+    checkRoot.clear();
+    searchRoot.clear();
+    wildcard.reset();
+    exclusions = CExcludeRules();
+    dateTolerance = DateTolerance();
+    findRenamed = false;
+    leftFiles.clear();
+    rightFiles.clear();
+    stepRecord = FileRecord();
+    leftCount.store(0, std::memory_order_relaxed);
+    rightCount.store(0, std::memory_order_relaxed);
+    leftPos = rightPos = 0;
+    leftGroup = rightGroup = -1;
+    ignoreList.clear();
+    ignoreList.shrink_to_fit();
+    maxIgnoreLength = 0;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        unread.clear();
+        unread.shrink_to_fit();
+    }
+    // Last, after everything is released: a stop wait ends here.
+    state.store(Idle, std::memory_order_release);
+    state.notify_all();
+}
+
+void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, bool byDate_,
+                               bool withSubfolders_, const std::string& mask_,
+                               const std::string& checkRoot_, const std::string& searchRoot_,
+                               const std::vector<IgnoreSequence>& ignoreList_) {
+    matchMode = matchMode_;
+    byContent = byContent_;
+    bySize = bySize_;
+    byDate = byDate_;
+    withSubfolders = withSubfolders_;
+    mask = mask_.empty() ? std::string("*.*") : mask_;
+    // An empty root stays empty (an empty side), rather than becoming "/".
+    checkRoot = WithTrailingSlash(checkRoot_);
+    searchRoot = WithTrailingSlash(searchRoot_);
+    const std::vector<IgnoreSequence> given = ignoreList_; // may be this engine's own list
+    ignoreList.clear();
+    maxIgnoreLength = 0;
+    for (const IgnoreSequence& seq : given) {
+        if (seq.length < 1 || seq.length > kMaxIgnoreSequenceLength)
+            continue; // never produced by the options page; an empty one would match forever
+        ignoreList.push_back(seq);
+        maxIgnoreLength = std::max(maxIgnoreLength, static_cast<std::uint32_t>(seq.length));
+    }
+    std::sort(ignoreList.begin(), ignoreList.end(),
+              [](const IgnoreSequence& a, const IgnoreSequence& b) { return a.length < b.length; });
+}
+
+int CCompareEngine::Step(const FileRecord** left, const FileRecord** right) {
+    if (left != nullptr)
+        *left = nullptr;
+    if (right != nullptr)
+        *right = nullptr;
+    const int s = state.load(std::memory_order_acquire);
+    if (s == ScanCheck || s == ScanSearch)
+        return StepScan(s);
+    if (s == Pairing)
+        return StepPairing(left, right);
+    return 0;
+}
+
+std::size_t CCompareEngine::GetFoundCount() const noexcept {
+    return leftCount.load(std::memory_order_relaxed) + rightCount.load(std::memory_order_relaxed);
+}
+
+bool CCompareEngine::RequestStop() noexcept {
+    int cur = state.load(std::memory_order_acquire);
+    while (cur == ScanCheck || cur == ScanSearch || cur == Pairing) {
+        if (state.compare_exchange_weak(cur, StopRequested, std::memory_order_acq_rel))
+            return true;
+    }
+    return false;
+}
+
+void CCompareEngine::WaitUntilNotStopping() const noexcept {
+    while (state.load(std::memory_order_acquire) == StopRequested)
+        state.wait(StopRequested, std::memory_order_acquire);
+}
+
+void CCompareEngine::NoteUnread(std::string path, int error) {
+    const std::lock_guard<std::mutex> guard(unreadLock);
+    unread.push_back(UnreadEntry{std::move(path), error});
+}
+
+std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
+    std::vector<UnreadEntry> taken;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        taken.swap(unread);
+    }
+    // Sorted and each path once, so that the list is the same whatever order threads noted it in.
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const UnreadEntry& a, const UnreadEntry& b) { return a.path < b.path; });
+    taken.erase(
+        std::unique(taken.begin(), taken.end(),
+                    [](const UnreadEntry& a, const UnreadEntry& b) { return a.path == b.path; }),
+        taken.end());
+    return taken;
+}
+
+std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
+    auto snapshot = std::make_shared<RunSnapshot>();
+    // The snapshot's readers take whole records; each side's table goes as soon as its
+    // records are made, so that the run's peak is not both forms of both sides.
+    for (const int side : {kLeftSide, kRightSide}) {
+        CEntryTable& table = side == kLeftSide ? leftFiles : rightFiles;
+        std::vector<FileRecord>& records =
+            side == kLeftSide ? snapshot->leftFiles : snapshot->rightFiles;
+        records.reserve(table.size());
+        for (std::size_t i = 0; i < table.size(); ++i)
+            records.push_back(table[i]);
+        table.clear();
+    }
+    snapshot->checkRoot = checkRoot;
+    snapshot->searchRoot = searchRoot;
+    snapshot->matchMode = matchMode;
+    snapshot->byContent = byContent;
+    snapshot->bySize = bySize;
+    snapshot->byDate = byDate;
+    snapshot->dateTolerance = dateTolerance;
+    snapshot->withSubfolders = withSubfolders;
+    snapshot->ignoreList = ignoreList;
+    snapshot->findRenamed = FindsRenamed();
+    if (renamed != nullptr) {
+        snapshot->leftRenamed = renamed->TakeMatches(0);
+        snapshot->rightRenamed = renamed->TakeMatches(1);
+    }
+    return snapshot;
+}
+
+bool CCompareEngine::CompareContent(const std::string& leftPath, const std::string& rightPath,
+                                    bool& unreadable) {
+    CContentComparer comparer(ignoreList, maxIgnoreLength, blockSize, StopCheck{&state, nullptr});
+    const ContentVerdict v = comparer.Compare(FileLocation{AT_FDCWD, leftPath.c_str(), false},
+                                              FileLocation{AT_FDCWD, rightPath.c_str(), false});
+    unreadable = v.kind == ContentVerdict::Unreadable;
+    return v.kind == ContentVerdict::Equal;
+}
+
+void CCompareEngine::SetBlockSize(std::size_t bytes) {
+    blockSize = std::max<std::size_t>(bytes, 1);
+}
+
+// Every state change the engine makes itself goes through here, so a stop request (4) is
+// never overwritten.
+bool CCompareEngine::ChangeStateUnlessStopped(int to) noexcept {
+    int cur = state.load(std::memory_order_acquire);
+    while (cur != StopRequested) {
+        if (state.compare_exchange_weak(cur, to, std::memory_order_acq_rel))
+            return true;
+    }
+    return false;
+}
+
+bool CCompareEngine::StopRequestedNow() const noexcept {
+    return state.load(std::memory_order_acquire) == StopRequested;
+}

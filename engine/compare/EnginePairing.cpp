@@ -1,0 +1,125 @@
+// Pairing: a merge of the two sorted arrays, with an inner walk over each group of equal names
+// (first every left entry of the group, then every right entry), one entry per Step. When the
+// run compares contents, the reader pool has judged (or is judging) each group; pairing waits
+// for its verdicts when a group begins and then only looks them up.
+#include "engine/compare/CompareEngine.h"
+
+#include "engine/NameOrder.h"
+#include "engine/content/ReaderPool.h"
+
+#include <algorithm>
+
+namespace {
+
+std::int32_t SizeOf(const CEntryTable& files) {
+    return static_cast<std::int32_t>(files.size());
+}
+
+bool SameName(const CEntryTable& files, std::int32_t i, std::int32_t first) {
+    return i < SizeOf(files) && NamesEqual(files.Name(i), files.Name(first));
+}
+
+} // namespace
+
+int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
+    if (byContent && !readersStarted)
+        StartReaders();
+    if (!renamedStarted)
+        StartRenamed();
+    if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
+        ChangeStateUnlessStopped(Idle);
+        return 0;
+    }
+    const PairResult r = NextPair();
+    if (!r.report || StopRequestedNow())
+        return 0;
+    if (r.side == kLeftSide && left != nullptr) {
+        leftFiles.CopyTo(r.index, stepRecord);
+        *left = &stepRecord;
+    }
+    if (r.side == kRightSide && right != nullptr) {
+        rightFiles.CopyTo(r.index, stepRecord);
+        *right = &stepRecord;
+    }
+    return 1;
+}
+
+CCompareEngine::PairResult CCompareEngine::NextPair() {
+    if (leftPos == SizeOf(leftFiles))
+        return TakeSingle(kRightSide);
+    if (rightPos == SizeOf(rightFiles))
+        return TakeSingle(kLeftSide);
+    const int order = CompareNames(leftFiles.Name(leftPos), rightFiles.Name(rightPos));
+    if (order < 0)
+        return TakeSingle(kLeftSide);
+    if (order > 0)
+        return TakeSingle(kRightSide);
+    if (leftGroup < 0 && rightGroup < 0) {
+        if (!AwaitGroup())
+            return PairResult{}; // stopped: nothing is reported
+        leftGroup = 0;
+    }
+    return leftGroup >= 0 ? LeftPassStep() : RightPassStep();
+}
+
+CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
+    PairResult r;
+    r.side = side;
+    r.index = side == kLeftSide ? leftPos++ : rightPos++;
+    r.report = FoundRenamed(side, r.index) == matchMode;
+    return r;
+}
+
+// Decides the group's next left entry against every right entry of its name.
+CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
+    const std::int32_t i = leftPos + leftGroup;
+    bool found = readers != nullptr && readers->Found(0, i);
+    for (std::int32_t j = rightPos;
+         readers == nullptr && SameName(rightFiles, j, rightPos) && !found; ++j)
+        found = ComparePair(i, j);
+    if (!found)
+        found = FoundRenamed(kLeftSide, i);
+    ++leftGroup;
+    if (!SameName(leftFiles, leftPos + leftGroup, leftPos)) {
+        leftGroup = -1;
+        rightGroup = 0;
+    }
+    return PairResult{kLeftSide, i, found == matchMode};
+}
+
+// Decides the group's next right entry against every left entry of its name.
+CCompareEngine::PairResult CCompareEngine::RightPassStep() {
+    const std::int32_t j = rightPos + rightGroup;
+    bool found = readers != nullptr && readers->Found(1, j);
+    for (std::int32_t i = leftPos; readers == nullptr && SameName(leftFiles, i, leftPos) && !found;
+         ++i)
+        found = ComparePair(i, j);
+    if (!found)
+        found = FoundRenamed(kRightSide, j);
+    ++rightGroup;
+    if (!SameName(rightFiles, rightPos + rightGroup, rightPos))
+        FinishGroup();
+    return PairResult{kRightSide, j, found == matchMode};
+}
+
+void CCompareEngine::FinishGroup() {
+    std::int32_t next = leftPos + 1;
+    while (SameName(leftFiles, next, leftPos))
+        ++next;
+    leftPos = next;
+    rightPos += rightGroup;
+    rightGroup = -1;
+    ++groupCursor;
+}
+
+// The criteria other than content; content is judged by the readers.
+bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const {
+    if (leftFiles.IsFolder(leftIndex) != rightFiles.IsFolder(rightIndex))
+        return false;
+    if (bySize && leftFiles.Size(leftIndex) != rightFiles.Size(rightIndex))
+        return false;
+    if (byDate &&
+        !DatesEqual(leftFiles.Modified(leftIndex), rightFiles.Modified(rightIndex), dateTolerance))
+        return false;
+    return true;
+}

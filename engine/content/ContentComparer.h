@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/IgnoreSequence.h"
+#include "engine/StopCheck.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CContentFile;
+
+/// Where a file to compare is: a name relative to an open folder (or a path with AT_FDCWD),
+/// and whether the scan has just found a regular file there (no stat needed before opening).
+struct FileLocation {
+    int dirFd;         ///< Folder descriptor, or AT_FDCWD.
+    const char* name;  ///< Name in that folder, or a path.
+    bool knownRegular; ///< The scan's stat found a regular file.
+};
+
+/// The outcome of comparing two files' contents.
+struct ContentVerdict {
+    enum Kind {
+        Equal,      ///< The contents count as equal under the ignore list.
+        Different,  ///< A difference that no ignored sequence explains.
+        Unreadable, ///< One file or both could not be opened or read (see the errors).
+        Stopped,    ///< A stop came first; nothing is decided.
+    };
+    Kind kind = Different;
+    int leftError =
+        0; ///< When the left file could not be read: its errno or kUnreadNotRegularFile.
+    int rightError = 0; ///< The same for the right file.
+};
+
+/// Block-by-block content comparison with ignored sequences, for one thread: it owns its two
+/// blocks and reuses them from pair to pair. The verdict depends only on the two files' bytes
+/// and the ignore list, never on the block size.
+class CContentComparer {
+public:
+    /// `ignoreList` sorted shortest first, `maxIgnoreLength` its longest length; both must
+    /// outlive the comparer. Blocks are max(blockSize, maxIgnoreLength, 1) bytes.
+    CContentComparer(const std::vector<IgnoreSequence>& ignoreList, std::uint32_t maxIgnoreLength,
+                     std::size_t blockSize, StopCheck stop);
+    ~CContentComparer();
+    CContentComparer(const CContentComparer&) = delete;
+    CContentComparer& operator=(const CContentComparer&) = delete;
+
+    /// Compares two files. Both are opened even when the first fails, so that each one that
+    /// cannot be read is known. A stop is seen between blocks.
+    ContentVerdict Compare(const FileLocation& left, const FileLocation& right);
+
+private:
+    enum class SkipOutcome { Skipped, NotSkipped };
+    int ScanBlocks(CContentFile& left, CContentFile& right) const;
+    bool IsShort(const CContentFile& file) const noexcept;
+    SkipOutcome SkipIgnored(CContentFile& file) const;
+
+    const std::vector<IgnoreSequence>& ignoreList;
+    std::uint32_t maxIgnoreLength;
+    std::size_t blockSize;
+    StopCheck stop;
+    std::unique_ptr<unsigned char[]> leftBlock;
+    std::unique_ptr<unsigned char[]> rightBlock;
+};

@@ -1,0 +1,223 @@
+#include "engine/content/GroupJudge.h"
+
+#include <algorithm>
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <tuple>
+
+namespace {
+
+// Beyond this many pairs (16 MiB of verdicts), the pairs of a group are compared again where
+// the right pass meets them instead of being remembered from the left pass.
+constexpr std::size_t kMaxMemo = std::size_t{1} << 24;
+
+} // namespace
+
+CGroupJudge::CGroupJudge(const PairingInputs& inputs)
+    : in(inputs), folders(*inputs.roots[0], *inputs.roots[1]),
+      comparer(*inputs.ignoreList, inputs.maxIgnoreLength, inputs.blockSize, inputs.stop),
+      digest(inputs.blockSize, inputs.stop) {}
+
+CGroupJudge::~CGroupJudge() = default;
+
+bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
+                        GroupPart part) {
+    if (part.count <= 1) {
+        std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
+        std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
+    }
+    if (part.index == 0)
+        JudgeFolders(g, leftFound, rightFound);
+    leftFiles.clear();
+    rightFiles.clear();
+    for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
+        if (!in.files[0]->IsFolder(i))
+            leftFiles.push_back(i);
+    }
+    for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
+        if (!in.files[1]->IsFolder(j))
+            rightFiles.push_back(j);
+    }
+    if (leftFiles.empty() || rightFiles.empty())
+        return !in.stop.Now();
+    SetAsideSpecialFiles(part.index == 0);
+    if (leftFiles.empty() || rightFiles.empty())
+        return !in.stop.Now();
+    // Digest buckets group files of one size and one date: with a date tolerance, equal dates
+    // are no longer a partition, so such groups are judged pair by pair.
+    const bool exactDates = in.dateTolerance.windowSeconds == 0 && !in.dateTolerance.ignoreHour;
+    const bool digests = in.ignoreList->empty() && (!in.byDate || exactDates);
+    const bool done = digests ? JudgeByDigests(g, leftFound, rightFound)
+                              : JudgeByPairs(g, leftFound, rightFound, part);
+    return done && !in.stop.Now();
+}
+
+// One statx relative to the root, asking for nothing but the inode: the scan has just stat'ed
+// the file, so this costs no disk access. A path too long for one call simply gets no key.
+std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
+    for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
+        const CEntryTable& files = *in.files[0];
+        if (files.IsFolder(i))
+            continue;
+        int error = 0;
+        const int root = folders.Open(0, std::string(), error);
+        keyPath.assign(files.Folder(i)).append(files.Name(i));
+        struct statx sx {};
+        if (root < 0 || keyPath.size() >= PATH_MAX ||
+            statx(root, keyPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &sx) != 0)
+            return 0;
+        return sx.stx_ino;
+    }
+    return 0;
+}
+
+bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {
+    return in.files[side]->KindOf(index) == CEntryTable::KindSpecial;
+}
+
+// What the scan found not to be a regular file cannot be read and never passes; it is noted
+// when some file of the other side passes the other criteria with it, whatever the sizes say
+// (a FIFO's size tells nothing of what it would give).
+void CGroupJudge::SetAsideSpecialFiles(bool note) {
+    const auto hasCandidate = [&](int side, std::int32_t index) {
+        for (const std::int32_t other : side == 0 ? rightFiles : leftFiles) {
+            if (side == 0 ? CheapPass(index, other) : CheapPass(other, index))
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::int32_t> special[2];
+    for (int side = 0; side < 2; ++side) {
+        for (const std::int32_t index : side == 0 ? leftFiles : rightFiles) {
+            if (note && IsKnownSpecial(side, index) && hasCandidate(side, index))
+                special[side].push_back(index);
+        }
+    }
+    for (int side = 0; side < 2; ++side) {
+        std::vector<std::int32_t>& files = side == 0 ? leftFiles : rightFiles;
+        files.erase(std::remove_if(files.begin(), files.end(),
+                                   [&](std::int32_t index) { return IsKnownSpecial(side, index); }),
+                    files.end());
+        for (const std::int32_t index : special[side])
+            Note(side, index, kUnreadNotRegularFile);
+    }
+}
+
+bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
+    const CEntryTable& l = *in.files[0];
+    const CEntryTable& r = *in.files[1];
+    return l.IsFolder(left) == r.IsFolder(right) && (!in.bySize || l.Size(left) == r.Size(right)) &&
+           (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
+}
+
+// Folders pass on size and date alone; their content is never read.
+void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
+                               std::uint8_t* rightFound) const {
+    for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
+        if (!in.files[0]->IsFolder(i))
+            continue;
+        for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
+            if (in.files[1]->IsFolder(j) && CheapPass(i, j)) {
+                leftFound[i - g.left] = 1;
+                rightFound[j - g.right] = 1;
+            }
+        }
+    }
+}
+
+void CGroupJudge::Note(int side, std::int32_t index, int error) {
+    const CEntryTable& files = *in.files[side];
+    std::string path = *in.roots[side] + files.Folder(index);
+    path.append(files.Name(index));
+    in.noteUnread(std::move(path), error);
+}
+
+// Opens the entry's folder (through the cache) and says whether the file may be opened at all:
+// what the scan found not to be a regular file is never opened.
+bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
+    const CEntryTable& files = *in.files[side];
+    const bool known = files.KindOf(index) != CEntryTable::KindUnknown;
+    if (IsKnownSpecial(side, index)) {
+        Note(side, index, kUnreadNotRegularFile);
+        return false;
+    }
+    int error = 0;
+    const int fd = folders.Open(side, files.Folder(index), error);
+    if (fd < 0) {
+        Note(side, index, error);
+        return false;
+    }
+    at = FileLocation{fd, files.NameText(index), known};
+    return true;
+}
+
+int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
+    FileLocation l{};
+    FileLocation r{};
+    const bool leftFound = Locate(0, left, l);
+    const bool rightFound = Locate(1, right, r);
+    if (!leftFound || !rightFound)
+        return 0;
+    const ContentVerdict v = comparer.Compare(l, r);
+    switch (v.kind) {
+    case ContentVerdict::Equal:
+        return 1;
+    case ContentVerdict::Different:
+        return 0;
+    case ContentVerdict::Stopped:
+        return -1;
+    case ContentVerdict::Unreadable:
+        break;
+    }
+    if (v.leftError != 0)
+        Note(0, left, v.leftError);
+    if (v.rightError != 0)
+        Note(1, right, v.rightError);
+    return 0;
+}
+
+// With an ignore list, content equality is not transitive: every pair that passes the other
+// criteria is compared, each search stopping at its first equal pair, as pairing does.
+bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
+                               std::uint8_t* rightFound, GroupPart part) {
+    const std::size_t columns = rightFiles.size();
+    // A part cannot share its verdicts with the other parts: it compares what it meets.
+    const bool remember = part.count <= 1 && leftFiles.size() * columns <= kMaxMemo;
+    memo.assign(remember ? leftFiles.size() * columns : 0, -1);
+    const auto verdict = [&](std::size_t a, std::size_t b) {
+        if (remember && memo[a * columns + b] >= 0)
+            return static_cast<int>(memo[a * columns + b]);
+        const int v = ComparePair(leftFiles[a], rightFiles[b]);
+        if (remember && v >= 0)
+            memo[a * columns + b] = static_cast<std::int8_t>(v);
+        return v;
+    };
+    for (std::size_t a = part.index; a < leftFiles.size(); a += part.count) {
+        for (std::size_t b = 0; b < columns; ++b) {
+            if (!CheapPass(leftFiles[a], rightFiles[b]))
+                continue;
+            const int v = verdict(a, b);
+            if (v < 0)
+                return false;
+            if (v == 1) {
+                leftFound[leftFiles[a] - g.left] = 1;
+                break;
+            }
+        }
+    }
+    for (std::size_t b = part.index; b < columns; b += part.count) {
+        for (std::size_t a = 0; a < leftFiles.size(); ++a) {
+            if (!CheapPass(leftFiles[a], rightFiles[b]))
+                continue;
+            const int v = verdict(a, b);
+            if (v < 0)
+                return false;
+            if (v == 1) {
+                rightFound[rightFiles[b] - g.right] = 1;
+                break;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/DateTolerance.h"
+#include "engine/EntryTable.h"
+#include "engine/IgnoreSequence.h"
+#include "engine/RunOutcome.h"
+#include "engine/StopCheck.h"
+#include "engine/content/ContentComparer.h"
+#include "engine/content/ContentDigest.h"
+#include "engine/platform/FolderHandles.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// The run as the content readers see it: read-only while pairing runs, shared by every
+/// reader thread. Index 0 is the left side (folder to check), 1 the right (searched in).
+struct PairingInputs {
+    const CEntryTable* files[2] = {}; ///< Sorted entries of each side, with the scan's kinds.
+    const std::string* roots[2] = {}; ///< Roots, ending with '/'.
+    bool bySize = false;
+    bool byDate = false;
+    DateTolerance dateTolerance; ///< How far apart dates may be (byDate).
+    const std::vector<IgnoreSequence>* ignoreList = nullptr; ///< Sorted shortest first.
+    std::uint32_t maxIgnoreLength = 0;
+    std::size_t blockSize = 0;
+    StopCheck stop;
+    /// Notes a file that could not be read (its path and errno); called from any reader thread.
+    std::function<void(std::string path, int error)> noteUnread;
+};
+
+/// Which share of a large group's pair comparisons one reader takes: the left entries and the
+/// right entries whose position in the group, counted among its files, is `index` modulo
+/// `count`. Only groups compared pair by pair (with an ignore list) are split.
+struct GroupPart {
+    unsigned index = 0;
+    unsigned count = 1;
+};
+
+/// One group of equal names: [left, leftEnd) of the left side against [right, rightEnd) of
+/// the right side, in the sorted arrays.
+struct NameGroup {
+    std::int32_t left = 0;
+    std::int32_t leftEnd = 0;
+    std::int32_t right = 0;
+    std::int32_t rightEnd = 0;
+};
+
+/// Decides every entry of a name group at once: an entry is found when some entry of its name
+/// on the other side passes every selected criterion (kind, size, date, content), exactly as
+/// pairing one pair at a time would decide. One judge per reader thread; it keeps its blocks,
+/// digest context and folder descriptors from group to group.
+///
+/// Content: with an empty ignore list, equal content means equal bytes, so a group needs each
+/// file read once: files that have a candidate of equal size (and date, when asked) on the
+/// other side are hashed by their first block, then wholly where that first block matches a
+/// candidate's; a size with only a few candidate pairs is compared pair by pair instead. With an
+/// ignore list the pairs are compared one by one. A file that cannot be opened or read (special
+/// files included) never passes, and is noted once per group.
+class CGroupJudge {
+public:
+    /// `inputs` must outlive the judge.
+    explicit CGroupJudge(const PairingInputs& inputs);
+    ~CGroupJudge();
+    CGroupJudge(const CGroupJudge&) = delete;
+    CGroupJudge& operator=(const CGroupJudge&) = delete;
+
+    /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 1 or 0. False
+    /// when a stop came first (the verdicts are then incomplete and mean nothing). A part of a
+    /// split group sets only its own entries (the first part also the folders) and relies on
+    /// the verdicts starting at 0.
+    bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound,
+               GroupPart part = {});
+    /// Where the group lies on the disk, for ordering reads: the inode number of its first
+    /// left file (0 when there is none or it cannot be stat'ed).
+    std::uint64_t DiskKey(const NameGroup& group);
+
+private:
+    struct Member;
+    bool CheapPass(std::int32_t left, std::int32_t right) const;
+    bool IsKnownSpecial(int side, std::int32_t index) const;
+    void SetAsideSpecialFiles(bool note);
+    void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
+    bool JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound);
+    bool JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
+                      GroupPart part);
+    bool Locate(int side, std::int32_t index, FileLocation& at);
+    void Note(int side, std::int32_t index, int error);
+    int ComparePair(std::int32_t left, std::int32_t right); // 1 equal, 0 not, -1 stopped
+    bool HashMembers(std::vector<Member>& members, std::size_t from, std::size_t to, bool whole);
+
+    const PairingInputs& in;
+    CFolderHandles folders;
+    CContentComparer comparer;
+    CContentDigest digest;
+    std::vector<std::int32_t> leftFiles; // scratch: file members of the group, per side
+    std::vector<std::int32_t> rightFiles;
+    std::vector<std::int8_t> memo; // pair verdicts of the group, ignore-list runs
+    std::string keyPath;           // scratch path of DiskKey
+};

@@ -1,0 +1,203 @@
+// Name groups without an ignore list: equal content is equal bytes, so every file is hashed
+// once (its first block, then wholly where that block matches a candidate's) instead of being
+// compared with every candidate.
+#include "engine/content/GroupJudge.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// Buckets with at most this many candidate pairs are compared pair by pair.
+constexpr std::size_t kMaxPairsCompared = 4;
+
+} // namespace
+
+/// A file of a name group on its way through the digests.
+struct CGroupJudge::Member {
+    int side = 0;
+    std::int32_t index = 0;
+    std::uint64_t size = 0;
+    std::int64_t time = 0; // the date when it is a criterion, else 0
+    bool readable = true;
+    bool whole = false; // the prefix digest covers the whole file
+    Sha256 prefix{};
+    Sha256 full{};
+};
+
+// Hashes members [from, to): their first block, or (`whole`) all of each file. Files that
+// cannot be read are noted and drop out. False on a stop.
+bool CGroupJudge::HashMembers(std::vector<Member>& members, std::size_t from, std::size_t to,
+                              bool whole) {
+    for (std::size_t k = from; k < to; ++k) {
+        Member& m = members[k];
+        if (!m.readable || (whole && m.whole))
+            continue;
+        FileLocation at{};
+        if (!Locate(m.side, m.index, at)) {
+            m.readable = false;
+            continue;
+        }
+        const DigestResult d = whole ? digest.HashWhole(at) : digest.HashPrefix(at);
+        if (d.kind == DigestResult::Stopped)
+            return false;
+        if (d.kind == DigestResult::Unreadable) {
+            Note(m.side, m.index, d.error);
+            m.readable = false;
+            continue;
+        }
+        if (whole) {
+            m.full = d.digest;
+        } else {
+            m.prefix = d.digest;
+            m.whole = d.whole;
+            if (d.whole)
+                m.full = d.digest;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Calls `run(from, to)` for every run of members equal under `same` that holds both sides.
+template <typename Same, typename Run>
+bool ForEachTwoSidedRun(std::size_t from, std::size_t to, Same same, Run run,
+                        const std::vector<int>& sides) {
+    for (std::size_t begin = from; begin < to;) {
+        std::size_t end = begin + 1;
+        while (end < to && same(begin, end))
+            ++end;
+        bool left = false;
+        bool right = false;
+        for (std::size_t k = begin; k < end; ++k)
+            (sides[k] == 0 ? left : right) = true;
+        if (left && right && !run(begin, end))
+            return false;
+        begin = end;
+    }
+    return true;
+}
+
+} // namespace
+
+// With no ignore list, equal content is equal bytes (and so equal size): an equivalence, so
+// that each file needs one digest instead of a comparison with every candidate.
+bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
+                                 std::uint8_t* rightFound) {
+    // The usual group, one file a side, is one comparison (or none at different sizes).
+    if (leftFiles.size() == 1 && rightFiles.size() == 1) {
+        const std::int32_t l = leftFiles[0];
+        const std::int32_t r = rightFiles[0];
+        if (!CheapPass(l, r) || (*in.files[0])[l].size != (*in.files[1])[r].size)
+            return true;
+        const int v = ComparePair(l, r);
+        if (v == 1) {
+            leftFound[l - g.left] = 1;
+            rightFound[r - g.right] = 1;
+        }
+        return v >= 0;
+    }
+    std::vector<Member> members;
+    members.reserve(leftFiles.size() + rightFiles.size());
+    for (int side = 0; side < 2; ++side) {
+        for (const std::int32_t index : side == 0 ? leftFiles : rightFiles) {
+            const CEntryTable& files = *in.files[side];
+            Member m;
+            m.side = side;
+            m.index = index;
+            m.size = files.Size(index);
+            m.time = in.byDate ? static_cast<std::int64_t>(files.Modified(index)) : 0;
+            members.push_back(m);
+        }
+    }
+    const auto byKey = [](const Member& a, const Member& b) {
+        return std::tie(a.size, a.time, a.side, a.index) <
+               std::tie(b.size, b.time, b.side, b.index);
+    };
+    std::sort(members.begin(), members.end(), byKey);
+    std::vector<int> sides;
+    const auto refreshSides = [&] {
+        sides.resize(members.size());
+        for (std::size_t k = 0; k < members.size(); ++k)
+            sides[k] = members[k].side;
+    };
+    refreshSides();
+    const auto mark = [&](const Member& m) {
+        if (m.side == 0)
+            leftFound[m.index - g.left] = 1;
+        else
+            rightFound[m.index - g.right] = 1;
+    };
+    const auto sameKey = [&](std::size_t a, std::size_t b) {
+        return members[a].size == members[b].size && members[a].time == members[b].time;
+    };
+    // Each bucket of candidates: files of one size (and date) present on both sides.
+    const auto judgeBucket = [&](std::size_t from, std::size_t to) {
+        // A few candidate pairs cost less compared byte by byte than hashed: hashing is slower
+        // than reading a file again from the page cache.
+        const auto leftCount = static_cast<std::size_t>(
+            std::count(sides.begin() + static_cast<std::ptrdiff_t>(from),
+                       sides.begin() + static_cast<std::ptrdiff_t>(to), 0));
+        if (leftCount * (to - from - leftCount) <= kMaxPairsCompared) {
+            const auto found = [&](const Member& m) {
+                return (m.side == 0 ? leftFound[m.index - g.left]
+                                    : rightFound[m.index - g.right]) != 0;
+            };
+            for (std::size_t a = from; a < from + leftCount; ++a) {
+                for (std::size_t b = from + leftCount; b < to; ++b) {
+                    if (found(members[a]) && found(members[b]))
+                        continue;
+                    const int v = ComparePair(members[a].index, members[b].index);
+                    if (v < 0)
+                        return false;
+                    if (v == 1) {
+                        mark(members[a]);
+                        mark(members[b]);
+                    }
+                }
+            }
+            return true;
+        }
+        if (!HashMembers(members, from, to, false))
+            return false;
+        const auto prefixOrder = [](const Member& a, const Member& b) {
+            return std::tie(a.readable, a.prefix, a.side, a.index) >
+                   std::tie(b.readable, b.prefix, b.side, b.index);
+        };
+        std::sort(members.begin() + static_cast<std::ptrdiff_t>(from),
+                  members.begin() + static_cast<std::ptrdiff_t>(to), prefixOrder);
+        refreshSides();
+        const auto samePrefix = [&](std::size_t a, std::size_t b) {
+            return members[a].readable && members[b].readable &&
+                   members[a].prefix == members[b].prefix;
+        };
+        return ForEachTwoSidedRun(
+            from, to, samePrefix,
+            [&](std::size_t pFrom, std::size_t pTo) {
+                if (!HashMembers(members, pFrom, pTo, true))
+                    return false;
+                std::sort(members.begin() + static_cast<std::ptrdiff_t>(pFrom),
+                          members.begin() + static_cast<std::ptrdiff_t>(pTo),
+                          [](const Member& a, const Member& b) {
+                              return std::tie(a.readable, a.full, a.side) >
+                                     std::tie(b.readable, b.full, b.side);
+                          });
+                refreshSides();
+                const auto sameFull = [&](std::size_t a, std::size_t b) {
+                    return members[a].readable && members[b].readable &&
+                           members[a].full == members[b].full;
+                };
+                return ForEachTwoSidedRun(
+                    pFrom, pTo, sameFull,
+                    [&](std::size_t fFrom, std::size_t fTo) {
+                        for (std::size_t k = fFrom; k < fTo; ++k)
+                            mark(members[k]);
+                        return true;
+                    },
+                    sides);
+            },
+            sides);
+    };
+    return ForEachTwoSidedRun(0, members.size(), sameKey, judgeBucket, sides);
+}

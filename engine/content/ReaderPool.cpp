@@ -1,0 +1,240 @@
+#include "engine/content/ReaderPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <new>
+#include <numeric>
+#include <stdexcept>
+
+namespace {
+
+std::atomic<bool> failNextGroup{false};
+
+// How often a waiting worker looks at the stop request: well within the 100 ms a stop may take.
+constexpr std::chrono::milliseconds kStopPoll{10};
+
+} // namespace
+
+void CReaderPool::FailNextGroupForTests() noexcept {
+    failNextGroup.store(true);
+}
+
+CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_,
+                         unsigned threads)
+    : in(inputs), groups(std::move(groups_)) {
+    in.stop.cancel = &cancel;
+    found[0].assign(in.files[0]->size(), 0);
+    found[1].assign(in.files[1]->size(), 0);
+    status = std::make_unique<std::atomic<std::uint8_t>[]>(groups.size());
+    parts.resize(groups.size());
+    partsLeft = std::make_unique<std::atomic<std::uint32_t>[]>(groups.size());
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        status[k].store(kPending, std::memory_order_relaxed);
+        parts[k] = static_cast<std::uint16_t>(PartsOf(groups[k]));
+        partsLeft[k].store(parts[k], std::memory_order_relaxed);
+    }
+    PlanWindows();
+    const unsigned count = std::max(1u, threads);
+    readers.reserve(count);
+    try {
+        for (unsigned t = 0; t < count; ++t)
+            readers.emplace_back([this] { Read(); });
+    } catch (...) {
+        cancel.store(true);
+        for (std::thread& r : readers)
+            r.join();
+        throw;
+    }
+}
+
+CReaderPool::~CReaderPool() {
+    cancel.store(true);
+    for (std::thread& r : readers)
+        r.join();
+}
+
+// Windows of about kWindowFiles files; the tasks list the inode lookups of window w + 1
+// before the groups of window w, so that a window's disk order is known by the time its
+// groups are taken.
+void CReaderPool::PlanWindows() {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t k = 0, files = 0, first = 0; k < groups.size(); ++k) {
+        const NameGroup& g = groups[k];
+        files += static_cast<std::size_t>(g.leftEnd - g.left + g.rightEnd - g.right);
+        if (files >= kWindowFiles || k + 1 == groups.size()) {
+            spans.emplace_back(first, k + 1);
+            first = k + 1;
+            files = 0;
+        }
+    }
+    windowCount = spans.size();
+    windows = std::make_unique<Window[]>(windowCount);
+    for (std::size_t w = 0; w < windowCount; ++w) {
+        Window& win = windows[w];
+        win.first = spans[w].first;
+        win.end = spans[w].second;
+        win.chunks = (win.end - win.first + kChunkGroups - 1) / kChunkGroups;
+        win.keys.assign(win.end - win.first, 0);
+    }
+    const auto addLookups = [&](std::size_t w) {
+        for (std::size_t c = 0; c < windows[w].chunks; ++c)
+            tasks.push_back(Task{Task::Lookup, 0, static_cast<std::uint32_t>(w),
+                                 static_cast<std::uint32_t>(c)});
+    };
+    // The parts of split groups first (they are few and long), then every rank; a rank that
+    // falls on a split group is passed over.
+    const auto addGroups = [&](std::size_t w) {
+        for (std::size_t k = windows[w].first; k < windows[w].end; ++k) {
+            for (unsigned p = 0; parts[k] > 1 && p < parts[k]; ++p)
+                tasks.push_back(Task{Task::Part, static_cast<std::uint16_t>(p),
+                                     static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(k)});
+        }
+        for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
+            tasks.push_back(
+                Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
+    };
+    tasks.reserve(groups.size() + groups.size() / kChunkGroups + 2 * windowCount);
+    for (std::size_t w = 0; w < windowCount; ++w) {
+        addLookups(w);
+        if (w > 0)
+            addGroups(w - 1);
+    }
+    if (windowCount > 0)
+        addGroups(windowCount - 1);
+}
+
+// Looks up the inodes of one chunk of a window; the last chunk done sorts the window.
+void CReaderPool::LookUp(CGroupJudge& judge, Window& w, std::size_t chunk) {
+    const std::size_t from = w.first + chunk * kChunkGroups;
+    const std::size_t to = std::min(w.end, from + kChunkGroups);
+    for (std::size_t k = from; k < to && !in.stop.Now(); ++k)
+        w.keys[k - w.first] = judge.DiskKey(groups[k]);
+    if (w.chunksDone.fetch_add(1, std::memory_order_acq_rel) + 1 != w.chunks)
+        return;
+    std::vector<std::uint32_t> order(w.end - w.first);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&w](std::uint32_t a, std::uint32_t b) { return w.keys[a] < w.keys[b]; });
+    w.order = std::move(order);
+    w.ready.store(true, std::memory_order_release);
+    w.ready.notify_all();
+}
+
+// A group compared pair by pair (there is an ignore list) with many pairs is shared out, so
+// that one large group of same-named files does not keep a single reader busy.
+unsigned CReaderPool::PartsOf(const NameGroup& g) const noexcept {
+    if (in.ignoreList->empty())
+        return 1; // one digest per file: nothing to share out
+    const auto pairs = static_cast<std::size_t>(g.leftEnd - g.left) *
+                       static_cast<std::size_t>(g.rightEnd - g.right);
+    return static_cast<unsigned>(std::clamp<std::size_t>(pairs / kPairsPerPart, 1, kMaxParts));
+}
+
+// One part of a split group; the last part to finish publishes the group. False on a stop.
+bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, unsigned part) {
+    const NameGroup& g = groups[k];
+    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right,
+                                    GroupPart{part, parts[k]});
+    if (!judged) {
+        Finish(k, kAbandoned);
+        return false;
+    }
+    if (partsLeft[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Finish(k, kDone);
+    return true;
+}
+
+// Readers waiting for a window's order must not wait for a reader that has failed.
+void CReaderPool::ReleaseWindows() noexcept {
+    for (std::size_t w = 0; w < windowCount; ++w) {
+        windows[w].ready.store(true, std::memory_order_release);
+        windows[w].ready.notify_all();
+    }
+}
+
+// One reader: takes the next task until none is left, the run stops or the pool fails. Each
+// reader has its own judge (blocks, digest context, folder descriptors).
+void CReaderPool::Read() {
+    try {
+        CGroupJudge judge(in);
+        for (;;) {
+            if (in.stop.Now() || failed.load(std::memory_order_acquire))
+                return;
+            const std::size_t at = next.fetch_add(1, std::memory_order_relaxed);
+            if (at >= tasks.size())
+                return;
+            const Task task = tasks[at];
+            Window& w = windows[task.window];
+            if (task.kind == Task::Lookup) {
+                LookUp(judge, w, task.item);
+                continue;
+            }
+            if (failNextGroup.exchange(false))
+                throw std::bad_alloc();
+            if (task.kind == Task::Part) {
+                if (!JudgePart(judge, task.item, task.part))
+                    return;
+                continue;
+            }
+            w.ready.wait(false, std::memory_order_acquire);
+            if (failed.load(std::memory_order_acquire))
+                return;
+            const std::size_t k = w.first + w.order[task.item];
+            if (parts[k] > 1)
+                continue; // judged by its parts
+            const NameGroup& g = groups[k];
+            const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right);
+            Finish(k, judged ? kDone : kAbandoned);
+            if (!judged)
+                return;
+        }
+    } catch (const std::bad_alloc&) {
+        Fail(RunFailure::OutOfMemory, std::string());
+    } catch (const std::exception& e) {
+        Fail(RunFailure::Other, e.what());
+    } catch (...) {
+        Fail(RunFailure::Other, "unknown error in a reader");
+    }
+}
+
+// Publishes a group's verdicts (release: the worker reads them after its acquire) and wakes
+// the worker when it waits for this very group.
+void CReaderPool::Finish(std::size_t index, std::uint8_t value) {
+    status[index].store(value, std::memory_order_seq_cst);
+    if (awaited.load(std::memory_order_seq_cst) == index) {
+        { const std::lock_guard<std::mutex> guard(lock); }
+        wake.notify_all();
+    }
+}
+
+void CReaderPool::Fail(RunFailure why, std::string detail) {
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (failure == RunFailure::None) {
+            failure = why;
+            failureDetail = std::move(detail);
+        }
+        failed.store(true, std::memory_order_release);
+    }
+    ReleaseWindows();
+    wake.notify_all();
+}
+
+bool CReaderPool::WaitForGroup(std::size_t index) {
+    std::unique_lock<std::mutex> guard(lock);
+    awaited.store(index, std::memory_order_seq_cst);
+    for (;;) {
+        if (failure == RunFailure::OutOfMemory)
+            throw std::bad_alloc();
+        if (failure == RunFailure::Other)
+            throw std::runtime_error(failureDetail);
+        const std::uint8_t s = status[index].load(std::memory_order_seq_cst);
+        if (s == kDone)
+            return true;
+        const StopCheck runStop{in.stop.state, nullptr};
+        if (s == kAbandoned || runStop.Now())
+            return false;
+        wake.wait_for(guard, kStopPoll);
+    }
+}

@@ -1,0 +1,248 @@
+#include "engine/insight/CandidateLookup.h"
+
+#include "engine/NameOrder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Files = std::vector<FileRecord>;
+
+// The run of entries of `files` (sorted by name) whose name equals `name` in the name order.
+std::pair<std::size_t, std::size_t> NameRange(const Files& files, std::string_view name) {
+    const auto first = std::lower_bound(
+        files.begin(), files.end(), name,
+        [](const FileRecord& r, std::string_view n) { return CompareNames(r.name, n) < 0; });
+    const auto last =
+        std::upper_bound(first, files.end(), name, [](std::string_view n, const FileRecord& r) {
+            return CompareNames(n, r.name) < 0;
+        });
+    return {static_cast<std::size_t>(first - files.begin()),
+            static_cast<std::size_t>(last - files.begin())};
+}
+
+// Why `path` cannot be read, asked the way content comparison opens it; empty when it can
+// be opened. Only a regular file is ever opened (opening a FIFO or a device can act on it).
+std::string WhyUnreadable(const std::string& path, int& error) {
+    error = 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+        return std::strerror(error);
+    }
+    if (!S_ISREG(st.st_mode))
+        return "not a regular file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return std::strerror(error);
+    }
+    ::close(fd);
+    return std::string();
+}
+
+} // namespace
+
+CCandidateLookup::CCandidateLookup(std::shared_ptr<const RunSnapshot> snapshot)
+    : m_snapshot(std::move(snapshot)) {
+    m_engine.Configure(m_snapshot->matchMode, m_snapshot->byContent, m_snapshot->bySize,
+                       m_snapshot->byDate, m_snapshot->withSubfolders, "*.*", m_snapshot->checkRoot,
+                       m_snapshot->searchRoot, m_snapshot->ignoreList);
+}
+
+std::ptrdiff_t CCandidateLookup::FindEntry(int side, std::string_view folder,
+                                           std::string_view name) const {
+    const Files& files = side == kLeftSide ? m_snapshot->leftFiles : m_snapshot->rightFiles;
+    const auto [first, last] = NameRange(files, name);
+    for (std::size_t i = first; i < last; ++i) {
+        if (files[i].name == name && files[i].folder == folder)
+            return static_cast<std::ptrdiff_t>(i);
+    }
+    return -1;
+}
+
+Inspection CCandidateLookup::Inspect(int side, std::string_view folder, std::string_view name) {
+    const std::ptrdiff_t index = FindEntry(side, folder, name);
+    if (index < 0) {
+        Inspection none;
+        none.side = side;
+        return none;
+    }
+    return Inspect(side, static_cast<std::size_t>(index));
+}
+
+Inspection CCandidateLookup::Inspect(int side, std::size_t index) {
+    Inspection result;
+    result.side = side;
+    const bool isLeft = side == kLeftSide;
+    const Files& own = isLeft ? m_snapshot->leftFiles : m_snapshot->rightFiles;
+    const Files& other = isLeft ? m_snapshot->rightFiles : m_snapshot->leftFiles;
+    if (index >= own.size())
+        return result;
+    result.found = true;
+    result.entryIndex = index;
+    result.entry = &own[index];
+    const auto [first, last] = NameRange(other, own[index].name);
+    result.candidates.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i) {
+        Candidate candidate;
+        candidate.index = i;
+        candidate.record = &other[i];
+        Judge(own[index], isLeft, candidate);
+        if (candidate.passes && result.deciding < 0)
+            result.deciding = static_cast<int>(result.candidates.size());
+        result.candidates.push_back(std::move(candidate));
+    }
+    if (result.deciding < 0)
+        AddRenamedCopy(result);
+    // A cancelled content comparison answers "different": nothing here can be trusted then.
+    result.cancelled = m_engine.state.load(std::memory_order_acquire) == StopRequested;
+    return result;
+}
+
+// The run compared the renamed copy by digest; what it found is kept in the snapshot, so the
+// copy is named without reading anything again.
+void CCandidateLookup::AddRenamedCopy(Inspection& result) {
+    const bool isLeft = result.side == kLeftSide;
+    const std::vector<RenamedMatch>& found =
+        isLeft ? m_snapshot->leftRenamed : m_snapshot->rightRenamed;
+    const auto at = std::lower_bound(found.begin(), found.end(), result.entryIndex,
+                                     [](const RenamedMatch& m, std::size_t entry) {
+                                         return static_cast<std::size_t>(m.entry) < entry;
+                                     });
+    if (at == found.end() || static_cast<std::size_t>(at->entry) != result.entryIndex)
+        return;
+    const Files& other = isLeft ? m_snapshot->rightFiles : m_snapshot->leftFiles;
+    Candidate copy;
+    copy.index = static_cast<std::size_t>(at->copy);
+    copy.record = &other[copy.index];
+    copy.renamedCopy = true;
+    copy.passes = true;
+    copy.size = m_snapshot->bySize ? SizeOutcome::Equal : SizeOutcome::NotAsked;
+    copy.date = m_snapshot->byDate ? DateOutcome::Equal : DateOutcome::NotAsked;
+    copy.content = ContentOutcome::Equal;
+    result.deciding = static_cast<int>(result.candidates.size());
+    result.candidates.push_back(std::move(copy));
+}
+
+// The run's criteria in the run's order: kind, size, date, and content only for a pair of files
+// that passes the others, so that the outcome is what the run decided on.
+void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, Candidate& candidate) {
+    const RunSnapshot& run = *m_snapshot;
+    const FileRecord& other = *candidate.record;
+    candidate.kindDiffers = (entry.isFolder != 0) != (other.isFolder != 0);
+    if (candidate.kindDiffers) {
+        // A file is never paired with a folder: nothing else is weighed.
+        if (run.byContent)
+            candidate.content = ContentOutcome::NotCompared;
+        return;
+    }
+    if (run.byDate) {
+        // Equal as the run judged it: within its time window (and hour rule).
+        candidate.date = DatesEqual(other.modified, entry.modified, m_snapshot->dateTolerance)
+                             ? DateOutcome::Equal
+                         : other.modified > entry.modified ? DateOutcome::Newer
+                                                           : DateOutcome::Older;
+    }
+    if (run.bySize) {
+        candidate.size = other.size == entry.size  ? SizeOutcome::Equal
+                         : other.size > entry.size ? SizeOutcome::Larger
+                                                   : SizeOutcome::Smaller;
+    }
+    const bool othersPass =
+        candidate.date != DateOutcome::Newer && candidate.date != DateOutcome::Older &&
+        candidate.size != SizeOutcome::Larger && candidate.size != SizeOutcome::Smaller;
+    if (run.byContent) {
+        if (!othersPass || entry.isFolder != 0) {
+            candidate.content = ContentOutcome::NotCompared;
+        } else {
+            const FileRecord& l = entryIsLeft ? entry : other;
+            const FileRecord& r = entryIsLeft ? other : entry;
+            CompareContents(run.checkRoot + l.folder + l.name, run.searchRoot + r.folder + r.name,
+                            candidate);
+        }
+    }
+    // A file that cannot be read never counts as equal, as in the run.
+    candidate.passes = othersPass && candidate.content != ContentOutcome::Different &&
+                       candidate.content != ContentOutcome::NotRead;
+}
+
+void CCandidateLookup::CompareContents(const std::string& leftPath, const std::string& rightPath,
+                                       Candidate& candidate) {
+    bool unreadable = false;
+    const bool equal = m_engine.CompareContent(leftPath, rightPath, unreadable);
+    if (!unreadable) {
+        candidate.content = equal ? ContentOutcome::Equal : ContentOutcome::Different;
+        return;
+    }
+    // The comparison says only that one of the two could not be read: find which, and why.
+    candidate.content = ContentOutcome::NotRead;
+    for (const std::string* path : {&leftPath, &rightPath}) {
+        std::string why = WhyUnreadable(*path, candidate.notReadError);
+        if (!why.empty()) {
+            candidate.notReadPath = *path;
+            candidate.notReadReason = std::move(why);
+            return;
+        }
+    }
+    candidate.notReadReason =
+        std::strerror(EIO); // both open now: a read failed, or the file changed
+    candidate.notReadError = EIO;
+}
+
+bool CCandidateLookup::RelativeFolder(std::string_view root, std::string_view fullFolder,
+                                      std::string& relative) {
+    if (fullFolder.substr(0, root.size()) != root)
+        return false;
+    relative.assign(fullFolder.substr(root.size()));
+    return true;
+}
+
+const char* DescribeDate(DateOutcome outcome) noexcept {
+    switch (outcome) {
+    case DateOutcome::Equal:
+        return "equal";
+    case DateOutcome::Newer:
+        return "newer";
+    case DateOutcome::Older:
+        return "older";
+    case DateOutcome::NotAsked:
+        break;
+    }
+    return "-";
+}
+
+const char* DescribeSize(SizeOutcome outcome) noexcept {
+    switch (outcome) {
+    case SizeOutcome::Equal:
+        return "equal";
+    case SizeOutcome::Larger:
+        return "larger";
+    case SizeOutcome::Smaller:
+        return "smaller";
+    case SizeOutcome::NotAsked:
+        break;
+    }
+    return "-";
+}
+
+const char* DescribeContent(ContentOutcome outcome) noexcept {
+    switch (outcome) {
+    case ContentOutcome::Equal:
+        return "equal";
+    case ContentOutcome::Different:
+        return "different";
+    case ContentOutcome::NotRead:
+        return "not read";
+    case ContentOutcome::NotCompared:
+        return "not compared";
+    case ContentOutcome::NotAsked:
+        break;
+    }
+    return "-";
+}

@@ -1,0 +1,11 @@
+#include "engine/platform/DescriptorLimit.h"
+
+#include <sys/resource.h>
+
+void RaiseDescriptorLimit() noexcept {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
