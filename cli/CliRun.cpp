@@ -1,6 +1,7 @@
 #include "CliRun.h"
 
 #include "ExitCodes.h"
+#include "OutcomeText.h"
 #include "StopSignal.h"
 
 #include "engine/run/CompareWorker.h"

@@ -1,5 +1,6 @@
 #include "ExplainWriter.h"
 
+#include "OutcomeText.h"
 #include "report/ReportFormat.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
             out += " (";
             if (!c.notReadPath.empty())
                 out += c.notReadPath + ": ";
-            out += c.notReadReason + ")";
+            out += DescribeUnread(UnreadEntry{c.notReadPath, c.notReadError}) + ")";
         }
         if (c.renamedCopy)
             out += "\trenamed";
@@ -75,7 +76,7 @@ std::string ExplainJson(const Inspection& inspection, const RunSnapshot& snapsho
             std::string notRead;
             CJsonObject why(notRead);
             why.String("path", c.notReadPath);
-            why.String("reason", c.notReadReason);
+            why.String("reason", DescribeUnread(UnreadEntry{c.notReadPath, c.notReadError}));
             why.Close();
             object.Raw("not_read", notRead);
         }

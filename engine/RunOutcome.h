@@ -10,7 +10,9 @@ struct RunSnapshot;
 /// not open or read (special files such as FIFOs, sockets and devices included).
 struct UnreadEntry {
     std::string path; ///< The path as the run built it (root + relative folder [+ name]), as bytes.
-    int error = 0; ///< The errno of the failure (EACCES, EIO, ...); 0 when there is none to give.
+    /// The system's error code of the failure (an errno on Linux, a Win32 error code on
+    /// Windows; SystemErrorText words it), kUnreadNotRegularFile, or 0 when there is none.
+    int error = 0;
 };
 
 /// UnreadEntry::error of a file that is not a regular file (a FIFO, socket or device), which
@@ -33,8 +35,3 @@ struct RunOutcome {
     /// to keep it (CCompareEngine::SetKeepSnapshot); null otherwise.
     std::shared_ptr<const RunSnapshot> snapshot;
 };
-
-/// A short English reason for an unread entry ("Permission denied", "not a regular file", ...).
-std::string DescribeUnread(const UnreadEntry& entry);
-/// A short English reason for a failed run ("out of memory", or the exception's text).
-std::string DescribeFailure(const RunOutcome& outcome);

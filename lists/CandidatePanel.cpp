@@ -72,7 +72,7 @@ QString ContentOutcomeText(const Candidate& candidate) {
         return Utf8(Str::OutcomeNotCompared);
     case ContentOutcome::NotRead: {
         // strerror follows the program's locale; "not a regular file" has no errno.
-        const QString why = candidate.notReadError != 0
+        const QString why = candidate.notReadError != kUnreadNotRegularFile
                                 ? QString::fromLocal8Bit(std::strerror(candidate.notReadError))
                                 : Utf8(Str::OutcomeNotRegular);
         return Utf8(Str::OutcomeNotRead) + why;

@@ -1,15 +1,13 @@
 #include "engine/compare/CompareEngine.h"
 
 #include "engine/MaskList.h"
+#include "engine/PathSeparator.h"
 #include "engine/content/ContentComparer.h"
 #include "engine/content/GroupJudge.h"
 #include "engine/content/ReaderPool.h"
 #include "engine/content/RenamedCopies.h"
-#include "engine/run/RunChecks.h"
 #include "engine/scan/ScanPool.h"
 #include "engine/scan/ScanWalker.h"
-
-#include <fcntl.h>
 
 #include <algorithm>
 
@@ -43,11 +41,7 @@ void CCompareEngine::Reset() {
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
-    {
-        const std::lock_guard<std::mutex> guard(unreadLock);
-        unread.clear();
-        unread.shrink_to_fit();
-    }
+    unread.Clear();
     // Last, after everything is released: a stop wait ends here.
     state.store(Idle, std::memory_order_release);
     state.notify_all();
@@ -111,24 +105,11 @@ void CCompareEngine::WaitUntilNotStopping() const noexcept {
 }
 
 void CCompareEngine::NoteUnread(std::string path, int error) {
-    const std::lock_guard<std::mutex> guard(unreadLock);
-    unread.push_back(UnreadEntry{std::move(path), error});
+    unread.Note(std::move(path), error);
 }
 
 std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
-    std::vector<UnreadEntry> taken;
-    {
-        const std::lock_guard<std::mutex> guard(unreadLock);
-        taken.swap(unread);
-    }
-    // Sorted and each path once, so that the list is the same whatever order threads noted it in.
-    std::stable_sort(taken.begin(), taken.end(),
-                     [](const UnreadEntry& a, const UnreadEntry& b) { return a.path < b.path; });
-    taken.erase(
-        std::unique(taken.begin(), taken.end(),
-                    [](const UnreadEntry& a, const UnreadEntry& b) { return a.path == b.path; }),
-        taken.end());
-    return taken;
+    return unread.Take();
 }
 
 std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
@@ -164,8 +145,9 @@ std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
 bool CCompareEngine::CompareContent(const std::string& leftPath, const std::string& rightPath,
                                     bool& unreadable) {
     CContentComparer comparer(ignoreList, maxIgnoreLength, blockSize, StopCheck{&state, nullptr});
-    const ContentVerdict v = comparer.Compare(FileLocation{AT_FDCWD, leftPath.c_str(), false},
-                                              FileLocation{AT_FDCWD, rightPath.c_str(), false});
+    const ContentVerdict v =
+        comparer.Compare(FileLocation{PathsFolder(), leftPath.c_str(), false},
+                         FileLocation{PathsFolder(), rightPath.c_str(), false});
     unreadable = v.kind == ContentVerdict::Unreadable;
     return v.kind == ContentVerdict::Equal;
 }

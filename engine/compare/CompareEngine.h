@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/DateTolerance.h"
+#include "engine/EngineState.h"
 #include "engine/EntryTable.h"
 #include "engine/ExcludeRules.h"
 #include "engine/FileRecord.h"
 #include "engine/IgnoreSequence.h"
 #include "engine/RunOutcome.h"
 #include "engine/RunSnapshot.h"
+#include "engine/UnreadList.h"
 
 #include <atomic>
 #include <cstddef>
@@ -25,15 +27,6 @@ class CScanPool;
 class CScanWalker;
 struct PairingInputs;
 struct ScanSide;
-
-/// Run states of CCompareEngine::state.
-enum EngineState : int {
-    Idle = 0,          ///< No run, or the run has ended; a new run may start.
-    ScanCheck = 1,     ///< Scanning; the folder to check (left side) is not yet complete.
-    ScanSearch = 2,    ///< Scanning; only the folder to search in (right side) is left.
-    Pairing = 3,       ///< Both lists sorted; pairs are being compared.
-    StopRequested = 4, ///< The user interface asked the run to stop; only Reset leaves this state.
-};
 
 /// One comparison run: scans both trees, pairs entries by name and decides each entry by date,
 /// size and content. Every call does a small bounded piece of work so that stop requests and
@@ -59,25 +52,27 @@ enum EngineState : int {
 /// counts grow while the pool scans. The pool's threads touch the arrays only until their side
 /// is complete, which the worker learns under the pool's lock; Reset joins them.
 ///
-/// Folders are opened relative to their parent's descriptor, never by a full path, so any
-/// depth the file system allows is scanned; pending folders hold no descriptor (CScanWalker).
+/// Folders are opened relative to their parent's handle, never by a full path, so any depth
+/// the file system allows is scanned; pending folders hold no handle (CScanWalker).
 ///
 /// Ownership: the engine owns its arrays, its copy of the ignore list, its scan walkers and
 /// pool. The arrays hold entries compactly (CEntryTable); the record a pointer from Step
 /// points to is made from them for that Step and stays valid only until the next Step or
 /// Reset. The caller copies what it keeps at once (the worker posts heap copies).
 ///
-/// Roots: each root is used exactly as typed, with one '/' appended when it does not end with
-/// one, and is never canonicalised. Child paths are built by appending to it, so an entry's
-/// `folder` is its path relative to the root whatever form the root was typed in ("..", ".",
-/// doubled separators, relative), and root + folder + name is always the entry's path (one
-/// deeper than the system's path limit is reached through its parents' descriptors instead).
-/// An empty root stays empty and gives an empty side (it is not taken as "/").
+/// Roots: each root is used exactly as typed, with one separator ('/', on Windows '\\')
+/// appended when it does not end with one, and is never canonicalised. Child paths are built by
+/// appending to it, so an entry's `folder` is its path relative to the root whatever form the root
+/// was typed in ("..", ".", doubled separators, relative), and root + folder + name is always the
+/// entry's path (one deeper than the system's path limit is reached through its parents'
+/// descriptors instead). An empty root stays empty and gives an empty side (it is not taken as
+/// "/"). Paths are UTF-8 (on Windows WTF-8, so that a name holding an unpaired surrogate keeps it).
 ///
-/// Links: a symbolic link is recorded as what it points to (a dangling link as a file with the
-/// link's own data); a link to a folder is recorded as a folder but never entered, so loops and
-/// trees seen twice cannot occur. FIFOs, sockets and devices are recorded as files and never
-/// opened by content comparison (they count as files that cannot be read).
+/// Links (on Windows every reparse point, junctions included): a symbolic link is recorded as what
+/// it points to (a dangling link as a file with the link's own data); a link to a folder is
+/// recorded as a folder but never entered, so loops and trees seen twice cannot occur. FIFOs,
+/// sockets and devices are recorded as files and never opened by content comparison (they count as
+/// files that cannot be read).
 ///
 /// Content: the contents of each name group are judged by a pool of reader threads ahead of the
 /// pairing position (ReaderPool.h); results still come only from Step, in name order, and are
@@ -111,7 +106,7 @@ public:
     /// and waiters of WaitUntilNotStopping are woken.
     void Reset();
     /// User interface thread, engine Idle, no worker: stores the options of one run; does not
-    /// change `state`. An empty mask means "*.*"; each non-empty root gets one '/' appended
+    /// change `state`. An empty mask means "*.*"; each non-empty root gets one separator appended
     /// unless it ends with one. The ignore list is copied (the caller keeps its array),
     /// sequences whose length is not 1 to kMaxIgnoreSequenceLength are dropped, and the copy is
     /// sorted shortest first.
@@ -147,8 +142,8 @@ public:
     void WaitUntilNotStopping() const noexcept;
 
     /// Number of reader threads for content comparison and scanning; 0 (the default) means the
-    /// engine's own choice: the number of cores (at most 16), or 1 when a root lies on a
-    /// rotational disk. Call only while no worker runs; kept across Reset.
+    /// engine's own choice: DefaultThreadCount (for reading, 1 when a root lies on a rotational
+    /// disk). Call only while no worker runs; kept across Reset.
     void SetThreads(unsigned count) noexcept { threads = count; }
     /// The value given to SetThreads.
     unsigned GetThreads() const noexcept { return threads; }
@@ -198,7 +193,7 @@ public:
                         bool& unreadable);
 
     /// Any thread of the run: notes a path the run could not read (a folder it could not list
-    /// or search, a file it could not open or read) with its errno. Thread-safe.
+    /// or search, a file it could not open or read) with its system error. Thread-safe.
     void NoteUnread(std::string path, int error);
     /// Worker thread, at the end of a run (before its final Reset): takes what could not be
     /// read, sorted by path, each path once. Reset drops what was not taken.
@@ -288,9 +283,8 @@ private:
     std::unique_ptr<PairingInputs> readerInputs;
     std::unique_ptr<CReaderPool> readers;
     bool readersStarted = false;
-    std::size_t groupCursor = 0;     // the reader pool's group that pairing is at, or next meets
-    std::mutex unreadLock;           // guards `unread`, noted from any thread of the run
-    std::vector<UnreadEntry> unread; // what could not be read, in the order noted
+    std::size_t groupCursor = 0; // the reader pool's group that pairing is at, or next meets
+    CUnreadList unread;          // what could not be read, noted from any thread of the run
 };
 
 /// Side numbers used by the engine (and by StartSide): 1 the folder to check, 2 the folder

@@ -7,6 +7,7 @@
 #include "engine/content/GroupJudge.h"
 #include "engine/content/ReaderPool.h"
 #include "engine/content/RenamedCopies.h"
+#include "engine/platform/DescriptorLimit.h"
 #include "engine/platform/FolderHandles.h"
 #include "engine/platform/ReaderCount.h"
 

@@ -4,6 +4,7 @@
 #include "engine/compare/CompareEngine.h"
 
 #include "engine/content/RenamedCopies.h"
+#include "engine/platform/DescriptorLimit.h"
 #include "engine/platform/ReaderCount.h"
 
 #include <algorithm>

@@ -5,13 +5,11 @@
 
 #include "engine/MaskList.h"
 #include "engine/NameSort.h"
+#include "engine/platform/SystemError.h"
 #include "engine/scan/ScanPool.h"
 #include "engine/scan/ScanWalker.h"
 
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,14 +38,10 @@ void CCompareEngine::Begin() {
 // A run with nothing to scan ends at Begin; what it could not read (an unreadable root) is
 // still the worker's to take.
 void CCompareEngine::ResetKeepingUnread() {
-    std::vector<UnreadEntry> kept;
-    {
-        const std::lock_guard<std::mutex> guard(unreadLock);
-        kept.swap(unread);
-    }
+    std::vector<UnreadEntry> kept = unread.Take();
     Reset();
-    const std::lock_guard<std::mutex> guard(unreadLock);
-    unread.swap(kept);
+    for (UnreadEntry& entry : kept)
+        unread.Note(std::move(entry.path), entry.error);
 }
 
 // The scan threads are joined before the walkers and roots they use go.
@@ -65,15 +59,16 @@ bool CCompareEngine::OpenSide(int side) {
     if (root.empty())
         return false;
     auto shared = std::make_unique<ScanSide>();
-    shared->engine = this;
+    shared->stop = StopCheck{&state, nullptr};
+    shared->unread = &unread;
     shared->mask = wildcard.get();
     shared->exclusions = &exclusions;
     shared->withSubfolders = withSubfolders;
     shared->root = root;
-    shared->rootFd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (shared->rootFd < 0) {
-        const int error = errno;
-        if (error != ENOENT)
+    int error = 0;
+    shared->rootFolder = OpenRootFolder(root, error);
+    if (!shared->rootFolder.IsOpen()) {
+        if (!IsNotFoundError(error))
             NoteUnread(FolderPathForNote(root, std::string()), error);
         return false;
     }

@@ -54,8 +54,8 @@ ContentVerdict CContentComparer::Compare(const FileLocation& leftAt, const FileL
     ContentVerdict v;
     CContentFile left(leftBlock.get(), blockSize);
     CContentFile right(rightBlock.get(), blockSize);
-    const bool leftOpen = left.Open(leftAt.dirFd, leftAt.name, leftAt.knownRegular);
-    const bool rightOpen = right.Open(rightAt.dirFd, rightAt.name, rightAt.knownRegular);
+    const bool leftOpen = left.Open(leftAt.folder, leftAt.name, leftAt.knownRegular);
+    const bool rightOpen = right.Open(rightAt.folder, rightAt.name, rightAt.knownRegular);
     if (!leftOpen || !rightOpen) {
         v.kind = ContentVerdict::Unreadable;
         v.leftError = leftOpen ? 0 : left.error;

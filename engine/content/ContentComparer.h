@@ -2,6 +2,7 @@
 
 #include "engine/IgnoreSequence.h"
 #include "engine/StopCheck.h"
+#include "engine/platform/FolderHandle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +11,13 @@
 
 class CContentFile;
 
-/// Where a file to compare is: a name relative to an open folder (or a path with AT_FDCWD),
-/// and whether the scan has just found a regular file there (no stat needed before opening).
+/// Where a file to compare is: a name relative to an open folder (or a path with
+/// PathsFolder()), and whether the scan has just found a regular file there (no stat needed
+/// before opening).
 struct FileLocation {
-    int dirFd;         ///< Folder descriptor, or AT_FDCWD.
-    const char* name;  ///< Name in that folder, or a path.
-    bool knownRegular; ///< The scan's stat found a regular file.
+    FolderHandle folder; ///< The open folder, or PathsFolder().
+    const char* name;    ///< Name in that folder, or a path.
+    bool knownRegular;   ///< The scan's stat found a regular file.
 };
 
 /// The outcome of comparing two files' contents.
@@ -27,8 +29,8 @@ struct ContentVerdict {
         Stopped,    ///< A stop came first; nothing is decided.
     };
     Kind kind = Different;
-    int leftError =
-        0; ///< When the left file could not be read: its errno or kUnreadNotRegularFile.
+    /// When the left file could not be read: its system error or kUnreadNotRegularFile.
+    int leftError = 0;
     int rightError = 0; ///< The same for the right file.
 };
 

@@ -2,15 +2,11 @@
 
 #include "engine/StopCheck.h"
 #include "engine/content/ContentComparer.h"
+#include "engine/platform/Sha256.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-/// SHA-256 of a file's bytes (or of its first bytes). A cryptographic digest, so that two
-/// different files never count as equal, not even files made to collide on purpose.
-using Sha256 = std::array<unsigned char, 32>;
 
 /// What hashing one file gave.
 struct DigestResult {
@@ -20,7 +16,7 @@ struct DigestResult {
         Stopped,    ///< A stop came first.
     };
     Kind kind = Unreadable;
-    int error = 0;      ///< errno, or kUnreadNotRegularFile.
+    int error = 0;      ///< A system error, or kUnreadNotRegularFile.
     bool whole = false; ///< The bytes hashed are the whole file (its end was reached).
     Sha256 digest{};
 };
@@ -46,6 +42,5 @@ private:
     std::size_t blockSize;
     StopCheck stop;
     std::unique_ptr<unsigned char[]> block;
-    struct Context;
-    std::unique_ptr<Context> context;
+    CSha256 sha;
 };

@@ -1,9 +1,8 @@
 #include "engine/content/GroupJudge.h"
 
+#include "engine/platform/FileIdentity.h"
+
 #include <algorithm>
-#include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -53,21 +52,17 @@ bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_
     return done && !in.stop.Now();
 }
 
-// One statx relative to the root, asking for nothing but the inode: the scan has just stat'ed
-// the file, so this costs no disk access. A path too long for one call simply gets no key.
+// Asked relative to the root: the scan has just looked at the file, so this costs no disk
+// access. A path too long for one call simply gets no key.
 std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
     for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
         const CEntryTable& files = *in.files[0];
         if (files.IsFolder(i))
             continue;
         int error = 0;
-        const int root = folders.Open(0, std::string(), error);
+        const FolderHandle root = folders.Open(0, std::string(), error);
         keyPath.assign(files.Folder(i)).append(files.Name(i));
-        struct statx sx {};
-        if (root < 0 || keyPath.size() >= PATH_MAX ||
-            statx(root, keyPath.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &sx) != 0)
-            return 0;
-        return sx.stx_ino;
+        return DiskOrderKey(root, keyPath);
     }
     return 0;
 }
@@ -143,30 +138,30 @@ bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
         return false;
     }
     int error = 0;
-    const int fd = folders.Open(side, files.Folder(index), error);
-    if (fd < 0) {
+    const FolderHandle folder = folders.Open(side, files.Folder(index), error);
+    if (!folder.IsOpen()) {
         Note(side, index, error);
         return false;
     }
-    at = FileLocation{fd, files.NameText(index), known};
+    at = FileLocation{folder, files.NameText(index), known};
     return true;
 }
 
-int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
+CGroupJudge::PairVerdict CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
     FileLocation l{};
     FileLocation r{};
     const bool leftFound = Locate(0, left, l);
     const bool rightFound = Locate(1, right, r);
     if (!leftFound || !rightFound)
-        return 0;
+        return PairVerdict::NotEqual;
     const ContentVerdict v = comparer.Compare(l, r);
     switch (v.kind) {
     case ContentVerdict::Equal:
-        return 1;
+        return PairVerdict::Equal;
     case ContentVerdict::Different:
-        return 0;
+        return PairVerdict::NotEqual;
     case ContentVerdict::Stopped:
-        return -1;
+        return PairVerdict::Stopped;
     case ContentVerdict::Unreadable:
         break;
     }
@@ -174,7 +169,7 @@ int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
         Note(0, left, v.leftError);
     if (v.rightError != 0)
         Note(1, right, v.rightError);
-    return 0;
+    return PairVerdict::NotEqual;
 }
 
 // With an ignore list, content equality is not transitive: every pair that passes the other
@@ -184,23 +179,23 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
     const std::size_t columns = rightFiles.size();
     // A part cannot share its verdicts with the other parts: it compares what it meets.
     const bool remember = part.count <= 1 && leftFiles.size() * columns <= kMaxMemo;
-    memo.assign(remember ? leftFiles.size() * columns : 0, -1);
+    memo.assign(remember ? leftFiles.size() * columns : 0, PairVerdict::NotCompared);
     const auto verdict = [&](std::size_t a, std::size_t b) {
-        if (remember && memo[a * columns + b] >= 0)
-            return static_cast<int>(memo[a * columns + b]);
-        const int v = ComparePair(leftFiles[a], rightFiles[b]);
-        if (remember && v >= 0)
-            memo[a * columns + b] = static_cast<std::int8_t>(v);
+        if (remember && memo[a * columns + b] != PairVerdict::NotCompared)
+            return memo[a * columns + b];
+        const PairVerdict v = ComparePair(leftFiles[a], rightFiles[b]);
+        if (remember && v != PairVerdict::Stopped)
+            memo[a * columns + b] = v;
         return v;
     };
     for (std::size_t a = part.index; a < leftFiles.size(); a += part.count) {
         for (std::size_t b = 0; b < columns; ++b) {
             if (!CheapPass(leftFiles[a], rightFiles[b]))
                 continue;
-            const int v = verdict(a, b);
-            if (v < 0)
+            const PairVerdict v = verdict(a, b);
+            if (v == PairVerdict::Stopped)
                 return false;
-            if (v == 1) {
+            if (v == PairVerdict::Equal) {
                 leftFound[leftFiles[a] - g.left] = 1;
                 break;
             }
@@ -210,10 +205,10 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
         for (std::size_t a = 0; a < leftFiles.size(); ++a) {
             if (!CheapPass(leftFiles[a], rightFiles[b]))
                 continue;
-            const int v = verdict(a, b);
-            if (v < 0)
+            const PairVerdict v = verdict(a, b);
+            if (v == PairVerdict::Stopped)
                 return false;
-            if (v == 1) {
+            if (v == PairVerdict::Equal) {
                 rightFound[rightFiles[b] - g.right] = 1;
                 break;
             }

@@ -72,12 +72,19 @@ public:
     /// the verdicts starting at 0.
     bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound,
                GroupPart part = {});
-    /// Where the group lies on the disk, for ordering reads: the inode number of its first
-    /// left file (0 when there is none or it cannot be stat'ed).
+    /// Where the group lies on the disk, for ordering reads: the DiskOrderKey of its first
+    /// left file (0 when there is none or it cannot be told).
     std::uint64_t DiskKey(const NameGroup& group);
 
 private:
     struct Member;
+    /// What comparing one pair's contents gave.
+    enum class PairVerdict : std::uint8_t {
+        NotCompared, ///< Not yet compared (a remembered verdict only).
+        Equal,       ///< The contents count as equal.
+        NotEqual,    ///< They differ, or either file cannot be read.
+        Stopped,     ///< A stop came first; nothing is decided.
+    };
     bool CheapPass(std::int32_t left, std::int32_t right) const;
     bool IsKnownSpecial(int side, std::int32_t index) const;
     void SetAsideSpecialFiles(bool note);
@@ -87,7 +94,7 @@ private:
                       GroupPart part);
     bool Locate(int side, std::int32_t index, FileLocation& at);
     void Note(int side, std::int32_t index, int error);
-    int ComparePair(std::int32_t left, std::int32_t right); // 1 equal, 0 not, -1 stopped
+    PairVerdict ComparePair(std::int32_t left, std::int32_t right);
     bool HashMembers(std::vector<Member>& members, std::size_t from, std::size_t to, bool whole);
 
     const PairingInputs& in;
@@ -96,6 +103,6 @@ private:
     CContentDigest digest;
     std::vector<std::int32_t> leftFiles; // scratch: file members of the group, per side
     std::vector<std::int32_t> rightFiles;
-    std::vector<std::int8_t> memo; // pair verdicts of the group, ignore-list runs
+    std::vector<PairVerdict> memo; // pair verdicts of the group, ignore-list runs
     std::string keyPath;           // scratch path of DiskKey
 };

@@ -91,12 +91,12 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
         const std::int32_t r = rightFiles[0];
         if (!CheapPass(l, r) || (*in.files[0])[l].size != (*in.files[1])[r].size)
             return true;
-        const int v = ComparePair(l, r);
-        if (v == 1) {
+        const PairVerdict v = ComparePair(l, r);
+        if (v == PairVerdict::Equal) {
             leftFound[l - g.left] = 1;
             rightFound[r - g.right] = 1;
         }
-        return v >= 0;
+        return v != PairVerdict::Stopped;
     }
     std::vector<Member> members;
     members.reserve(leftFiles.size() + rightFiles.size());
@@ -148,10 +148,10 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
                 for (std::size_t b = from + leftCount; b < to; ++b) {
                     if (found(members[a]) && found(members[b]))
                         continue;
-                    const int v = ComparePair(members[a].index, members[b].index);
-                    if (v < 0)
+                    const PairVerdict v = ComparePair(members[a].index, members[b].index);
+                    if (v == PairVerdict::Stopped)
                         return false;
-                    if (v == 1) {
+                    if (v == PairVerdict::Equal) {
                         mark(members[a]);
                         mark(members[b]);
                     }

@@ -144,10 +144,10 @@ bool CRenamedCopies::Hash(int side, std::int32_t index, CFolderHandles& cache, C
     if (files.KindOf(index) == CEntryTable::KindSpecial) {
         error = kUnreadNotRegularFile; // never opened: opening a FIFO or a device can act on it
     } else {
-        const int fd = cache.Open(side, files.Folder(index), error);
-        if (fd >= 0) {
+        const FolderHandle folder = cache.Open(side, files.Folder(index), error);
+        if (folder.IsOpen()) {
             const DigestResult r =
-                with.HashWhole(FileLocation{fd, files.NameText(index), flagsKnown});
+                with.HashWhole(FileLocation{folder, files.NameText(index), flagsKnown});
             if (r.kind == DigestResult::Stopped)
                 return false;
             out.readable = r.kind == DigestResult::Done;

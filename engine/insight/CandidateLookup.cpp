@@ -1,13 +1,10 @@
 #include "engine/insight/CandidateLookup.h"
 
 #include "engine/NameOrder.h"
+#include "engine/platform/ContentFile.h"
+#include "engine/platform/SystemError.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,24 +23,12 @@ std::pair<std::size_t, std::size_t> NameRange(const Files& files, std::string_vi
             static_cast<std::size_t>(last - files.begin())};
 }
 
-// Why `path` cannot be read, asked the way content comparison opens it; empty when it can
-// be opened. Only a regular file is ever opened (opening a FIFO or a device can act on it).
-std::string WhyUnreadable(const std::string& path, int& error) {
-    error = 0;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        error = errno;
-        return std::strerror(error);
-    }
-    if (!S_ISREG(st.st_mode))
-        return "not a regular file";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return std::strerror(error);
-    }
-    ::close(fd);
-    return std::string();
+// Why `path` cannot be read, asked the way content comparison opens it (only a regular file is
+// ever opened: opening a FIFO or a device can act on it); 0 when it can be opened.
+int WhyUnreadable(const std::string& path) {
+    unsigned char block[1];
+    CContentFile file(block, sizeof block);
+    return file.Open(path) ? 0 : file.error;
 }
 
 } // namespace
@@ -183,16 +168,13 @@ void CCandidateLookup::CompareContents(const std::string& leftPath, const std::s
     // The comparison says only that one of the two could not be read: find which, and why.
     candidate.content = ContentOutcome::NotRead;
     for (const std::string* path : {&leftPath, &rightPath}) {
-        std::string why = WhyUnreadable(*path, candidate.notReadError);
-        if (!why.empty()) {
+        candidate.notReadError = WhyUnreadable(*path);
+        if (candidate.notReadError != 0) {
             candidate.notReadPath = *path;
-            candidate.notReadReason = std::move(why);
             return;
         }
     }
-    candidate.notReadReason =
-        std::strerror(EIO); // both open now: a read failed, or the file changed
-    candidate.notReadError = EIO;
+    candidate.notReadError = IoErrorCode(); // both open now: a read failed, or the file changed
 }
 
 bool CCandidateLookup::RelativeFolder(std::string_view root, std::string_view fullFolder,

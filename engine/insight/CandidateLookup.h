@@ -33,9 +33,8 @@ struct Candidate {
     ContentOutcome content = ContentOutcome::NotAsked;
     /// For ContentOutcome::NotRead: the path that could not be read.
     std::string notReadPath;
-    /// For ContentOutcome::NotRead: why (errno text, or "not a regular file").
-    std::string notReadReason;
-    /// For ContentOutcome::NotRead: the errno; 0 for "not a regular file".
+    /// For ContentOutcome::NotRead: why, as the system's error code (SystemErrorText words
+    /// it), or kUnreadNotRegularFile.
     int notReadError = 0;
     bool passes = false; ///< Passes every selected criterion of the run.
     /// A file of another name and equal content that the run found as a renamed copy, after no

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/RunOutcome.h"
+#include "engine/platform/FolderHandle.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-/// One file under content comparison: its descriptor and the block that holds the part of it
+/// One file under content comparison: the open file and the block that holds the part of it
 /// now being compared. The block memory belongs to the caller and is reused between files.
 class CContentFile {
 public:
@@ -17,12 +18,14 @@ public:
     CContentFile(const CContentFile&) = delete;
     CContentFile& operator=(const CContentFile&) = delete;
 
-    /// Opens a regular file for reading: `name` relative to the folder descriptor `dirFd`
-    /// (AT_FDCWD for a path). False when it cannot be opened or is not a regular file (FIFOs,
-    /// devices, folders); such a file is never read. Unless `knownRegular` says that a stat has
-    /// just found a regular file there (the scan's), the name is stat'ed first, so that nothing
+    /// Opens a regular file for reading: `name` relative to the open `folder` (PathsFolder()
+    /// for a path). False when it cannot be opened or is not a regular file (FIFOs, devices,
+    /// folders); such a file is never read. Unless `knownRegular` says that a stat has just
+    /// found a regular file there (the scan's), the name is looked at first, so that nothing
     /// else is ever opened; a file swapped since is refused once open. `error` then says why.
-    bool Open(int dirFd, const char* name, bool knownRegular = false);
+    /// A link to a file is opened as its target. On Windows every kind of sharing is granted,
+    /// so a file fails to open only when another program holds it open without sharing it.
+    bool Open(FolderHandle folder, const char* name, bool knownRegular = false);
     /// Opens a file by its path, as Open above.
     bool Open(const std::string& path, bool knownRegular = false);
     /// Tops the block up after its fill, reading until it is full or the file has no more data
@@ -40,13 +43,13 @@ public:
     std::size_t fill = 0;     ///< Valid bytes at the start of the block.
     std::size_t position = 0; ///< Next byte to compare.
     bool atEnd = false;       ///< Read has found the end of the file: no more data follows.
-    /// Why the last Open or Read failed: an errno, or kNotRegularFile.
+    /// Why the last Open or Read failed: a system error, or kNotRegularFile.
     int error = 0;
     /// `error` of a file that is not a regular file (a FIFO, socket, device or folder).
     static constexpr int kNotRegularFile = kUnreadNotRegularFile;
 
 private:
-    int fd = -1;
-    std::uint64_t sizeAtOpen = 0; // st_size of the open file
+    std::intptr_t file = -1;      // the descriptor, or the handle on Windows
+    std::uint64_t sizeAtOpen = 0; // the size of the open file
     std::uint64_t offset = 0;     // bytes read so far
 };

@@ -1,28 +1,34 @@
 #pragma once
 
+#include "engine/platform/FolderHandle.h"
+
 #include <cstdint>
 #include <ctime>
-#include <dirent.h>
 #include <string>
 #include <vector>
 
 class CMaskList;
 
 /// The listing of one open folder: one pass over the folder keeps the entries that match the
-/// mask and the names of the subfolders to enter, so no folder is ever listed twice. Entries are
-/// stat'ed relative to the folder's descriptor when they become current (an entry removed after
-/// the listing is then seen as gone). The cursor does not own the descriptor; its owner keeps it
-/// open while the entries are handed out. One cursor is reused from folder to folder.
+/// mask and the names of the subfolders to enter, so no folder is ever listed twice. The cursor
+/// does not own the folder; its owner keeps it open while the entries are handed out. One
+/// cursor is reused from folder to folder.
 ///
-/// Entries that are symbolic links are described by what they point to; a dangling link is
-/// described by the link itself. IsLink tells a link apart, so that a caller can avoid entering
-/// a linked folder. "." and ".." are never listed.
+/// Linux: entries are stat'ed relative to the folder's descriptor when they become current (an
+/// entry removed after the listing is then seen as gone). Windows: one listing call gives each
+/// entry's attributes, size and time with its name; a link is opened when it becomes current,
+/// to describe its target.
+///
+/// Entries that are symbolic links (on Windows: reparse points, junctions included) are
+/// described by what they point to; a dangling link is described by the link itself. IsLink
+/// tells a link apart, so that a caller can avoid entering a linked folder. "." and ".." are
+/// never listed.
 class CFolderCursor {
 public:
-    /// Lists the folder open at `fd`: keeps its entries that match `mask` and, when
-    /// `withSubfolders` is set, the names of its subfolders (links excepted). Returns 0, or the
-    /// errno of a listing that failed part way (what was listed until then is kept).
-    int List(int fd, const CMaskList& mask, bool withSubfolders);
+    /// Lists the open `folder`: keeps its entries that match `mask` and, when `withSubfolders`
+    /// is set, the names of its subfolders (links excepted). Returns 0, or the system error of
+    /// a listing that failed part way (what was listed until then is kept).
+    int List(FolderHandle folder, const CMaskList& mask, bool withSubfolders);
     /// Makes the next matching entry current. False when the entry it has just made current is
     /// the last one (the caller still processes it), and when there is none.
     bool FindNextFile();
@@ -34,8 +40,8 @@ public:
     bool IsLink();
     /// The current entry is a regular file, or a link to one.
     bool IsRegular();
-    /// 0 when the current entry could be stat'ed, else the errno (ENOENT: removed since the
-    /// listing; EACCES: the folder cannot be searched).
+    /// 0 when the current entry could be looked at, else the system error (IsNotFoundError:
+    /// removed since the listing; IsAccessError: the folder cannot be searched).
     int StatError();
     /// Name of the current entry.
     const std::string& GetFileName() const;
@@ -52,15 +58,24 @@ public:
     void Clear() noexcept;
 
 private:
+#if defined(_WIN32)
+    struct Entry {
+        std::string name;
+        std::uint32_t attributes; // FILE_ATTRIBUTE_* as listed
+        std::uint64_t size;
+        std::int64_t lastWrite; // seconds since 1970
+    };
+#else
     struct Entry {
         std::string name;
         unsigned char type; // d_type from readdir, DT_UNKNOWN when the file system gives none
     };
-    bool IsSubfolder(const dirent64& e) const;
-    void LoadStatus();
+    bool IsSubfolder(const char* name, unsigned char type) const;
     int StatEntry(const Entry& e, struct stat& st);
+#endif
+    void LoadStatus();
 
-    int fd = -1; // the folder listed last; owned by the caller
+    FolderHandle folder; // the folder listed last; owned by the caller
     std::vector<Entry> entries;
     std::vector<std::string> subfolders;
     std::size_t next = 0;    // index of the entry FindNextFile makes current
@@ -73,8 +88,3 @@ private:
     std::uint64_t length = 0;
     std::time_t lastWrite = 0;
 };
-
-/// stat relative to a folder descriptor, asking only for type, size and time (statx where the
-/// kernel has it, else fstatat). Only st_mode, st_size and st_mtim are filled in. Returns 0 or
-/// -1 with errno set.
-int StatAt(int dirFd, const char* name, int flags, struct stat& st);

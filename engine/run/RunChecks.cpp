@@ -1,32 +1,35 @@
 #include "engine/run/RunChecks.h"
 
-#include <sys/stat.h>
+#include "engine/PathSeparator.h"
+#include "engine/platform/PathKind.h"
 
-#include <cerrno>
+namespace {
 
-std::string WithTrailingSlash(const std::string& folder) {
-    if (folder.empty() || folder.back() == '/')
-        return folder;
-    return folder + '/';
+// Windows takes '/' as a separator too, so a path typed with it is cut there as well.
+bool IsSeparator(char c) {
+    return c == kPathSeparator || c == '/';
 }
 
+} // namespace
+
 bool FolderExists(const std::string& folder) {
-    struct stat info {};
-    return !folder.empty() && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return !folder.empty() && KindOfPath(folder) == PathKind::Folder;
 }
 
 std::string LogFolderOf(const std::string& logName) {
-    const std::size_t slash = logName.rfind('/');
-    if (slash == std::string::npos)
-        return "./";
-    return logName.substr(0, slash) + '/';
+    std::size_t slash = logName.size();
+    while (slash > 0 && !IsSeparator(logName[slash - 1]))
+        --slash;
+    if (slash == 0)
+        return std::string(".") + kPathSeparator;
+    return logName.substr(0, slash - 1) + kPathSeparator;
 }
 
 bool IsUsableLogName(const std::string& logName) {
-    struct stat info {};
-    if (::stat(logName.c_str(), &info) == 0)
-        return S_ISREG(info.st_mode);
-    return errno == ENOENT && !logName.empty() && logName.back() != '/';
+    const PathKind kind = KindOfPath(logName);
+    if (kind != PathKind::Missing)
+        return kind == PathKind::RegularFile;
+    return !logName.empty() && !IsSeparator(logName.back());
 }
 
 RunInputCheck CheckRunInputs(std::string& checkRoot, std::string& searchRoot,

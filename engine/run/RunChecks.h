@@ -1,20 +1,21 @@
 #pragma once
 
+#include "engine/PathSeparator.h"
+
 #include <string>
 
 // The inputs of a run as both programs take them, and the checks they make before starting one.
-// Paths are bytes. A root is used as typed with one '/' appended, never collapsed or resolved:
-// the paths the run reports are the root followed by the relative folder and the name.
-
-/// `folder` with one '/' appended unless it already ends with one (an empty text stays empty).
-std::string WithTrailingSlash(const std::string& folder);
+// Paths are bytes (UTF-8 on Windows). A root is used as typed with one separator ('/', on
+// Windows '\\') appended, never collapsed or resolved: the paths the run reports are the root
+// followed by the relative folder and the name.
 
 /// True when `folder` names an existing directory (symbolic links followed). An empty
 /// directory exists like any other.
 bool FolderExists(const std::string& folder);
 
-/// The folder a log file named `logName` goes into: the text before its last '/' followed by
-/// '/', or "./" (the current folder, where a bare name is created) when it has no '/'.
+/// The folder a log file named `logName` goes into: the text before its last separator
+/// followed by the separator, or "./" (the current folder, where a bare name is created) when
+/// it has none.
 std::string LogFolderOf(const std::string& logName);
 
 /// True when the results log may be opened under `logName`: it names an existing regular file
@@ -33,13 +34,13 @@ enum class RunInputFault {
 };
 
 /// The outcome of CheckRunInputs: the fault and the path its message names (the folder with
-/// its '/', or the log's name); the path is empty for None and NoFolder.
+/// its separator, or the log's name); the path is empty for None and NoFolder.
 struct RunInputCheck {
     RunInputFault fault = RunInputFault::None;
     std::string path;
 };
 
-/// Gives both roots their trailing '/' and checks, in this order, that neither is empty, that
+/// Gives both roots their trailing separator and checks, in this order, that neither is empty, that
 /// the folder to check and then the folder to search in exist, and, when `logName` is not empty
 /// (a log is wanted), that its folder exists and the name is usable. Stops at the first fault.
 RunInputCheck CheckRunInputs(std::string& checkRoot, std::string& searchRoot,

@@ -1,13 +1,12 @@
 #include "engine/scan/ScanPlan.h"
 
+#include "engine/DefaultThreads.h"
+#include "engine/platform/DescriptorLimit.h"
+
 #include <algorithm>
-#include <dirent.h>
-#include <sys/resource.h>
-#include <thread>
 
 namespace {
 
-constexpr unsigned kDefaultMostThreads = 16;
 constexpr unsigned kMostThreads = 64;
 // More open ancestors than this buys nothing: real trees are far shallower.
 constexpr std::size_t kMostPerWalker = 64;
@@ -16,25 +15,10 @@ constexpr std::size_t kFewestPerWalker = 8;
 
 } // namespace
 
-std::size_t FreeDescriptors() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 1u << 20;
-    std::size_t openNow = 64; // a guess when /proc cannot tell
-    if (DIR* fds = opendir("/proc/self/fd")) {
-        openNow = 0;
-        while (readdir(fds) != nullptr)
-            ++openNow; // ".", ".." and the listing's own descriptor make up for rounding
-        closedir(fds);
-    }
-    const auto soft = static_cast<std::size_t>(limit.rlim_cur);
-    return soft > openNow ? soft - openNow : 0;
-}
-
 ScanPlan PlanScan(unsigned requestedThreads) {
     unsigned threads = requestedThreads;
     if (threads == 0)
-        threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kDefaultMostThreads);
+        threads = DefaultThreadCount();
     threads = std::min(threads, kMostThreads);
     // A quarter (at most 64) is left for the rest of the program: content comparison, the
     // window, the results log; two more for the roots.

@@ -8,9 +8,6 @@ struct ScanPlan {
     std::size_t descriptors = 2; ///< folders each walker may keep open
 };
 
-/// The plan for a run given the engine's thread setting (0: the number of cores, at most 16),
-/// fitted to the descriptors the process still has free, so that walkers never run out.
+/// The plan for a run given the engine's thread setting (0: DefaultThreadCount), fitted to the
+/// descriptors the process still has free (FreeDescriptors), so that walkers never run out.
 ScanPlan PlanScan(unsigned requestedThreads);
-
-/// Descriptors the process may still open: the soft limit less those open now.
-std::size_t FreeDescriptors();

@@ -1,7 +1,6 @@
 #include "engine/scan/ScanPool.h"
 
 #include "engine/NameSort.h"
-#include "engine/compare/CompareEngine.h"
 
 #include <algorithm>
 // glibc can hand freed heap memory back at once; the sanitizers bring their own allocator,
@@ -172,8 +171,7 @@ void CScanPool::FinishTask(int sideIndex, bool complete) {
     }
     // The side's last walker: no other thread touches its arrays or chunks any more. After a
     // stop nothing is sorted: the run reports nothing and frees it all.
-    const bool stopped =
-        side.shared->engine->state.load(std::memory_order_acquire) == StopRequested;
+    const bool stopped = side.shared->stop.Now();
     if (complete && !stopped && !abandon.load(std::memory_order_relaxed)) {
         try {
             CompleteSide(side);
@@ -235,7 +233,7 @@ void CScanPool::CompleteSide(Side& side) {
     std::unique_lock<std::mutex> sorting(sortLock, std::defer_lock);
     if (total >= kSortAloneFrom) {
         sorting.lock();
-        if (side.shared->engine->state.load(std::memory_order_acquire) == StopRequested)
+        if (side.shared->stop.Now())
             return; // stopped while the other side sorted
     }
     SortTableByName(table);

@@ -2,39 +2,19 @@
 
 #include "engine/ExcludeRules.h"
 #include "engine/MaskList.h"
-#include "engine/compare/CompareEngine.h"
+#include "engine/PathSeparator.h"
+#include "engine/UnreadList.h"
+#include "engine/platform/SystemError.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// Below the root no link is followed: a folder replaced by a link since its parent was listed
-// fails with ELOOP instead of taking the scan elsewhere.
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-// Removed, or replaced by a file or a link, since the parent was listed: not a read failure.
-bool IsGone(int error) {
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
-}
-
-bool IsOutOfDescriptors(int error) {
-    return error == EMFILE || error == ENFILE;
-}
-
-} // namespace
 
 ScanSide::~ScanSide() {
-    if (rootFd >= 0)
-        close(rootFd);
+    CloseFolder(rootFolder);
 }
 
 std::string FolderPathForNote(const std::string& root, const std::string& relative) {
     std::string path = root + relative;
-    if (path.size() > 1 && path.back() == '/')
+    if (path.size() > 1 && path.back() == kPathSeparator)
         path.pop_back();
     return path;
 }
@@ -50,15 +30,15 @@ CScanWalker::CScanWalker(const ScanSide& side_, std::string start, ScanTarget ta
 
 CScanWalker::~CScanWalker() {
     for (const NodePtr& node : open) {
-        if (node->fd >= 0 && node->owned)
-            close(node->fd);
-        node->fd = -1;
+        if (node->owned)
+            CloseFolder(node->folder);
+        node->folder = FolderHandle{};
     }
 }
 
 bool CScanWalker::Stopped() const noexcept {
     return (side.abandon != nullptr && side.abandon->load(std::memory_order_relaxed)) ||
-           side.engine->state.load(std::memory_order_acquire) == StopRequested;
+           side.stop.Now();
 }
 
 bool CScanWalker::Start() {
@@ -93,14 +73,14 @@ void CScanWalker::RecordNext() {
     if (Excluded(current->relative, cursor.GetFileName(), cursor.IsDirectory()))
         return; // neither recorded nor noted
     const int error = cursor.StatError();
-    if (error == ENOENT)
+    if (error != 0 && IsNotFoundError(error))
         return; // removed since the folder was listed
-    if (error == EACCES) {
+    if (error != 0 && IsAccessError(error)) {
         LeaveFolderUnsearchable();
         return;
     }
     if (error != 0) {
-        side.engine->NoteUnread(side.root + current->relative + cursor.GetFileName(), error);
+        side.unread->Note(side.root + current->relative + cursor.GetFileName(), error);
         return;
     }
     const bool isFolder = cursor.IsDirectory();
@@ -142,7 +122,7 @@ bool CScanWalker::Enter(const NodePtr& node) {
     if (error != 0)
         return false;
     current = node;
-    const int listError = cursor.List(node->fd, *side.mask, side.withSubfolders);
+    const int listError = cursor.List(node->folder, *side.mask, side.withSubfolders);
     if (listError != 0)
         NoteFolder(*node, listError); // what was listed before the failure is still recorded
     return true;
@@ -161,7 +141,7 @@ void CScanWalker::FinishCurrent() {
             auto child = std::make_shared<Node>();
             child->parent = node;
             child->relative.reserve(node->relative.size() + sub.size() + 1);
-            child->relative.append(node->relative).append(sub).push_back('/');
+            child->relative.append(node->relative).append(sub).push_back(kPathSeparator);
             pending.push_back(std::move(child));
             ++node->pendingChildren;
         }
@@ -177,9 +157,9 @@ int CScanWalker::OpenNode(const NodePtr& node) {
     if (!node->parent) {
         if (!node->relative.empty())
             return OpenFromRoot(node);
-        node->fd = side.rootFd;
+        node->folder = side.rootFolder;
         node->owned = false;
-        return node->fd >= 0 ? 0 : EBADF;
+        return node->folder.IsOpen() ? 0 : BadHandleCode();
     }
     if (const int error = EnsureOpen(node->parent); error != 0)
         return error;
@@ -189,10 +169,10 @@ int CScanWalker::OpenNode(const NodePtr& node) {
 // Opens a folder whose descriptor was closed for the limit again: from the nearest open
 // ancestor, name by name. Ancestors with nothing pending are closed again on the way down.
 int CScanWalker::EnsureOpen(const NodePtr& node) {
-    if (node->fd >= 0)
+    if (node->folder.IsOpen())
         return 0;
     std::vector<NodePtr> chain;
-    for (NodePtr n = node; n && n->fd < 0; n = n->parent)
+    for (NodePtr n = node; n && !n->folder.IsOpen(); n = n->parent)
         chain.push_back(n);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         const NodePtr& n = *it;
@@ -208,21 +188,21 @@ int CScanWalker::EnsureOpen(const NodePtr& node) {
 
 int CScanWalker::OpenFromRoot(const NodePtr& node) {
     const std::string& relative = node->relative;
-    int dir = side.rootFd;
+    FolderHandle dir = side.rootFolder;
     for (std::size_t at = 0; at < relative.size();) {
-        const std::size_t slash = relative.find('/', at);
+        const std::size_t slash = relative.find(kPathSeparator, at);
         name.assign(relative, at, slash - at);
-        const int fd = OpenComponent(dir, nullptr);
-        const int error = errno;
-        if (dir != side.rootFd)
-            close(dir);
-        if (fd < 0)
-            return error != 0 ? error : EIO;
-        dir = fd;
+        int error = 0;
+        const FolderHandle opened = OpenComponent(dir, nullptr, error);
+        if (!(dir == side.rootFolder))
+            CloseFolder(dir);
+        if (!opened.IsOpen())
+            return error;
+        dir = opened;
         at = slash + 1;
     }
-    node->fd = dir;
-    node->owned = dir != side.rootFd;
+    node->folder = dir;
+    node->owned = !(dir == side.rootFolder);
     if (node->owned)
         Track(node);
     return 0;
@@ -232,22 +212,23 @@ int CScanWalker::OpenChild(const NodePtr& node) {
     const Node& parent = *node->parent;
     name.assign(node->relative, parent.relative.size(),
                 node->relative.size() - parent.relative.size() - 1);
-    const int fd = OpenComponent(parent.fd, &parent);
-    if (fd < 0)
-        return errno != 0 ? errno : EIO;
-    node->fd = fd;
+    int error = 0;
+    const FolderHandle opened = OpenComponent(parent.folder, &parent, error);
+    if (!opened.IsOpen())
+        return error;
+    node->folder = opened;
     node->owned = true;
     Track(node);
     return 0;
 }
 
-// openat of `name`; out of descriptors, the walker gives up the ones it can open again and
-// tries once more.
-int CScanWalker::OpenComponent(int dirFd, const Node* keep) {
-    int fd = openat(dirFd, name.c_str(), kFolderFlags);
-    if (fd < 0 && IsOutOfDescriptors(errno) && CloseSpare(keep))
-        fd = openat(dirFd, name.c_str(), kFolderFlags);
-    return fd;
+// Opens the folder `name` of `parent`; out of descriptors, the walker gives up the ones it can
+// open again and tries once more.
+FolderHandle CScanWalker::OpenComponent(FolderHandle parent, const Node* keep, int& error) {
+    FolderHandle opened = OpenChildFolder(parent, name, error);
+    if (!opened.IsOpen() && IsOutOfHandlesError(error) && CloseSpare(keep))
+        opened = OpenChildFolder(parent, name, error);
+    return opened;
 }
 
 // Keeps at most `descriptors` open: the shallowest go first, as the deepest are needed soonest.
@@ -279,9 +260,9 @@ bool CScanWalker::CloseSpare(const Node* keep) noexcept {
 }
 
 void CScanWalker::CloseNode(Node& node) noexcept {
-    if (node.fd >= 0 && node.owned)
-        close(node.fd);
-    node.fd = -1;
+    if (node.owned)
+        CloseFolder(node.folder);
+    node.folder = FolderHandle{};
     const auto it = std::find_if(open.begin(), open.end(),
                                  [&node](const NodePtr& n) { return n.get() == &node; });
     if (it != open.end())
@@ -295,23 +276,23 @@ void CScanWalker::ReleaseChildOf(Node& parent) noexcept {
         CloseNode(parent);
 }
 
-// An EACCES on a subfolder means either that it cannot be read or that its parent cannot be
+// A refused access to a subfolder means either that it cannot be read or that its parent cannot be
 // searched (mode 644): a stat of the name in the parent tells which one to note.
 void CScanWalker::ReportOpenFailure(const Node& node, int error) {
     const Node* parent = node.parent.get();
-    if (parent != nullptr && parent->fd < 0) {
-        if (!IsGone(error))
+    if (parent != nullptr && !parent->folder.IsOpen()) {
+        if (!IsGoneError(error))
             NoteFolder(*parent, error); // the parent could not be opened again
         return;
     }
-    if (IsGone(error))
+    if (IsGoneError(error))
         return;
-    if (error == EACCES && parent != nullptr) {
+    if (IsAccessError(error) && parent != nullptr) {
         name.assign(node.relative, parent->relative.size(),
                     node.relative.size() - parent->relative.size() - 1);
-        struct stat st {};
-        if (StatAt(parent->fd, name.c_str(), AT_SYMLINK_NOFOLLOW, st) != 0 && errno == EACCES) {
-            NoteFolder(*parent, EACCES);
+        const int lookError = EntryLookError(parent->folder, name);
+        if (lookError != 0 && IsAccessError(lookError)) {
+            NoteFolder(*parent, lookError);
             return;
         }
     }
@@ -319,12 +300,12 @@ void CScanWalker::ReportOpenFailure(const Node& node, int error) {
 }
 
 void CScanWalker::NoteFolder(const Node& node, int error) {
-    side.engine->NoteUnread(FolderPathForNote(side.root, node.relative), error);
+    side.unread->Note(FolderPathForNote(side.root, node.relative), error);
 }
 
 // The folder's names could be listed but its entries cannot be reached: it is noted once, and
 // nothing more of it is recorded or entered.
 void CScanWalker::LeaveFolderUnsearchable() {
-    NoteFolder(*current, EACCES);
+    NoteFolder(*current, cursor.StatError());
     cursor.Clear();
 }

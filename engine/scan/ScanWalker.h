@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/EntryTable.h"
+#include "engine/StopCheck.h"
 #include "engine/platform/FolderCursor.h"
+#include "engine/platform/FolderHandle.h"
 
 #include <atomic>
 #include <cstddef>
@@ -11,21 +13,22 @@
 #include <string>
 #include <vector>
 
-class CCompareEngine;
 class CExcludeRules;
 class CMaskList;
+class CUnreadList;
 
 /// What the walkers of one side of a run share; set up before they start and read-only while
-/// they run. Owns the root's descriptor.
+/// they run. Owns the root's folder handle.
 struct ScanSide {
     /// Closes the root.
     ~ScanSide();
-    CCompareEngine* engine = nullptr; ///< notes what cannot be read; its stop request is honoured
-    const CMaskList* mask = nullptr;  ///< the run's mask
+    StopCheck stop;                            ///< the run's stop request, honoured between entries
+    CUnreadList* unread = nullptr;             ///< where what cannot be read is noted
+    const CMaskList* mask = nullptr;           ///< the run's mask
     const CExcludeRules* exclusions = nullptr; ///< what the run leaves out (null: nothing)
     bool withSubfolders = false;               ///< the run's subfolder switch
-    std::string root;                          ///< the side's root as configured (ends with '/')
-    int rootFd = -1; ///< the root, open for as long as the side is scanned
+    std::string root;        ///< the side's root as configured (ends with a separator)
+    FolderHandle rootFolder; ///< the root, open for as long as the side is scanned
     const std::atomic<bool>* abandon = nullptr; ///< when set (may be null), walkers give up at once
 };
 
@@ -48,24 +51,24 @@ struct ScanTarget {
 /// matching entries are recorded in listing order, then its subfolders are queued, the last one
 /// listed being read first.
 ///
-/// Folders are opened relative to their parent's descriptor (O_NOFOLLOW below the root, so a
+/// Folders are opened relative to their parent (OpenChildFolder, which refuses a link, so a
 /// folder swapped for a link is never followed), so no path is ever walked again and depth is
-/// limited only by the file system. Pending folders hold no descriptor: open are only the
-/// folder being read and those of its ancestors that still have subfolders pending, at most
+/// limited only by the file system. Pending folders hold no handle: open are only the folder
+/// being read and those of its ancestors that still have subfolders pending, at most
 /// `descriptors` of them; an ancestor closed for that limit is opened again, name by name from
 /// the nearest open one, when its next subfolder's turn comes.
 ///
-/// What cannot be read is noted with the engine (NoteUnread): a folder that cannot be opened or
-/// listed, a folder whose entries cannot be stat'ed (EACCES: listable but not searchable, such
-/// as mode 644; nothing of it is recorded), an entry whose stat fails otherwise. A folder or
-/// entry removed, or replaced by a link or a file, since its parent was listed is left out
-/// silently.
+/// What cannot be read is noted in the side's unread list: a folder that cannot be opened or
+/// listed, a folder whose entries cannot be looked at (access refused: listable but not
+/// searchable, such as mode 644; nothing of it is recorded), an entry that cannot be looked at
+/// otherwise. A folder or entry removed, or replaced by a link or a file, since its parent was
+/// listed is left out silently.
 ///
 /// A walker runs on one thread at a time.
 class CScanWalker {
 public:
     /// A walker of the folder `start` of the side ("" for the root, else relative to it and
-    /// ending with '/'), recording into `target` and adding to its count every `countEvery`
+    /// ending with a separator), recording into `target` and adding to its count every `countEvery`
     /// entries (and at FlushCount).
     CScanWalker(const ScanSide& side, std::string start, ScanTarget target, std::size_t descriptors,
                 std::size_t countEvery);
@@ -94,9 +97,9 @@ public:
 private:
     struct Node {
         std::shared_ptr<Node> parent; // null for the start folder
-        std::string relative;         // "" for the root, else ending with '/'
-        int fd = -1;
-        bool owned = true; // false for the side's root descriptor
+        std::string relative;         // "" for the root, else ending with a separator
+        FolderHandle folder;
+        bool owned = true; // false for the side's root
         std::size_t pendingChildren = 0;
     };
     using NodePtr = std::shared_ptr<Node>;
@@ -114,7 +117,7 @@ private:
     void CloseNode(Node& node) noexcept;
     void ReleaseChildOf(Node& parent) noexcept;
     bool CloseSpare(const Node* keep) noexcept;
-    int OpenComponent(int dirFd, const Node* keep);
+    FolderHandle OpenComponent(FolderHandle parent, const Node* keep, int& error);
     void ReportOpenFailure(const Node& node, int error);
     void NoteFolder(const Node& node, int error);
     void LeaveFolderUnsearchable();
@@ -128,9 +131,9 @@ private:
     NodePtr current;             // the folder whose entries are being recorded
     std::vector<NodePtr> open;   // nodes holding a descriptor of their own
     CFolderCursor cursor;        // the listing of `current`
-    std::string name;            // one folder name at a time, for openat
+    std::string name;            // one folder name at a time, for OpenChildFolder
 };
 
 /// How a folder is named in what could not be read: root + relative folder, without the
-/// final '/' (unless that is all there is).
+/// final separator (unless that is all there is).
 std::string FolderPathForNote(const std::string& root, const std::string& relative);

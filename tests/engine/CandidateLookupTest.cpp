@@ -2,6 +2,7 @@
 #include "TempTree.h"
 
 #include "engine/insight/CandidateLookup.h"
+#include "engine/platform/SystemError.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -144,9 +145,8 @@ TEST_F(InspectorFixture, NotReadNamesThePathAndWhy) {
     const auto byFolder = ByFolder(inspection);
     const Candidate& fifo = *byFolder.at("fifo/");
     EXPECT_EQ(fifo.notReadPath, tree.Path("r") + "/fifo/f.txt");
-    EXPECT_EQ(fifo.notReadReason, "not a regular file");
-    EXPECT_EQ(fifo.notReadError, 0);
-    EXPECT_TRUE(byFolder.at("equal/")->notReadReason.empty());
+    EXPECT_EQ(fifo.notReadError, kUnreadNotRegularFile);
+    EXPECT_TRUE(byFolder.at("equal/")->notReadPath.empty());
 }
 
 TEST_F(InspectorFixture, ARightEntryIsJudgedAgainstTheLeftOnesAndOutcomesReadFromItsSide) {
@@ -243,7 +243,7 @@ TEST(CandidateLookup, AFileThatCannotBeOpenedGivesTheErrnoText) {
             return std::string("candidates: ") + std::to_string(got.candidates.size());
         const Candidate& c = got.candidates[0];
         return std::string(DescribeContent(c.content)) + "|" + c.notReadPath + "|" +
-               c.notReadReason + "|" + (c.passes ? "passes" : "fails");
+               SystemErrorText(c.notReadError) + "|" + (c.passes ? "passes" : "fails");
     });
     if (outcome == "<no-unprivileged-user>")
         GTEST_SKIP() << "no unprivileged user to run as";

@@ -280,7 +280,7 @@ TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
     std::vector<std::string> paths;
     for (const UnreadEntry& e : unread) {
         paths.push_back(e.path);
-        EXPECT_EQ(DescribeUnread(e), "not a regular file") << e.path;
+        EXPECT_EQ(e.error, kUnreadNotRegularFile) << e.path;
     }
     EXPECT_EQ(paths, (std::vector<std::string>{tree.Path("l/p"), tree.Path("l/q"), tree.Path("l/x"),
                                                tree.Path("r/p"), tree.Path("r/q")}));

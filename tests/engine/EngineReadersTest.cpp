@@ -4,8 +4,10 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
+#include "engine/DefaultThreads.h"
 #include "engine/NameOrder.h"
 #include "engine/content/ReaderPool.h"
+#include "engine/platform/DescriptorLimit.h"
 #include "engine/platform/ReaderCount.h"
 #include "engine/run/CompareWorker.h"
 #include "engine/run/ResultQueue.h"
@@ -47,7 +49,7 @@ RunResult RunWith(const RunOptions& o, const std::string& l, const std::string& 
 std::string Paths(const std::vector<UnreadEntry>& unread) {
     std::string s;
     for (const UnreadEntry& e : unread)
-        s += e.path + " (" + DescribeUnread(e) + ")\n";
+        s += e.path + " (" + UnreadReason(e) + ")\n";
     return s;
 }
 
@@ -451,7 +453,7 @@ TEST(EngineReaders, ReaderCountOfThisMachine) {
     EXPECT_FALSE(IsOnRotationalDisk("/no/such/folder"));
     const unsigned count = DefaultReaderCount("/proc/", "/proc/");
     EXPECT_GE(count, 1u);
-    EXPECT_LE(count, kMaxDefaultReaders);
+    EXPECT_LE(count, kMaxDefaultThreads);
 }
 
 // Renamed copies looked for among many files of one size are hashed on several threads: the

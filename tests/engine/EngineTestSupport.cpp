@@ -1,5 +1,7 @@
 #include "EngineTestSupport.h"
 
+#include "engine/platform/SystemError.h"
+
 #include "engine/run/CompareWorker.h"
 
 #include <algorithm>
@@ -138,4 +140,9 @@ bool ReferenceNamesEqual(const std::string& a, const std::string& b) {
             return false;
     }
     return true;
+}
+
+std::string UnreadReason(const UnreadEntry& entry) {
+    return entry.error == kUnreadNotRegularFile ? std::string("not a regular file")
+                                                : SystemErrorText(entry.error);
 }

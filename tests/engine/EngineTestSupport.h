@@ -44,6 +44,9 @@ std::vector<std::string> Listing(const std::vector<FileRecord>& files);
 std::vector<std::string> Listing(const CEntryTable& files);
 /// Copies of every entry of an engine's array, in its order.
 std::vector<FileRecord> AsRecords(const CEntryTable& files);
+/// Why an unread entry could not be read: the system's text of its error, or "not a regular
+/// file".
+std::string UnreadReason(const UnreadEntry& entry);
 
 /// One reported entry: 'L' or 'R' and Describe() of the record.
 struct Reported {

@@ -141,7 +141,7 @@ TEST(CompareWorker, UndeliveredResultFailsTheRun) {
               (Messages{{'L', "a"}, {'E', ""}}));
     const RunOutcome outcome = queue.TakeOutcome();
     EXPECT_EQ(outcome.failure, RunFailure::OutOfMemory);
-    EXPECT_EQ(DescribeFailure(outcome), "out of memory");
+    EXPECT_TRUE(outcome.detail.empty());
 }
 
 TEST(CompareWorker, OutcomeOfACompleteRunIsNoFailure) {
@@ -154,7 +154,7 @@ TEST(CompareWorker, OutcomeOfACompleteRunIsNoFailure) {
     RunWorker(engine, queue, queue, o, t.Path("l"), t.Path("r"));
     const RunOutcome outcome = queue.TakeOutcome();
     EXPECT_EQ(outcome.failure, RunFailure::None);
-    EXPECT_TRUE(DescribeFailure(outcome).empty());
+    EXPECT_TRUE(outcome.detail.empty());
 }
 
 // Whatever order the run's threads noted them in, the list comes sorted by path, each path once.
@@ -167,7 +167,8 @@ TEST(CompareWorker, UnreadEntriesComeSortedAndOnce) {
     ASSERT_EQ(unread.size(), 2u);
     EXPECT_EQ(unread[0].path, "/t/a");
     EXPECT_EQ(unread[1].path, "/t/b");
-    EXPECT_EQ(DescribeUnread(unread[0]), std::strerror(EIO));
+    EXPECT_EQ(unread[0].error, EIO);
+    EXPECT_EQ(unread[1].error, EACCES);
     EXPECT_TRUE(engine.TakeUnread().empty());
 }
 

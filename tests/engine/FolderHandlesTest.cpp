@@ -2,13 +2,11 @@
 #include "TempTree.h"
 
 #include "engine/platform/FolderHandles.h"
+#include "engine/platform/SystemError.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -33,17 +31,15 @@ TEST(FolderHandles, OpensFoldersDeeperThanAPathCanName) {
     int error = -1;
     // From the root, then again from the cached folder halfway down.
     for (const std::string& folder : {deep, deep.substr(0, 22 * 201), deep}) {
-        const int fd = handles.Open(0, folder, error);
-        ASSERT_GE(fd, 0) << std::strerror(error);
-        struct stat st {};
-        EXPECT_EQ(fstatat(fd, "file", &st, 0) == 0, folder == deep) << folder.size();
+        const FolderHandle folderOpen = handles.Open(0, folder, error);
+        ASSERT_TRUE(folderOpen.IsOpen()) << SystemErrorText(error);
+        EXPECT_EQ(EntryLookError(folderOpen, "file") == 0, folder == deep) << folder.size();
     }
-    const int fd = handles.Open(1, deep.substr(0, 201), error);
-    ASSERT_GE(fd, 0);
-    struct stat st {};
-    EXPECT_EQ(fstatat(fd, "file", &st, 0), 0);
-    EXPECT_EQ(handles.Open(1, "missing/", error), -1);
-    EXPECT_EQ(error, ENOENT);
+    const FolderHandle right201 = handles.Open(1, deep.substr(0, 201), error);
+    ASSERT_TRUE(right201.IsOpen());
+    EXPECT_EQ(EntryLookError(right201, "file"), 0);
+    EXPECT_FALSE(handles.Open(1, "missing/", error).IsOpen());
+    EXPECT_TRUE(IsNotFoundError(error));
 }
 
 // A folder replaced by a link since the scan is not followed, whatever its depth in the path.
@@ -56,9 +52,9 @@ TEST(FolderHandles, RefusesLinksBelowTheRoot) {
     const std::string left = t.Path("l/");
     CFolderHandles handles(left, left);
     int error = 0;
-    EXPECT_GE(handles.Open(0, "real/sub/", error), 0);
+    EXPECT_TRUE(handles.Open(0, "real/sub/", error).IsOpen());
     for (const char* folder : {"link/", "link/sub/", "real/linked/"}) {
-        EXPECT_EQ(handles.Open(0, folder, error), -1) << folder;
+        EXPECT_FALSE(handles.Open(0, folder, error).IsOpen()) << folder;
         EXPECT_NE(error, 0) << folder;
     }
 }
@@ -75,8 +71,8 @@ TEST(FolderHandles, KeepsFewDescriptorsOpen) {
         int error = 0;
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < 100; ++i) {
-                ASSERT_GE(handles.Open(0, "d" + std::to_string(i) + "/e/", error), 0);
-                ASSERT_GE(handles.Open(1, "d" + std::to_string(i) + "/", error), 0);
+                ASSERT_TRUE(handles.Open(0, "d" + std::to_string(i) + "/e/", error).IsOpen());
+                ASSERT_TRUE(handles.Open(1, "d" + std::to_string(i) + "/", error).IsOpen());
             }
         }
         EXPECT_LE(OpenDescriptors(), before + CFolderHandles::kCapacity + 2);

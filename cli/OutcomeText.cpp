@@ -1,13 +1,13 @@
-#include "engine/RunOutcome.h"
+#include "cli/OutcomeText.h"
 
-#include <cstring>
+#include "engine/platform/SystemError.h"
 
 std::string DescribeUnread(const UnreadEntry& entry) {
     if (entry.error == 0)
         return "cannot be read";
     if (entry.error == kUnreadNotRegularFile)
         return "not a regular file";
-    return std::strerror(entry.error);
+    return SystemErrorText(entry.error);
 }
 
 std::string DescribeFailure(const RunOutcome& outcome) {

@@ -1,10 +1,12 @@
 #include "engine/platform/FolderCursor.h"
 
 #include "engine/MaskList.h"
+#include "engine/platform/linux/StatAt.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,16 +41,17 @@ int StatAt(int dirFd, const char* name, int flags, struct stat& st) {
 }
 
 void CFolderCursor::Clear() noexcept {
-    fd = -1;
+    folder = FolderHandle{};
     entries.clear();
     subfolders.clear();
     next = current = 0;
     statusLoaded = false;
 }
 
-int CFolderCursor::List(int fd_, const CMaskList& mask, bool withSubfolders) {
+int CFolderCursor::List(FolderHandle folder_, const CMaskList& mask, bool withSubfolders) {
     Clear();
-    fd = fd_;
+    folder = folder_;
+    const int fd = static_cast<int>(folder.raw);
     // getdents64 straight into a large buffer: opendir would add an fstat and two fcntl calls
     // per folder, and read in smaller pieces.
     thread_local std::vector<char> buffer(std::size_t{1} << 16);
@@ -63,7 +66,7 @@ int CFolderCursor::List(int fd_, const CMaskList& mask, bool withSubfolders) {
             at += e->d_reclen;
             if (IsDotsName(e->d_name))
                 continue;
-            if (withSubfolders && IsSubfolder(*e))
+            if (withSubfolders && IsSubfolder(e->d_name, e->d_type))
                 subfolders.emplace_back(e->d_name);
             if (mask.Matches(e->d_name))
                 entries.push_back(Entry{e->d_name, e->d_type});
@@ -74,11 +77,12 @@ int CFolderCursor::List(int fd_, const CMaskList& mask, bool withSubfolders) {
 // A folder is entered when it is one and not a link to one; d_type answers without a stat on
 // the usual file systems. Where it must stat and cannot, the folder is not entered: the
 // entry's own stat then tells why.
-bool CFolderCursor::IsSubfolder(const dirent64& e) const {
-    if (e.d_type != DT_UNKNOWN)
-        return e.d_type == DT_DIR;
+bool CFolderCursor::IsSubfolder(const char* name, unsigned char type) const {
+    if (type != DT_UNKNOWN)
+        return type == DT_DIR;
     struct stat st {};
-    return StatAt(fd, e.d_name, AT_SYMLINK_NOFOLLOW, st) == 0 && S_ISDIR(st.st_mode);
+    return StatAt(static_cast<int>(folder.raw), name, AT_SYMLINK_NOFOLLOW, st) == 0 &&
+           S_ISDIR(st.st_mode);
 }
 
 bool CFolderCursor::FindNextFile() {
@@ -138,7 +142,7 @@ void CFolderCursor::LoadStatus() {
     length = 0;
     lastWrite = 0;
     struct stat st {};
-    statError = fd < 0 ? EBADF : StatEntry(entries[current], st);
+    statError = !folder.IsOpen() ? EBADF : StatEntry(entries[current], st);
     if (statError != 0)
         return;
     isDirectory = S_ISDIR(st.st_mode);
@@ -151,6 +155,7 @@ void CFolderCursor::LoadStatus() {
 // followed at once (one call for a working link); other entries are stat'ed as they are and
 // followed only when they turn out to be links. Returns 0 or the errno of the entry's own stat.
 int CFolderCursor::StatEntry(const Entry& e, struct stat& st) {
+    const int fd = static_cast<int>(folder.raw);
     const char* name = e.name.c_str();
     if (e.type == DT_LNK) {
         isLink = true;

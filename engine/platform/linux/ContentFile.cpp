@@ -11,15 +11,16 @@ CContentFile::CContentFile(unsigned char* buffer, std::size_t size) noexcept
     : block(buffer), capacity(size) {}
 
 CContentFile::~CContentFile() {
-    if (fd >= 0)
-        close(fd);
+    if (file >= 0)
+        close(static_cast<int>(file));
 }
 
 // Opening a FIFO would release a writer waiting for a reader, and opening a device can act on
 // it, so only regular files are opened. O_NONBLOCK keeps a FIFO that replaced the file since
 // the stat from blocking the open; the fstat of the descriptor then refuses it. Reads of a
 // regular file do not heed O_NONBLOCK, so it stays set; one that would block is not read.
-bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
+bool CContentFile::Open(FolderHandle folder, const char* name, bool knownRegular) {
+    const int dirFd = static_cast<int>(folder.raw);
     struct stat st {};
     if (!knownRegular) {
         if (fstatat(dirFd, name, &st, 0) != 0) {
@@ -31,7 +32,8 @@ bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
             return false;
         }
     }
-    fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = openat(dirFd, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    file = fd;
     if (fd < 0) {
         error = errno;
         return false;
@@ -52,7 +54,7 @@ bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
 }
 
 bool CContentFile::Open(const std::string& path, bool knownRegular) {
-    return Open(AT_FDCWD, path.c_str(), knownRegular);
+    return Open(PathsFolder(), path.c_str(), knownRegular);
 }
 
 // Some file systems could still refuse a non-blocking read; then the flag goes.
@@ -63,7 +65,7 @@ bool CContentFile::Open(const std::string& path, bool knownRegular) {
 // nothing, and a read that falls short of the size never ends the file.
 bool CContentFile::Read() {
     while (fill < capacity && !atEnd) {
-        const ssize_t n = read(fd, block + fill, capacity - fill);
+        const ssize_t n = read(static_cast<int>(file), block + fill, capacity - fill);
         // A file that would block a read (such as /proc/kmsg, which waits for the next kernel
         // message) is not read: waiting could last forever, and no stop could end the wait.
         if (n < 0 && errno == EINTR)
