@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempTree.h"
+
 #include "settings/ProfileDocument.h"
 #include "settings/ProfileStore.h"
 #include "settings/platform/PathParts.h"
@@ -11,14 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-/// A fresh temp folder with the store pointed at "<folder>/tool.INI"; the folder goes with
-/// everything in it at the end, read-only entries included.
+/// A fresh temp folder with the store pointed at "<folder>/tool.INI".
 class ProfileStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { SetProfileFileName(m_ini); }
@@ -29,12 +29,6 @@ protected:
 #endif
         SetProfileWriteFailureHandler(nullptr);
         SetProfileFileName({});
-        namespace fs = std::filesystem;
-        std::error_code ignored;
-        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (const auto& entry : fs::recursive_directory_iterator(m_folder, ignored))
-            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-        fs::remove_all(m_folder, ignored);
     }
 
     static void WriteFile(const std::string& path, const std::string& bytes) {
@@ -68,17 +62,7 @@ protected:
         return text;
     }
 
-    const std::string m_folder = MakeFolder();
+    const TempTree m_tree;
+    const std::string m_folder = m_tree.Root();
     const std::string m_ini = JoinPath(m_folder, "tool.INI");
-
-private:
-    static std::string MakeFolder() {
-        std::random_device random;
-        const auto base = std::filesystem::temp_directory_path();
-        for (;;) {
-            const auto folder = base / ("pv-settings-" + std::to_string(random()));
-            if (std::filesystem::create_directory(folder))
-                return folder.string();
-        }
-    }
 };
