@@ -19,7 +19,8 @@ function(pv_add_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE Qt6::Test)
   endif()
-  set(cmd $<TARGET_FILE:${name}>)
+  # The target's name (not its file) so that a cross build runs it through its emulator.
+  set(cmd ${name})
   if(T_DBUS)
     set(cmd dbus-run-session -- $<TARGET_FILE:${name}>)
   endif()
@@ -31,4 +32,7 @@ function(pv_add_test name)
     LABELS "${T_LABELS}"
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NO_AT_BRIDGE=1;PAIRVIEW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(WIN32)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
 endfunction()

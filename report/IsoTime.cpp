@@ -1,16 +1,19 @@
 #include "IsoTime.h"
 
+#include "report/platform/LocalTime.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 std::string FormatIsoTime(std::time_t time) {
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr)
+    LocalTime shown;
+    if (!ToLocalTime(time, shown))
         return {};
+    const std::tm& local = shown.fields;
     const long year = static_cast<long>(local.tm_year) + 1900;
     if (year < 0 || year > 9999)
         return {};
-    const long offset = local.tm_gmtoff;
+    const long offset = shown.offsetSeconds;
     const long minutes = std::labs(offset) / 60;
     char text[96];
     std::snprintf(text, sizeof text, "%04ld-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld", year,

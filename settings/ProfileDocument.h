@@ -21,14 +21,21 @@ inline std::string_view TrimProfileBlanks(std::string_view s) {
     return s;
 }
 
+/// The line end of the lines a new file gets: the system's own (files keep the one they have).
+#if defined(_WIN32)
+inline constexpr std::string_view kProfileNewLine = "\r\n";
+#else
+inline constexpr std::string_view kProfileNewLine = "\n";
+#endif
+
 /// A parsed settings file, indexed by section and key, that writes back byte for byte what it
 /// read except the lines a change touches.
 ///
-/// Reading rules: lines end in LF; CRs right before a line's end (before LF, before another
-/// such CR, or at the end of the file) belong to the line end, not to the text; a UTF-8
-/// byte-order mark at the start is kept but not read; "[name]" opens a section; "key=value"
-/// holds a value, split at the first '='; blanks (space, tab) around names and around the
-/// value are dropped; a line whose first non-blank character is ';' is a comment; lines before
+/// Reading rules: lines end in LF (CR LF or LF, on every system); CRs right before a line's end
+/// (before LF, before another such CR, or at the end of the file) belong to the line end, not to
+/// the text; a UTF-8 byte-order mark at the start is kept but not read; "[name]" opens a section;
+/// "key=value" holds a value, split at the first '='; blanks (space, tab) around names and around
+/// the value are dropped; a line whose first non-blank character is ';' is a comment; lines before
 /// the first section and lines of any other form are ignored and kept. Names are compared
 /// without regard to ASCII case; the first of duplicate sections, and the first of duplicate
 /// keys in a section, win. Lookups and changes cost the same whatever the file's size.
@@ -65,5 +72,5 @@ private:
     std::vector<Line> m_preamble; ///< lines before the first section
     std::vector<Section> m_sections;
     std::unordered_map<std::string, std::size_t> m_sectionIndex; ///< folded name -> first
-    std::string m_newLine = "\n";                                ///< the line end new lines get
+    std::string m_newLine{kProfileNewLine};                      ///< the line end new lines get
 };

@@ -2,13 +2,10 @@
 
 #include "settings/LeadingInt.h"
 #include "settings/ProfileDocument.h"
-#include "settings/ProfileFile.h"
+#include "settings/platform/PathParts.h"
+#include "settings/platform/ProfileFile.h"
 
-#include <cerrno>
-#include <climits>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -22,8 +19,7 @@ struct CachedDocument {
 /// The file a group of writes is changing, loaded once at the group's first write.
 struct PendingWrite {
     std::string target;   ///< the file replaced (symlinks followed)
-    bool exists = false;  ///< it existed when loaded
-    struct stat old {};   ///< its stat then
+    ProfileFileState old; ///< what it was when loaded
     ProfileDocument doc;  ///< its content with the group's writes applied
     bool changed = false; ///< some write changed a value
     bool failed = false;  ///< the file could not be loaded or written
@@ -52,12 +48,12 @@ const ProfileDocument* CurrentDocument() {
     if (g_snapshotDepth > 0 && g_snapshotChecked)
         return g_cache ? &g_cache->doc : nullptr;
     g_snapshotChecked = g_snapshotDepth > 0;
-    struct stat st {};
-    if (stat(g_profilePath.c_str(), &st) != 0) {
+    FileStamp current;
+    if (!ProfileFileStamp(g_profilePath, current)) {
         g_cache.reset();
         return nullptr;
     }
-    if (g_cache && g_cache->stamp == StampOf(st))
+    if (g_cache && g_cache->stamp == current)
         return &g_cache->doc;
     g_cache.reset();
     std::string bytes;
@@ -79,39 +75,15 @@ std::optional<std::string> LookUp(std::string_view section, std::string_view key
     return value ? std::optional<std::string>(std::string(*value)) : std::nullopt;
 }
 
-/// The file a write must replace: the profile path with any chain of symlinks followed.
-std::string ResolveTarget(std::string path) {
-    for (int depth = 0; depth < 40; ++depth) {
-        char buf[PATH_MAX];
-        const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
-        if (n < 0)
-            return path;
-        std::string link(buf, static_cast<std::size_t>(n));
-        if (link.front() != '/') {
-            const std::size_t slash = path.rfind('/');
-            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
-        }
-        path = std::move(link);
-    }
-    return path;
-}
-
-/// Read-only in the Windows sense: no write permission, or no write bit at all (which also
-/// stops a process running as root).
-bool IsWritable(const std::string& path, const struct stat& st) {
-    return (st.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
-}
-
 /// Loads the file for a group of writes. A file that cannot be written or read fails the
 /// group: a part of a file must never be written back as the whole.
 PendingWrite LoadForWriting() {
     PendingWrite pending;
-    pending.target = ResolveTarget(g_profilePath);
-    pending.exists = stat(pending.target.c_str(), &pending.old) == 0;
-    const std::string folder = ProfileFolderOf(pending.target);
-    struct stat folderStat {};
-    if ((pending.exists && !IsWritable(pending.target, pending.old)) ||
-        stat(folder.c_str(), &folderStat) != 0 || !IsWritable(folder, folderStat)) {
+    pending.target = ResolveProfileTarget(g_profilePath);
+    pending.old = ProfileFileStateOf(pending.target);
+    const bool exists = pending.old.kind != ProfileFileState::Kind::Missing;
+    if ((exists && !pending.old.writable) ||
+        !ProfileFolderIsWritable(FolderOfPath(pending.target))) {
         pending.failed = true;
         return pending;
     }
@@ -122,7 +94,7 @@ PendingWrite LoadForWriting() {
         pending.doc = ProfileDocument::Parse(bytes);
         break;
     case ProfileRead::Missing:
-        pending.exists = false;
+        pending.old.kind = ProfileFileState::Kind::Missing;
         break;
     case ProfileRead::Unusable:
         pending.failed = true;
@@ -145,8 +117,7 @@ bool CommitPending() {
     if (!pending.changed)
         return true;
     FileStamp stamp;
-    if (!ReplaceProfileFile(pending.target, pending.doc.Serialize(), pending.exists, pending.old,
-                            stamp)) {
+    if (!ReplaceProfileFile(pending.target, pending.doc.Serialize(), pending.old, stamp)) {
         g_cache.reset();
         g_snapshotChecked = false;
         ReportFailure();
@@ -171,7 +142,7 @@ bool ValidKey(std::string_view key) {
 } // namespace
 
 std::string ProfilePathForExecutable(const std::string& exePath) {
-    const std::size_t slash = exePath.rfind('/');
+    const std::size_t slash = LastSeparator(exePath);
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = exePath.rfind('.');
     // A dot that starts the name marks a hidden file, not an extension.
@@ -231,19 +202,18 @@ bool ProfileFileIsWritable() {
     if (g_profilePath.empty())
         return false;
     // The file is replaced, not written in place: its folder must be writable in any case.
-    const std::string target = ResolveTarget(g_profilePath);
-    const std::string folder = ProfileFolderOf(target);
-    struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !IsWritable(folder, st))
+    const std::string target = ResolveProfileTarget(g_profilePath);
+    if (!ProfileFolderIsWritable(FolderOfPath(target)))
         return false;
-    if (stat(target.c_str(), &st) == 0)
-        return S_ISREG(st.st_mode) && IsWritable(target, st);
-    return errno == ENOENT;
+    const ProfileFileState state = ProfileFileStateOf(target);
+    if (state.kind == ProfileFileState::Kind::File)
+        return state.writable;
+    return state.kind == ProfileFileState::Kind::Missing;
 }
 
 void RemoveLeftoverProfileCopies() {
     if (!g_profilePath.empty())
-        RemoveLeftoverProfileCopies(ResolveTarget(g_profilePath));
+        RemoveLeftoverProfileCopies(ResolveProfileTarget(g_profilePath));
 }
 
 void SetProfileWriteFailureHandler(std::function<void(const std::string& path)> handler) {

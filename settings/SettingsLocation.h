@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "settings/platform/UserFolders.h"
+
 #include <string>
 
 /// Where the program keeps its settings file and the results log's default.
@@ -10,20 +11,19 @@ struct SettingsLocation {
     bool besideProgram = false; ///< true for the INI beside the executable
 };
 
-/// Reads an environment variable; nullptr when it is not set.
-using EnvironmentLookup = std::function<const char*(const char* name)>;
-
 /// The settings location for the executable at `exePath`. A program run from a folder its user
 /// can write to (a build or a portable folder) keeps "<name>.INI" and "Compare.log" beside
-/// itself; an installed one (the folder is `installedBinDir` or not writable) keeps
-/// $XDG_CONFIG_HOME/pairview/pairview.INI and $XDG_STATE_HOME/pairview/Compare.log, with the
-/// freedesktop defaults ~/.config and ~/.local/state for unset or relative variables.
+/// itself; an installed one (the folder is `installedBinDir`, when given, or not writable)
+/// keeps "pairview.INI" in UserSettingsFolder and "Compare.log" in UserStateFolder (Linux:
+/// $XDG_CONFIG_HOME/pairview and $XDG_STATE_HOME/pairview, with the freedesktop defaults
+/// ~/.config and ~/.local/state for unset or relative variables; Windows: %APPDATA%\Pairview
+/// and %LOCALAPPDATA%\Pairview).
 SettingsLocation ChooseSettingsLocation(const std::string& exePath,
                                         const std::string& installedBinDir,
                                         const EnvironmentLookup& environment);
 
-/// The location for this process's executable (its path as given), with the bin folder the
-/// program was built to be installed in and the process environment.
+/// The location for this process's executable (its path as given), with the process
+/// environment and, on Linux, the bin folder the program was built to be installed in.
 SettingsLocation SettingsLocationForProgram(const std::string& exePath);
 
 /// Creates the missing folders of a location outside the program's folder, each 0700. False

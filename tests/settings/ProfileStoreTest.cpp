@@ -1,69 +1,17 @@
-#include "TempTree.h"
+// The settings store's rules, on real INI files in a temp folder: the same table on every
+// system (the faults only one system has are in ProfileStoreLinuxTest and
+// ProfileStoreWindowsTest).
+
+#include "ProfileStoreFixture.h"
 
 #include "settings/LeadingInt.h"
-#include "settings/ProfileFile.h"
-#include "settings/ProfileStore.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-/// A fresh temp folder with the store pointed at "<folder>/tool.INI".
-class ProfileStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override { SetProfileFileName(m_ini); }
-    void TearDown() override {
-        SetProfileReadFunction(nullptr);
-        SetProfileNamedTempFiles(false);
-        SetProfileWriteFailureHandler(nullptr);
-    }
-
-    void WriteFile(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
-    }
-    bool Exists(const std::string& path) {
-        struct stat st {};
-        return lstat(path.c_str(), &st) == 0;
-    }
-    /// Names in the folder, for spotting stray temp files.
-    std::vector<std::string> FolderEntries() {
-        std::vector<std::string> names;
-        const std::string cmd = "ls -A '" + m_folder + "'";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char line[512];
-        while (pipe && fgets(line, sizeof line, pipe))
-            names.emplace_back(line, strcspn(line, "\n"));
-        if (pipe)
-            pclose(pipe);
-        return names;
-    }
-
-    const TempTree m_tree;
-    const std::string m_folder = m_tree.Root();
-    const std::string m_ini = m_folder + "/tool.INI";
-};
 
 TEST(ProfilePath, ExtensionOfTheLastComponentIsReplaced) {
     const struct {
@@ -93,12 +41,13 @@ TEST_F(ProfileStoreTest, MissingFileGivesDefaultsAndIsNotCreatedByReads) {
 }
 
 TEST_F(ProfileStoreTest, FirstWriteCreatesFileSectionAndKey) {
+    // A new file gets the system's line ends: CR LF on Windows, LF on Linux.
     ASSERT_TRUE(WriteProfileInt("Window", "Left", 10));
-    EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=10\n");
+    EXPECT_EQ(ReadFile(m_ini), NewLines({"[Window]", "Left=10"}));
     ASSERT_TRUE(WriteProfileString("Window", "Top", "20"));
     ASSERT_TRUE(WriteProfileString("Compare files", "LogFileName", "/tmp/a b/Compare.log"));
-    EXPECT_EQ(ReadFile(m_ini),
-              "[Window]\nLeft=10\nTop=20\n[Compare files]\nLogFileName=/tmp/a b/Compare.log\n");
+    EXPECT_EQ(ReadFile(m_ini), NewLines({"[Window]", "Left=10", "Top=20", "[Compare files]",
+                                         "LogFileName=/tmp/a b/Compare.log"}));
     EXPECT_EQ(GetProfileInt("Window", "Top", 0), 20);
     EXPECT_EQ(GetProfileString("Compare files", "LogFileName"), "/tmp/a b/Compare.log");
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tool.INI"}); // no temp file left
@@ -270,63 +219,10 @@ TEST_F(ProfileStoreTest, GarbageFilesReadWithoutHarm) {
     EXPECT_EQ(GetProfileInt("Big", "After", 0), 1);
 }
 
-TEST_F(ProfileStoreTest, SomethingOtherThanAFileReadsAsMissingAndIsNotReplaced) {
-    ASSERT_EQ(mkdir(m_ini.c_str(), 0755), 0);
-    EXPECT_EQ(GetProfileInt("Window", "Left", 4), 4);
-    EXPECT_FALSE(WriteProfileInt("Window", "Left", 1));
-    rmdir(m_ini.c_str());
-
-    ASSERT_EQ(mkfifo(m_ini.c_str(), 0644), 0); // must not hang
-    EXPECT_EQ(GetProfileInt("Window", "Left", 4), 4);
-    EXPECT_FALSE(WriteProfileInt("Window", "Left", 1));
-    struct stat st {};
-    ASSERT_EQ(lstat(m_ini.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-}
-
-TEST_F(ProfileStoreTest, ReadOnlyFileOrFolderMakesWritesFailQuietly) {
-    WriteFile(m_ini, "[Window]\nLeft=1\n");
-    ASSERT_EQ(chmod(m_ini.c_str(), 0444), 0);
-    EXPECT_FALSE(WriteProfileInt("Window", "Left", 2));
-    EXPECT_FALSE(WriteProfileInt("Window", "Top", 2));
-    EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
-    EXPECT_EQ(GetProfileInt("Window", "Left", 0), 1);
-
-    ASSERT_EQ(chmod(m_ini.c_str(), 0644), 0);
-    ASSERT_EQ(chmod(m_folder.c_str(), 0555), 0);
-    EXPECT_FALSE(WriteProfileInt("Window", "Left", 3));
-    EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
-
-    // With no file yet, a read-only folder keeps it from being created.
-    ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
-    ASSERT_EQ(unlink(m_ini.c_str()), 0);
-    ASSERT_EQ(chmod(m_folder.c_str(), 0555), 0);
-    EXPECT_FALSE(WriteProfileInt("Window", "Left", 3));
-    EXPECT_FALSE(Exists(m_ini));
-    EXPECT_EQ(GetProfileInt("Window", "Left", 7), 7);
-}
-
-TEST_F(ProfileStoreTest, WriteKeepsPermissionsAndFollowsSymlinks) {
-    const std::string target = m_folder + "/real.ini";
-    WriteFile(target, "[Window]\nLeft=1\n");
-    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    ASSERT_EQ(symlink("real.ini", m_ini.c_str()), 0);
-
-    EXPECT_EQ(GetProfileInt("Window", "Left", 0), 1);
-    ASSERT_TRUE(WriteProfileInt("Window", "Left", 2));
-    struct stat st {};
-    ASSERT_EQ(lstat(m_ini.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadFile(target), "[Window]\nLeft=2\n");
-    EXPECT_EQ(GetProfileInt("Window", "Left", 0), 2);
-}
-
 TEST_F(ProfileStoreTest, LeftoverTempFileFromAKilledWriteIsHarmless) {
     WriteFile(m_ini, "[Window]\nLeft=1\n");
     // What a write killed before its rename leaves: a partial new file beside the real one.
-    const std::string leftover = m_folder + "/.tool.INI.tmp-a1B2c3";
+    const std::string leftover = JoinPath(m_folder, ".tool.INI.tmp-a1B2c3");
     WriteFile(leftover, "[Window]\nLef");
     EXPECT_EQ(GetProfileInt("Window", "Left", 0), 1);
     ASSERT_TRUE(WriteProfileInt("Window", "Top", 2));
@@ -341,20 +237,20 @@ TEST_F(ProfileStoreTest, ReadsSeeEveryChangeOfTheFile) {
     EXPECT_EQ(GetProfileString("S", "k"), "two");
 
     // Another program replaces the file with one of the same size.
-    const std::string other = m_folder + "/other";
+    const std::string other = JoinPath(m_folder, "other");
     WriteFile(other, "[S]\nk=six\n");
-    ASSERT_EQ(rename(other.c_str(), m_ini.c_str()), 0);
+    std::filesystem::rename(other, m_ini);
     EXPECT_EQ(GetProfileString("S", "k"), "six");
 
     // ... or rewrites it in place with a different size.
     WriteFile(m_ini, "[S]\nk=seven\n");
     EXPECT_EQ(GetProfileString("S", "k"), "seven");
 
-    unlink(m_ini.c_str());
+    std::filesystem::remove(m_ini);
     EXPECT_EQ(GetProfileString("S", "k", "gone"), "gone");
 
     // Pointing the store elsewhere reads the other file.
-    SetProfileFileName(m_folder + "/second.INI");
+    SetProfileFileName(JoinPath(m_folder, "second.INI"));
     EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
 }
 
@@ -410,74 +306,10 @@ TEST_F(ProfileStoreTest, IndexStaysRightAcrossManyInsertions) {
     EXPECT_NE(text.find("K0=dup\nk1=1\n"), std::string::npos);
 }
 
-namespace {
-
-int g_readCalls = 0;
-
-ssize_t FailAtOnce(int, void*, std::size_t) {
-    errno = EIO;
-    return -1;
-}
-
-ssize_t FailAfterPart(int fd, void* buffer, std::size_t size) {
-    if (g_readCalls++ == 0)
-        return read(fd, buffer, std::min<std::size_t>(size, 12));
-    errno = EIO;
-    return -1;
-}
-
-ssize_t EndTooEarly(int fd, void* buffer, std::size_t size) {
-    return g_readCalls++ == 0 ? read(fd, buffer, std::min<std::size_t>(size, 12)) : 0;
-}
-
-} // namespace
-
-TEST_F(ProfileStoreTest, AReadErrorNeverLeadsToAWrite) {
-    const std::string seven = "[Window]\nLeft=1\nTop=2\nRight=3\nBottom=4\nState=1\n"
-                              "[Compare files]\nByDate=1\nBySize=0\n";
-    const struct {
-        const char* what;
-        ProfileReadFunction read;
-    } cases[] = {
-        {"error at once", FailAtOnce},
-        {"error after a part", FailAfterPart},
-        {"end before the file's size", EndTooEarly},
-    };
-    for (const auto& c : cases) {
-        SetProfileFileName(m_ini); // new file name: re-arms the failure report
-        WriteFile(m_ini, seven);
-        int reports = 0;
-        SetProfileWriteFailureHandler([&](const std::string& path) {
-            ++reports;
-            EXPECT_EQ(path, m_ini);
-        });
-        g_readCalls = 0;
-        SetProfileReadFunction(c.read);
-        EXPECT_EQ(GetProfileInt("Window", "Left", -1), -1) << c.what;
-        g_readCalls = 0;
-        EXPECT_FALSE(WriteProfileInt("Window", "Left", 9)) << c.what;
-        {
-            ProfileWriteBatch batch;
-            g_readCalls = 0;
-            WriteProfileInt("Window", "Top", 9);
-            WriteProfileInt("Window", "Right", 9);
-            EXPECT_FALSE(batch.Commit()) << c.what;
-        }
-        EXPECT_EQ(ReadFile(m_ini), seven) << c.what;
-        EXPECT_EQ(reports, 1) << c.what;
-        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tool.INI"}) << c.what;
-
-        SetProfileReadFunction(nullptr);
-        EXPECT_EQ(GetProfileInt("Compare files", "BySize", -1), 0) << c.what;
-        ASSERT_TRUE(WriteProfileInt("Window", "Left", 5)) << c.what;
-        EXPECT_EQ(GetProfileInt("Window", "Bottom", -1), 4) << c.what;
-    }
-}
-
 TEST_F(ProfileStoreTest, AGroupOfWritesReplacesTheFileOnceAtItsEnd) {
     WriteFile(m_ini, "[Window]\nLeft=1\n");
-    struct stat before {};
-    ASSERT_EQ(stat(m_ini.c_str(), &before), 0);
+    FileStamp before;
+    ASSERT_TRUE(ProfileFileStamp(m_ini, before));
     {
         ProfileWriteBatch outer;
         EXPECT_TRUE(WriteProfileInt("Window", "Left", 2));
@@ -489,9 +321,9 @@ TEST_F(ProfileStoreTest, AGroupOfWritesReplacesTheFileOnceAtItsEnd) {
         EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
         EXPECT_EQ(GetProfileInt("Window", "Left", 0), 2); // reads see the group's writes
         EXPECT_EQ(GetProfileInt("Window", "Top", 0), 3);
-        struct stat during {};
-        ASSERT_EQ(stat(m_ini.c_str(), &during), 0);
-        EXPECT_EQ(during.st_ino, before.st_ino);
+        FileStamp during;
+        ASSERT_TRUE(ProfileFileStamp(m_ini, during));
+        EXPECT_EQ(during.id, before.id);
     }
     EXPECT_EQ(ReadFile(m_ini),
               "[Window]\nLeft=2\nTop=3\n[Compare files]\nLogFileName=/tmp/x.log\n");
@@ -499,90 +331,15 @@ TEST_F(ProfileStoreTest, AGroupOfWritesReplacesTheFileOnceAtItsEnd) {
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tool.INI"});
 
     // A group that changes nothing does not touch the file.
-    ASSERT_EQ(stat(m_ini.c_str(), &before), 0);
+    ASSERT_TRUE(ProfileFileStamp(m_ini, before));
     {
         ProfileWriteBatch same;
         EXPECT_TRUE(WriteProfileInt("Window", "Left", 2));
         EXPECT_TRUE(same.Commit());
     }
-    struct stat after {};
-    ASSERT_EQ(stat(m_ini.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-}
-
-TEST_F(ProfileStoreTest, AnUnwritableFileIsReportedOncePerFile) {
-    WriteFile(m_ini, "[Window]\nLeft=1\n");
-    ASSERT_EQ(chmod(m_folder.c_str(), 0555), 0);
-    std::vector<std::string> reports;
-    SetProfileWriteFailureHandler([&](const std::string& path) { reports.push_back(path); });
-    EXPECT_FALSE(ProfileFileIsWritable()); // a replacement needs a writable folder
-    EXPECT_FALSE(WriteProfileInt("Window", "Left", 2));
-    {
-        ProfileWriteBatch batch;
-        WriteProfileInt("Window", "Top", 2);
-        EXPECT_FALSE(batch.Commit());
-    }
-    EXPECT_EQ(reports, std::vector<std::string>{m_ini});
-    // Refused names are the caller's fault and not reported.
-    ASSERT_EQ(chmod(m_folder.c_str(), 0755), 0);
-    SetProfileFileName(m_ini);
-    EXPECT_TRUE(ProfileFileIsWritable());
-    EXPECT_FALSE(WriteProfileString("Window", "a=b", "1"));
-    EXPECT_EQ(reports.size(), 1u);
-    ASSERT_EQ(chmod(m_ini.c_str(), 0444), 0);
-    EXPECT_FALSE(ProfileFileIsWritable());
-    EXPECT_FALSE(WriteProfileInt("Window", "Left", 2));
-    EXPECT_EQ(reports.size(), 2u);
-    EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
-}
-
-TEST_F(ProfileStoreTest, StartUpRemovesOnlyCopiesThatNoWriteHolds) {
-    WriteFile(m_ini, "[Window]\nLeft=1\n");
-    const std::string dead = m_folder + "/.tool.INI.tmp-a1B2c3";
-    const std::string held = m_folder + "/.tool.INI.tmp-Zz9yX8";
-    const std::vector<std::string> kept = {".tool.INI.tmp-short", ".other.INI.tmp-a1B2c3",
-                                           "tool.INI.tmp-a1B2c3"};
-    WriteFile(dead, "[Window]\nLef");
-    WriteFile(held, "[Window]\nLeft=");
-    for (const std::string& name : kept)
-        WriteFile(m_folder + "/" + name, "x");
-    const int holder = open(held.c_str(), O_RDONLY);
-    ASSERT_GE(holder, 0);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0); // as a running write holds its copy
-
-    RemoveLeftoverProfileCopies();
-    EXPECT_FALSE(Exists(dead));
-    EXPECT_TRUE(Exists(held));
-    for (const std::string& name : kept)
-        EXPECT_TRUE(Exists(m_folder + "/" + name)) << name;
-    EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
-    close(holder);
-}
-
-TEST_F(ProfileStoreTest, KilledWritesLeaveTheOldOrTheNewFileAndNoCopies) {
-    for (const bool named : {false, true}) {
-        SetProfileNamedTempFiles(named);
-        const std::string big(200 * 1024, 'x');
-        ASSERT_TRUE(WriteProfileString("S", "v", "0"));
-        for (int kill = 0; kill < 15; ++kill) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                for (int i = 1;; ++i) {
-                    ProfileWriteBatch batch;
-                    WriteProfileString("S", "v", std::to_string(i));
-                    WriteProfileString("S", "pad", big.substr(0, big.size() - i % 100));
-                }
-            }
-            usleep(static_cast<useconds_t>(2000 + kill * 1500));
-            ::kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-            // Whatever the moment of the kill, the file is whole.
-            EXPECT_GE(GetProfileInt("S", "v", -1), 0) << named << " " << kill;
-        }
-        RemoveLeftoverProfileCopies();
-        EXPECT_EQ(FolderEntries(), std::vector<std::string>{"tool.INI"}) << named;
-    }
+    FileStamp after;
+    ASSERT_TRUE(ProfileFileStamp(m_ini, after));
+    EXPECT_EQ(after.id, before.id);
 }
 
 TEST_F(ProfileStoreTest, ASnapshotChecksTheFileOnceAndStillSeesOwnWrites) {
@@ -600,7 +357,7 @@ TEST_F(ProfileStoreTest, ASnapshotChecksTheFileOnceAndStillSeesOwnWrites) {
     EXPECT_EQ(GetProfileString("S", "k"), "after");
     {
         ProfileReadSnapshot missing; // a file that appears during a snapshot is seen after it
-        unlink(m_ini.c_str());
+        std::filesystem::remove(m_ini);
         EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
         WriteFile(m_ini, "[S]\nk=back\n");
         EXPECT_EQ(GetProfileString("S", "k", "none"), "none");

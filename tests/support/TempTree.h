@@ -8,8 +8,10 @@
 /// A temporary folder tree built by a test, removed with everything in it on destruction.
 /// Relative paths ('/'-separated) name entries below the tree's root; missing parent folders are
 /// created. Every operation works relative to folder handles, so trees deeper than a whole path
-/// can name work too. The calls into the operating system are all in TempTree.cpp. A failure
-/// throws std::runtime_error, which fails the test that asked for it.
+/// can name work too. The calls into the operating system are all in TempTree.cpp (Linux) and
+/// TempTreeWindows.cpp (Windows: under %TEMP%, '\' between the root and `rel` in Path, full
+/// \\?\ paths so that no length limit applies, no FIFOs). A failure throws std::runtime_error,
+/// which fails the test that asked for it.
 class TempTree {
 public:
     /// Creates an empty tree under $TMPDIR (or /tmp), readable by every user.
@@ -33,13 +35,19 @@ public:
     void Link(const std::string& rel, const std::string& target) const;
     /// Creates a FIFO.
     void Fifo(const std::string& rel) const;
-    /// Changes the permission bits of an entry.
+    /// Changes the permission bits of an entry (on Windows: no owner write bit sets the
+    /// read-only attribute, else clears it).
     void Chmod(const std::string& rel, unsigned mode) const;
     /// Sets the last-write time of any entry (a folder, a FIFO; a link itself, not its target).
     void Time(const std::string& rel, std::time_t mtime) const;
 
 private:
+#if defined(_WIN32)
+    std::wstring Native(const std::string& rel) const;
+    void MakeParents(const std::string& rel) const;
+#else
     int OpenFolder(const std::string& rel, bool create) const;
     std::pair<int, std::string> Parent(const std::string& rel) const;
+#endif
     std::string root;
 };

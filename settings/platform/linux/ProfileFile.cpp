@@ -1,13 +1,17 @@
-#include "settings/ProfileFile.h"
+#include "settings/platform/ProfileFile.h"
 
 #include "settings/TextJoin.h"
+#include "settings/platform/PathParts.h"
+
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -64,27 +68,6 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return path.substr(slash == std::string::npos ? 0 : slash + 1);
-}
-
-/// Name prefix of the temporary copies of `target`, in its folder.
-std::string CopyPrefix(const std::string& target) {
-    return JoinText({".", BaseName(target).substr(0, 100), ".tmp-"});
-}
-
-std::string RandomSuffix() {
-    static std::mt19937 generator{std::random_device{}()};
-    static constexpr char kLetters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::uniform_int_distribution<int> pick(0, sizeof kLetters - 2);
-    std::string suffix(6, 'x');
-    for (char& c : suffix)
-        c = kLetters[pick(generator)];
-    return suffix;
-}
-
 /// Gives the complete unnamed file `fd` the name `name`: through the descriptor itself where
 /// the process may, else through its /proc entry.
 bool LinkUnnamed(int fd, const std::string& name) {
@@ -111,18 +94,64 @@ int OpenNewFile(const std::string& folder, const std::string& prefix, std::strin
     return fd;
 }
 
-} // namespace
-
 FileStamp StampOf(const struct stat& st) {
-    return FileStamp{st.st_dev, st.st_ino, st.st_size,
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::uint64_t>(st.st_size),
                      static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-std::string ProfileFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+/// Read-only in the Windows sense: no write permission, or no write bit at all (which also
+/// stops a process running as root).
+bool IsWritable(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) != 0 && access(path.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+ProfileFileState ProfileFileStateOf(const std::string& path) {
+    ProfileFileState state;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        state.kind =
+            errno == ENOENT ? ProfileFileState::Kind::Missing : ProfileFileState::Kind::Unknown;
+        return state;
+    }
+    state.kind = S_ISREG(st.st_mode) ? ProfileFileState::Kind::File : ProfileFileState::Kind::Other;
+    state.writable = IsWritable(path, st);
+    state.mode = st.st_mode & 07777;
+    state.owner = st.st_uid;
+    state.group = st.st_gid;
+    return state;
+}
+
+bool ProfileFolderIsWritable(const std::string& folder) {
+    struct stat st {};
+    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && IsWritable(folder, st);
+}
+
+bool ProfileFileStamp(const std::string& path, FileStamp& stamp) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return false;
+    stamp = StampOf(st);
+    return true;
+}
+
+std::string ResolveProfileTarget(const std::string& start) {
+    std::string path = start;
+    for (int depth = 0; depth < 40; ++depth) {
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n < 0)
+            return path;
+        std::string link(buf, static_cast<std::size_t>(n));
+        if (link.front() != '/') {
+            const std::size_t slash = path.rfind('/');
+            link = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+        }
+        path = std::move(link);
+    }
+    return path;
 }
 
 ProfileRead ReadProfileFile(const std::string& path, std::string& bytes, FileStamp& stamp) {
@@ -146,23 +175,24 @@ ProfileRead ReadProfileFile(const std::string& path, std::string& bytes, FileSta
     return ProfileRead::Loaded;
 }
 
-bool ReplaceProfileFile(const std::string& target, const std::string& bytes, bool exists,
-                        const struct stat& old, FileStamp& stamp) {
-    const std::string folder = ProfileFolderOf(target);
-    const std::string prefix = CopyPrefix(target);
+bool ReplaceProfileFile(const std::string& target, const std::string& bytes,
+                        const ProfileFileState& old, FileStamp& stamp) {
+    const bool exists = old.kind == ProfileFileState::Kind::File;
+    const std::string folder = FolderOfPath(target);
+    const std::string prefix = ProfileCopyPrefix(target);
     std::string named;
     const int fd = OpenNewFile(folder, prefix, named);
     if (fd < 0)
         return false;
     // Held until the new file has replaced the target: a start-up clean-up leaves it alone.
     flock(fd, LOCK_EX);
-    bool ok = fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) == 0;
-    if (ok && exists && (old.st_uid != geteuid() || old.st_gid != getegid()))
-        (void)!fchown(fd, old.st_uid, old.st_gid); // only root can; others keep their own ids
+    bool ok = fchmod(fd, exists ? static_cast<mode_t>(old.mode) : NewFileMode()) == 0;
+    if (ok && exists && (old.owner != geteuid() || old.group != getegid()))
+        (void)!fchown(fd, old.owner, old.group); // only root can; others keep their own ids
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
     if (ok && named.empty()) {
         for (int attempt = 0; attempt < 100 && named.empty(); ++attempt) {
-            const std::string name = JoinText({folder, "/", prefix, RandomSuffix()});
+            const std::string name = JoinText({folder, "/", prefix, ProfileCopySuffix()});
             if (LinkUnnamed(fd, name))
                 named = name;
             else if (errno != EEXIST)
@@ -184,8 +214,8 @@ bool ReplaceProfileFile(const std::string& target, const std::string& bytes, boo
 }
 
 void RemoveLeftoverProfileCopies(const std::string& target) {
-    const std::string folder = ProfileFolderOf(target);
-    const std::string prefix = CopyPrefix(target);
+    const std::string folder = FolderOfPath(target);
+    const std::string prefix = ProfileCopyPrefix(target);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
         return;
