@@ -4,10 +4,12 @@
 #include "engine/insight/CandidateLookup.h"
 #include "engine/platform/SystemError.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -16,6 +18,7 @@ constexpr std::time_t kThen = 1'000'000'000;
 // One file to check and, in the tree searched in, five entries of its name: an equal copy, a
 // newer copy, a copy different in content of the same size, a FIFO (never readable as content)
 // and a folder.
+#if !defined(_WIN32) // the fixture has a FIFO
 class InspectorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -186,6 +189,7 @@ TEST_F(InspectorFixture, EntriesAreFoundByExactFolderAndName) {
     EXPECT_EQ(relative, "");
     EXPECT_FALSE(CCandidateLookup::RelativeFolder(root, "/elsewhere/", relative));
 }
+#endif
 
 TEST(CandidateLookup, ContentIsComparedWithTheRunsIgnoreList) {
     TempTree t;
@@ -225,6 +229,7 @@ TEST(CandidateLookup, ACancelledInspectionSaysSo) {
     ASSERT_EQ(got.candidates.size(), 1u);
 }
 
+#if !defined(_WIN32) // a file no user may read, and a check run as another user
 TEST(CandidateLookup, AFileThatCannotBeOpenedGivesTheErrnoText) {
     TempTree t;
     t.File("l/secret", "abc");
@@ -249,6 +254,7 @@ TEST(CandidateLookup, AFileThatCannotBeOpenedGivesTheErrnoText) {
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(outcome, "not read|" + leftPath + "|Permission denied|fails");
 }
+#endif
 
 // The snapshot is what the run saw, sorted by name, with its options; only a completed run
 // with snapshots asked for leaves one.

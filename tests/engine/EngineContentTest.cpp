@@ -2,11 +2,15 @@
 #include "TempTree.h"
 
 #include <algorithm>
+#if !defined(_WIN32) // FIFOs, /proc, other users
 #include <fcntl.h>
+#endif
 #include <gtest/gtest.h>
 #include <random>
+#if !defined(_WIN32) // FIFOs, /proc, other users
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -202,6 +206,7 @@ TEST_F(ContentFixture, VerdictDoesNotDependOnTheBlockSize) {
     EXPECT_LT(equalCount, 360) << "the generator should give both verdicts";
 }
 
+#if !defined(_WIN32) // FIFOs, /proc, other users
 TEST_F(ContentFixture, FilesThatCannotBeOpenedSetTheFlag) {
     tree.File("plain", "x");
     tree.Fifo("fifo");
@@ -230,7 +235,9 @@ TEST_F(ContentFixture, FilesThatCannotBeOpenedSetTheFlag) {
     EXPECT_TRUE(same.equal) << "one file on both sides (overlapping roots)";
     EXPECT_FALSE(same.unreadable);
 }
+#endif
 
+#if !defined(_WIN32) // FIFOs, /proc, other users
 // Opening a FIFO would release a writer waiting for a reader: it is never opened, not even
 // briefly. inotify reports every open of the FIFO.
 TEST_F(ContentFixture, SpecialFilesAreNeverOpened) {
@@ -253,7 +260,9 @@ TEST_F(ContentFixture, SpecialFilesAreNeverOpened) {
     EXPECT_GT(read(watch, buf, sizeof buf), 0);
     close(watch);
 }
+#endif
 
+#if !defined(_WIN32) // FIFOs, /proc, other users
 // The same in a whole run: a FIFO (or a link to one) paired by name with a file or another
 // FIFO fails the content criterion unread and is noted, and a plain pair beside it is still
 // compared.
@@ -288,7 +297,9 @@ TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
     EXPECT_LT(read(watch, buf, sizeof buf), 0) << "a FIFO was opened";
     close(watch);
 }
+#endif
 
+#if !defined(_WIN32) // FIFOs, /proc, other users
 TEST_F(ContentFixture, FileWithoutReadPermissionSetsTheFlag) {
     tree.File("secret", "x");
     tree.File("plain", "x");
@@ -302,6 +313,7 @@ TEST_F(ContentFixture, FileWithoutReadPermissionSetsTheFlag) {
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(outcome, "unreadable different");
 }
+#endif
 
 // Stopped before or between blocks, a comparison of two (sparse) files far too large to read
 // in the test's lifetime returns at once, deciding nothing.

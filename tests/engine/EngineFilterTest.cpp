@@ -12,9 +12,11 @@
 
 #include <cerrno>
 #include <limits>
+#if !defined(_WIN32) // inotify, other users
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -113,6 +115,7 @@ TEST(ExcludeRules, ListsSplitOnSemicolonsAndRefuseEmptyPatterns) {
     EXPECT_FALSE(NormalizeExcludePattern("  ", normalized, error));
 }
 
+#if !defined(_WIN32) // inotify, other users
 /// Watches folders for being opened or read, through inotify.
 class OpenWatch {
 public:
@@ -145,7 +148,9 @@ public:
 private:
     int fd;
 };
+#endif
 
+#if !defined(_WIN32) // inotify, other users
 // The watch itself proves the test can see an open: the same folder, not excluded, is opened.
 TEST(EngineScan, ExcludedFoldersAreNeitherRecordedNorOpened) {
     TempTree t;
@@ -173,7 +178,9 @@ TEST(EngineScan, ExcludedFoldersAreNeitherRecordedNorOpened) {
     EXPECT_EQ(engine.leftFiles.size(), 17u);
     EXPECT_GT(watch.Events(), 0) << "the watch saw nothing";
 }
+#endif
 
+#if !defined(_WIN32) // inotify, other users
 // A folder the run could not read is not even noted when it is excluded.
 TEST(EngineScan, AnExcludedUnreadableFolderIsNotNoted) {
     TempTree t;
@@ -203,6 +210,7 @@ TEST(EngineScan, AnExcludedUnreadableFolderIsNotNoted) {
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(result, "L:a.txt;R:a.txt;");
 }
+#endif
 
 // --- Date tolerance -------------------------------------------------------------------------
 

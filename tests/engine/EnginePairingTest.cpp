@@ -4,6 +4,7 @@
 #include "engine/NameOrder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,7 +12,6 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <sys/stat.h>
 
 namespace {
 
@@ -338,13 +338,14 @@ std::vector<Entry> ReferenceEntries(const TempTree& t) {
         for (const auto& de : std::filesystem::recursive_directory_iterator(root)) {
             Entry e;
             e.side = side;
-            const std::string rel = std::filesystem::relative(de.path(), root).string();
+            const std::string rel = std::filesystem::relative(de.path(), root).generic_string();
             e.rec.name = de.path().filename().string();
             e.rec.folder = rel.substr(0, rel.size() - e.rec.name.size());
             e.rec.isFolder = de.is_directory() ? 1 : 0;
-            struct stat st {};
-            stat(de.path().c_str(), &st);
-            e.rec.modified = st.st_mtim.tv_sec;
+            const auto written =
+                std::chrono::file_clock::to_sys(std::filesystem::last_write_time(de.path()));
+            e.rec.modified =
+                std::chrono::floor<std::chrono::seconds>(written).time_since_epoch().count();
             if (e.rec.isFolder == 0) {
                 e.bytes = ReadAll(de.path().string());
                 e.rec.size = e.bytes.size();

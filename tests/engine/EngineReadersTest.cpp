@@ -19,10 +19,14 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#if !defined(_WIN32) // rlimits, child processes, other users, /proc
 #include <sys/resource.h>
 #include <sys/wait.h>
+#endif
 #include <thread>
+#if !defined(_WIN32) // rlimits, child processes, other users, /proc
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -101,6 +105,7 @@ TEST(EngineReaders, PairsDeeperThanAPathCanNameAreCompared) {
 
 // --- Unreadable files fail and are noted; one file reached through both roots is equal.
 
+#if !defined(_WIN32) // rlimits, child processes, other users, /proc
 TEST(EngineReaders, FileWithoutReadPermissionFailsAndIsNoted) {
     TempTree t;
     t.File("l/secret", "same");
@@ -131,6 +136,7 @@ TEST(EngineReaders, FileWithoutReadPermissionFailsAndIsNoted) {
     const std::string once = "L:open R:open | " + noted + "L:secret R:secret | " + noted;
     EXPECT_EQ(outcome, once + once);
 }
+#endif
 
 TEST(EngineReaders, OneFileThroughBothRootsIsEqual) {
     TempTree t;
@@ -174,7 +180,7 @@ std::vector<GenFile> GenerateGroups(std::mt19937& rng) {
         for (std::size_t i = 0; i < length; ++i)
             f.bytes += "ab~"[rng() % (rng() % 4 == 0 ? 3 : 2)];
         f.time = 1'600'000'000 + static_cast<std::time_t>(rng() % 2);
-        f.fifo = rng() % 25 == 0;
+        f.fifo = rng() % 25 == 0 && kSystemHasFifos;
         files.push_back(f);
     }
     return files;
@@ -421,6 +427,7 @@ TEST(EngineReaders, OutOfMemoryInAReaderFailsTheRun) {
     }
 }
 
+#if !defined(_WIN32) // rlimits, child processes, other users, /proc
 // Under a low limit on open descriptors, many readers asked for must not run out of them
 // (which would make files look unreadable): the pool takes fewer.
 TEST(EngineReaders, LowDescriptorLimitStillComparesEveryPair) {
@@ -447,7 +454,9 @@ TEST(EngineReaders, LowDescriptorLimitStillComparesEveryPair) {
     });
     EXPECT_EQ(got, "1 readers, 200 results, 0 unread");
 }
+#endif
 
+#if !defined(_WIN32) // rlimits, child processes, other users, /proc
 TEST(EngineReaders, ReaderCountOfThisMachine) {
     EXPECT_FALSE(IsOnRotationalDisk("/proc")) << "no block device behind procfs";
     EXPECT_FALSE(IsOnRotationalDisk("/no/such/folder"));
@@ -455,6 +464,7 @@ TEST(EngineReaders, ReaderCountOfThisMachine) {
     EXPECT_GE(count, 1u);
     EXPECT_LE(count, kMaxDefaultThreads);
 }
+#endif
 
 // Renamed copies looked for among many files of one size are hashed on several threads: the
 // copies found and the order of results are those of one

@@ -6,16 +6,22 @@
 #include "engine/run/CompareWorker.h"
 #include "engine/run/ResultQueue.h"
 
+#if !defined(_WIN32) // /proc, rlimits, child processes
 #include <fcntl.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#if !defined(_WIN32) // /proc, rlimits, child processes
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 #include <thread>
+#if !defined(_WIN32) // /proc, rlimits, child processes
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -139,13 +145,16 @@ TEST(EngineScanPool, StatesAndProgressWhileBothSidesAreScanned) {
     }
 }
 
+#if !defined(_WIN32) // /proc, rlimits, child processes
 std::size_t OpenDescriptors() {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
         ++n;
     return n;
 }
+#endif
 
+#if !defined(_WIN32) // /proc, rlimits, child processes
 // A stop while the pool scans ends the run with only the end message: every scan thread gives
 // up, every folder is closed and every record freed (the sanitizer builds check the memory).
 TEST(EngineScanPool, StopDuringTheScanEndsTheRunAndReleasesEverything) {
@@ -176,7 +185,9 @@ TEST(EngineScanPool, StopDuringTheScanEndsTheRunAndReleasesEverything) {
         EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << threads << " threads";
     }
 }
+#endif
 
+#if !defined(_WIN32)                               // /proc, rlimits, child processes
 [[maybe_unused]] std::size_t AddressSpaceInUse() { // unused where the sanitizers skip its test
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
@@ -185,7 +196,9 @@ TEST(EngineScanPool, StopDuringTheScanEndsTheRunAndReleasesEverything) {
     }
     return 0;
 }
+#endif
 
+#if !defined(_WIN32) // /proc, rlimits, child processes
 // Memory running out on a scan thread fails the run: the worker reports it and ends with only
 // the end message, instead of presenting what was scanned as the whole answer. The address
 // space of a child process is limited so that the folders of one deep folder cannot all be
@@ -232,5 +245,6 @@ TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
         << "failure;messages;the last is the end";
 #endif
 }
+#endif
 
 } // namespace

@@ -1,14 +1,20 @@
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 #include "DeepFolders.h"
+#endif
 #include "EngineTestSupport.h"
 #include "TempTree.h"
+
+#include "engine/platform/PathKind.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -163,13 +169,13 @@ TEST(EngineScan, RootFormsGiveTheSameFolders) {
         ScanOnly(engine);
         EXPECT_EQ(Listing(engine.leftFiles), expected) << root;
         for (const FileRecord& f : engine.leftFiles) {
-            struct stat st {};
-            EXPECT_EQ(lstat((engine.checkRoot + f.folder + f.name).c_str(), &st), 0)
+            EXPECT_NE(KindOfPath(engine.checkRoot + f.folder + f.name), PathKind::Missing)
                 << root << " " << Describe(f);
         }
     }
 }
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 TEST(EngineScan, LinksAreRecordedByTargetAndLinkedFoldersNotEntered) {
     TempTree t;
     t.File("target.txt", "0123456789", 1'400'000'000);
@@ -194,7 +200,9 @@ TEST(EngineScan, LinksAreRecordedByTargetAndLinkedFoldersNotEntered) {
     // A root typed as a link is entered: the user named it.
     EXPECT_EQ(ScanLeft(t, WithMask("*.*", true), t.Path("dirlink")), (Names{"inner.txt", "up/"}));
 }
+#endif
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 TEST(EngineScan, NamesAreBytes) {
     TempTree t;
     for (const char* name :
@@ -205,6 +213,7 @@ TEST(EngineScan, NamesAreBytes) {
                      "sub/with space & 'quotes\".txt", "sub/\xff\xfe.bin"}));
     EXPECT_EQ(ScanLeft(t, WithMask("?\xfe.*", true), t.Root()), (Names{"sub/\xff\xfe.bin"}));
 }
+#endif
 
 // Folders holding no match call each other recursively; a chain as deep as a path can be
 // must not exhaust anything, and paths beyond the system's limit are simply left out.
@@ -220,6 +229,7 @@ TEST(EngineScan, DeepChainsOfFoldersWithoutMatches) {
     EXPECT_EQ(ScanLeft(t, WithMask("found.txt", false), t.Root()), Names{});
 }
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // Lowers the limit of open descriptors to a few above those open now, for one scope.
 class DescriptorLimit {
 public:
@@ -238,7 +248,9 @@ public:
 private:
     rlimit saved{};
 };
+#endif
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // Pending folders hold no descriptor: a folder with far more subfolders than descriptors
 // are allowed, each with more below it, is scanned completely.
 TEST(EngineScan, WideTreesNeedOnlyAFewDescriptors) {
@@ -260,6 +272,7 @@ TEST(EngineScan, WideTreesNeedOnlyAFewDescriptors) {
     }
     EXPECT_EQ(Listing(engine.leftFiles), expected);
 }
+#endif
 
 // On one scan thread the worker stats each entry at its own Step, after the folder was listed.
 TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
@@ -279,6 +292,7 @@ TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
     EXPECT_TRUE(engine.TakeUnread().empty()) << "a vanished entry or folder is no read failure";
 }
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // A folder replaced by a link after its parent was listed is recorded by what it now points to
 // but never entered, and nothing is noted.
 TEST(EngineScan, FolderSwappedForALinkDuringTheScanIsNotEntered) {
@@ -296,7 +310,9 @@ TEST(EngineScan, FolderSwappedForALinkDuringTheScanIsNotEntered) {
     EXPECT_EQ(Listing(engine.leftFiles), Names{"swap/"});
     EXPECT_TRUE(engine.TakeUnread().empty());
 }
+#endif
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // Twenty folders of 200-byte names: the bottom file's path is longer than any path the system
 // can open, on both sides. It is found with its whole folder and paired, on one thread or many.
 TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
@@ -339,15 +355,17 @@ TEST(EngineScan, FoldersDeeperThanAPathCanNameAreScannedAndPaired) {
             << threads;
     }
 }
+#endif
 
 // Describes each entry, in array order.
-Names InOrder(const CEntryTable& files) {
+[[maybe_unused]] Names InOrder(const CEntryTable& files) {
     Names out;
     for (const FileRecord& f : files)
         out.push_back(Describe(f));
     return out;
 }
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // A chain deeper than the descriptors allowed, with a folder beside the chain at every level:
 // the ancestors given up for the limit are opened again, and the scan comes out as without it.
 TEST(EngineScan, DeepTreesNeedOnlyAFewDescriptors) {
@@ -374,14 +392,18 @@ TEST(EngineScan, DeepTreesNeedOnlyAFewDescriptors) {
     EXPECT_EQ(InOrder(engine.leftFiles), unlimited);
     EXPECT_TRUE(engine.TakeUnread().empty());
 }
+#endif
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 TEST(EngineScan, SpecialFilesAreRecordedAsFiles) {
     TempTree t;
     t.Fifo("pipe");
     t.File("plain", "x");
     EXPECT_EQ(ScanLeft(t, WithMask("*.*", true), t.Root()), (Names{"pipe", "plain"}));
 }
+#endif
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // A folder that cannot be read contributes nothing, itself excepted, and is noted; the scan
 // goes on. Listable but not searchable (mode 644: names readable, stats fail) is unreadable
 // too, whether the mask matched something in it or only its subfolders would be entered.
@@ -432,7 +454,9 @@ TEST(EngineScan, UnreadableFoldersAreLeftOutAndNoted) {
         EXPECT_EQ(outcome, c.expected) << c.mask << " on " << c.threads << " threads";
     }
 }
+#endif
 
+#if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // A root that exists but cannot be read is noted; a missing root is an empty side, silently.
 TEST(EngineScan, UnreadableRootIsNoted) {
     TempTree t;
@@ -451,6 +475,7 @@ TEST(EngineScan, UnreadableRootIsNoted) {
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(outcome, "idle;" + t.Path("locked") + ":EACCES");
 }
+#endif
 
 TEST(EngineScan, EmptyOrMissingRootsGiveEmptySides) {
     TempTree t;

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 
+#include "engine/PathSeparator.h"
 #include "engine/platform/SystemError.h"
 
 #include "engine/run/CompareWorker.h"
@@ -7,9 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 void ConfigureEngine(CCompareEngine& engine, const RunOptions& o, const std::string& checkRoot,
                      const std::string& searchRoot) {
@@ -32,7 +31,9 @@ IgnoreSequence MakeSequence(const std::string& bytes, int id) {
 }
 
 std::string Describe(const FileRecord& record) {
-    return record.folder + record.name + (record.isFolder != 0 ? "/" : "");
+    std::string folder = record.folder;
+    std::replace(folder.begin(), folder.end(), kPathSeparator, '/');
+    return folder + record.name + (record.isFolder != 0 ? "/" : "");
 }
 
 void ScanOnly(CCompareEngine& engine) {
@@ -73,40 +74,6 @@ std::vector<Reported> RunSteps(CCompareEngine& engine, std::vector<UnreadEntry>*
     if (unread != nullptr)
         *unread = engine.TakeUnread();
     engine.Reset();
-    return out;
-}
-
-std::string RunUnprivileged(const std::function<std::string()>& body) {
-    if (geteuid() != 0)
-        return body();
-    return RunInChild([&body] {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            return std::string("<no-unprivileged-user>");
-        return body();
-    });
-}
-
-std::string RunInChild(const std::function<std::string()>& body, bool* exited) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return "<no pipe>";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string out = body();
-        const bool ok = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
-        _exit(ok ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (exited != nullptr)
-        *exited = WIFEXITED(status);
     return out;
 }
 

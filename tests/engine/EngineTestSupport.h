@@ -28,7 +28,15 @@ void ConfigureEngine(CCompareEngine& engine, const RunOptions& options,
 /// Builds an ignore sequence from raw bytes.
 IgnoreSequence MakeSequence(const std::string& bytes, int id = 0);
 
-/// "folder/name" of a record, with a trailing '/' when it is a folder.
+/// Whether the system has FIFOs (special files the engine must never open); Windows has none.
+#if defined(_WIN32)
+inline constexpr bool kSystemHasFifos = false;
+#else
+inline constexpr bool kSystemHasFifos = true;
+#endif
+
+/// "folder/name" of a record (with '/' between names on every system), with a trailing '/' when it
+/// is a folder.
 std::string Describe(const FileRecord& record);
 /// Names equal with Latin A-Z folded, written apart from the engine's name order (through the C
 /// library's tolower in the "C" locale), for the tests' brute-force references.

@@ -10,12 +10,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#if !defined(_WIN32) // /proc
 #include <fcntl.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#if !defined(_WIN32) // /proc
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -239,6 +243,7 @@ TEST(CompareWorker, StopDuringScanningPostsOnlyTheEnd) {
     EXPECT_TRUE(caught) << "the scan always ended before the stop could be requested";
 }
 
+#if !defined(_WIN32) // /proc
 // True once this process holds `path` open and has read from it (seen through /proc).
 bool ReadingStarted(const std::string& path) {
     char real[PATH_MAX];
@@ -256,7 +261,9 @@ bool ReadingStarted(const std::string& path) {
     }
     return false;
 }
+#endif
 
+#if !defined(_WIN32) // /proc
 // Two sparse files far too large to compare in the test's lifetime: the stop is requested once
 // the worker is reading them, and the run ends only because it is seen between blocks.
 TEST(CompareWorker, StopDuringALongContentComparison) {
@@ -278,6 +285,7 @@ TEST(CompareWorker, StopDuringALongContentComparison) {
     EXPECT_EQ(TakeUntilEnd(queue), (Messages{{'E', ""}}));
     worker.join();
 }
+#endif
 
 TEST(ResultQueue, DeliversInOrderAcrossThreadsAndInBatches) {
     CResultQueue queue;

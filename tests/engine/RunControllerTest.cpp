@@ -15,7 +15,9 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#if !defined(_WIN32) // rlimits, other users
 #include <sys/resource.h>
+#endif
 #include <thread>
 
 namespace {
@@ -345,6 +347,7 @@ TEST(RunController, TheOutcomeReachesEndRun) {
     EXPECT_EQ(run.EndRun().failure, RunFailure::None);
 }
 
+#if !defined(_WIN32) // rlimits, other users
 // No thread can be made (no processes left to this user): Start says so, yet the run exists
 // and ends at once through its end message, as a failed run, and the engine is left Idle.
 TEST(RunController, AWorkerThatCannotStartEndsTheRunAsAFailure) {
@@ -375,6 +378,7 @@ TEST(RunController, AWorkerThatCannotStartEndsTheRunAsAFailure) {
         GTEST_SKIP() << "cannot limit the number of threads here";
     EXPECT_EQ(got, "not started; busy; end; failed: cannot start the worker thread; idle");
 }
+#endif
 
 // The end message needs no memory of its own and comes after every result, whatever the
 // consumer takes at a time; discarding the results keeps it.

@@ -1,8 +1,9 @@
 #include "engine/platform/Sha256.h"
 
-#include <bcrypt.h>
 #include <new>
 #include <windows.h>
+// bcrypt.h needs the types of windows.h first.
+#include <bcrypt.h>
 
 // One algorithm provider per hasher, and one hash object per digest: BCrypt's reusable hashes
 // are not in every version the program runs on.
