@@ -1,13 +1,14 @@
 #include "engine/insight/FolderCoverage.h"
 
 #include "engine/NameOrder.h"
+#include "engine/PathSeparator.h"
 
 #include <algorithm>
 
 namespace {
 
 int Depth(std::string_view folder) noexcept {
-    return static_cast<int>(std::count(folder.begin(), folder.end(), '/'));
+    return static_cast<int>(std::count(folder.begin(), folder.end(), kPathSeparator));
 }
 
 // "a/b/" -> "a/", "a/" -> "", "" stays "" (the caller stops there).
@@ -15,7 +16,7 @@ std::string_view Parent(std::string_view folder) noexcept {
     if (folder.empty())
         return folder;
     folder.remove_suffix(1);
-    const std::size_t slash = folder.rfind('/');
+    const std::size_t slash = folder.rfind(kPathSeparator);
     return slash == std::string_view::npos ? std::string_view() : folder.substr(0, slash + 1);
 }
 
@@ -61,7 +62,7 @@ void CFolderCoverage::AddUnread(const std::vector<UnreadEntry>& unread) {
         std::string_view path = entry.path;
         if (m_root.empty())
             continue;
-        // The root itself is named without its final '/'.
+        // The root itself is named without its final separator.
         if (path.size() + 1 == m_root.size() && m_root.compare(0, path.size(), path) == 0) {
             ++m_direct[std::string()].unread;
             continue;
@@ -76,16 +77,16 @@ void CFolderCoverage::AddUnread(const std::vector<UnreadEntry>& unread) {
 // An unread path counts once: in itself when it is a folder that was partly read, else in the
 // folder that holds it; either way in every folder above.
 void CFolderCoverage::CountUnread(std::string_view relativePath) {
-    while (!relativePath.empty() && relativePath.back() == '/')
+    while (!relativePath.empty() && relativePath.back() == kPathSeparator)
         relativePath.remove_suffix(1);
     if (!relativePath.empty()) {
-        const auto self = m_direct.find(std::string(relativePath) + '/');
+        const auto self = m_direct.find(std::string(relativePath) + kPathSeparator);
         if (self != m_direct.end()) {
             ++self->second.unread;
             return;
         }
     }
-    const std::size_t slash = relativePath.rfind('/');
+    const std::size_t slash = relativePath.rfind(kPathSeparator);
     ++m_direct[std::string(slash == std::string_view::npos ? std::string_view()
                                                            : relativePath.substr(0, slash + 1))]
           .unread;

@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
+#include "engine/PathSeparator.h"
 #include "engine/insight/CandidateLookup.h"
 #include "engine/platform/SystemError.h"
 
@@ -274,10 +275,10 @@ TEST(RunSnapshot, ACompletedRunLeavesItsSortedArraysAndOptions) {
     EXPECT_EQ(s.leftFiles[0].name, "A");
     EXPECT_EQ(s.leftFiles[1].name, "b");
     EXPECT_EQ(s.leftFiles[2].name, "sub");
-    EXPECT_EQ(s.leftFiles[0].folder, "sub/");
+    EXPECT_EQ(s.leftFiles[0].folder, Native("sub/"));
     ASSERT_EQ(s.rightFiles.size(), 1u);
-    EXPECT_EQ(s.checkRoot, t.Path("l") + "/");
-    EXPECT_EQ(s.searchRoot, t.Path("r") + "/");
+    EXPECT_EQ(s.checkRoot, WithTrailingSlash(t.Path("l")));
+    EXPECT_EQ(s.searchRoot, WithTrailingSlash(t.Path("r")));
     EXPECT_TRUE(s.matchMode);
     EXPECT_TRUE(s.bySize);
     EXPECT_FALSE(s.byDate);

@@ -237,6 +237,8 @@ Results Normalized(Results r) {
 
 TEST(EnginePairing, BothModesReportTheTable) {
     for (const Scenario& s : kScenarios) {
+        if (!kSystemHasFifos && std::string(s.what).rfind("special files", 0) == 0)
+            continue; // the special-file rows need FIFOs
         TempTree t;
         t.Folder("l");
         t.Folder("r");
@@ -325,7 +327,12 @@ void GenerateTree(const TempTree& t, std::mt19937& rng) {
     }
 }
 
-std::string ReadAll(const std::string& path) {
+// The UTF-8 text of a path's name (string() would give the system's code page on Windows).
+std::string Utf8(const std::u8string& text) {
+    return std::string(text.begin(), text.end());
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -338,8 +345,9 @@ std::vector<Entry> ReferenceEntries(const TempTree& t) {
         for (const auto& de : std::filesystem::recursive_directory_iterator(root)) {
             Entry e;
             e.side = side;
-            const std::string rel = std::filesystem::relative(de.path(), root).generic_string();
-            e.rec.name = de.path().filename().string();
+            const std::string rel =
+                Utf8(std::filesystem::relative(de.path(), root).generic_u8string());
+            e.rec.name = Utf8(de.path().filename().u8string());
             e.rec.folder = rel.substr(0, rel.size() - e.rec.name.size());
             e.rec.isFolder = de.is_directory() ? 1 : 0;
             const auto written =
@@ -347,7 +355,7 @@ std::vector<Entry> ReferenceEntries(const TempTree& t) {
             e.rec.modified =
                 std::chrono::floor<std::chrono::seconds>(written).time_since_epoch().count();
             if (e.rec.isFolder == 0) {
-                e.bytes = ReadAll(de.path().string());
+                e.bytes = ReadAll(de.path());
                 e.rec.size = e.bytes.size();
             }
             entries.push_back(e);

@@ -70,6 +70,7 @@ std::vector<std::string> Sorted(const Results& results) {
 
 // --- Deep trees: a pair far below PATH_MAX is compared, not taken as unreadable.
 
+#if !defined(_WIN32) // wine keeps to Linux's PATH_MAX; Windows has its own long-path test
 TEST(EngineReaders, PairsDeeperThanAPathCanNameAreCompared) {
     TempTree t;
     std::string deep;
@@ -102,6 +103,7 @@ TEST(EngineReaders, PairsDeeperThanAPathCanNameAreCompared) {
         }
     }
 }
+#endif
 
 // --- Unreadable files fail and are noted; one file reached through both roots is equal.
 

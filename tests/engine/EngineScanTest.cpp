@@ -133,7 +133,7 @@ TEST(EngineScan, RecordsFoldersAndFilesWithTheirData) {
             EXPECT_NE(f.isFolder, 0);
         } else {
             EXPECT_EQ(f.name, "inner.txt");
-            EXPECT_EQ(f.folder, "sub/");
+            EXPECT_EQ(f.folder, Native("sub/"));
             EXPECT_EQ(f.size, 3u);
             EXPECT_EQ(f.modified, 1'500'000'000);
         }
@@ -164,6 +164,8 @@ TEST(EngineScan, RootFormsGiveTheSameFolders) {
     const Names expected = {"a/", "a/b/", "a/b/deep.txt", "top.txt"};
     for (const std::string& root : {r, r + "/", r + "//", r + "/.", r + "/./", r + "/a/..",
                                     r + "/a/b/../../", doubled, relative, relative + "/"}) {
+        if (root.empty())
+            continue; // no relative form across drives (Windows)
         CCompareEngine engine;
         ConfigureEngine(engine, WithMask("*.*", true), root, "");
         ScanOnly(engine);
@@ -274,6 +276,7 @@ TEST(EngineScan, WideTreesNeedOnlyAFewDescriptors) {
 }
 #endif
 
+#if !defined(_WIN32) // Linux looks at each entry after the listing; Windows lists the data with it
 // On one scan thread the worker stats each entry at its own Step, after the folder was listed.
 TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
     TempTree t;
@@ -291,6 +294,7 @@ TEST(EngineScan, EntriesRemovedDuringTheScanAreNotRecorded) {
     EXPECT_EQ(Listing(engine.leftFiles), Names{"keep"});
     EXPECT_TRUE(engine.TakeUnread().empty()) << "a vanished entry or folder is no read failure";
 }
+#endif
 
 #if !defined(_WIN32) // links, raw byte names, rlimits, FIFOs, modes, other users
 // A folder replaced by a link after its parent was listed is recorded by what it now points to

@@ -113,3 +113,8 @@ std::string UnreadReason(const UnreadEntry& entry) {
     return entry.error == kUnreadNotRegularFile ? std::string("not a regular file")
                                                 : SystemErrorText(entry.error);
 }
+
+std::string Native(std::string path) {
+    std::replace(path.begin(), path.end(), '/', kPathSeparator);
+    return path;
+}

@@ -38,6 +38,8 @@ inline constexpr bool kSystemHasFifos = true;
 /// "folder/name" of a record (with '/' between names on every system), with a trailing '/' when it
 /// is a folder.
 std::string Describe(const FileRecord& record);
+/// `path` with each '/' turned into the system's separator, as the engine builds paths.
+std::string Native(std::string path);
 /// Names equal with Latin A-Z folded, written apart from the engine's name order (through the C
 /// library's tolower in the "C" locale), for the tests' brute-force references.
 bool ReferenceNamesEqual(const std::string& a, const std::string& b);

@@ -3,6 +3,9 @@
 
 #include "engine/insight/FolderCoverage.h"
 
+#include "engine/PathSeparator.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,8 +23,11 @@ void PrintTo(const Row& r, std::ostream* os) {
 
 std::vector<Row> Rows(const std::vector<FolderCoverage>& folders) {
     std::vector<Row> rows;
-    for (const FolderCoverage& f : folders)
-        rows.push_back({f.folder, f.covered, f.files, CoveragePercent(f)});
+    for (const FolderCoverage& f : folders) {
+        std::string folder = f.folder;
+        std::replace(folder.begin(), folder.end(), kPathSeparator, '/');
+        rows.push_back({folder, f.covered, f.files, CoveragePercent(f)});
+    }
     return rows;
 }
 
@@ -85,7 +91,7 @@ TEST(FolderCoverage, ResultsWithTheirFullFolderAsTheListsHoldThem) {
     }
     FileRecord outside;
     outside.name = "top";
-    outside.folder = "/somewhere/else/";
+    outside.folder = Native("/somewhere/else/");
     coverage.AddLeftResult(outside, true);
     ASSERT_FALSE(coverage.Folders().empty());
     EXPECT_EQ(Rows(coverage.Folders())[0], (Row{"", 4, 6, 67}));
@@ -93,21 +99,22 @@ TEST(FolderCoverage, ResultsWithTheirFullFolderAsTheListsHoldThem) {
 
 TEST(FolderCoverage, UnreadPathsAreCountedAgainstTheirFolders) {
     RunSnapshot s;
-    s.checkRoot = "/c/";
+    s.checkRoot = Native("/c/");
     s.matchMode = true;
     for (const char* folder : {"", "a/", "a/b/"}) {
         FileRecord r;
         r.name = "f";
-        r.folder = folder;
+        r.folder = Native(folder);
         s.leftFiles.push_back(r);
     }
     CFolderCoverage coverage(s);
-    coverage.AddUnread({{"/c/a/b", 13}, {"/c/a/locked", 13}, {"/other/a/x", 13}});
+    coverage.AddUnread(
+        {{Native("/c/a/b"), 13}, {Native("/c/a/locked"), 13}, {Native("/other/a/x"), 13}});
     std::vector<std::pair<std::string, std::size_t>> unread;
     for (const FolderCoverage& f : coverage.Folders())
         unread.emplace_back(f.folder, f.unread);
     const std::vector<std::pair<std::string, std::size_t>> expected = {
-        {"", 2}, {"a/", 2}, {"a/b/", 1}};
+        {"", 2}, {Native("a/"), 2}, {Native("a/b/"), 1}};
     EXPECT_EQ(unread, expected);
 }
 
@@ -146,7 +153,7 @@ TEST(FolderCoverage, PercentClaimsNeitherEndForAFolderThatIsNotThere) {
 // The root of the folder to check could not be read itself: it is named without its '/'.
 TEST(FolderCoverage, AnUnreadRootCountsAgainstTheRoot) {
     RunSnapshot s;
-    s.checkRoot = "/c/";
+    s.checkRoot = Native("/c/");
     s.matchMode = true;
     CFolderCoverage coverage(s);
     coverage.AddUnread({{"/c", 13}});

@@ -10,13 +10,16 @@
 
 namespace {
 
+#if !defined(_WIN32) // paths past PATH_MAX, /proc
 std::size_t OpenDescriptors() {
     std::size_t n = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
         ++n;
     return n;
 }
+#endif
 
+#if !defined(_WIN32) // paths past PATH_MAX, /proc
 TEST(FolderHandles, OpensFoldersDeeperThanAPathCanName) {
     TempTree t;
     std::string deep;
@@ -41,6 +44,7 @@ TEST(FolderHandles, OpensFoldersDeeperThanAPathCanName) {
     EXPECT_FALSE(handles.Open(1, "missing/", error).IsOpen());
     EXPECT_TRUE(IsNotFoundError(error));
 }
+#endif
 
 // A folder replaced by a link since the scan is not followed, whatever its depth in the path.
 TEST(FolderHandles, RefusesLinksBelowTheRoot) {
@@ -59,6 +63,7 @@ TEST(FolderHandles, RefusesLinksBelowTheRoot) {
     }
 }
 
+#if !defined(_WIN32) // paths past PATH_MAX, /proc
 // However many folders are asked for, only the cache's few descriptors stay open.
 TEST(FolderHandles, KeepsFewDescriptorsOpen) {
     TempTree t;
@@ -79,5 +84,6 @@ TEST(FolderHandles, KeepsFewDescriptorsOpen) {
     }
     EXPECT_EQ(OpenDescriptors(), before) << "all closed with the cache";
 }
+#endif
 
 } // namespace

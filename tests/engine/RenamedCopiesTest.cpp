@@ -131,6 +131,7 @@ TEST(RenamedCopies, OnlyRunsByContentWithoutIgnoreListLookForThem) {
     }
 }
 
+#if !defined(_WIN32) // FIFOs
 // A file that cannot be read is noted and never matches, not even an empty file of its size.
 TEST(RenamedCopies, UnreadableFilesAreNotedAndNeverMatch) {
     TempTree t;
@@ -152,6 +153,7 @@ TEST(RenamedCopies, UnreadableFilesAreNotedAndNeverMatch) {
         EXPECT_EQ(unread[0].path, t.Path("l/pipe"));
     }
 }
+#endif
 
 // Two files far too large to hash in the test's lifetime: a stop ends the search at once.
 TEST(RenamedCopies, AStopEndsTheSearch) {
@@ -204,7 +206,7 @@ TEST(RenamedCopies, TheInspectorNamesTheCopyThatMadeAFileMatch) {
     EXPECT_EQ(grp.deciding, 1);
     EXPECT_EQ(Describe(*grp.candidates[1].record), "y/grp-renamed.txt");
 
-    const Inspection back = inspector.Inspect(kRightSide, "sub/", "report-old.txt");
+    const Inspection back = inspector.Inspect(kRightSide, Native("sub/"), "report-old.txt");
     ASSERT_EQ(back.candidates.size(), 1u);
     EXPECT_TRUE(back.candidates[0].renamedCopy);
     EXPECT_EQ(Describe(*back.candidates[0].record), "report.txt");
