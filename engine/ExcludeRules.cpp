@@ -1,14 +1,26 @@
 #include "engine/ExcludeRules.h"
 
 #include "engine/MaskList.h"
+#include "engine/PathSeparator.h"
+
+#include <algorithm>
+
+namespace {
+
+// '/' and the system's own separator both part folders in a pattern.
+bool IsPatternSeparator(char c) {
+    return c == '/' || c == kPathSeparator;
+}
+
+} // namespace
 
 bool NormalizeExcludePattern(std::string_view pattern, std::string& normalized,
                              std::string& error) {
-    while (!pattern.empty() &&
-           (pattern.front() == ' ' || pattern.front() == '\t' || pattern.front() == '/'))
+    while (!pattern.empty() && (pattern.front() == ' ' || pattern.front() == '\t' ||
+                                IsPatternSeparator(pattern.front())))
         pattern.remove_prefix(1);
     while (!pattern.empty() &&
-           (pattern.back() == ' ' || pattern.back() == '\t' || pattern.back() == '/'))
+           (pattern.back() == ' ' || pattern.back() == '\t' || IsPatternSeparator(pattern.back())))
         pattern.remove_suffix(1);
     if (pattern.empty()) {
         error = "an exclusion pattern is empty";
@@ -37,10 +49,13 @@ CExcludeRules::CExcludeRules(const std::vector<std::string>& patterns) {
         std::string error;
         if (!NormalizeExcludePattern(pattern, normalized, error))
             continue;
-        if (normalized.find('/') == std::string::npos)
+        if (std::none_of(normalized.begin(), normalized.end(), IsPatternSeparator)) {
             names.emplace_back(normalized);
-        else
-            paths.emplace_back(normalized);
+            continue;
+        }
+        // Relative folders are built with the system's separator.
+        std::replace(normalized.begin(), normalized.end(), '/', kPathSeparator);
+        paths.emplace_back(normalized);
     }
 }
 

@@ -92,7 +92,8 @@ TEST(ExcludeRules, NamesMatchAnywherePathsOnlyTheirFolder) {
     };
     for (const ExcludeCase& c : cases) {
         const CExcludeRules rules(c.patterns);
-        EXPECT_EQ(rules.Excludes(c.folder, c.name, c.isFolder), c.excluded)
+        // Relative folders come with the system's separator.
+        EXPECT_EQ(rules.Excludes(Native(c.folder), c.name, c.isFolder), c.excluded)
             << c.folder << c.name << " with " << (c.patterns.empty() ? "" : c.patterns[0]);
     }
 }

@@ -156,7 +156,7 @@ TEST(FolderCoverage, AnUnreadRootCountsAgainstTheRoot) {
     s.checkRoot = Native("/c/");
     s.matchMode = true;
     CFolderCoverage coverage(s);
-    coverage.AddUnread({{"/c", 13}});
+    coverage.AddUnread({{Native("/c"), 13}});
     const std::vector<FolderCoverage> folders = coverage.Folders();
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(folders[0].folder, "");
