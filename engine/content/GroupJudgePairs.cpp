@@ -30,6 +30,16 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
                                std::uint8_t* rightFound, bool shared) {
     const std::size_t rows = leftFiles.size();
     const std::size_t columns = rightFiles.size();
+    // The usual group, one file a side, is one comparison at most: nothing to keep.
+    if (rows == 1 && columns == 1) {
+        const int v =
+            CheapPass(leftFiles[0], rightFiles[0]) ? ComparePair(leftFiles[0], rightFiles[0]) : 0;
+        if (v == 1) {
+            SetFound(leftFound[leftFiles[0] - g.left]);
+            SetFound(rightFound[rightFiles[0] - g.right]);
+        }
+        return v >= 0;
+    }
     rooms.clear();
     for (const std::int32_t index : leftFiles)
         rooms.push_back(KeptRoom(in, 0, index));

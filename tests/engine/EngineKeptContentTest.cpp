@@ -71,20 +71,23 @@ std::string Where(unsigned readers, Bounds b) {
            std::to_string(b.perRun);
 }
 
-// --- The table of content cases, each as a group of one file a side.
+// --- The table of content cases, each as a group of two files against one.
 
 TEST(EngineKeptContent, TableCasesGiveTheirVerdictsInGroups) {
     for (const ContentCase& c : kContentCases) {
         TempTree t;
-        t.File("l/x", c.left, 1'600'000'000);
-        t.File("r/x", c.right, 1'600'000'000);
+        t.File("l/a/x", c.left, 1'600'000'000);
+        t.File("l/b/x", c.left, 1'600'000'000);
+        t.File("r/a/x", c.right, 1'600'000'000);
         RunOptions o;
         o.byContent = true;
         o.ignore = c.ignore;
         // Without an ignore list, a date tolerance is what makes a group compared pair by pair.
         o.byDate = true;
         o.dateTolerance = DateTolerance{2, false};
-        const Results expected = c.equal ? Results{{'L', "x"}, {'R', "x"}} : Results{};
+        o.mask = "x";
+        const Results expected =
+            c.equal ? Results{{'L', "a/x"}, {'L', "b/x"}, {'R', "a/x"}} : Results{};
         const RunResult onDisk = RunWith(o, t.Path("l"), t.Path("r"), 1, kOnDisk);
         EXPECT_EQ(onDisk.results, expected) << c.what;
         for (const unsigned readers : kReaders) {
