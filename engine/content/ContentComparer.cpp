@@ -13,6 +13,8 @@
 //   into;
 // - bytes of one file left over when the other has ended are a difference like any other, so
 //   they make the files different unless they consist wholly of ignored sequences.
+// The same scan runs on files' leading bytes held in memory (CompareSpans): a span is a block
+// that cannot be topped up, so where the scan would top a block up, the spans decide nothing.
 #include "engine/content/ContentComparer.h"
 
 #include "engine/platform/ContentFile.h"
