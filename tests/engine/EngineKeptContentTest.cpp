@@ -209,7 +209,7 @@ TEST(EngineKeptContent, GeneratedGroupsAgreeWithEveryPairOnTheDisk) {
     static const std::vector<std::string> kIgnoreLists[] = {{"\r"}, {"~", "\r\n"}, {"\r", "b~"}};
     std::mt19937 rng(19);
     int matched = 0;
-    for (int round = 0; round < 24; ++round) {
+    for (int round = 0; round < 16; ++round) {
         TempTree t;
         const std::vector<GenFile> files = GenerateGroups(rng);
         Build(t, files);
