@@ -48,6 +48,8 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
         }
         if (c.renamedCopy)
             out += "\trenamed";
+        if (c.sameFile)
+            out += "\tsame file";
         out += terminator;
     }
     return out;
@@ -81,6 +83,8 @@ std::string ExplainJson(const Inspection& inspection, const RunSnapshot& snapsho
         }
         if (c.renamedCopy)
             object.Raw("renamed", "true");
+        if (c.sameFile)
+            object.Raw("same_file", "true");
         object.Close();
     }
     out += ']';

@@ -133,6 +133,7 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
                               : decides       ? Str::VerdictDecides
                               : c.passes      ? Str::VerdictPasses
                               : c.kindDiffers ? Str::VerdictKind
+                              : c.sameFile    ? Str::VerdictSameFile
                                               : Str::VerdictFails;
         const std::string folder = root + c.record->folder;
         auto* item = new QTreeWidgetItem;

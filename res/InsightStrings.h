@@ -26,6 +26,8 @@ inline constexpr const char* VerdictDecides = "совпадает, решает"
 inline constexpr const char* VerdictPasses = "совпадает";
 inline constexpr const char* VerdictFails = "не совпадает";
 inline constexpr const char* VerdictKind = "не совпадает: папка и файл";
+/// The candidate is the selected file itself, reached from the other folder too.
+inline constexpr const char* VerdictSameFile = "не копия: тот же самый файл";
 inline constexpr const char* VerdictRenamed = "совпадает, решает: переименованная копия";
 inline constexpr const char* OutcomeNotAsked = "—";
 inline constexpr const char* OutcomeEqual = "совпадает";

@@ -116,6 +116,9 @@ void CCompareEngine::FinishGroup() {
 bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const {
     if (leftFiles.IsFolder(leftIndex) != rightFiles.IsFolder(rightIndex))
         return false;
+    // One file reached from both roots is no copy of itself.
+    if (SameFile(leftFiles.Identity(leftIndex), rightFiles.Identity(rightIndex)))
+        return false;
     if (bySize && leftFiles.Size(leftIndex) != rightFiles.Size(rightIndex))
         return false;
     if (byDate &&

@@ -142,6 +142,13 @@ void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, Candidat
             candidate.content = ContentOutcome::NotCompared;
         return;
     }
+    candidate.sameFile = SameFile(entry.identity, other.identity);
+    if (candidate.sameFile) {
+        // The entry itself, seen from the other root: no copy, as in the run.
+        if (run.byContent)
+            candidate.content = ContentOutcome::NotCompared;
+        return;
+    }
     if (run.byDate) {
         // Equal as the run judged it: within its time window (and hour rule).
         candidate.date = DatesEqual(other.modified, entry.modified, m_snapshot->dateTolerance)

@@ -28,6 +28,9 @@ struct Candidate {
     std::size_t index = 0;              ///< Index in the other side's array of the snapshot.
     const FileRecord* record = nullptr; ///< That entry (owned by the snapshot).
     bool kindDiffers = false; ///< A file against a folder: never passes; date and size not weighed.
+    /// The entry asked about itself, reached from the other root too (FileIdentity): never
+    /// passes; nothing is weighed.
+    bool sameFile = false;
     DateOutcome date = DateOutcome::NotAsked;
     SizeOutcome size = SizeOutcome::NotAsked;
     ContentOutcome content = ContentOutcome::NotAsked;

@@ -435,10 +435,11 @@ TEST_F(CliTest, AFileWhoseReadWouldWaitIsNotReadAndTheRunEnds) {
     if (probe < 0)
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     ::close(probe);
-    for (const char* side : {"kl", "kr"}) {
-        fs::create_directories(base / side);
-        fs::create_symlink("/proc/kmsg", base / side / "kmsg");
-    }
+    // The other side holds a plain file of the name: a link on both sides would be one file,
+    // which is never paired with itself.
+    fs::create_directories(base / "kl");
+    fs::create_symlink("/proc/kmsg", base / "kl" / "kmsg");
+    MakeFile(base / "kr" / "kmsg", "");
     const CliOutcome got = Run({"--by", "content", "{B}/kl", "{B}/kr"});
     EXPECT_EQ(got.status, 2);
     EXPECT_EQ(got.out, "");
@@ -494,8 +495,9 @@ void MakeWideTree(const fs::path& root) {
 
 TEST_F(CliTest, InterruptStopsWith130AfterWholeRecords) {
     const fs::path wide = base / "wide";
-    MakeWideTree(wide);
-    const std::vector<std::string> args = {(wide / "").string(), (wide / "").string()};
+    MakeWideTree(wide / "L");
+    MakeWideTree(wide / "R");
+    const std::vector<std::string> args = {(wide / "L").string(), (wide / "R").string()};
     const CliOutcome full = RunCli(args, (base / "scratch").string());
     ASSERT_EQ(full.status, 1);
     const CliOutcome stopped = RunCliInterrupted(args);

@@ -68,4 +68,40 @@ TEST(CliTrust, AFolderWithSomethingUnreadBelowIsNeverWhollyCovered) {
     }
 }
 
+// A folder nested in the other, or given twice: allowed, with a warning, and its files are
+// never covered by themselves.
+TEST(CliTrust, OverlappingRootsWarnAndNoFileCoversItself) {
+    TempTree t;
+    t.File("A/B/only-copy.txt", "x", kTime);
+    t.File("A/B/kept.txt", "k", kTime);
+    t.File("A/elsewhere/kept.txt", "k", kTime);
+    t.Folder("scratch");
+    const std::string a = t.Path("A");
+    const std::string b = t.Path("A/B");
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {{"--folders-only", a, b},
+         "1/3\t33\t" + a + "/\n0/2\t0\t" + a + "/B/\n1/1\t100\t" + a + "/elsewhere/\n",
+         b + "/ lies inside " + a + "/"},
+        {{"--folders-only", b, a}, "1/2\t50\t" + b + "/\n", b + "/ lies inside " + a + "/"},
+        {{"--folders-only", a, a + "/B/.."},
+         "2/3\t67\t" + a + "/\n1/2\t50\t" + a + "/B/\n1/1\t100\t" + a + "/elsewhere/\n",
+         a + "/ and " + a + "/B/../ are the same folder"},
+        {{"--differ", "--mask", "only-copy.txt", b, b},
+         "L\t" + b + "/only-copy.txt\nR\t" + b + "/only-copy.txt\n",
+         b + "/ and " + b + "/ are the same folder"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome got = RunCli(c.args, t.Path("scratch"));
+        EXPECT_EQ(got.out, c.out) << c.args[1];
+        EXPECT_EQ(got.err, "pairview-cli: warning: " + c.warning +
+                               ": a file reached from both is never its own copy\n");
+        EXPECT_EQ(got.status, 1) << got.err;
+    }
+}
+
 } // namespace
