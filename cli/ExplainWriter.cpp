@@ -50,6 +50,8 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
             out += "\trenamed";
         if (c.sameFile)
             out += "\tsame file";
+        if (c.folderUnread)
+            out += "\tfolder not read";
         out += terminator;
     }
     return out;
@@ -85,6 +87,8 @@ std::string ExplainJson(const Inspection& inspection, const RunSnapshot& snapsho
             object.Raw("renamed", "true");
         if (c.sameFile)
             object.Raw("same_file", "true");
+        if (c.folderUnread)
+            object.Raw("folder_not_read", "true");
         object.Close();
     }
     out += ']';

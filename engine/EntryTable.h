@@ -80,6 +80,10 @@ public:
     bool IsFolder(std::size_t i) const noexcept { return entries[i].isFolder != 0; }
     /// What the scan learnt of entry `i`'s kind.
     Kind KindOf(std::size_t i) const noexcept { return static_cast<Kind>(entries[i].kind); }
+    /// Marks entry `i`, a folder, as one the run could not list or search: it never passes.
+    void MarkUnread(std::size_t i) noexcept { entries[i].unread = 1; }
+    /// True when entry `i` was marked with MarkUnread.
+    bool IsUnread(std::size_t i) const noexcept { return entries[i].unread != 0; }
     /// Which file entry `i` is (not known for an entry added as a plain FileRecord without one).
     FileIdentity Identity(std::size_t i) const noexcept {
         return FileIdentity{entries[i].device, entries[i].inode};
@@ -123,8 +127,9 @@ private:
         std::uint64_t nameLength : 16 = 0; // file names are at most 255 bytes on Linux
         std::uint64_t isFolder : 1 = 0;
         std::uint64_t kind : 2 = KindUnknown;
-        std::uint32_t folder = 0; // index into `folders`
-        std::uint32_t device = 0; // FileIdentity::device, which fits 32 bits (FolderCursor.h)
+        std::uint64_t unread : 1 = 0; // MarkUnread
+        std::uint32_t folder = 0;     // index into `folders`
+        std::uint32_t device = 0;     // FileIdentity::device, which fits 32 bits (FolderCursor.h)
     };
     static_assert(sizeof(Entry) == 40, "an entry stays small");
 

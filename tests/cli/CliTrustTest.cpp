@@ -68,6 +68,30 @@ TEST(CliTrust, AFolderWithSomethingUnreadBelowIsNeverWhollyCovered) {
     }
 }
 
+// A folder that cannot be listed on both sides is never listed as matching; in differ mode it
+// is, and --explain says why its counterpart fails.
+TEST(CliTrust, AFolderThatCouldNotBeListedFails) {
+    if (!CanDropPrivileges())
+        GTEST_SKIP() << "setpriv is needed to drop root's privileges";
+    TempTree t;
+    for (const char* side : {"L", "R"}) {
+        t.File(std::string(side) + "/shut/x.txt", "x", kTime);
+        t.Chmod(std::string(side) + "/shut", 0);
+    }
+    const std::string l = t.Path("L") + "/";
+    const std::string r = t.Path("R") + "/";
+    const CliOutcome match = RunWithoutPrivileges({"--by", "size", t.Path("L"), t.Path("R")}, t);
+    EXPECT_EQ(match.out, "");
+    EXPECT_EQ(match.status, 2) << match.err;
+    const CliOutcome differ = RunWithoutPrivileges(
+        {"--differ", "--by", "size", "--explain", t.Path("L"), t.Path("R")}, t);
+    EXPECT_EQ(differ.out, "L\t" + l + "shut\n\tfails\tR\t" + r +
+                              "shut/\tdate=-\tsize=-\tcontent=-\tfolder not read\nR\t" + r +
+                              "shut\n\tfails\tL\t" + l +
+                              "shut/\tdate=-\tsize=-\tcontent=-\tfolder not read\n");
+    EXPECT_EQ(differ.status, 2) << differ.err;
+}
+
 // A folder nested in the other, or given twice: allowed, with a warning, and its files are
 // never covered by themselves.
 TEST(CliTrust, OverlappingRootsWarnAndNoFileCoversItself) {
