@@ -5,6 +5,7 @@
 #include "TempTree.h"
 #include "tests/engine/DeepFolders.h"
 
+#include "cli/CliOptions.h"
 #include "engine/IgnoreSequence.h"
 #include "res/Strings.h"
 
@@ -267,8 +268,10 @@ const ErrorCase kErrorCases[] = {
     {"value given to --renamed", {"--renamed=1", "{L}", "{R}"}, "unknown option '--renamed=1'"},
     {"no reader threads",
      {"--threads", "0", "{L}", "{R}"},
-     "--threads: '0' is not a number from 1 to 256"},
-    {"too many reader threads", {"--threads=257", "{L}", "{R}"}, "'257' is not a number"},
+     "--threads: '0' is not a number from 1 to " + std::to_string(kMaxCliThreads)},
+    {"too many reader threads",
+     {"--threads=" + std::to_string(kMaxCliThreads + 1), "{L}", "{R}"},
+     "'" + std::to_string(kMaxCliThreads + 1) + "' is not a number"},
     {"reader threads not a number", {"--threads", "4x", "{L}", "{R}"}, "'4x' is not a number"},
     {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
     {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\""},
