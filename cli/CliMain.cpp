@@ -2,11 +2,15 @@
 
 #include "CliOptions.h"
 #include "CliRun.h"
+#include "CliTexts.h"
 #include "ExitCodes.h"
 #include "StopSignal.h"
 
 #include "engine/platform/DescriptorLimit.h"
-#include "res/Strings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -22,13 +26,16 @@ int Fail(const std::string& message, bool usage) {
 
 std::string RootFaultText(const RunInputCheck& check) {
     if (check.fault == RunInputFault::NoFolder)
-        return Str::NoFolderGiven;
-    // The string table's text has one "%s" for the folder.
-    const std::string text = Str::FolderMissing;
-    const std::size_t slot = text.find("%s");
-    if (slot == std::string::npos)
-        return text;
-    return text.substr(0, slot) + check.path + text.substr(slot + 2);
+        return CliText::NoFolderGiven;
+    // The root carries its '/': a file of that name fails with ENOTDIR, a missing one ENOENT.
+    const std::string folder = "folder \"" + check.path + "\"";
+    struct stat st {};
+    const int error = ::stat(check.path.c_str(), &st) == 0 ? ENOTDIR : errno;
+    if (error == ENOENT)
+        return folder + CliText::FolderMissing;
+    if (error == ENOTDIR)
+        return "\"" + check.path + "\"" + CliText::NotAFolder;
+    return folder + CliText::FolderUnreachable + std::strerror(error);
 }
 
 int CliMain(int argc, const char* const* argv) {

@@ -8,5 +8,6 @@
 /// prints it. Returns the exit status (ExitCodes.h).
 int CliMain(int argc, const char* const* argv);
 
-/// The one-line message for a fault of the roots that CheckRunInputs found.
+/// The one-line message for a fault of the roots that CheckRunInputs found: no folder given,
+/// a folder that does not exist, a root that is not a folder, or one that cannot be reached.
 std::string RootFaultText(const RunInputCheck& check);
