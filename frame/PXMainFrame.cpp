@@ -64,7 +64,8 @@ CPXMainFrame::CPXMainFrame()
     ApplyTrackingSizes();
     resize(ClientMinWidth(), ClientMinHeight());
     RestoreWindowState();
-    CompareCommand compare = ReadCompareCommand();
+    m_strCompareRun = ReadCompareRunValue();
+    CompareCommand compare = CompareCommandNow(m_strCompareRun);
     m_strCompareTool = std::move(compare.program);
     m_vecCompareWords = std::move(compare.words);
     UpdateCommandUI();

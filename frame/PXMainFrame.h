@@ -107,6 +107,9 @@ public:
     CListInsight* GetInsight() const { return m_pInsight.get(); }
     /// The external comparison program; empty when none is usable.
     const std::string& GetCompareTool() const { return m_strCompareTool; }
+    /// True when "Run" names a comparison program, usable or not: Compare is then offered for a
+    /// pair, and says at the click why a program that cannot be used does not start.
+    bool HasCompareCommand() const;
     /// The words given after the program in "Run" ("%1" and "%2" not yet replaced).
     const std::vector<std::string>& GetCompareWords() const { return m_vecCompareWords; }
 
@@ -132,6 +135,8 @@ protected:
 private:
     // Window set-up (PXMainFrame.cpp).
     void CreateStatusBar();
+    bool FindCompareToolNow();
+    void ShowCompareToolFailure(const std::string& named, const std::string& reason);
     void RestoreWindowState();
     void ApplyTrackingSizes();
     bool IsSizedByWindowManager() const;
@@ -181,6 +186,7 @@ private:
     int m_nTimerId = -1;                    ///< the progress timer, -1 when none runs
     CResultsLog m_log;                      ///< the results log of this run
     std::string m_strCompareTool;           ///< external comparison program; empty: none
+    std::string m_strCompareRun;            ///< the "Run" value it was found from
     std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
     int m_nUnreadCount = 0;                     ///< entries the last run could not read
     std::string m_strRunFailure;                ///< why the last run failed; empty when it did not

@@ -56,6 +56,8 @@ inline constexpr const char* Stopping =
 inline constexpr const char* LogNotAFile =
     "Файл результатов \"%s\" не является обычным файлом. Укажите другое имя и повторите попытку.";
 inline constexpr const char* CompareToolFailed = "Не удалось запустить программу сравнения \"%s\".";
+inline constexpr const char* CompareToolWhere =
+    "Программа сравнения задается в файле настроек: раздел [windiff], ключ Run.";
 
 // How a run ended when it could not read everything, or failed.
 inline constexpr const char* UnreadCount = ", не прочитано: ";   // after the found count
