@@ -97,6 +97,9 @@ public:
     CRunController& GetRunController() { return m_run; }
     /// The message pane's current text.
     QString GetStatusText() const;
+    /// The counts of the last run ended, as the status bar's permanent pane shows them beside
+    /// the key indicators; empty (the pane hidden) from a Start or Reset until a run ends.
+    QString GetRunCountsText() const;
     /// Results added to the lists in the current or last run.
     int GetFoundCount() const { return m_nFoundCount; }
     /// The dialog bar.
@@ -136,6 +139,7 @@ private:
     // Window set-up (PXMainFrame.cpp).
     void CreateStatusBar();
     bool FindCompareToolNow();
+    void ShowRunCounts(bool shown);
     void ShowCompareToolFailure(const std::string& named, const std::string& reason);
     void RestoreWindowState();
     void ApplyTrackingSizes();
@@ -192,6 +196,7 @@ private:
     std::string m_strRunFailure;                ///< why the last run failed; empty when it did not
     QTimer m_idleTimer;                         ///< 0 ms: idle passes while results are queued
     QLabel* m_pMessagePane = nullptr;           ///< status bar pane 0
+    QLabel* m_pRunCountsPane = nullptr;         ///< the last run's counts, menus leave it alone
     CKeyIndicators* m_pIndicators = nullptr;    ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;          ///< one action per command id
     QRect m_rcNormal;                           ///< the last normal rectangle; may be invalid

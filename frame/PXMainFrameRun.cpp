@@ -193,6 +193,7 @@ void CPXMainFrame::PrepareWindowForRun() {
     m_nFoundCount = 0;
     m_nUnreadCount = 0;
     m_strRunFailure.clear();
+    ShowRunCounts(false);
 }
 
 void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& checkFolder,
@@ -257,6 +258,21 @@ void CPXMainFrame::SetStatusText(const std::string& text) {
         m_pMessagePane->setText(shown);
     } else
         m_pMessagePane->setText(QString::fromUtf8(text));
+}
+
+void CPXMainFrame::ShowRunCounts(bool shown) {
+    if (!shown) {
+        m_pRunCountsPane->hide();
+        m_pRunCountsPane->clear();
+        return;
+    }
+    QString counts = QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
+    if (m_nUnreadCount > 0)
+        counts += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+    if (!m_strRunFailure.empty())
+        counts += QString::fromUtf8(Str::RunCountsBroken);
+    m_pRunCountsPane->setText(counts);
+    m_pRunCountsPane->show();
 }
 
 // --- Results ---------------------------------------------------------------------------------
@@ -342,6 +358,7 @@ void CPXMainFrame::HandleEndOfRun() {
         m_log.WriteFailure(m_strRunFailure);
     m_log.Finish();
     SetStatusText(std::string());
+    ShowRunCounts(true);
     m_wndDialogBar->PlayAnimation(false);
     FolderPage()->EnableControls(true);
     OptionsPage()->EnableControls(true);
@@ -393,6 +410,7 @@ void CPXMainFrame::OnReset() {
     OptionsPage()->EnableControls(true);
     m_wndDialogBar->ShowSplitter(false);
     m_wndStatusBar->hide();
+    ShowRunCounts(false);
     AdjustHeight(false);
     ListPane(0)->DeleteAllItems();
     ListPane(1)->DeleteAllItems();

@@ -60,8 +60,9 @@ inline constexpr const char* CompareToolWhere =
     "Программа сравнения задается в файле настроек: раздел [windiff], ключ Run.";
 
 // How a run ended when it could not read everything, or failed.
-inline constexpr const char* UnreadCount = ", не прочитано: ";   // after the found count
-inline constexpr const char* RunFailed = "Сравнение прервано: "; // then the reason and "."
+inline constexpr const char* UnreadCount = ", не прочитано: ";         // after the found count
+inline constexpr const char* RunCountsBroken = ", сравнение прервано"; // after the counts
+inline constexpr const char* RunFailed = "Сравнение прервано: ";       // then the reason and "."
 inline constexpr const char* LogUnread = "Не прочитано"; // log line: "<this> (<reason>): <path>"
 inline constexpr const char* FailOutOfMemory = "недостаточно памяти";
 inline constexpr const char* FailInternal = "внутренняя ошибка";
