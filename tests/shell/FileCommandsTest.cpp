@@ -893,21 +893,36 @@ private Q_SLOTS:
     }
 
     // Opening more than ten items asks first; "Нет" is the default and opens nothing.
+    // More than ten items are opened only after a question, which counts them with the Russian
+    // plural forms and is wide enough for its whole title.
     void openingManyItemsAsks_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("folders");
-        QTest::newRow("ten, no question") << 10 << QString() << false;
-        QTest::newRow("eleven, no") << 11 << kNo << false;
-        QTest::newRow("eleven, yes") << 11 << kYes << false;
-        QTest::newRow("folders of eleven, no") << 11 << kNo << true;
-        QTest::newRow("folders of eleven, Enter") << 11 << QStringLiteral("Enter") << true;
+        QTest::addColumn<QString>("question");
+        const QString none;
+        const QString eleven = QString::fromUtf8("Открыть 11 объектов?");
+        QTest::newRow("ten, no question") << 10 << QString() << false << none;
+        QTest::newRow("eleven, no") << 11 << kNo << false << eleven;
+        QTest::newRow("eleven, yes") << 11 << kYes << false << eleven;
+        QTest::newRow("folders of eleven, no") << 11 << kNo << true << eleven;
+        QTest::newRow("folders of eleven, Enter")
+            << 11 << QStringLiteral("Enter") << true << eleven;
+        QTest::newRow("twenty-one")
+            << 21 << kNo << false << QString::fromUtf8("Открыть 21 объект?");
+        QTest::newRow("twenty-two")
+            << 22 << kNo << false << QString::fromUtf8("Открыть 22 объекта?");
+        QTest::newRow("twenty-five")
+            << 25 << kNo << false << QString::fromUtf8("Открыть 25 объектов?");
+        QTest::newRow("one hundred twelve")
+            << 112 << kNo << true << QString::fromUtf8("Открыть 112 объектов?");
     }
 
     void openingManyItemsAsks() {
         QFETCH(int, count);
         QFETCH(QString, answer);
         QFETCH(bool, folders);
+        QFETCH(QString, question);
         static std::vector<std::string> opened;
         opened.clear();
         struct Restore {
@@ -933,8 +948,10 @@ private Q_SLOTS:
         else
             fx.list.OpenSelectedItems();
         QCOMPARE(boxes.m_seen.size(), answer.isEmpty() ? 0 : 1);
-        if (!answer.isEmpty())
-            QCOMPARE(boxes.m_seen.front(), QString::fromUtf8("Открыть %1 объектов?").arg(count));
+        if (!answer.isEmpty()) {
+            QCOMPARE(boxes.m_seen.front(), question);
+            QVERIFY2(boxes.m_titleRoom.front() >= 0, "the title is cut off");
+        }
         const bool opens = answer.isEmpty() || answer == kYes;
         QCoreApplication::processEvents();
         QCOMPARE(opened.size(), std::size_t(opens ? count : 0));
