@@ -536,10 +536,13 @@ private Q_SLOTS:
         QCOMPARE(fx.Names(), left);
     }
 
-    // A long run shows its progress with a Cancel button while the window keeps working;
+    // A long run shows its progress, captioned with the window's title, with a Cancel button
+    // while the window keeps working;
     // Cancel stops it between items: what was trashed stays trashed, the rest stays put.
     void trashRunCanBeCancelled() {
         ListFixture fx("trash-cancel", {"c0.txt", "c1.txt", "c2.txt", "c3.txt", "c4.txt"});
+        const QString windowTitle = QString::fromUtf8("Сравнение папок на совпадение");
+        fx.list.setWindowTitle(windowTitle);
         fx.list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
         std::atomic<bool> cancelled{false};
@@ -555,6 +558,7 @@ private Q_SLOTS:
             return failure;
         };
         QString label;
+        QString caption;
         Qt::WindowModality modality = Qt::NonModal;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -563,6 +567,7 @@ private Q_SLOTS:
                 if (dialog == nullptr || !dialog->isVisible() || cancelled)
                     continue;
                 label = dialog->labelText();
+                caption = dialog->windowTitle();
                 modality = dialog->windowModality();
                 for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                     if (button->text() == QString::fromUtf8("Отмена")) {
@@ -582,6 +587,7 @@ private Q_SLOTS:
         QVERIFY(run.cancelled);
         QVERIFY(run.failed.empty());
         QCOMPARE(label, QString::fromUtf8("Перемещение в корзину…"));
+        QCOMPARE(caption, windowTitle); // the window's, not the program's name
         QCOMPARE(modality, Qt::WindowModal);
         QCOMPARE(steps.load(), 3);
         for (int i = 0; i < 5; ++i) {
@@ -608,7 +614,8 @@ private Q_SLOTS:
         QVERIFY(InTrash("q0.txt"));
     }
 
-    // The trash's refusal reads in Russian; GIO's English stays in the box's details.
+    // The trash's refusal reads in Russian and names the trash alone; GIO's English stays in the
+    // box's details.
     void trashRefusalIsTold() {
         const std::string folder = OtherFileSystemFolder();
         if (folder.empty())
@@ -622,6 +629,8 @@ private Q_SLOTS:
         QCOMPARE(answers.m_seen.size(), 2);
         const QString text = answers.m_seen[1];
         QVERIFY2(text.contains(QString::fromUtf8("корзины нет на этом диске")), qPrintable(text));
+        // Only what concerns the trash: nothing of programs for a type of file.
+        QVERIFY2(!text.contains(QString::fromUtf8("программ")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Trash")) &&
                      !text.contains(QStringLiteral("support")),
                  qPrintable(text));
