@@ -74,8 +74,7 @@ void CPXApp::UseSettingsLocation() {
 }
 
 QString CPXApp::LeftOutFoldersText(int given) {
-    return QString::fromUtf8("Передано папок: %1; заполнены первые две, остальные не используются.")
-        .arg(given);
+    return QString::fromUtf8("Передано папок: %1; открыты первые две.").arg(given);
 }
 
 void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder,
