@@ -7,6 +7,8 @@
 #include "StopSignal.h"
 
 #include "engine/platform/DescriptorLimit.h"
+#include "engine/run/RunChecks.h"
+#include "report/TerminalQuote.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,6 +22,34 @@ int Fail(const std::string& message, bool usage) {
     std::fprintf(stderr, "pairview-cli: %s%s\n", message.c_str(),
                  usage ? " (see pairview-cli --help)" : "");
     return CliExit::Failure;
+}
+
+// Overlapping roots are allowed; the run never counts a file as its own copy, which the user
+// is told, since such files then never match.
+void WarnOfOverlap(const std::string& checkRoot, const std::string& searchRoot) {
+    const RootOverlap overlap = FindRootOverlap(checkRoot, searchRoot);
+    if (overlap == RootOverlap::None)
+        return;
+    std::string check;
+    std::string search;
+    AppendTerminalQuoted(checkRoot, check);
+    AppendTerminalQuoted(searchRoot, search);
+    std::string how;
+    switch (overlap) {
+    case RootOverlap::Same:
+        how = check + " and " + search + " are the same folder";
+        break;
+    case RootOverlap::SearchInsideCheck:
+        how = search + " lies inside " + check;
+        break;
+    case RootOverlap::CheckInsideSearch:
+    case RootOverlap::None:
+        how = check + " lies inside " + search;
+        break;
+    }
+    std::fprintf(stderr,
+                 "pairview-cli: warning: %s: a file reached from both is never its own copy\n",
+                 how.c_str());
 }
 
 } // namespace
@@ -59,6 +89,7 @@ int CliMain(int argc, const char* const* argv) {
     const RunInputCheck check = CheckRunInputs(options.checkRoot, options.searchRoot, {});
     if (check.fault != RunInputFault::None)
         return Fail(RootFaultText(check), false);
+    WarnOfOverlap(options.checkRoot, options.searchRoot);
     InstallStopSignal();
     CCliRun run(options);
     return run.Run();

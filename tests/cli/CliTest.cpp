@@ -457,8 +457,10 @@ TEST_F(CliTest, AFileWhoseReadWouldWaitIsNotReadAndTheRunEnds) {
     if (probe < 0)
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     ::close(probe);
-    for (const std::string side : {"kl", "kr"})
-        tree->Link(side + "/kmsg", "/proc/kmsg");
+    // The other side holds a plain file of the name: a link on both sides would be one file,
+    // which is never paired with itself.
+    tree->Link("kl/kmsg", "/proc/kmsg");
+    File("kr/kmsg", "");
     const CliOutcome got = Run({"--by", "content", "{B}/kl", "{B}/kr"});
     EXPECT_EQ(got.status, 2);
     EXPECT_EQ(got.out, "");
@@ -490,10 +492,13 @@ TEST_F(CliTest, PairsDeeperThanAPathCanNameAreComparedAndPrinted) {
 
 TEST_F(CliTest, InterruptStopsWith130AfterWholeRecords) {
     // Enough results to fill a small pipe many times over.
-    for (int i = 0; i < 300; ++i)
-        File("wide/file-with-a-longish-name-" + std::to_string(i), "same");
+    // Two trees: one tree on both sides would match nothing, no file being its own copy.
+    for (int i = 0; i < 300; ++i) {
+        File("wide/L/file-with-a-longish-name-" + std::to_string(i), "same");
+        File("wide/R/file-with-a-longish-name-" + std::to_string(i), "same");
+    }
     const fs::path wide = base / "wide";
-    const std::vector<std::string> args = {(wide / "").string(), (wide / "").string()};
+    const std::vector<std::string> args = {(wide / "L").string(), (wide / "R").string()};
     const CliOutcome full = RunCli(args, (base / "scratch").string());
     ASSERT_EQ(full.status, 1);
     const CliOutcome stopped = RunCliInterrupted(args);
