@@ -127,7 +127,10 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
     got=$(offers "$1" | tr '\n' ' ')
     [ "$got" = "$2" ] || fail "completing '$1' offers '$got', not '$2'"
   }
-  check_offers 'pairview-cli --format ' 'csv json plain tsv '
+  # The formats offered are the ones the program names when it refuses another.
+  formats=$("$root/bin/pairview-cli" --format '?' a b 2>&1 | sed -n 's/.*(use \([^)]*\)).*/\1/p' |
+    sed 's/,/ /g; s/ or / /g' | tr -s ' ' '\n' | sort | tr '\n' ' ')
+  check_offers 'pairview-cli --format ' "$formats"
   check_offers 'pairview-cli --format=j' 'json '
   check_offers 'pairview-cli --by=date,c' 'date,content '
   check_offers 'pairview-cli --by date,s' 'date,size '
