@@ -113,7 +113,7 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   # words as readline does, "=" a word of its own; a folder "somedir" lies in the current folder.
   offers() {
     mkdir -p "$dest/cwd/somedir"
-    (cd "$dest/cwd" && bash -c '
+    (cd "$dest/cwd" && PATH=$root/bin:$PATH bash -c '
       . /usr/share/bash-completion/bash_completion; . "$2"
       compopt() { :; } # outside a real completion it only complains
       COMP_LINE=$1; COMP_POINT=${#COMP_LINE}
@@ -137,6 +137,9 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   check_offers 'pairview-cli --by=' 'content date none size '
   check_offers 'pairview-cli --mask ' ' '
   check_offers 'pairview-cli --threads=' ' '
+  check_offers 'pairview-cli --exclude ' ' '
+  check_offers 'pairview-cli --time-window ' ' '
+  check_offers 'pairview-cli --ignore ' ' '
   check_offers 'pairview-cli --differ ' 'somedir '
 fi
 
