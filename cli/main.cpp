@@ -11,6 +11,8 @@
 #include "res/Strings.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -85,6 +87,15 @@ int main(int argc, char** argv) {
         return Fail(RootFaultText(check), false);
     WarnOfOverlap(options.checkRoot, options.searchRoot);
     InstallStopSignal();
-    CCliRun run(options);
-    return run.Run();
+    // Memory may also run out on this thread, while results are printed or kept: the run then
+    // fails as it does when the worker runs out (the run's destructor stops and joins it).
+    try {
+        CCliRun run(options);
+        return run.Run();
+    } catch (const std::bad_alloc&) {
+        std::fputs("pairview-cli: the run failed: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pairview-cli: the run failed: %s\n", e.what());
+    }
+    return CliExit::Failure;
 }

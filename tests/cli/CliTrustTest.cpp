@@ -92,6 +92,41 @@ TEST(CliTrust, AFolderThatCouldNotBeListedFails) {
     EXPECT_EQ(differ.status, 2) << differ.err;
 }
 
+// Whatever the address space left to it, the program ends by itself: with its results, or
+// saying that the run failed; never by a signal.
+TEST(CliTrust, AnyAddressSpaceLimitEndsTheRunOrFailsIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need far more address space than the limits leave";
+#else
+    if (::access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "prlimit is needed";
+    TempTree t;
+    for (int d = 0; d < 20; ++d) {
+        for (int f = 0; f < 20; ++f) {
+            const std::string rel = "d" + std::to_string(d) + "/f" + std::to_string(f);
+            t.File("L/" + rel, rel, kTime);
+            t.File("R/" + rel, rel, kTime);
+        }
+    }
+    t.Folder("scratch");
+    bool completed = false;
+    for (const int megabytes : {8, 16, 24, 32, 40, 48, 64, 96, 128, 256, 1024}) {
+        const CliOutcome got =
+            RunCliUnder({"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20), "--"},
+                        {"--threads", "8", "--explain", "--folders", t.Path("L"), t.Path("R")},
+                        t.Path("scratch"));
+        if (got.status == 127 || got.err.find("error while loading") != std::string::npos)
+            continue; // the program could not even be loaded
+        EXPECT_EQ(got.signal, 0) << megabytes << " MB: " << got.err;
+        EXPECT_TRUE(got.status == 1 ||
+                    (got.status == 2 && got.err.find("the run failed") != std::string::npos))
+            << megabytes << " MB: status " << got.status << ", " << got.err;
+        completed = completed || got.status == 1;
+    }
+    EXPECT_TRUE(completed) << "with plenty of memory the run completes";
+#endif
+}
+
 // A folder nested in the other, or given twice: allowed, with a warning, and its files are
 // never covered by themselves.
 TEST(CliTrust, OverlappingRootsWarnAndNoFileCoversItself) {
