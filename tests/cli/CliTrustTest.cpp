@@ -27,15 +27,11 @@ CliOutcome RunWithoutPrivileges(const std::vector<std::string>& args, const Temp
     return RunCliUnder(kAsNobody, args, t.Path("scratch"));
 }
 
-bool CanDropPrivileges() {
-    return ::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) == 0;
-}
-
 // The only copy of a file lies in a folder that cannot be read: the root holding it is not
 // wholly covered, in the plain lines and in json.
 TEST(CliTrust, AFolderWithSomethingUnreadBelowIsNeverWhollyCovered) {
-    if (!CanDropPrivileges())
-        GTEST_SKIP() << "setpriv is needed to drop root's privileges";
+    if (const std::string why = WhyNoUnprivilegedRun(); !why.empty())
+        GTEST_SKIP() << why;
     TempTree t;
     t.File("L/a.txt", "a", kTime);
     t.File("L/locked/only-copy.txt", "only", kTime);
@@ -71,8 +67,8 @@ TEST(CliTrust, AFolderWithSomethingUnreadBelowIsNeverWhollyCovered) {
 // A folder that cannot be listed on both sides is never listed as matching; in differ mode it
 // is, and --explain says why its counterpart fails.
 TEST(CliTrust, AFolderThatCouldNotBeListedFails) {
-    if (!CanDropPrivileges())
-        GTEST_SKIP() << "setpriv is needed to drop root's privileges";
+    if (const std::string why = WhyNoUnprivilegedRun(); !why.empty())
+        GTEST_SKIP() << why;
     TempTree t;
     for (const char* side : {"L", "R"}) {
         t.File(std::string(side) + "/shut/x.txt", "x", kTime);
