@@ -60,13 +60,20 @@ std::string RootFaultText(const RunInputCheck& check) {
     if (check.fault == RunInputFault::NoFolder)
         return CliText::NoFolderGiven;
     // The root carries its '/': a file of that name fails with ENOTDIR, a missing one ENOENT.
-    const std::string folder = "folder \"" + check.path + "\"";
+    // A name that needs quoting is quoted as the results are, so that nothing reaches the
+    // terminal raw; others stand in double quotes.
+    std::string named;
+    if (NeedsTerminalQuoting(check.path))
+        AppendTerminalQuoted(check.path, named);
+    else
+        named = "\"" + check.path + "\"";
+    const std::string folder = "folder " + named;
     struct stat st {};
     const int error = ::stat(check.path.c_str(), &st) == 0 ? ENOTDIR : errno;
     if (error == ENOENT)
         return folder + CliText::FolderMissing;
     if (error == ENOTDIR)
-        return "\"" + check.path + "\"" + CliText::NotAFolder;
+        return named + CliText::NotAFolder;
     return folder + CliText::FolderUnreachable + std::strerror(error);
 }
 
