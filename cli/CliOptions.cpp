@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "engine/ExcludeRules.h"
+#include "report/TerminalQuote.h"
 #include "settings/IgnoreDecoder.h"
 
 #include <charconv>
@@ -64,8 +65,8 @@ bool ParseSeconds(std::string_view text, std::uint32_t& seconds, std::string& er
     const auto [stop, code] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '+' || code != std::errc() || stop != end ||
         value > 0x7FFFFFFFu) {
-        error = "--time-window: '" + std::string(text) +
-                "' is not a number of seconds (0 to 2147483647)";
+        error =
+            "--time-window: " + QuotedValue(text) + " is not a number of seconds (0 to 2147483647)";
         return false;
     }
     seconds = value;
@@ -83,7 +84,7 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
     if (name == "--exclude") {
         std::string pattern;
         if (!NormalizeExcludePattern(value, pattern, error)) {
-            error = "--exclude: '" + std::string(value) + "' names no folder or file";
+            error = "--exclude: " + QuotedValue(value) + " names no folder or file";
             return false;
         }
         out.exclusions.push_back(std::move(pattern));
@@ -118,14 +119,14 @@ CliParseResult ParseOption(int argc, const char* const* argv, int& i, CliOptions
     if (!TakesValue(word.name)) {
         if (!word.value && ApplyFlag(word.name, out))
             return {};
-        return Fail("unknown option '" + std::string(arg) + "'");
+        return Fail("unknown option " + QuotedValue(arg));
     }
     std::string_view value;
     if (word.value) {
         value = *word.value;
     } else {
         if (i + 1 >= argc)
-            return Fail("option '" + std::string(word.name) + "' needs a value");
+            return Fail("option " + QuotedValue(word.name) + " needs a value");
         value = argv[++i];
     }
     std::string error;
@@ -152,8 +153,8 @@ bool ParseCriteria(std::string_view list, CliOptions& out, std::string& error) {
         else if (word == "content")
             out.byContent = true;
         else {
-            error = "--by: unknown criterion '" + std::string(word) +
-                    "' (use date, size, content, or none)";
+            error = "--by: unknown criterion " + QuotedValue(word) +
+                    " (use date, size, content, or none)";
             return false;
         }
         if (comma == std::string_view::npos)
@@ -167,7 +168,7 @@ bool ParseThreads(std::string_view value, CliOptions& out, std::string& error) {
     const char* end = value.data() + value.size();
     const auto [at, ec] = std::from_chars(value.data(), end, count);
     if (value.empty() || ec != std::errc() || at != end || count < 1 || count > kMaxCliThreads) {
-        error = "--threads: '" + std::string(value) + "' is not a number from 1 to " +
+        error = "--threads: " + QuotedValue(value) + " is not a number from 1 to " +
                 std::to_string(kMaxCliThreads);
         return false;
     }
@@ -178,8 +179,8 @@ bool ParseThreads(std::string_view value, CliOptions& out, std::string& error) {
 bool AddIgnoreValue(std::string_view encoded, CliOptions& out, std::string& error) {
     std::string bytes;
     if (!DecodeIgnoreString(encoded, bytes)) {
-        error = "--ignore: cannot decode '" + std::string(encoded) +
-                "' ('%' must be followed by '%' or two hex digits)";
+        error = "--ignore: cannot decode " + QuotedValue(encoded) +
+                " ('%' must be followed by '%' or two hex digits)";
         return false;
     }
     if (bytes.empty()) {

@@ -3,6 +3,11 @@
 #include "engine/FileRecord.h"
 #include "engine/RunSnapshot.h"
 #include "engine/compare/CompareEngine.h"
+#include "engine/content/ContentComparer.h"
+#include "engine/platform/FolderHandles.h"
+
+#include <atomic>
+#include <cstdint>
 
 #include <cstddef>
 #include <memory>
@@ -85,7 +90,7 @@ public:
 
     /// Any thread: makes a running or later Inspect end at once (between content blocks),
     /// marked `cancelled`. For good: an inspector cancelled is not used again.
-    void Cancel() noexcept { m_engine.state.store(StopRequested, std::memory_order_release); }
+    void Cancel() noexcept { m_state.store(StopRequested, std::memory_order_release); }
 
     /// `fullFolder` made relative to `root` (both as the lists and the snapshot hold them);
     /// false when it does not lie under the root.
@@ -96,11 +101,16 @@ private:
     void Judge(const FileRecord& entry, bool entryIsLeft, bool entryUnread, Candidate& candidate);
     bool UnreadFolder(bool left, std::size_t index) const;
     void AddRenamedCopy(Inspection& result);
-    void CompareContents(const std::string& leftPath, const std::string& rightPath,
-                         Candidate& candidate);
+    void CompareContents(const FileRecord& left, const FileRecord& right, Candidate& candidate);
+    void NoteNotRead(const std::string& path, int error, Candidate& candidate) const;
 
     std::shared_ptr<const RunSnapshot> m_snapshot;
-    CCompareEngine m_engine; // idle; configured with the run's ignore list, used for content only
+    std::atomic<int> m_state{Idle}; // StopRequested once cancelled
+    // Files are opened relative to their folders, as the run opened them, so that any depth
+    // works here as it did there.
+    CFolderHandles m_folders;
+    std::uint32_t m_maxIgnoreLength = 0;
+    CContentComparer m_comparer;
 };
 
 /// Short English words for the outcomes, as the command line prints them ("equal", "newer", ...).
