@@ -62,7 +62,13 @@ inline constexpr const char* CompareToolWhere =
 // How a run ended when it could not read everything, or failed.
 inline constexpr const char* UnreadCount = ", не прочитано: ";         // after the found count
 inline constexpr const char* RunCountsBroken = ", сравнение прервано"; // after the counts
-inline constexpr const char* RunFailed = "Сравнение прервано: ";       // then the reason and "."
+// Before the run's texts in the message pane when the two folders overlap.
+inline constexpr const char* RootsSame = "Папки совпадают: файл не считается копией самого себя.";
+inline constexpr const char* SearchInsideCheck =
+    "Папка поиска лежит внутри проверяемой: файл не считается копией самого себя.";
+inline constexpr const char* CheckInsideSearch =
+    "Проверяемая папка лежит внутри папки поиска: файл не считается копией самого себя.";
+inline constexpr const char* RunFailed = "Сравнение прервано: "; // then the reason and "."
 inline constexpr const char* LogUnread = "Не прочитано"; // log line: "<this> (<reason>): <path>"
 inline constexpr const char* FailOutOfMemory = "недостаточно памяти";
 inline constexpr const char* FailInternal = "внутренняя ошибка";
