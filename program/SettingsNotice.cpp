@@ -17,10 +17,16 @@ QString CSettingsNotice::TextFor(const QString& path) {
 }
 
 void CSettingsNotice::Show(const QString& path) {
+    if (!m_bAsked)
+        m_bOwnPane = true;
+    ShowText(TextFor(path));
+}
+
+void CSettingsNotice::ShowText(const QString& text) {
     if (m_bAsked || m_pStatusBar == nullptr)
         return;
     m_bAsked = true;
-    m_strText = TextFor(path);
+    m_strText = text;
     if (m_pStatusBar->isVisible())
         Display();
     else
@@ -36,6 +42,10 @@ bool CSettingsNotice::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CSettingsNotice::Display() {
+    if (!m_bOwnPane) {
+        m_pStatusBar->showMessage(m_strText, kShowMs);
+        return;
+    }
     // A pane of its own: a temporary message would hide the run's texts, and the whole sentence
     // with the file's path does not fit beside them.
     auto* pane = new QLabel(ShortText(), m_pStatusBar);
