@@ -4,6 +4,7 @@
 #include "res/Strings.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
+#include "shell/FileDialogTexts.h"
 #include "shell/PathText.h"
 
 #include <QFileDialog>
@@ -80,6 +81,7 @@ QString AskExportFile(QWidget* parent, ExportFormat& format) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    UseRussianFileTexts(dialog);
     // The suffix follows the file type, so that the dialog's own overwrite question sees the
     // name that will be written.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
