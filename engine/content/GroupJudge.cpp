@@ -111,6 +111,15 @@ bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
            (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
 }
 
+bool CGroupJudge::SameFolder(std::int32_t left, std::int32_t right) const {
+    return in.files[0]->Folder(left) == in.files[1]->Folder(right);
+}
+
+// The bits a pair that passes gives both its entries.
+std::uint8_t CGroupJudge::FoundBits(std::int32_t left, std::int32_t right) const {
+    return SameFolder(left, right) ? kFoundBit | kFoundInPlaceBit : kFoundBit;
+}
+
 // Folders pass on size and date alone; their content is never read.
 void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
                                std::uint8_t* rightFound) const {
@@ -119,8 +128,9 @@ void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
             continue;
         for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
             if (in.files[1]->IsFolder(j) && CheapPass(i, j)) {
-                leftFound[i - g.left] = 1;
-                rightFound[j - g.right] = 1;
+                const std::uint8_t bits = FoundBits(i, j);
+                leftFound[i - g.left] |= bits;
+                rightFound[j - g.right] |= bits;
             }
         }
     }
@@ -193,30 +203,44 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
             memo[a * columns + b] = static_cast<std::int8_t>(v);
         return v;
     };
+    // Each search tries the candidates in the entry's own folder first, so that an entry found
+    // there is known to be found in place; the verdict does not depend on the order.
     for (std::size_t a = part.index; a < leftFiles.size(); a += part.count) {
-        for (std::size_t b = 0; b < columns; ++b) {
-            if (!CheapPass(leftFiles[a], rightFiles[b]))
-                continue;
-            const int v = verdict(a, b);
-            if (v < 0)
-                return false;
-            if (v == 1) {
-                leftFound[leftFiles[a] - g.left] = 1;
-                break;
+        for (int round = 0; round < 2; ++round) {
+            std::size_t b = 0;
+            for (; b < columns; ++b) {
+                if (!CheapPass(leftFiles[a], rightFiles[b]) ||
+                    SameFolder(leftFiles[a], rightFiles[b]) != (round == 0))
+                    continue;
+                const int v = verdict(a, b);
+                if (v < 0)
+                    return false;
+                if (v == 1) {
+                    leftFound[leftFiles[a] - g.left] = FoundBits(leftFiles[a], rightFiles[b]);
+                    break;
+                }
             }
+            if (b < columns)
+                break;
         }
     }
     for (std::size_t b = part.index; b < columns; b += part.count) {
-        for (std::size_t a = 0; a < leftFiles.size(); ++a) {
-            if (!CheapPass(leftFiles[a], rightFiles[b]))
-                continue;
-            const int v = verdict(a, b);
-            if (v < 0)
-                return false;
-            if (v == 1) {
-                rightFound[rightFiles[b] - g.right] = 1;
-                break;
+        for (int round = 0; round < 2; ++round) {
+            std::size_t a = 0;
+            for (; a < leftFiles.size(); ++a) {
+                if (!CheapPass(leftFiles[a], rightFiles[b]) ||
+                    SameFolder(leftFiles[a], rightFiles[b]) != (round == 0))
+                    continue;
+                const int v = verdict(a, b);
+                if (v < 0)
+                    return false;
+                if (v == 1) {
+                    rightFound[rightFiles[b] - g.right] = FoundBits(leftFiles[a], rightFiles[b]);
+                    break;
+                }
             }
+            if (a < leftFiles.size())
+                break;
         }
     }
     return true;

@@ -30,6 +30,11 @@ struct PairingInputs {
     std::function<void(std::string path, int error)> noteUnread;
 };
 
+/// Bits of a verdict byte (CGroupJudge::Judge): the entry has a counterpart that passes...
+inline constexpr std::uint8_t kFoundBit = 1;
+/// ... and one of those lies in the entry's own folder (the same relative path).
+inline constexpr std::uint8_t kFoundInPlaceBit = 2;
+
 /// Which share of a large group's pair comparisons one reader takes: the left entries and the
 /// right entries whose position in the group, counted among its files, is `index` modulo
 /// `count`. Only groups compared pair by pair (with an ignore list) are split.
@@ -66,7 +71,8 @@ public:
     CGroupJudge(const CGroupJudge&) = delete;
     CGroupJudge& operator=(const CGroupJudge&) = delete;
 
-    /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 1 or 0. False
+    /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 0 or kFoundBit,
+    /// with kFoundInPlaceBit added when a passing counterpart lies in the same folder. False
     /// when a stop came first (the verdicts are then incomplete and mean nothing). A part of a
     /// split group sets only its own entries (the first part also the folders) and relies on
     /// the verdicts starting at 0.
@@ -79,6 +85,10 @@ public:
 private:
     struct Member;
     bool CheapPass(std::int32_t left, std::int32_t right) const;
+    bool SameFolder(std::int32_t left, std::int32_t right) const;
+    std::uint8_t FoundBits(std::int32_t left, std::int32_t right) const;
+    void MarkInPlaceRuns(const NameGroup& g, const std::vector<Member>& members, std::size_t from,
+                         std::size_t to, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool IsKnownSpecial(int side, std::int32_t index) const;
     void SetAsideSpecialFiles(bool note);
     void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;

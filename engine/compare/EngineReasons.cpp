@@ -1,0 +1,89 @@
+// Why each entry got its verdict: worked out from what pairing already knows (the entries'
+// kinds, sizes and dates, the readers' verdicts, what could not be read), never by reading
+// a file again, so that a reason costs next to nothing and is the same at every thread count.
+#include "engine/compare/CompareEngine.h"
+
+#include "engine/NameOrder.h"
+#include "engine/content/ReaderPool.h"
+
+namespace {
+
+// The entries of the other side with the name of entry `index` of `files`, [from, to).
+struct CandidateRange {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+};
+
+CandidateRange CandidatesOf(const CEntryTable& files, std::int32_t index, const CEntryTable& other,
+                            std::int32_t otherPos) {
+    CandidateRange range{otherPos, otherPos};
+    const auto size = static_cast<std::int32_t>(other.size());
+    while (range.to < size && NamesEqual(other.Name(range.to), files.Name(index)))
+        ++range.to;
+    return range;
+}
+
+} // namespace
+
+// A match by name: in place when a counterpart that passes lies in the entry's own folder.
+ResultReason CCompareEngine::MatchReason(int side, std::int32_t index) const {
+    const bool left = side == kLeftSide;
+    if (readers != nullptr)
+        return readers->FoundInPlace(left ? 0 : 1, index) ? ResultReason::Equal
+                                                          : ResultReason::Moved;
+    const CEntryTable& files = left ? leftFiles : rightFiles;
+    const CEntryTable& other = left ? rightFiles : leftFiles;
+    const CandidateRange range = CandidatesOf(files, index, other, left ? rightPos : leftPos);
+    for (std::int32_t j = range.from; j < range.to; ++j) {
+        if (other.Folder(j) == files.Folder(index) &&
+            (left ? ComparePair(index, j) : ComparePair(j, index)))
+            return ResultReason::Equal;
+    }
+    return ResultReason::Moved;
+}
+
+// A difference: the furthest criterion some candidate of the entry's name got to, in the order
+// pairing tests them (kind, size, date, content).
+ResultReason CCompareEngine::DifferReason(int side, std::int32_t index) {
+    const bool left = side == kLeftSide;
+    const CEntryTable& files = left ? leftFiles : rightFiles;
+    const CEntryTable& other = left ? rightFiles : leftFiles;
+    const CandidateRange range = CandidatesOf(files, index, other, left ? rightPos : leftPos);
+    if (range.from == range.to)
+        return ResultReason::Missing;
+    ResultReason furthest = ResultReason::Kind;
+    const int otherSide = left ? kRightSide : kLeftSide;
+    for (std::int32_t j = range.from; j < range.to; ++j) {
+        ResultReason reached = ResultReason::Content;
+        if (other.IsFolder(j) != files.IsFolder(index))
+            reached = ResultReason::Kind;
+        else if (bySize && other.Size(j) != files.Size(index))
+            reached = ResultReason::Size;
+        else if (byDate && !DatesEqual(files.Modified(index), other.Modified(j), dateTolerance))
+            reached = ResultReason::Date;
+        if (reached != ResultReason::Content) {
+            if (reached > furthest)
+                furthest = reached;
+            continue;
+        }
+        // Only content can have failed this pair: it differed, or one file was not read.
+        if (NotedUnread(side, index) || NotedUnread(otherSide, j))
+            return ResultReason::Unread;
+        furthest = ResultReason::Content;
+    }
+    return furthest;
+}
+
+// Whether the run has noted the entry as unreadable. Everything the readers noted for a group
+// is noted before pairing takes the group's verdicts.
+bool CCompareEngine::NotedUnread(int side, std::int32_t index) {
+    const std::lock_guard<std::mutex> guard(unreadLock);
+    if (unread.empty())
+        return false;
+    for (; unreadIndexed < unread.size(); ++unreadIndexed)
+        unreadPaths.insert(unread[unreadIndexed].path);
+    const CEntryTable& files = side == kLeftSide ? leftFiles : rightFiles;
+    std::string path = side == kLeftSide ? checkRoot : searchRoot;
+    path.append(files.Folder(index)).append(files.Name(index));
+    return unreadPaths.count(path) != 0;
+}
