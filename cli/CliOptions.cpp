@@ -47,6 +47,14 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
         out.folders = true;
     else if (name == "--folders-only")
         out.foldersOnly = true;
+    else if (name == "--reason")
+        out.reason = true;
+    else if (name == "--moved")
+        out.moved = true;
+    else if (name == "--files-only")
+        out.filesOnly = true;
+    else if (name == "--top")
+        out.foldersTop = true;
     else
         return false;
     return true;
@@ -107,6 +115,21 @@ CliParseResult Fail(std::string message) {
     return {CliAction::Error, std::move(message)};
 }
 
+// --explain=N: a whole number of candidates, 0 for all of them.
+bool ParseExplainLimit(std::string_view text, CliOptions& out, std::string& error) {
+    std::size_t limit = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, code] = std::from_chars(text.data(), end, limit);
+    if (text.empty() || code != std::errc() || stop != end) {
+        error = "--explain: '" + std::string(text) +
+                "' is not a number of candidates (0 prints them all)";
+        return false;
+    }
+    out.explain = true;
+    out.explainLimit = limit;
+    return true;
+}
+
 /// Handles the option at argv[i]; advances i past a separate value.
 CliParseResult ParseOption(int argc, const char* const* argv, int& i, CliOptions& out) {
     const std::string_view arg = argv[i];
@@ -115,6 +138,13 @@ CliParseResult ParseOption(int argc, const char* const* argv, int& i, CliOptions
     if (arg == "--version")
         return {CliAction::Version, {}};
     const OptionWord word = SplitOption(arg);
+    // Its number is optional, so it is given only after '=': a separate word is a folder.
+    if (word.name == "--explain" && word.value) {
+        std::string error;
+        if (!ParseExplainLimit(*word.value, out, error))
+            return Fail(error);
+        return {};
+    }
     if (!TakesValue(word.name)) {
         if (!word.value && ApplyFlag(word.name, out))
             return {};
@@ -223,6 +253,13 @@ CliParseResult ParseCliOptions(int argc, const char* const* argv, CliOptions& ou
     const bool table = out.format == ReportFormat::Csv || out.format == ReportFormat::Tsv;
     if (table && (out.explain || out.folders || out.foldersOnly))
         return Fail("--explain, --folders and --folders-only go with the plain or json format");
+    // Moves are matches: the other mode never reports one.
+    if (out.moved && !out.matchMode)
+        return Fail("--moved lists matching files: it does not go with --differ");
+    if (out.moved && out.foldersOnly)
+        return Fail("--moved lists files: it does not go with --folders-only");
+    if (out.foldersTop && !out.folders && !out.foldersOnly)
+        return Fail("--top goes with --folders or --folders-only");
     // Renamed copies are found by digests of whole files: they need the content criterion, and
     // an ignored sequence would make equal content something a digest cannot see.
     if (out.findRenamed && !out.byContent)

@@ -10,6 +10,8 @@
 /// verdict is "decides" (the first candidate that passes, which made the entry match),
 /// "passes" or "fails"; side is L or R; a folder's path ends with '/'; an outcome not asked
 /// for is "-"; a content not read says which path and why: "content=not read (PATH: WHY)".
+/// A result without any candidate gets the line TAB none TAB (a sentence), and one whose
+/// candidates were cut by the limit the line TAB more TAB (how many were left out).
 std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot,
                          char terminator);
 
@@ -18,5 +20,6 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
 /// format (side, kind, path, size, modified), then "verdict" (decides, passes, fails),
 /// "date", "size_outcome" and "content" (the outcomes above; null where the criterion is not
 /// used), "not_read" {"path", "reason"} when content could not be read, and "renamed": true
-/// for a renamed copy.
+/// for a renamed copy. The candidates left out by the limit are not in it (the caller writes
+/// their number as "candidates_more").
 std::string ExplainJson(const Inspection& inspection, const RunSnapshot& snapshot);
