@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -340,6 +341,105 @@ private Q_SLOTS:
                                            PathToUri(fx.root + "dir/" + k2)}
                 : std::vector<std::string>{};
         QCOMPARE(opened, expected);
+    }
+
+    // After a delete the item that took the deleted one's place is selected and current (the one
+    // before it when the last went), so that the next Delete and the Menu key act on the item the
+    // user sees highlighted, also once the focus has come back from the question.
+    void selectionAfterDelete_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QList<int>>("clicked"); // the first clicked, the others Ctrl+clicked
+        QTest::addColumn<int>("expected");       // row selected afterwards, in the new list
+        const QList<int> sixth{5};
+        QTest::newRow("Delete, the 6th file") << QStringLiteral("Delete") << sixth << 5;
+        QTest::newRow("Shift+Delete, the 6th file") << QStringLiteral("Shift+Delete") << sixth << 5;
+        QTest::newRow("menu's delete, the 6th file") << QStringLiteral("menu") << sixth << 5;
+        QTest::newRow("Delete, a folder") << QStringLiteral("Delete") << QList<int>{3} << 3;
+        QTest::newRow("Shift+Delete, a folder")
+            << QStringLiteral("Shift+Delete") << QList<int>{3} << 3;
+        QTest::newRow("Delete, the last file") << QStringLiteral("Delete") << QList<int>{15} << 14;
+        QTest::newRow("Delete, two files") << QStringLiteral("Delete") << QList<int>{6, 5} << 5;
+        QTest::newRow("Delete, the first file") << QStringLiteral("Delete") << QList<int>{0} << 0;
+    }
+
+    void selectionAfterDelete() {
+        QFETCH(QString, how);
+        QFETCH(QList<int>, clicked);
+        QFETCH(int, expected);
+        // Names of their own, as the trash is shared by all rows; row 3 is a folder.
+        static int run = 0;
+        const std::string prefix = "sel" + std::to_string(++run) + "-";
+        std::vector<std::string> entries;
+        for (int i = 0; i < 16; ++i)
+            entries.push_back(prefix + std::to_string(i) + (i == 3 ? "/" : ".txt"));
+        ListFixture fx(std::string("sel-") + QTest::currentDataTag(), entries);
+        fx.list.resize(600, 560);
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fx.list));
+        QAbstractItemView* view = fx.list.CurrentView();
+        const auto rowCenter = [&](int row) {
+            return view->visualRect(fx.list.model()->index(row, 0)).center();
+        };
+        for (int i = 0; i < clicked.size(); ++i)
+            QTest::mouseClick(view->viewport(), Qt::LeftButton,
+                              i == 0 ? Qt::NoModifier : Qt::ControlModifier, rowCenter(clicked[i]));
+        std::vector<int> sorted(clicked.begin(), clicked.end());
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(fx.list.SelectedRows(), sorted);
+
+        Names left = fx.Names();
+        for (auto row = sorted.rbegin(); row != sorted.rend(); ++row)
+            left.erase(left.begin() + *row);
+        {
+            CDialogAnswers answers({kYes});
+            if (how == QStringLiteral("menu")) {
+                ChooseFromPopup(QString::fromUtf8("&Удалить"));
+                QTest::keyClick(view, Qt::Key_Menu);
+            } else {
+                QTest::keyClick(view, Qt::Key_Delete,
+                                how == QStringLiteral("Delete") ? Qt::NoModifier
+                                                                : Qt::ShiftModifier);
+            }
+            QTRY_COMPARE(answers.m_seen.size(), 1);
+            QTRY_COMPARE(fx.Names(), left);
+        }
+        // A window manager gives the window back its activation once a question has gone.
+        const auto comeBack = [&] {
+            fx.list.activateWindow();
+            return QTest::qWaitForWindowActive(&fx.list) &&
+                   QTest::qWaitFor([&] { return view->hasFocus(); });
+        };
+        QVERIFY(comeBack());
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.list.SelectedRows(), std::vector<int>{expected});
+        QCOMPARE(fx.list.selectionModel()->currentIndex().row(), expected);
+
+        // The next Delete offers the item now highlighted.
+        const std::string next = fx.list.RecordAt(expected).name;
+        CDialogAnswers again({kNo});
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTRY_COMPARE(again.m_seen.size(), 1);
+        QVERIFY2(again.m_seen.front().contains(QString::fromStdString('"' + next + '"')),
+                 qPrintable(again.m_seen.front()));
+        QVERIFY(comeBack());
+
+        // The Menu key opens beside it.
+        QRect where;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&where] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                where = menu->geometry();
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        watch.start(0);
+        QTest::keyClick(view, Qt::Key_Menu);
+        QTRY_VERIFY(where.isValid());
+        const QRect item = view->visualRect(fx.list.model()->index(expected, 0));
+        const QRect onScreen(view->viewport()->mapToGlobal(item.topLeft()), item.size());
+        QVERIFY2(where.top() > onScreen.top() && where.top() <= onScreen.bottom() + 1,
+                 "the menu opens at the selected item");
+        QCOMPARE(fx.Names(), left);
     }
 
     // A long run shows its progress with a Cancel button while the window keeps working;
