@@ -4,7 +4,7 @@
 
 #include "CliProcess.h"
 
-#include "tests/engine/TempTree.h"
+#include "TempTree.h"
 
 #include <gtest/gtest.h>
 
