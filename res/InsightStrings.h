@@ -8,6 +8,7 @@ namespace Str {
 inline constexpr const char* MenuCandidatePanel = "Панель &кандидатов";
 inline constexpr const char* MenuFolderCoverage = "По &папкам...";
 inline constexpr const char* MenuWholeLeftList = "Весь &левый список";
+inline constexpr const char* MenuFilesOnly = "Только &файлы";
 
 // Candidate panel.
 inline constexpr const char* CandidatesOf = "Кандидаты для ";
@@ -51,5 +52,6 @@ inline constexpr const char* FolderAll = "все файлы есть в друг
 inline constexpr const char* FolderNone = "ни одного файла нет в другой папке";
 inline constexpr const char* WholeLeftListButton = "Весь левый список";
 inline constexpr const char* CloseButton = "Закрыть";
+inline constexpr const char* TopFoldersOnly = "Только верхние папки";
 
 } // namespace Str

@@ -128,6 +128,9 @@ inline constexpr const char* kThreads = "Threads";
 /// 1: a file with no matching counterpart of its name is also looked for among the other
 /// side's files of its size, by content (content criterion, no ignore list); 0 when missing.
 inline constexpr const char* kFindRenamed = "FindRenamed";
+/// 1: folder entries are left out of the results (files inside folders are compared as ever);
+/// 0 when missing. Written by the window's "Вид" menu item.
+inline constexpr const char* kFilesOnly = "FilesOnly";
 } // namespace Compare
 
 /// Results export.
