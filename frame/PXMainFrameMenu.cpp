@@ -177,6 +177,7 @@ void CPXMainFrame::CreateMenus() {
     AddCommand(view, Cmd::CandidatePanel, Str::MenuCandidatePanel)->setCheckable(true);
     AddCommand(view, Cmd::FolderCoverage, Str::MenuFolderCoverage);
     AddCommand(view, Cmd::WholeLeftList, Str::MenuWholeLeftList);
+    AddCommand(view, Cmd::ReasonColumn, Str::MenuReasonColumn)->setCheckable(true);
     AddCommand(view, Cmd::FilesOnly, Str::MenuFilesOnly)->setCheckable(true);
 
     QMenu* options = AddMenu("П&араметры");
@@ -244,6 +245,7 @@ bool CPXMainFrame::IsCommandEnabled(int id) const {
     case Cmd::ExportResults:
         return IsRunIdle() && ListPane(0)->GetItemCount() + ListPane(1)->GetItemCount() > 0;
     case Cmd::CandidatePanel:
+    case Cmd::ReasonColumn:
         return listsShown;
     case Cmd::FolderCoverage:
         return m_pInsight && m_pInsight->HasCoverage() && IsRunIdle();
@@ -273,6 +275,7 @@ void CPXMainFrame::UpdateMarks() {
     m_actions[Cmd::AutoArrange]->setChecked(left->m_bAutoArrange);
     m_actions[Cmd::SaveResults]->setChecked(OptionsPage()->m_bSaveResults);
     m_actions[Cmd::FilesOnly]->setChecked(ReadFilesOnly());
+    m_actions[Cmd::ReasonColumn]->setChecked(left->IsReasonShown());
     if (m_pInsight)
         m_actions[Cmd::CandidatePanel]->setChecked(m_pInsight->IsPanelWanted());
 }
@@ -330,6 +333,13 @@ void CPXMainFrame::OnCommand(int id) {
     case Cmd::WholeLeftList:
         m_pInsight->ShowWholeLeftList();
         break;
+    case Cmd::ReasonColumn: {
+        // Both lists follow the left one; each keeps it with its own columns.
+        const bool shown = !ListPane(0)->IsReasonShown();
+        ListPane(0)->SetReasonShown(shown);
+        ListPane(1)->SetReasonShown(shown);
+        break;
+    }
     case Cmd::FilesOnly:
         // Kept in the settings file at once; the next Start applies it.
         WriteFilesOnly(!ReadFilesOnly());

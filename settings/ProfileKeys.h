@@ -103,14 +103,16 @@ namespace ResultList {
 inline constexpr const char* kLeftSection = "Left list";
 /// Section of the right list (files of the folder searched in).
 inline constexpr const char* kRightSection = "Right list";
-/// Width in pixels of column 0-4 (name, folder, size, type, modified).
-inline constexpr const char* kColumnWidth[5] = {"ColumnNameWidth", "ColumnFolderWidth",
-                                                "ColumnSizeWidth", "ColumnTypeWidth",
-                                                "ColumnModifiedWidth"};
-/// Element 0-4 of the column order: the column shown at that position from the left.
-inline constexpr const char* kColumnOrder[5] = {"ColumnNameIndex", "ColumnFolderIndex",
-                                                "ColumnSizeIndex", "ColumnTypeIndex",
-                                                "ColumnModifiedIndex"};
+/// Width in pixels of column 0-5 (name, folder, size, type, modified, reason).
+inline constexpr const char* kColumnWidth[6] = {"ColumnNameWidth",     "ColumnFolderWidth",
+                                                "ColumnSizeWidth",     "ColumnTypeWidth",
+                                                "ColumnModifiedWidth", "ColumnReasonWidth"};
+/// Element 0-5 of the column order: the column shown at that position from the left.
+inline constexpr const char* kColumnOrder[6] = {"ColumnNameIndex",     "ColumnFolderIndex",
+                                                "ColumnSizeIndex",     "ColumnTypeIndex",
+                                                "ColumnModifiedIndex", "ColumnReasonIndex"};
+/// 1: the reason column is shown; 0 (the default, when missing) hides it.
+inline constexpr const char* kReasonShown = "ColumnReasonShown";
 } // namespace ResultList
 
 /// Run options kept only in the file (read only: the user writes them by hand).
