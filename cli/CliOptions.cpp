@@ -319,14 +319,34 @@ Options:
   --format FORMAT     plain (default), tsv, csv or json (see Output)
   --print0            plain records with the raw path, each ending with NUL
                       instead of a line feed
-  --explain           under each result, one line per file of its name on the
-                      other side: TAB, decides|passes|fails, TAB, L or R, TAB,
-                      path, then TAB date=equal|newer|older, TAB
-                      size=equal|larger|smaller, TAB content=equal|different|
-                      not read (PATH: WHY)|not compared, "-" where the
-                      criterion is not used; "decides" marks the first that
-                      passes every criterion, the one that made it match;
-                      content is compared again now, for these files only
+  --explain[=N]       under each result, one line per file of its name on the
+                      other side, at most N (default 20, 0 for all): TAB,
+                      decides|passes|fails, TAB, L or R, TAB, path, then TAB
+                      date=equal|newer|older, TAB size=equal|larger|smaller,
+                      TAB content=equal|different|not read (PATH: WHY)|not
+                      compared, "-" where the criterion is not used;
+                      "decides" marks the first that passes every criterion,
+                      the one that made it match, and is always shown; then
+                      TAB more TAB how many were left out, or, for a result
+                      without any file of its name, TAB none TAB a sentence;
+                      content is compared again now, for the files shown only
+  --reason            give each result the reason of its verdict, after L or
+                      R (a column "reason" in tsv and csv, a member in json):
+                      missing (no file of its name on the other side), kind
+                      (a file against a folder), size, date, content (the
+                      furthest criterion a file of its name passed before it
+                      failed), unread (one of them could not be read); equal
+                      (a matching file at the same path), moved (matching
+                      files, all of them in other folders), renamed (a
+                      renamed copy, --renamed); worked out from the run
+                      itself, nothing is read again
+  --moved             only the matches whose matching files all lie at
+                      another path (moved or renamed), each followed by TAB,
+                      the other side's letter, TAB, the path of the file that
+                      decided it (a column or member "counterpart" in tsv,
+                      csv and json); does not go with --differ
+  --files-only        folders are neither reported nor counted (the files in
+                      them are compared as ever)
   --folders           after the results, one line per folder of CHECK_FOLDER
                       holding a file: COVERED/TOTAL, TAB, PERCENT, TAB, folder,
                       deepest last; a file is covered when a matching file is
@@ -335,6 +355,10 @@ Options:
                       a folder with something unread below is never at 100:
                       its PERCENT then reads like 99? (N unread)
   --folders-only      the folder lines instead of the results
+  --top               with --folders or --folders-only, only the folders that
+                      matter: the topmost folders at 100 (none of their
+                      parents is) and the folders below 100 that hold an
+                      uncovered or unread file themselves
                       (with --format json, --explain puts the candidates in a
                       "candidates" member of each result and the folders are
                       objects: folder, covered, total, percent, unread;
@@ -357,7 +381,9 @@ time with its UTC offset. tsv writes \, tab, LF and CR in a path as \\, \t,
 one object per line with the same members; a path that is not UTF-8 also
 gets path_hex, its bytes in hex.
 
-With --explain or --folders the results are printed when the run has ended.
+With --explain, --folders or --moved the results are printed when the run has
+ended. In --differ mode, a terminal shows under the count how many entries were
+not listed only because a file at another path matched them.
 On a terminal, progress is shown on stderr. Ctrl+C stops the run; what was
 reported before the stop is still printed.
 

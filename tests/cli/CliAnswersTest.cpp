@@ -134,6 +134,13 @@ TEST_F(CliAnswersTest, MovedListsEachMoveWithItsCounterpart) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want << got.out;
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("same/a"), std::string::npos) << "in place: " << line;
+    // The other mode does not list them; on a terminal the line under the count says how many.
+    const CliOutcome note =
+        RunCliWithTerminal({"--differ", "--files-only", "--mask", "m;f;k1;k2", l, r});
+    EXPECT_NE(note.err.find("Not listed: 4 left and 4 right entries matched only a file at "
+                            "another path"),
+              std::string::npos)
+        << note.err;
     // Moves are matches: the other mode never lists one.
     const CliOutcome differ = Run({"--moved", "--differ"});
     EXPECT_EQ(differ.status, 2);
