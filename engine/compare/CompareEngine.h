@@ -266,6 +266,7 @@ private:
     void FinishGroup();
     bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const;
     PairResult Decided(int side, std::int32_t index, bool foundByName);
+    void MarkUnreadFolders();
 
     // Reasons of the verdicts (EngineReasons.cpp).
     ResultReason MatchReason(int side, std::int32_t index) const;
@@ -299,6 +300,7 @@ private:
     // starts (FindsRenamed), released by Reset.
     std::unique_ptr<CRenamedCopies> renamed;
     bool renamedStarted = false;
+    bool unreadMarked = false; // MarkUnreadFolders has run for this run's arrays
     // Content comparison: the readers judge whole name groups ahead of pairing; pairing only
     // looks up each entry's verdict. Made when pairing starts, released by Reset (before the
     // arrays the readers read).

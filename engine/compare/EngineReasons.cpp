@@ -54,9 +54,14 @@ ResultReason CCompareEngine::DifferReason(int side, std::int32_t index) {
     ResultReason furthest = ResultReason::Kind;
     const int otherSide = left ? kRightSide : kLeftSide;
     for (std::int32_t j = range.from; j < range.to; ++j) {
+        // One file reached from both roots is no candidate of itself.
+        if (SameFile(files.Identity(index), other.Identity(j)))
+            continue;
         ResultReason reached = ResultReason::Content;
         if (other.IsFolder(j) != files.IsFolder(index))
             reached = ResultReason::Kind;
+        else if (files.IsUnread(index) || other.IsUnread(j))
+            return ResultReason::Unread; // a folder that could not be listed never passes
         else if (bySize && other.Size(j) != files.Size(index))
             reached = ResultReason::Size;
         else if (byDate && !DatesEqual(files.Modified(index), other.Modified(j), dateTolerance))

@@ -99,6 +99,16 @@ void CGroupJudge::MarkInPlaceRuns(const NameGroup& g, const std::vector<Member>&
             sides[byFolder[end].second->side] = true;
         for (std::size_t k = begin; sides[0] && sides[1] && k < end; ++k) {
             const Member& m = *byFolder[k].second;
+            // A counterpart in its folder that is not the file itself, reached from both roots.
+            bool inPlace = false;
+            for (std::size_t o = begin; o < end && !inPlace; ++o) {
+                const Member& other = *byFolder[o].second;
+                inPlace =
+                    other.side != m.side && !SameFile(in.files[m.side]->Identity(m.index),
+                                                      in.files[other.side]->Identity(other.index));
+            }
+            if (!inPlace)
+                continue;
             if (m.side == 0)
                 leftFound[m.index - g.left] |= kFoundInPlaceBit;
             else
@@ -154,6 +164,7 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
         else
             rightFound[m.index - g.right] |= bits;
     };
+    const auto IdentityOf = [&](const Member& m) { return in.files[m.side]->Identity(m.index); };
     const auto sameKey = [&](std::size_t a, std::size_t b) {
         return members[a].size == members[b].size && members[a].time == members[b].time;
     };
@@ -174,7 +185,8 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
                     const std::int32_t l = members[a].index;
                     const std::int32_t r = members[b].index;
                     // A pair in one folder is compared even so: it may find them in place.
-                    if (found(members[a]) && found(members[b]) && !SameFolder(l, r))
+                    if ((found(members[a]) && found(members[b]) && !SameFolder(l, r)) ||
+                        !CheapPass(l, r))
                         continue;
                     const int v = ComparePair(l, r);
                     if (v < 0)
@@ -219,8 +231,17 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
                 return ForEachTwoSidedRun(
                     pFrom, pTo, sameFull,
                     [&](std::size_t fFrom, std::size_t fTo) {
-                        for (std::size_t k = fFrom; k < fTo; ++k)
-                            mark(members[k], kFoundBit);
+                        // Equal bytes on both sides; a member found only in itself (one file
+                        // reached from both roots) is no copy.
+                        for (std::size_t k = fFrom; k < fTo; ++k) {
+                            for (std::size_t o = fFrom; o < fTo; ++o) {
+                                if (members[o].side != members[k].side &&
+                                    !SameFile(IdentityOf(members[k]), IdentityOf(members[o]))) {
+                                    mark(members[k], kFoundBit);
+                                    break;
+                                }
+                            }
+                        }
                         MarkInPlaceRuns(g, members, fFrom, fTo, leftFound, rightFound);
                         return true;
                     },
