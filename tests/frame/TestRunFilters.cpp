@@ -127,6 +127,15 @@ void TestRunFilters::reasonColumnAndFilesOnly() {
     QCOMPARE(GetProfileInt("Compare", "FilesOnly", -1), 0);
     QVERIFY(fixture.RunToEnd());
     QVERIFY(Names(fixture.List(0)).contains(QStringLiteral("sub")));
+    QVERIFY(!frame->GetStatusText().contains(QString::fromUtf8("по другому пути")));
+
+    // The other mode lists neither copy of moved.txt, and says so under the lists.
+    fixture.SetMatchMode(false);
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(!Names(fixture.List(0)).contains(QStringLiteral("moved.txt")));
+    QVERIFY2(frame->GetStatusText().endsWith(
+                 QString::fromUtf8(", совпали только с файлом по другому пути: 2")),
+             qPrintable(frame->GetStatusText()));
 }
 
 void TestRunFilters::aBadSettingStopsStart_data() {
