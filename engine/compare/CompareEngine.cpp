@@ -35,6 +35,7 @@ void CCompareEngine::Reset() {
     findRenamed = false;
     filesOnly = false;
     moved[0] = moved[1] = 0;
+    candidateRun[0][0] = candidateRun[1][0] = -1;
     leftFiles.clear();
     rightFiles.clear();
     stepRecord = FileRecord();

@@ -296,6 +296,8 @@ private:
     bool findRenamed = false;  // SetFindRenamed
     bool filesOnly = false;    // SetFilesOnly
     std::size_t moved[2] = {}; // entries of each side matched only at another path
+    // Per side: the start and end of the last run of equal names the reasons walked (-1: none).
+    mutable std::int32_t candidateRun[2][2] = {{-1, -1}, {-1, -1}};
     // Renamed copies of files without a passing counterpart of their name; made when pairing
     // starts (FindsRenamed), released by Reset.
     std::unique_ptr<CRenamedCopies> renamed;

@@ -14,12 +14,22 @@ struct CandidateRange {
     std::int32_t to = 0;
 };
 
+// `known` holds the end of the run of equal names that starts at otherPos, once found (a
+// group's entries all ask for the same run: it is walked once, not once per entry).
 CandidateRange CandidatesOf(const CEntryTable& files, std::int32_t index, const CEntryTable& other,
-                            std::int32_t otherPos) {
+                            std::int32_t otherPos, std::int32_t (&known)[2]) {
     CandidateRange range{otherPos, otherPos};
     const auto size = static_cast<std::int32_t>(other.size());
+    if (otherPos >= size || !NamesEqual(other.Name(otherPos), files.Name(index)))
+        return range;
+    if (known[0] == otherPos) {
+        range.to = known[1];
+        return range;
+    }
     while (range.to < size && NamesEqual(other.Name(range.to), files.Name(index)))
         ++range.to;
+    known[0] = otherPos;
+    known[1] = range.to;
     return range;
 }
 
@@ -33,7 +43,8 @@ ResultReason CCompareEngine::MatchReason(int side, std::int32_t index) const {
                                                           : ResultReason::Moved;
     const CEntryTable& files = left ? leftFiles : rightFiles;
     const CEntryTable& other = left ? rightFiles : leftFiles;
-    const CandidateRange range = CandidatesOf(files, index, other, left ? rightPos : leftPos);
+    const CandidateRange range =
+        CandidatesOf(files, index, other, left ? rightPos : leftPos, candidateRun[left ? 1 : 0]);
     for (std::int32_t j = range.from; j < range.to; ++j) {
         if (other.Folder(j) == files.Folder(index) &&
             (left ? ComparePair(index, j) : ComparePair(j, index)))
@@ -48,11 +59,20 @@ ResultReason CCompareEngine::DifferReason(int side, std::int32_t index) {
     const bool left = side == kLeftSide;
     const CEntryTable& files = left ? leftFiles : rightFiles;
     const CEntryTable& other = left ? rightFiles : leftFiles;
-    const CandidateRange range = CandidatesOf(files, index, other, left ? rightPos : leftPos);
+    const CandidateRange range =
+        CandidatesOf(files, index, other, left ? rightPos : leftPos, candidateRun[left ? 1 : 0]);
     if (range.from == range.to)
         return ResultReason::Missing;
     ResultReason furthest = ResultReason::Kind;
     const int otherSide = left ? kRightSide : kLeftSide;
+    // Without anything unread in the run, the first pair that got to content decides; with
+    // something unread, whether the entry is among it is asked once, its candidates each.
+    bool anyUnread = false;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        anyUnread = !unread.empty();
+    }
+    int selfUnread = -1; // not asked yet
     for (std::int32_t j = range.from; j < range.to; ++j) {
         // One file reached from both roots is no candidate of itself.
         if (SameFile(files.Identity(index), other.Identity(j)))
@@ -72,7 +92,11 @@ ResultReason CCompareEngine::DifferReason(int side, std::int32_t index) {
             continue;
         }
         // Only content can have failed this pair: it differed, or one file was not read.
-        if (NotedUnread(side, index) || NotedUnread(otherSide, j))
+        if (!anyUnread)
+            return ResultReason::Content;
+        if (selfUnread < 0)
+            selfUnread = NotedUnread(side, index) ? 1 : 0;
+        if (selfUnread == 1 || NotedUnread(otherSide, j))
             return ResultReason::Unread;
         furthest = ResultReason::Content;
     }
