@@ -17,7 +17,7 @@ const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 const QString kJsonFilter = QStringLiteral("JSON (*.json)");
 
 void AppendList(ReportFormat format, const CFileListView& list, bool left, bool selectionOnly,
-                std::string& out) {
+                ReportColumns columns, std::string& out) {
     std::vector<int> rows;
     if (selectionOnly) {
         rows = list.SelectedRows();
@@ -29,8 +29,9 @@ void AppendList(ReportFormat format, const CFileListView& list, bool left, bool 
     for (const int row : rows) {
         const FileRecord& record = list.RecordAt(row);
         const std::string path = list.GetItemPath(row);
-        const ReportRecord report{left, record.isFolder != 0, path, record.size, record.modified};
-        AppendReportRecord(format, report, out);
+        const ReportRecord report{left,        record.isFolder != 0, path,
+                                  record.size, record.modified,      ReasonWord(record.reason)};
+        AppendReportRecord(format, report, out, columns);
     }
 }
 
@@ -67,9 +68,11 @@ QString AskExportFile(QWidget* parent, ReportFormat& format) {
 
 std::string BuildResultsExport(ReportFormat format, const CFileListView& left,
                                const CFileListView& right, bool selectionOnly) {
-    std::string out = ReportHeader(format);
-    AppendList(format, left, true, selectionOnly, out);
-    AppendList(format, right, false, selectionOnly, out);
+    // The reason goes out, as the command line's word, while the lists show it.
+    const ReportColumns columns{left.IsReasonShown(), false};
+    std::string out = ReportHeader(format, columns);
+    AppendList(format, left, true, selectionOnly, columns, out);
+    AppendList(format, right, false, selectionOnly, columns, out);
     return out;
 }
 
