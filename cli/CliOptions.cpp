@@ -102,8 +102,8 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
     if (name == "--format") {
         if (ParseReportFormat(value, out.format))
             return true;
-        error =
-            "--format: unknown format '" + std::string(value) + "' (use plain, tsv, csv or json)";
+        error = "--format: unknown format '" + std::string(value) +
+                "' (use plain, tsv, csv or json; jsonl is json)";
         return false;
     }
     if (name == "--threads")
@@ -316,7 +316,8 @@ Options:
                       content in --by and does not go with --ignore
   --threads N         read contents with N threads (default: one per core, at
                       most 16; one when a folder lies on a rotational disk)
-  --format FORMAT     plain (default), tsv, csv or json (see Output)
+  --format FORMAT     plain (default), tsv, csv or json, also named jsonl (see
+                      Output)
   --print0            plain records with the raw path, each ending with NUL
                       instead of a line feed
   --explain[=N]       under each result, one line per file of its name on the
@@ -377,9 +378,9 @@ line; with --print0 paths are written raw.
 tsv and csv open with the header line side, kind, path, size, modified; side is
 left or right, kind file or folder, size in bytes, modified ISO 8601 local
 time with its UTC offset. tsv writes \, tab, LF and CR in a path as \\, \t,
-\n, \r and other control bytes as \xHH; csv quotes as RFC 4180. json writes
-one object per line with the same members; a path that is not UTF-8 also
-gets path_hex, its bytes in hex.
+\n, \r and other control bytes as \xHH; csv quotes as RFC 4180. json (also
+named jsonl) writes one object per line with the same members; a path that is
+not UTF-8 also gets path_hex, its bytes in hex.
 
 With --explain, --folders or --moved the results are printed when the run has
 ended. In --differ mode, a terminal shows under the count how many entries were

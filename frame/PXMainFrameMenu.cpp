@@ -229,7 +229,7 @@ bool CPXMainFrame::IsCommandEnabled(int id) const {
     case Cmd::Stop:
         return !IsRunIdle();
     case Cmd::Compare:
-        return !m_strCompareTool.empty() && ListPane(0)->HasSelectedItem() &&
+        return HasCompareCommand() && ListPane(0)->HasSelectedItem() &&
                ListPane(1)->HasSelectedItem();
     case Cmd::AutoArrange:
     case Cmd::LineUpIcons:

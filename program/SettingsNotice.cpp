@@ -12,10 +12,14 @@ QString CSettingsNotice::TextFor(const QString& path) {
 }
 
 void CSettingsNotice::Show(const QString& path) {
+    ShowText(TextFor(path));
+}
+
+void CSettingsNotice::ShowText(const QString& text) {
     if (m_bAsked || m_pStatusBar == nullptr)
         return;
     m_bAsked = true;
-    m_strText = TextFor(path);
+    m_strText = text;
     if (m_pStatusBar->isVisible())
         Display();
     else

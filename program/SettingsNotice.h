@@ -21,6 +21,8 @@ public:
 
     /// Shows the notice naming `path`; later calls do nothing.
     void Show(const QString& path);
+    /// Shows `text` in its place, the same way (a notice of another start-up condition).
+    void ShowText(const QString& text);
     /// The notice's text for a settings file.
     static QString TextFor(const QString& path);
     /// Whether the notice was asked for.

@@ -109,7 +109,7 @@ bool ParseReportFormat(std::string_view name, ReportFormat& format) {
         format = ReportFormat::Tsv;
     else if (name == "csv")
         format = ReportFormat::Csv;
-    else if (name == "json")
+    else if (name == "json" || name == "jsonl")
         format = ReportFormat::Json;
     else
         return false;

@@ -39,7 +39,8 @@ struct ReportColumns {
     bool counterpart = false; ///< A "counterpart" column (member) with the counterpart's path.
 };
 
-/// Reads a format name: plain, tsv, csv or json. False for any other text.
+/// Reads a format name: plain, tsv, csv, or json (also named jsonl, after the one-object-per-line
+/// files). False for any other text.
 bool ParseReportFormat(std::string_view name, ReportFormat& format);
 
 /// The header line (with its line feed) that opens output in `format`; empty for plain and json.

@@ -197,6 +197,20 @@ public:
     /// cache; larger blocks measured slower on files in the page cache, smaller ones cost calls.
     static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
 
+    /// How much of the files of a name group compared pair by pair (with an ignore list) is
+    /// kept in memory: the leading `perFile` bytes of each file, at most `perRun` bytes for all
+    /// readers together (each reader keeps an equal share; a group too large for one share is
+    /// split into parts that fit). Verdicts do not depend on it; tests set small values. Call
+    /// only while no worker runs; kept across Reset.
+    void SetKeptContents(std::size_t perFile, std::size_t perRun) noexcept {
+        keptPerFile = perFile;
+        keptPerRun = perRun;
+    }
+    /// The default per file: most source files fit whole, and a difference shows early.
+    static constexpr std::size_t kDefaultKeptPerFile = 64 * 1024;
+    /// The default per run.
+    static constexpr std::size_t kDefaultKeptPerRun = std::size_t{256} << 20;
+
     /// Any thread while no run uses the engine (tests): compares the contents of two files,
     /// given by their paths, with the configured ignore list and block size. Returns true when
     /// they count as equal. Sets `unreadable` (and returns false) when either cannot be opened
@@ -291,6 +305,8 @@ private:
     std::atomic<std::size_t> leftCount{0};  // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0}; // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
+    std::size_t keptPerFile = kDefaultKeptPerFile; // SetKeptContents
+    std::size_t keptPerRun = kDefaultKeptPerRun;
     unsigned threads = 0;      // SetThreads: 0 is the engine's own choice
     bool keepSnapshot = false; // SetKeepSnapshot
     bool findRenamed = false;  // SetFindRenamed

@@ -8,6 +8,7 @@
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageSelectFolder.h"
 #include "program/SettingsNotice.h"
+#include "program/StartArguments.h"
 #include "res/CommandIds.h"
 #include "settings/ProfileStore.h"
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void timeLocale();
     void startUp();
     void startFoldersAndAnUnwritableSettingsFile();
+    void moreThanTwoStartFoldersOpenWithTheFirstTwoAndSaySo();
 
 private:
     QString IniBesideProgram() const {
@@ -155,6 +157,33 @@ void TestApp::startFoldersAndAnUnwritableSettingsFile() {
     QCOMPARE(file.readAll(), stored); // nothing lost, nothing half-written
     file.close();
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(ini);
+}
+
+// A file manager hands every folder dropped on the launcher ("pairview %F") to the program: the
+// first two fill the folder fields, and the message pane says how many were given once it shows.
+void TestApp::moreThanTwoStartFoldersOpenWithTheFirstTwoAndSaySo() {
+    const QString ini = IniBesideProgram();
+    QFile::remove(ini);
+    auto* app = static_cast<CPXApp*>(QCoreApplication::instance());
+    QVERIFY(app->InitInstance());
+    CPXMainFrame* frame = app->GetMainWnd();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    const StartArguments start =
+        ParseStartArguments({"/data/one", "two", "/data/three"}, "/home/u");
+    QCOMPARE(start.action, StartArguments::Action::Open);
+    app->OpenStartFolders(start.checkFolder, start.searchFolder, start.foldersLeftOut);
+    auto* page = frame->GetDialogBar()->GetPageSelectFolder();
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->GetCheckFolderText(), QStringLiteral("/data/one"));
+    QCOMPARE(page->GetSearchFolderText(), QStringLiteral("/home/u/two"));
+    QVERIFY(frame->GetStatusBar()->currentMessage().isEmpty());
+    frame->GetStatusBar()->show(); // as the first Start does
+    QCOMPARE(frame->GetStatusBar()->currentMessage(), CPXApp::LeftOutFoldersText(3));
+    QVERIFY(CPXApp::LeftOutFoldersText(3).contains(QStringLiteral("папок: 3")));
+
+    frame->GetCommandAction(Cmd::AppExit)->trigger();
+    QTRY_VERIFY(!frame->isVisible());
     QFile::remove(ini);
 }
 

@@ -59,7 +59,8 @@ QString Line(const QString& side, const QString& kind, const QString& path, qint
     return QStringLiteral("%1|%2|%3|%4|%5").arg(side, kind, path).arg(size).arg(modified);
 }
 
-QStringList ReadJson(const QString& path) {
+// One object per line, each read on its own.
+QStringList ReadJsonLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("cannot open")};
@@ -82,6 +83,34 @@ QStringList ReadJson(const QString& path) {
     return lines;
 }
 
+// Runs a Python script on `path`; its output is records separated by NUL.
+QStringList RunPython(const char* script, const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {QStringLiteral("python3 failed: ") +
+                QString::fromUtf8(python.readAllStandardError())};
+    QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QChar(0));
+    lines.removeLast();
+    return lines;
+}
+
+// Python's json.load, as a reader of a .json file takes it: one document for the whole file.
+QStringList ReadJsonArray(const QString& path) {
+    const char* script = R"PY(
+import datetime, json, sys
+with open(sys.argv[1], encoding="utf-8") as f:
+    records = json.load(f)
+assert isinstance(records, list), type(records)
+for o in records:
+    stamp = int(datetime.datetime.fromisoformat(o["modified"]).timestamp())
+    fields = [o["side"], o["kind"], o["path"], str(o["size"]), str(stamp)]
+    sys.stdout.buffer.write("|".join(fields).encode() + b"\0")
+)PY";
+    return RunPython(script, path);
+}
+
 QStringList ReadCsv(const QString& path) {
     const char* script = R"PY(
 import csv, datetime, sys
@@ -92,15 +121,7 @@ for side, kind, path, size, modified in rows[1:]:
     stamp = int(datetime.datetime.fromisoformat(modified).timestamp())
     sys.stdout.buffer.write("|".join([side, kind, path, size, str(stamp)]).encode() + b"\0")
 )PY";
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"), QString::fromUtf8(script), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {QStringLiteral("python3 failed: ") +
-                QString::fromUtf8(python.readAllStandardError())};
-    QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QChar(0));
-    lines.removeLast();
-    return lines;
+    return RunPython(script, path);
 }
 
 } // namespace
@@ -157,15 +178,25 @@ void TestResultsExport::exportsBothListsOrTheSelection() {
         QString::fromStdString(GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, "")),
         exports);
 
-    // The same as JSON, through the other file type.
+    // The same as JSON, through the other file type: one array, as a JSON reader takes a file.
     SeenDialog second;
     AnswerNextFileDialog(&second, exports + QStringLiteral("/all"),
                          QStringLiteral("JSON (*.json)"));
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     QCOMPARE(second.directory, exports); // the dialog opens where the last export went
-    QStringList json = ReadJson(exports + QStringLiteral("/all.json"));
+    QStringList json = ReadJsonArray(exports + QStringLiteral("/all.json"));
     json.sort();
     QCOMPARE(json, all);
+
+    // And as JSON Lines, one object per line.
+    SeenDialog lines;
+    AnswerNextFileDialog(&lines, exports + QStringLiteral("/all"),
+                         QStringLiteral("JSON Lines (*.jsonl)"));
+    frame->GetCommandAction(Cmd::ExportResults)->trigger();
+    QVERIFY(lines.seen);
+    QStringList jsonLines = ReadJsonLines(exports + QStringLiteral("/all.jsonl"));
+    jsonLines.sort();
+    QCOMPARE(jsonLines, all);
 
     // A selection in one list: only the selected items.
     int row = -1;
@@ -178,7 +209,7 @@ void TestResultsExport::exportsBothListsOrTheSelection() {
                          QStringLiteral("CSV (*.csv)"));
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     // The typed suffix decides the format over the file type.
-    QCOMPARE(ReadJson(exports + QStringLiteral("/one.json")),
+    QCOMPARE(ReadJsonArray(exports + QStringLiteral("/one.json")),
              QStringList{Line(QStringLiteral("right"), QStringLiteral("file"),
                               search + QStringLiteral("/sub/new\nline.txt"), 12, t)});
 
@@ -187,7 +218,7 @@ void TestResultsExport::exportsBothListsOrTheSelection() {
     AnswerNextFileDialog(&cancelled, QString(), QString());
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     QVERIFY(cancelled.seen);
-    QCOMPARE(QDir(exports).entryList(QDir::Files).size(), 3);
+    QCOMPARE(QDir(exports).entryList(QDir::Files).size(), 4);
 
     // While the lists show the reason column, the export carries the reason, as the command
     // line words it: every copy here lies in another folder.
@@ -195,7 +226,7 @@ void TestResultsExport::exportsBothListsOrTheSelection() {
     frame->OnCommand(Cmd::ReasonColumn);
     const QStringList rows =
         QString::fromStdString(
-            BuildResultsExport(ReportFormat::Csv, *fixture.List(0), *fixture.List(1), false))
+            BuildResultsExport(ExportFormat::Csv, *fixture.List(0), *fixture.List(1), false))
             .split(QLatin1Char('\n'));
     QCOMPARE(rows.first(), QStringLiteral("side,kind,path,size,modified,reason"));
     QCOMPARE(rows.filter(QStringLiteral(",moved")).size(), 2 * names.size());
