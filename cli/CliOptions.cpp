@@ -103,7 +103,7 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
         if (ParseReportFormat(value, out.format))
             return true;
         error = "--format: unknown format '" + std::string(value) +
-                "' (use plain, tsv, csv or json; jsonl is json)";
+                "' (use plain, tsv, csv, json or jsonl)";
         return false;
     }
     if (name == "--threads")

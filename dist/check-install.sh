@@ -131,7 +131,7 @@ if [ -r /usr/share/bash-completion/bash_completion ]; then
   formats=$("$root/bin/pairview-cli" --format '?' a b 2>&1 | sed -n 's/.*(use \([^)]*\)).*/\1/p' |
     sed 's/,/ /g; s/ or / /g' | tr -s ' ' '\n' | sort | tr '\n' ' ')
   check_offers 'pairview-cli --format ' "$formats"
-  check_offers 'pairview-cli --format=j' 'json '
+  check_offers 'pairview-cli --format=j' 'json jsonl '
   check_offers 'pairview-cli --by=date,c' 'date,content '
   check_offers 'pairview-cli --by date,s' 'date,size '
   check_offers 'pairview-cli --by=' 'content date none size '

@@ -188,7 +188,7 @@ const BadCase kBadCases[] = {
      "--threads: '' is not a number from 1 to " + kMaxThreads},
     {"unknown format",
      {"--format", "xml", "L", "R"},
-     "--format: unknown format 'xml' (use plain, tsv, csv or json; jsonl is json)"},
+     "--format: unknown format 'xml' (use plain, tsv, csv, json or jsonl)"},
     {"--print0 with json",
      {"--print0", "--format", "json", "L", "R"},
      "--print0 goes with the plain format only"},
