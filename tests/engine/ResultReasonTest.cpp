@@ -194,7 +194,12 @@ std::vector<ReasonCase> Cases() {
     };
 }
 
-CompletedRun RunCase(const TempTree& t, const ReasonCase& c, unsigned readers, bool ignoreList) {
+/// How contents are judged: by digests (no ignore list), pair by pair with the leading bytes
+/// kept in memory, or pair by pair with groups split into parts (too little memory for them).
+enum class Judging { Digests, Pairs, SplitPairs };
+
+CompletedRun RunCase(const TempTree& t, const ReasonCase& c, unsigned readers, Judging judging) {
+    const bool ignoreList = judging != Judging::Digests;
     RunOptions o;
     o.matchMode = c.matchMode;
     o.byContent = c.content;
@@ -205,6 +210,8 @@ CompletedRun RunCase(const TempTree& t, const ReasonCase& c, unsigned readers, b
         o.ignore = {"\x01"}; // in no file: contents are then compared pair by pair
     CCompareEngine engine;
     engine.SetThreads(readers);
+    if (judging == Judging::SplitPairs)
+        engine.SetKeptContents(1, 1);
     return RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
 }
 
@@ -214,13 +221,14 @@ TEST(ResultReasonTest, EveryReasonWhereItApplies) {
         t.Folder("l");
         t.Folder("r");
         c.build(t);
-        for (const bool ignoreList : {false, true}) {
+        for (const Judging judging : {Judging::Digests, Judging::Pairs, Judging::SplitPairs}) {
             for (const unsigned readers : {1u, 4u, 16u}) {
-                const CompletedRun run = RunCase(t, c, readers, ignoreList);
+                const CompletedRun run = RunCase(t, c, readers, judging);
                 std::vector<std::string> expected = c.expected;
                 std::sort(expected.begin(), expected.end());
                 EXPECT_EQ(Reasons(run), expected)
-                    << c.what << ", " << readers << " readers, ignore list " << ignoreList;
+                    << c.what << ", " << readers << " readers, judged "
+                    << static_cast<int>(judging);
                 EXPECT_EQ(run.outcome.moved[0], c.movedLeft) << c.what;
                 EXPECT_EQ(run.outcome.moved[1], c.movedRight) << c.what;
             }
