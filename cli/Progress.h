@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-/// One self-overwriting status line on a terminal, in the window's own texts: while scanning,
+/// One self-overwriting status line on a terminal, in the command line's English: while scanning,
 /// the entries found so far with a growing row of dots; once results come, their count.
 /// Redrawn at most ten times a second. Does nothing when disabled (stderr is no terminal).
 class CProgress {
@@ -23,6 +23,8 @@ public:
     void Clear();
     /// Ends with the final result count on a line of its own.
     void Finish(std::size_t reported);
+    /// Writes one line of its own under the count (after Finish), when enabled.
+    void Note(const std::string& line);
 
     /// The scanning text for a count and a dot row of 0 to 9 dots.
     static std::string ScanningText(std::size_t found, int dots);

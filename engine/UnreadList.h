@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 /// What a run could not read, noted from any of its threads (the scan's walkers, the content
@@ -16,8 +17,16 @@ public:
     std::vector<UnreadEntry> Take();
     /// Forgets everything noted, releasing its memory.
     void Clear();
+    /// True when nothing is noted.
+    bool Empty();
+    /// Whether `path` is noted (the paths are indexed as they are asked for, once each).
+    bool Contains(const std::string& path);
+    /// Every path noted so far.
+    std::unordered_set<std::string> Paths();
 
 private:
     std::mutex lock;
     std::vector<UnreadEntry> entries; // in the order noted; guarded
+    std::unordered_set<std::string> indexed; // paths of entries[0, indexedUpTo); guarded
+    std::size_t indexedUpTo = 0;              // guarded
 };

@@ -4,6 +4,7 @@
 #include "PXMainFrame.h"
 
 #include "CommandLine.h"
+#include "CompareTool.h"
 #include "DetachedProcess.h"
 #include "ListInsight.h"
 #include "RunOutcomeText.h"
@@ -23,6 +24,7 @@
 #include "shell/DeepPath.h"
 #include "shell/FailureMessage.h"
 #include "shell/PathText.h"
+#include "shell/SystemErrors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,6 +72,21 @@ const std::string& LogTimeText() {
     return s_text;
 }
 
+// What the message pane says of folders that overlap; empty when they do not.
+std::string RootWarningText(RootOverlap overlap) {
+    switch (overlap) {
+    case RootOverlap::None:
+        break;
+    case RootOverlap::Same:
+        return Str::RootsSame;
+    case RootOverlap::SearchInsideCheck:
+        return Str::SearchInsideCheck;
+    case RootOverlap::CheckInsideSearch:
+        return Str::CheckInsideSearch;
+    }
+    return std::string();
+}
+
 } // namespace
 
 bool CPXMainFrame::IsRunIdle() const {
@@ -91,6 +108,7 @@ void CPXMainFrame::OnStart() {
     if (!CheckInputs())
         return;
     PrepareWindowForRun();
+    m_strRootWarning = RootWarningText(FindRootOverlap(m_strCheckFolder, m_strSearchFolder));
     StartProgressTimer();
     OpenLog(m_strSearchFolder, m_strCheckFolder, matchMode);
     m_wndDialogBar->PlayAnimation(true);
@@ -190,7 +208,9 @@ void CPXMainFrame::PrepareWindowForRun() {
     ListPane(1)->DeleteAllItems();
     m_nFoundCount = 0;
     m_nUnreadCount = 0;
+    m_nMovedCount = 0;
     m_strRunFailure.clear();
+    ShowRunCounts(false);
 }
 
 void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& checkFolder,
@@ -203,6 +223,7 @@ void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& c
 }
 
 void CPXMainFrame::StartWorker(bool matchMode) {
+    m_bRunMatchMode = matchMode;
     const CPXPageSelectFolder* folders = FolderPage();
     const CPXPageAdditional* options = OptionsPage();
     std::vector<IgnoreSequence> ignore;
@@ -244,17 +265,38 @@ void CPXMainFrame::timerEvent(QTimerEvent* event) {
 }
 
 void CPXMainFrame::SetStatusText(const std::string& text) {
+    // Overlapping folders are said before anything else of the run, while it lasts and after.
+    QString shown = m_strRootWarning.empty()
+                        ? QString()
+                        : QString::fromUtf8(m_strRootWarning) + QLatin1Char(' ');
     if (text.empty()) {
         // A failed run says so first: its count is not the whole answer.
-        QString shown = m_strRunFailure.empty()
-                            ? QString()
-                            : QString::fromUtf8(m_strRunFailure) + QLatin1Char(' ');
+        if (!m_strRunFailure.empty())
+            shown += QString::fromUtf8(m_strRunFailure) + QLatin1Char(' ');
         shown += QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
         if (m_nUnreadCount > 0)
             shown += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
-        m_pMessagePane->setText(shown);
+        // Pairing is by name: say how many were left out only through a file elsewhere.
+        if (m_nMovedCount > 0)
+            shown += QString::fromUtf8(Str::MovedCount) + QString::number(m_nMovedCount);
     } else
-        m_pMessagePane->setText(QString::fromUtf8(text));
+        shown += QString::fromUtf8(text);
+    m_pMessagePane->setText(shown);
+}
+
+void CPXMainFrame::ShowRunCounts(bool shown) {
+    if (!shown) {
+        m_pRunCountsPane->hide();
+        m_pRunCountsPane->clear();
+        return;
+    }
+    QString counts = QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
+    if (m_nUnreadCount > 0)
+        counts += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+    if (!m_strRunFailure.empty())
+        counts += QString::fromUtf8(Str::RunCountsBroken);
+    m_pRunCountsPane->setText(counts);
+    m_pRunCountsPane->show();
 }
 
 // --- Results ---------------------------------------------------------------------------------
@@ -333,6 +375,7 @@ void CPXMainFrame::HandleEndOfRun() {
     // Joins the worker; anything still queued is discarded.
     const RunOutcome outcome = m_run.EndRun();
     m_nUnreadCount = static_cast<int>(outcome.unread.size());
+    m_nMovedCount = m_bRunMatchMode ? 0 : outcome.moved[0] + outcome.moved[1];
     m_strRunFailure = RunFailureText(outcome);
     for (const UnreadEntry& entry : outcome.unread)
         m_log.WriteUnread(UnreadReasonText(entry), entry.path);
@@ -340,6 +383,7 @@ void CPXMainFrame::HandleEndOfRun() {
         m_log.WriteFailure(m_strRunFailure);
     m_log.Finish();
     SetStatusText(std::string());
+    ShowRunCounts(true);
     m_wndDialogBar->PlayAnimation(false);
     FolderPage()->EnableControls(true);
     OptionsPage()->EnableControls(true);
@@ -391,19 +435,52 @@ void CPXMainFrame::OnReset() {
     OptionsPage()->EnableControls(true);
     m_wndDialogBar->ShowSplitter(false);
     m_wndStatusBar->hide();
+    ShowRunCounts(false);
     AdjustHeight(false);
     ListPane(0)->DeleteAllItems();
     ListPane(1)->DeleteAllItems();
+    m_strRootWarning.clear();
     FolderPage()->SetDefaults();
     OptionsPage()->SetDefaults();
     UpdateCommandUI();
 }
 
+bool CPXMainFrame::HasCompareCommand() const {
+    return !m_strCompareTool.empty() ||
+           m_strCompareRun.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void CPXMainFrame::ShowCompareToolFailure(const std::string& named, const std::string& reason) {
+    QString text = QString::fromUtf8(Str::CompareToolFailed);
+    text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(named));
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    QString why = QString::fromStdString(reason);
+    if (!why.isEmpty())
+        why[0] = why[0].toUpper();
+    box.setInformativeText(why + QStringLiteral(".\n") + QString::fromUtf8(Str::CompareToolWhere));
+    box.exec();
+}
+
+// A program not found at start-up is looked for again: it may have been installed since.
+bool CPXMainFrame::FindCompareToolNow() {
+    if (!m_strCompareTool.empty())
+        return true;
+    CompareCommand now = CompareCommandNow(m_strCompareRun);
+    if (now.program.empty()) {
+        const CompareToolDiagnosis why = DiagnoseRunValueNow(m_strCompareRun);
+        ShowCompareToolFailure(why.named, CompareToolProblemText(why));
+        return false;
+    }
+    m_strCompareTool = std::move(now.program);
+    m_vecCompareWords = std::move(now.words);
+    return true;
+}
+
 void CPXMainFrame::OnCompare() {
     std::string left;
     std::string right;
-    if (m_strCompareTool.empty() || !ListPane(0)->GetSelectedPath(left) ||
-        !ListPane(1)->GetSelectedPath(right))
+    if (!HasCompareCommand() || !ListPane(0)->GetSelectedPath(left) ||
+        !ListPane(1)->GetSelectedPath(right) || !FindCompareToolNow())
         return;
     // Another program takes whole paths: one deeper than the system allows cannot reach it.
     std::vector<FileOpFailure> tooLong;
@@ -420,10 +497,7 @@ void CPXMainFrame::OnCompare() {
     // Paths are handed over as their bytes: a name that is not valid UTF-8 would not survive a
     // trip through text.
     const std::vector<std::string> arguments = ExpandFileArguments(m_vecCompareWords, left, right);
-    if (StartDetachedProcess(m_strCompareTool, arguments) == 0)
-        return;
-    QString text = QString::fromUtf8(Str::CompareToolFailed);
-    text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(m_strCompareTool));
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    const int error = StartDetachedProcess(m_strCompareTool, arguments);
+    if (error != 0)
+        ShowCompareToolFailure(m_strCompareTool, ErrnoText(error));
 }

@@ -3,7 +3,9 @@
 #include "lists/FileOpProgress.h"
 #include "shell/FailureMessage.h"
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,9 +25,36 @@ QString Quoted(const std::string& path) {
     return QLatin1Char('"') + PathToText(name.empty() ? path : name) + QLatin1Char('"');
 }
 
+// A box is as wide as its text; a short question would have its title cut off in the title
+// bar, which also holds the window's icon and buttons.
+constexpr int kTitleBarRoom = 128;
+
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int needed = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// "объект", "объекта" or "объектов", as the number asks.
+QString ObjectsWord(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return Tr("объектов");
+    if (last == 1)
+        return Tr("объект");
+    if (last >= 2 && last <= 4)
+        return Tr("объекта");
+    return Tr("объектов");
+}
+
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault,
               const QString& detail = {}) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    MakeRoomForTitle(box);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     QPushButton* yes = box.addButton(Tr("Да"), QMessageBox::YesRole);
@@ -34,6 +63,25 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool y
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+// The item's folder, without a final '/' (a folder item's path ends with one).
+std::string HoldingFolder(const std::string& path) {
+    const std::size_t end = path.find_last_not_of('/');
+    std::string folder = FolderOfPath(end == std::string::npos ? path : path.substr(0, end + 1));
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// A trash refusal restated as what really stops the item from going: its folder.
+FileOpFailure FolderRefusal(const FileOpFailure& failure) {
+    FileOpFailure told = failure;
+    told.reason = Tr("папка \"%1\" недоступна для записи (%2)")
+                      .arg(PathForMessage(HoldingFolder(failure.path)),
+                           QString::fromStdString(ErrnoText(failure.folderRefuses)))
+                      .toStdString();
+    return told;
 }
 
 } // namespace
@@ -67,8 +115,8 @@ bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths
 bool ConfirmOpenMany(QWidget* parent, std::size_t count) {
     if (count <= kOpenWithoutAsking)
         return true;
-    return AskYesNo(parent, Tr("Подтверждение открытия"), Tr("Открыть %1 объектов?").arg(count),
-                    false);
+    return AskYesNo(parent, Tr("Подтверждение открытия"),
+                    Tr("Открыть %1 %2?").arg(count).arg(ObjectsWord(count)), false);
 }
 
 bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused) {
@@ -94,6 +142,7 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
 
 void ShowCommandError(QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::Warning, Tr("Ошибка"), text, QMessageBox::Ok, parent);
+    MakeRoomForTitle(box);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     box.exec();
@@ -114,14 +163,26 @@ void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& path
     const FileOpRun trashed =
         RunFileOperation(parent, Tr("Перемещение в корзину…"), paths, TrashOne);
     // After a cancel the user wants no more: the refused items simply stay.
-    if (trashed.cancelled || trashed.failed.empty() ||
-        !ConfirmPermanentDelete(parent, trashed.failed))
+    if (trashed.cancelled || trashed.failed.empty())
         return;
-    std::vector<std::string> again;
-    for (const FileOpFailure& failure : trashed.failed)
-        again.push_back(failure.path);
-    const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), again, DeleteOne);
-    if (!deleted.failed.empty())
-        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed),
-                         FailureDetails(deleted.failed));
+    // Deleting for good is offered only where it can work: a folder that refuses the trash
+    // its entries refuses their deletion as well.
+    std::vector<FileOpFailure> failed;
+    std::vector<FileOpFailure> offered;
+    for (const FileOpFailure& failure : trashed.failed) {
+        if (failure.folderRefuses != 0)
+            failed.push_back(FolderRefusal(failure));
+        else
+            offered.push_back(failure);
+    }
+    if (!offered.empty() && ConfirmPermanentDelete(parent, offered)) {
+        std::vector<std::string> again;
+        for (const FileOpFailure& failure : offered)
+            again.push_back(failure.path);
+        const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), again, DeleteOne);
+        failed.insert(failed.end(), deleted.failed.begin(), deleted.failed.end());
+    }
+    if (!failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", failed),
+                         FailureDetails(failed));
 }

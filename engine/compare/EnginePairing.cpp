@@ -8,6 +8,7 @@
 #include "engine/content/ReaderPool.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -24,6 +25,8 @@ bool SameName(const CEntryTable& files, std::int32_t i, std::int32_t first) {
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
     if (byContent && !readersStarted)
         StartReaders();
+    if (!unreadMarked)
+        MarkUnreadFolders();
     if (!renamedStarted)
         StartRenamed();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
@@ -35,10 +38,12 @@ int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** righ
         return 0;
     if (r.side == kLeftSide && left != nullptr) {
         leftFiles.CopyTo(r.index, stepRecord);
+        stepRecord.reason = r.reason;
         *left = &stepRecord;
     }
     if (r.side == kRightSide && right != nullptr) {
         rightFiles.CopyTo(r.index, stepRecord);
+        stepRecord.reason = r.reason;
         *right = &stepRecord;
     }
     return 1;
@@ -63,10 +68,26 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
 }
 
 CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
-    PairResult r;
-    r.side = side;
-    r.index = side == kLeftSide ? leftPos++ : rightPos++;
-    r.report = FoundRenamed(side, r.index) == matchMode;
+    const std::int32_t index = side == kLeftSide ? leftPos++ : rightPos++;
+    return Decided(side, index, false);
+}
+
+// The verdict on one entry, found by name or not, with its reason; an entry not found by name
+// may still be found through a renamed copy.
+CCompareEngine::PairResult CCompareEngine::Decided(int side, std::int32_t index, bool foundByName) {
+    PairResult r{side, index, false, ResultReason::None};
+    bool found = foundByName;
+    if (found)
+        r.reason = MatchReason(side, index);
+    else if ((found = FoundRenamed(side, index)))
+        r.reason = ResultReason::Renamed;
+    if (found && IsMove(r.reason))
+        ++moved[side == kLeftSide ? 0 : 1];
+    const CEntryTable& files = side == kLeftSide ? leftFiles : rightFiles;
+    r.report = found == matchMode && !(filesOnly && files.IsFolder(index));
+    // Only what is reported needs to say why it differs.
+    if (r.report && !found)
+        r.reason = DifferReason(side, index);
     return r;
 }
 
@@ -77,14 +98,13 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     for (std::int32_t j = rightPos;
          readers == nullptr && SameName(rightFiles, j, rightPos) && !found; ++j)
         found = ComparePair(i, j);
-    if (!found)
-        found = FoundRenamed(kLeftSide, i);
+    const PairResult r = Decided(kLeftSide, i, found);
     ++leftGroup;
     if (!SameName(leftFiles, leftPos + leftGroup, leftPos)) {
         leftGroup = -1;
         rightGroup = 0;
     }
-    return PairResult{kLeftSide, i, found == matchMode};
+    return r;
 }
 
 // Decides the group's next right entry against every left entry of its name.
@@ -94,12 +114,11 @@ CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     for (std::int32_t i = leftPos; readers == nullptr && SameName(leftFiles, i, leftPos) && !found;
          ++i)
         found = ComparePair(i, j);
-    if (!found)
-        found = FoundRenamed(kRightSide, j);
+    const PairResult r = Decided(kRightSide, j, found);
     ++rightGroup;
     if (!SameName(rightFiles, rightPos + rightGroup, rightPos))
         FinishGroup();
-    return PairResult{kRightSide, j, found == matchMode};
+    return r;
 }
 
 void CCompareEngine::FinishGroup() {
@@ -116,10 +135,37 @@ void CCompareEngine::FinishGroup() {
 bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const {
     if (leftFiles.IsFolder(leftIndex) != rightFiles.IsFolder(rightIndex))
         return false;
+    // One file reached from both roots is no copy of itself; a folder that could not be listed
+    // or searched is no copy of anything, as a file that cannot be read.
+    if (SameFile(leftFiles.Identity(leftIndex), rightFiles.Identity(rightIndex)) ||
+        leftFiles.IsUnread(leftIndex) || rightFiles.IsUnread(rightIndex))
+        return false;
     if (bySize && leftFiles.Size(leftIndex) != rightFiles.Size(rightIndex))
         return false;
     if (byDate &&
         !DatesEqual(leftFiles.Modified(leftIndex), rightFiles.Modified(rightIndex), dateTolerance))
         return false;
     return true;
+}
+
+// Before the first verdict: the folders the scan noted as unread (it meets a folder's own entry
+// before it tries to list the folder, perhaps on another thread) are marked, so that they fail
+// as unreadable files do.
+void CCompareEngine::MarkUnreadFolders() {
+    unreadMarked = true;
+    const std::unordered_set<std::string> paths = unread.Paths();
+    if (paths.empty())
+        return;
+    std::string path;
+    for (const int side : {kLeftSide, kRightSide}) {
+        CEntryTable& files = side == kLeftSide ? leftFiles : rightFiles;
+        const std::string& root = side == kLeftSide ? checkRoot : searchRoot;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!files.IsFolder(i))
+                continue;
+            path.assign(root).append(files.Folder(i)).append(files.Name(i));
+            if (paths.count(path) != 0)
+                files.MarkUnread(i);
+        }
+    }
 }

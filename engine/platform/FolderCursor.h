@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/FileRecord.h"
 #include "engine/platform/FolderHandle.h"
 
 #include <cstdint>
@@ -54,6 +55,8 @@ public:
     std::uint64_t GetLength();
     /// Last-write time of the current entry, in whole seconds.
     std::time_t GetLastWriteTime();
+    /// Which file the current entry is (of the link's target for a link).
+    FileIdentity GetIdentity();
     /// Forgets the listing (the capacity is kept for the next folder).
     void Clear() noexcept;
 
@@ -87,4 +90,5 @@ private:
     bool isRegular = false;
     std::uint64_t length = 0;
     std::time_t lastWrite = 0;
+    FileIdentity identity;
 };

@@ -9,6 +9,8 @@
 #include "engine/run/RunController.h"
 #include "res/Strings.h"
 
+#include <QLabel>
+#include <QMenuBar>
 #include <QStatusBar>
 
 #include <sys/stat.h>
@@ -30,8 +32,8 @@ struct ScriptedRun {
 
     int operator()(CCompareEngine* engine, IResultTarget* target) {
         threadsSeen = engine->GetThreads();
-        target->PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 1700000000, 0});
-        target->PostResult(kResultRight, new FileRecord{"b", "sub/", 1, "", 1700000000, 0});
+        target->PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 1700000000, 0, {}});
+        target->PostResult(kResultRight, new FileRecord{"b", "sub/", 1, "", 1700000000, 0, {}});
         target->PostOutcome(outcome);
         target->PostResult(kResultEnd, nullptr);
         engine->Reset();
@@ -80,9 +82,11 @@ private Q_SLOTS:
     void failedRun_data();
     void failedRun();
     void nextRunStartsClean();
+    void countsOutliveTheMenus();
     void threadsSetting_data();
     void threadsSetting();
     void realEngineNotesAFifo();
+    void overlappingFoldersAreSaidInTheMessagePane();
 };
 
 void TestRunOutcome::unreadEntries_data() {
@@ -240,6 +244,51 @@ void TestRunOutcome::threadsSetting() {
     QCOMPARE(script->threadsSeen, threads);
 }
 
+// Opening and closing a menu puts the idle text into the message pane; the run's counts, the
+// unread one included, stay in the status bar's permanent pane until the next Start or Reset.
+void TestRunOutcome::countsOutliveTheMenus() {
+    FrameFixture fixture;
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
+    CPXMainFrame* frame = fixture.Create();
+    auto* pane = frame->GetStatusBar()->findChild<QLabel*>(QStringLiteral("runCountsPane"));
+    QVERIFY(pane != nullptr);
+    RunOutcome outcome;
+    outcome.unread = {UnreadEntry{"/t/c/fifo", 0}, UnreadEntry{"/t/s/locked/", EACCES}};
+    auto script = UseScript(frame, outcome);
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
+    QVERIFY(fixture.RunToEnd());
+    const QString counts = Found(2) + QString::fromUtf8(", не прочитано: 2");
+    QCOMPARE(frame->GetStatusText(), counts);
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), counts);
+
+    for (QAction* top : frame->menuBar()->actions()) {
+        QTest::mouseClick(frame->menuBar(), Qt::LeftButton, Qt::NoModifier,
+                          frame->menuBar()->actionGeometry(top).center());
+        QTRY_VERIFY(top->menu()->isVisible());
+        QTest::keyClick(top->menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!top->menu()->isVisible());
+        QCOMPARE(frame->GetStatusText(), QString::fromUtf8(Str::IdleText));
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->text(), counts);
+        QCOMPARE(frame->GetRunCountsText(), counts);
+    }
+
+    // A run without unread entries shows its own count; the pane is empty while it runs.
+    script->outcome = RunOutcome{};
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    const bool hiddenDuringRun = frame->GetRunCountsText().isEmpty() && pane->isHidden();
+    QVERIFY(fixture.WaitForEnd());
+    QVERIFY(hiddenDuringRun);
+    QCOMPARE(pane->text(), Found(2));
+    QVERIFY(pane->isVisible());
+
+    QTest::mouseClick(fixture.Button(Cmd::Reset), Qt::LeftButton);
+    QVERIFY(pane->isHidden());
+    QCOMPARE(frame->GetRunCountsText(), QString());
+}
+
 // End to end with the real engine: a FIFO on both sides, compared by content, cannot be read.
 // Active once the engine notes such entries itself (a controller run on the same tree says
 // whether it does); the window then shows their number and logs them.
@@ -284,6 +333,37 @@ void TestRunOutcome::realEngineNotesAFifo() {
                       : 0;
     QVERIFY(logged >= 1);
     QCOMPARE(logged, int(noted));
+}
+
+// Folders that overlap are allowed; the message pane says so before the run's count, and a
+// file found in both is never its own copy.
+void TestRunOutcome::overlappingFoldersAreSaidInTheMessagePane() {
+    FrameFixture fixture;
+    MakeFile(fixture.Path(QStringLiteral("a/b/only.txt")), "1");
+    MakeFile(fixture.Path(QStringLiteral("other/x.txt")), "1");
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetCriteria(true, true, true);
+    struct Case {
+        const char* check;
+        const char* search;
+        const char* warning; // null: none
+        int found;
+    };
+    const Case cases[] = {
+        {"a", "a/b", Str::SearchInsideCheck, 0},
+        {"a/b", "a", Str::CheckInsideSearch, 0},
+        {"a", "a", Str::RootsSame, 0},
+        {"a", "other", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        fixture.SetFolders(fixture.Path(QString::fromLatin1(c.check)),
+                           fixture.Path(QString::fromLatin1(c.search)));
+        QVERIFY(fixture.RunToEnd());
+        const QString expected =
+            (c.warning != nullptr ? QString::fromUtf8(c.warning) + QLatin1Char(' ') : QString()) +
+            Found(c.found);
+        QCOMPARE(frame->GetStatusText(), expected);
+    }
 }
 
 QTEST_MAIN(TestRunOutcome)
