@@ -67,7 +67,9 @@ private:
         std::uint32_t attributes; // FILE_ATTRIBUTE_* as listed
         std::uint64_t size;
         std::int64_t lastWrite; // seconds since 1970
+        std::uint64_t fileId;   // the file's number on its volume
     };
+    std::uint64_t volume = 0; // serial number of the listed folder's volume
 #else
     struct Entry {
         std::string name;

@@ -1,4 +1,6 @@
+#if !defined(_WIN32) // DeepFolders needs Linux
 #include "DeepFolders.h"
+#endif
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
@@ -258,6 +260,7 @@ TEST(CandidateLookup, AFileThatCannotBeOpenedGivesTheErrnoText) {
 }
 #endif
 
+#if !defined(_WIN32) // DeepFolders needs Linux
 // Past the length of any path the system opens, the candidates agree with the run: files are
 // opened relative to their folders, as the run opens them, and a copy there is equal, not
 // "not read".
@@ -290,6 +293,7 @@ TEST(CandidateLookup, CandidatesDeeperThanAPathCanNameAgreeWithTheRun) {
     EXPECT_EQ(got.candidates[static_cast<std::size_t>(got.deciding)].content,
               ContentOutcome::Equal);
 }
+#endif
 
 // The snapshot is what the run saw, sorted by name, with its options; only a completed run
 // with snapshots asked for leaves one.

@@ -570,7 +570,7 @@ namespace {
 
 // Runs `body` on a thread with a stack of `bytes`, as small as a sanitizer build's threads may
 // effectively have; false when such a thread cannot be made.
-bool RunOnSmallStack(std::size_t bytes, const std::function<void()>& body) {
+[[maybe_unused]] bool RunOnSmallStack(std::size_t bytes, const std::function<void()>& body) {
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0)
         return false;
@@ -596,6 +596,7 @@ bool RunOnSmallStack(std::size_t bytes, const std::function<void()>& body) {
 
 } // namespace
 
+#if !defined(_WIN32) // DeepFolders needs Linux
 // A chain of thousands of nested folders is walked and its walk freed on a small stack: the
 // folders the walk keeps are released one by one, not by a recursion as deep as the chain.
 TEST(EngineScan, AThousandsDeepChainIsWalkedAndFreedOnASmallStack) {
@@ -629,3 +630,4 @@ TEST(EngineScan, AThousandsDeepChainIsWalkedAndFreedOnASmallStack) {
             << threads;
     }
 }
+#endif

@@ -10,10 +10,11 @@
 
 namespace {
 
-constexpr std::time_t kTime = 1'600'000'000;
+[[maybe_unused]] constexpr std::time_t kTime = 1'600'000'000;
 
-std::string Outcome(const std::vector<Reported>& results, const std::vector<UnreadEntry>& unread,
-                    const std::string& root) {
+[[maybe_unused]] std::string Outcome(const std::vector<Reported>& results,
+                                     const std::vector<UnreadEntry>& unread,
+                                     const std::string& root) {
     std::vector<Reported> sorted = results;
     std::sort(sorted.begin(), sorted.end(), [](const Reported& a, const Reported& b) {
         return std::tie(a.side, a.entry) < std::tie(b.side, b.entry);
@@ -27,6 +28,7 @@ std::string Outcome(const std::vector<Reported>& results, const std::vector<Unre
     return out;
 }
 
+#if !defined(_WIN32) // modes, other users
 TEST(EngineUnread, AFolderThatCouldNotBeListedOrSearchedNeverPasses) {
     struct Case {
         const char* what;
@@ -67,5 +69,6 @@ TEST(EngineUnread, AFolderThatCouldNotBeListedOrSearchedNeverPasses) {
         }
     }
 }
+#endif
 
 } // namespace

@@ -37,6 +37,9 @@ void CFolderCursor::Clear() noexcept {
 int CFolderCursor::List(FolderHandle folder_, const CMaskList& mask, bool withSubfolders) {
     Clear();
     folder = folder_;
+    // Every entry lies on the folder's volume (a mount point below it is a reparse point).
+    BY_HANDLE_FILE_INFORMATION self{};
+    volume = GetFileInformationByHandle(Native(folder), &self) != 0 ? self.dwVolumeSerialNumber : 0;
     thread_local std::vector<unsigned char> buffer(std::size_t{1} << 16);
     FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
     for (;;) {
@@ -58,7 +61,8 @@ int CFolderCursor::List(FolderHandle folder_, const CMaskList& mask, bool withSu
                 if (mask.Matches(name))
                     entries.push_back(Entry{std::move(name), attributes,
                                             static_cast<std::uint64_t>(e->EndOfFile.QuadPart),
-                                            SecondsSince1970(e->LastWriteTime.QuadPart)});
+                                            SecondsSince1970(e->LastWriteTime.QuadPart),
+                                            static_cast<std::uint64_t>(e->FileId.QuadPart)});
             }
             if (e->NextEntryOffset == 0)
                 break;
@@ -108,6 +112,11 @@ std::time_t CFolderCursor::GetLastWriteTime() {
     return lastWrite;
 }
 
+FileIdentity CFolderCursor::GetIdentity() {
+    LoadStatus();
+    return identity;
+}
+
 // A reparse point (symbolic link, junction) counts as what it points to, found by opening it
 // and letting the system follow it; one that leads nowhere keeps its own data, as a dangling
 // link does on Linux.
@@ -120,6 +129,7 @@ void CFolderCursor::LoadStatus() {
     DWORD attributes = e.attributes;
     std::uint64_t size = e.size;
     std::int64_t written = e.lastWrite;
+    identity = FileIdentity{volume, e.fileId};
     isLink = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     bool dangling = false;
     if (isLink && statError == 0) {
@@ -129,6 +139,9 @@ void CFolderCursor::LoadStatus() {
         BY_HANDLE_FILE_INFORMATION info{};
         if (h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info)) {
             attributes = info.dwFileAttributes;
+            identity = FileIdentity{info.dwVolumeSerialNumber,
+                                    (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                                        info.nFileIndexLow};
             size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
             written = SecondsSince1970(static_cast<std::int64_t>(
                 (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
