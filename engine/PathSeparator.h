@@ -11,9 +11,9 @@ inline constexpr char kPathSeparator = '/';
 #endif
 
 /// `folder` with one separator appended unless it already ends with one (an empty text stays
-/// empty): how a root is kept, as typed.
+/// empty): how a root is kept, as typed. On Windows a typed '/' counts as a separator too.
 inline std::string WithTrailingSlash(const std::string& folder) {
-    if (folder.empty() || folder.back() == kPathSeparator)
+    if (folder.empty() || folder.back() == kPathSeparator || folder.back() == '/')
         return folder;
     return folder + kPathSeparator;
 }

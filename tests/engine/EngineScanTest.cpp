@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
+#include "engine/PathSeparator.h"
 #include "engine/platform/PathKind.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ TEST(EngineConfigure, StoresTheOptionsAndResetClearsThem) {
     engine.Configure(true, true, false, true, true, "", "/some/where", "rel/dir/", given);
     EXPECT_EQ(engine.state, Idle);
     EXPECT_EQ(engine.mask, "*.*");
-    EXPECT_EQ(engine.checkRoot, "/some/where/");
+    EXPECT_EQ(engine.checkRoot, std::string("/some/where") + kPathSeparator);
     EXPECT_EQ(engine.searchRoot, "rel/dir/");
     EXPECT_TRUE(engine.matchMode && engine.byContent && !engine.bySize && engine.byDate &&
                 engine.withSubfolders);
@@ -162,13 +163,20 @@ TEST(EngineScan, RootFormsGiveTheSameFolders) {
     std::string doubled = r;
     for (std::size_t p = doubled.find('/', 1); p != std::string::npos; p = doubled.find('/', p + 2))
         doubled.insert(p, "/");
+#if defined(_WIN32)
+    const std::string relative; // the temp folder and the current folder lie on two drives
+#else
     const std::string relative =
         std::filesystem::relative(r, std::filesystem::current_path()).string();
+#endif
     const Names expected = {"a/", "a/b/", "a/b/deep.txt", "top.txt"};
-    for (const std::string& root : {r, r + "/", r + "//", r + "/.", r + "/./", r + "/a/..",
-                                    r + "/a/b/../../", doubled, relative, relative + "/"}) {
-        if (root.empty())
-            continue; // no relative form across drives (Windows)
+    std::vector<std::string> roots = {r,         r + "/",     r + "//",          r + "/.",
+                                      r + "/./", r + "/a/..", r + "/a/b/../../", doubled};
+    if (!relative.empty()) {
+        roots.push_back(relative);
+        roots.push_back(relative + "/");
+    }
+    for (const std::string& root : roots) {
         CCompareEngine engine;
         ConfigureEngine(engine, WithMask("*.*", true), root, "");
         ScanOnly(engine);

@@ -1,8 +1,27 @@
 #include "engine/Wildcard.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace {
+
+// Wine's case table differs from Windows' on final sigma and capital sharp s (the system's
+// table decides; on Windows both fold as on Linux).
+bool CaseTableDiffersHere(const char* mask) {
+#if defined(_WIN32)
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    const std::string m = mask;
+    return wine &&
+           (m.find("\xCE\xA3") != std::string::npos || m.find("\xE1\xBA\x9E") != std::string::npos);
+#else
+    (void)mask;
+    return false;
+#endif
+}
 
 struct Case {
     const char* mask;
@@ -64,6 +83,8 @@ const Case kCases[] = {
 
 TEST(Wildcard, MatchesTheTable) {
     for (const Case& c : kCases) {
+        if (CaseTableDiffersHere(c.mask))
+            continue;
         EXPECT_EQ(MatchesWildcard(c.mask, c.name), c.matches)
             << "mask '" << c.mask << "' name '" << c.name << "'";
         EXPECT_EQ(CWildcard(c.mask).Matches(c.name), c.matches) << "mask '" << c.mask << "'";

@@ -25,19 +25,20 @@ char32_t FromUnits(const wchar_t* units, int count, char32_t fallback) {
     return fallback; // a mapping that changes the length is not a fold of one letter
 }
 
-char32_t Map(char32_t c, DWORD how) {
-    wchar_t in[2] = {};
-    wchar_t out[4] = {};
-    const int n = ToUnits(c, in);
-    const int got = LCMapStringEx(LOCALE_NAME_INVARIANT, how, in, n, out, 4, nullptr, nullptr, 0);
-    return FromUnits(out, got, c);
+// CharUpperBuffW and CharLowerBuffW map in place, one unit for one unit, by the system's
+// own case table (the same whatever the user's language).
+char32_t Map(char32_t c, bool upper) {
+    wchar_t units[2] = {};
+    const int n = ToUnits(c, units);
+    const DWORD mapped = upper ? CharUpperBuffW(units, static_cast<DWORD>(n))
+                               : CharLowerBuffW(units, static_cast<DWORD>(n));
+    return FromUnits(units, static_cast<int>(mapped), c);
 }
 
 } // namespace
 
-// The invariant locale's tables: the same fold whatever the user's language.
 char32_t FoldCase(char32_t c) {
     if (c >= 0xD800 && c < 0xE000)
         return c; // a lone surrogate has no case
-    return Map(Map(c, LCMAP_UPPERCASE), LCMAP_LOWERCASE);
+    return Map(Map(c, true), false);
 }
