@@ -217,6 +217,8 @@ CompletedRun RunCase(const TempTree& t, const ReasonCase& c, unsigned readers, J
 
 TEST(ResultReasonTest, EveryReasonWhereItApplies) {
     for (const ReasonCase& c : Cases()) {
+        if (!kSystemHasFifos && std::string(c.what) == "a file that cannot be read")
+            continue; // made with a FIFO; Windows's own unreadable file is in EngineWindowsTest
         TempTree t;
         t.Folder("l");
         t.Folder("r");
