@@ -2,13 +2,13 @@
 
 #include "ExitCodes.h"
 #include "StopSignal.h"
+#include "platform/Console.h"
 
 #include "engine/run/CompareWorker.h"
 #include "report/TerminalQuote.h"
 
 #include <chrono>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 // How long the printing thread sleeps when nothing comes: the progress and Ctrl+C period.
@@ -19,8 +19,7 @@ CCliRun::CCliRun(const CliOptions& options)
     : m_options(options), m_writer(stdout, options.format, options.print0),
       m_insight(options.explain, options.folders, options.foldersOnly, options.print0 ? '\0' : '\n',
                 options.format == ReportFormat::Json),
-      m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
-      m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
+      m_progress(stderr, IsTerminal(stderr)), m_stdoutIsTerminal(IsTerminal(stdout)) {}
 
 int CCliRun::Run() {
     m_run.Reset();

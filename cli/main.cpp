@@ -4,12 +4,15 @@
 #include "CliRun.h"
 #include "ExitCodes.h"
 #include "StopSignal.h"
+#include "platform/Console.h"
 
 #include "engine/platform/DescriptorLimit.h"
 #include "engine/run/RunChecks.h"
 #include "res/Strings.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,8 +39,16 @@ std::string RootFaultText(const RunInputCheck& check) {
 int main(int argc, char** argv) {
     // Folders and files are opened relative to their parents: deep trees need descriptors.
     RaiseDescriptorLimit();
+    PrepareStandardStreams();
+    // The arguments as UTF-8 on every system (Windows passes the ANSI code page's in argv).
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments)
+        pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
     CliOptions options;
-    const CliParseResult parsed = ParseCliOptions(argc, argv, options);
+    const CliParseResult parsed =
+        ParseCliOptions(static_cast<int>(arguments.size()), pointers.data(), options);
     switch (parsed.action) {
     case CliAction::Help:
         std::fputs(CliHelpText().c_str(), stdout);
