@@ -53,15 +53,16 @@ normalise() { # normalise FORMAT < records
 
 failures=0
 cases=0
+left=L right=R
 check() { # check FORMAT ROOTS ARGUMENT...
   format=$1 roots=$2
   shift 2
   cases=$((cases + 1))
   if [ "$roots" = absolute ]; then
-    l=$work/L r=$work/R
-    wl="Z:$(printf '%s' "$work/L" | tr / '\\')" wr="Z:$(printf '%s' "$work/R" | tr / '\\')"
+    l=$work/$left r=$work/$right
+    wl="Z:$(printf '%s' "$l" | tr / '\\')" wr="Z:$(printf '%s' "$r" | tr / '\\')"
   else
-    l=L r=R wl=L wr=R
+    l=$left r=$right wl=$left wr=$right
   fi
   set +e
   "$linux" "$@" "$l" "$r" >linux.out 2>linux.err
@@ -116,6 +117,26 @@ check json relative --format json --folders
 check plain relative --bogus
 check plain relative --by colour
 check plain relative --ignore ''
+
+# A real tree: two copies of an npm package (when this machine has one), the second with a file
+# edited in place (size and date kept), one touched, one removed and one added.
+npm=/usr/lib/node_modules/npm
+if [ -f "$npm/package.json" ]; then
+  cp -a "$npm" nL
+  cp -a "$npm" nR
+  printf 'X' | dd of=nR/README.md bs=1 count=1 conv=notrunc status=none
+  touch -r nL/README.md nR/README.md
+  touch -d '2001-02-03 04:05:06' nR/package.json
+  rm -f nR/LICENSE
+  echo added >nR/lib/added.js
+  left=nL right=nR
+  check plain relative
+  check plain relative --differ
+  check plain absolute --differ --by size,content
+  check plain relative --differ --renamed --explain
+  check json relative --format json --differ --folders
+  check plain relative --folders-only --exclude node_modules
+fi
 
 echo "$cases option sets compared, $failures different"
 [ "$failures" -eq 0 ]
