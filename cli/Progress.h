@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-/// One self-overwriting status line on a terminal, in the window's own texts: while scanning,
+/// One self-overwriting status line on a terminal, in the command line's English: while scanning,
 /// the entries found so far with a growing row of dots; once results come, their count.
 /// Redrawn at most ten times a second. Does nothing when disabled (stderr is no terminal).
 class CProgress {

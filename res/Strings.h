@@ -58,7 +58,13 @@ inline constexpr const char* LogNotAFile =
 inline constexpr const char* CompareToolFailed = "Не удалось запустить программу сравнения \"%s\".";
 
 // How a run ended when it could not read everything, or failed.
-inline constexpr const char* UnreadCount = ", не прочитано: ";   // after the found count
+inline constexpr const char* UnreadCount = ", не прочитано: "; // after the found count
+// Before the run's texts in the message pane when the two folders overlap.
+inline constexpr const char* RootsSame = "Папки совпадают: файл не считается копией самого себя.";
+inline constexpr const char* SearchInsideCheck =
+    "Папка поиска лежит внутри проверяемой: файл не считается копией самого себя.";
+inline constexpr const char* CheckInsideSearch =
+    "Проверяемая папка лежит внутри папки поиска: файл не считается копией самого себя.";
 inline constexpr const char* RunFailed = "Сравнение прервано: "; // then the reason and "."
 inline constexpr const char* LogUnread = "Не прочитано"; // log line: "<this> (<reason>): <path>"
 inline constexpr const char* FailOutOfMemory = "недостаточно памяти";

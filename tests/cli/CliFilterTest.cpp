@@ -72,6 +72,8 @@ TEST_F(CliFilterTest, ExcludedNamesAndFolderPathsAreLeftOutOnBothSides) {
 TEST_F(CliFilterTest, AnExcludedUnreadableFolderIsNeverMentioned) {
     if (::access("/usr/bin/setpriv", X_OK) != 0)
         GTEST_SKIP() << "setpriv is not installed";
+    if (const std::string why = WhyNoUnprivilegedRun(); !why.empty())
+        GTEST_SKIP() << why;
     Both("a.txt");
     tree.File("L/locked/b.txt", "b", kTime);
     tree.File("L/locked/deep/c.txt", "c", kTime);

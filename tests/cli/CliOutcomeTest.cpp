@@ -1,7 +1,9 @@
 // pairview-cli on a run that fails: with no thread left to this user the worker cannot start;
 // the run is reported as failed on stderr, nothing is printed as a result, and it exits 2.
 
+#include "CliProcess.h"
 #include "TempTree.h"
+#include "Unprivileged.h"
 
 #include "cli/ExitCodes.h"
 
@@ -29,8 +31,12 @@ std::string ReadAll(const std::filesystem::path& path) {
 TEST(CliOutcome, AWorkerThatCannotStartFailsTheRun) {
     if (std::system("command -v prlimit >/dev/null && command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "prlimit and setpriv are needed";
-    // Its folders are readable by the unprivileged user the run drops to.
+    if (const std::string why = WhyNoUnprivilegedRun(); !why.empty())
+        GTEST_SKIP() << why;
+    // Its folders are readable by the unprivileged user the run drops to, and so is the program
+    // it runs (a copy of it when the build folder is closed to other users).
     const TempTree tree;
+    const std::string program = ProgramOthersCanRun(PAIRVIEW_CLI, tree.Path("bin"));
     const std::filesystem::path base = tree.Root();
     for (const std::string side : {"l", "r"})
         tree.File(side + "/same", "1");
@@ -39,7 +45,7 @@ TEST(CliOutcome, AWorkerThatCannotStartFailsTheRun) {
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     // The leak checker of a sanitizer build needs a thread of its own at exit: not here.
     const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
-                                drop + "prlimit --nproc=0 -- '" PAIRVIEW_CLI "' '" +
+                                drop + "prlimit --nproc=0 -- '" + program + "' '" +
                                 (base / "l").string() + "' '" + (base / "r").string() + "' >'" +
                                 (base / "out").string() + "' 2>'" + (base / "err").string() +
                                 "' </dev/null";

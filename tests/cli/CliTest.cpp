@@ -5,11 +5,13 @@
 #include "TempTree.h"
 #include "tests/engine/DeepFolders.h"
 
+#include "cli/CliOptions.h"
+#include "cli/CliTexts.h"
 #include "engine/IgnoreSequence.h"
-#include "res/Strings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -57,6 +59,7 @@ protected:
         for (const char* dir : {"L/sub", "R/sub", "R/other"})
             tree->Time(dir, kTime);
         File("plain-file", "not a folder");
+        tree->Link("loop", "loop");
         tree->Folder("scratch");
     }
     static void TearDownTestSuite() { tree.reset(); }
@@ -219,8 +222,7 @@ struct ErrorCase {
 };
 
 std::string MissingFolderText(const std::string& folder) {
-    std::string text = Str::FolderMissing;
-    return text.replace(text.find("%s"), 2, folder);
+    return "folder \"" + folder + "\"" + CliText::FolderMissing;
 }
 
 const ErrorCase kErrorCases[] = {
@@ -267,17 +269,23 @@ const ErrorCase kErrorCases[] = {
     {"value given to --renamed", {"--renamed=1", "{L}", "{R}"}, "unknown option '--renamed=1'"},
     {"no reader threads",
      {"--threads", "0", "{L}", "{R}"},
-     "--threads: '0' is not a number from 1 to 256"},
-    {"too many reader threads", {"--threads=257", "{L}", "{R}"}, "'257' is not a number"},
+     "--threads: '0' is not a number from 1 to " + std::to_string(kMaxCliThreads)},
+    {"too many reader threads",
+     {"--threads=" + std::to_string(kMaxCliThreads + 1), "{L}", "{R}"},
+     "'" + std::to_string(kMaxCliThreads + 1) + "' is not a number"},
     {"reader threads not a number", {"--threads", "4x", "{L}", "{R}"}, "'4x' is not a number"},
-    {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
-    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\""},
-    {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\""},
-    {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\""},
-    {"empty folder to check", {"", "{R}"}, Str::NoFolderGiven},
+    {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\" does not exist"},
+    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\" does not exist"},
+    {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\" is not a folder"},
+    {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\" is not a folder"},
+    {"a folder below a file", {"{B}/plain-file/sub", "{R}"}, "/plain-file/sub/\" is not a folder"},
+    {"a folder in a link loop",
+     {"{L}", "{B}/loop"},
+     "folder \"{B}/loop/\" cannot be reached: " + std::string(std::strerror(ELOOP))},
+    {"empty folder to check", {"", "{R}"}, CliText::NoFolderGiven},
     {"empty folder to search in, checked before a missing one",
      {"{B}/missing", ""},
-     Str::NoFolderGiven},
+     CliText::NoFolderGiven},
 };
 
 class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -389,9 +397,30 @@ TEST_F(CliTest, ProgressGoesToTheTerminalOnly) {
     const CliOutcome got = RunCliWithTerminal(Expand({"{L}", "{R}"}));
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.out, Records(kMatchAll));
-    EXPECT_NE(got.err.find(std::string(Str::FoundCount) + std::to_string(kMatchAll.size())),
+    EXPECT_NE(got.err.find(std::string(CliText::Reported) + std::to_string(kMatchAll.size())),
               std::string::npos)
         << got.err;
+}
+
+// Help, usage errors, the progress line and the messages about the roots are all English, in
+// a Russian locale too (the paths here are ASCII, so every byte written to stderr is).
+TEST_F(CliTest, TheCommandLineSpeaksEnglishInAnyLocale) {
+    const auto ascii = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+        ::setenv("LC_ALL", locale, 1);
+        const CliOutcome progress = RunCliWithTerminal(Expand({"--mask", "?.txt", "{L}", "{R}"}));
+        EXPECT_NE(progress.err.find(CliText::Reported), std::string::npos) << progress.err;
+        std::string err = progress.err;
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"{B}/missing", "{R}"}, {"{L}", "{B}/plain-file"}, {"", "{R}"}, {"--by", "x"}})
+            err += Run(args).err;
+        EXPECT_TRUE(ascii(err)) << locale << ": " << err;
+        EXPECT_TRUE(ascii(Run({"--help"}).out)) << locale;
+    }
+    ::unsetenv("LC_ALL");
 }
 
 TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
@@ -428,8 +457,10 @@ TEST_F(CliTest, AFileWhoseReadWouldWaitIsNotReadAndTheRunEnds) {
     if (probe < 0)
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     ::close(probe);
-    for (const std::string side : {"kl", "kr"})
-        tree->Link(side + "/kmsg", "/proc/kmsg");
+    // The other side holds a plain file of the name: a link on both sides would be one file,
+    // which is never paired with itself.
+    tree->Link("kl/kmsg", "/proc/kmsg");
+    File("kr/kmsg", "");
     const CliOutcome got = Run({"--by", "content", "{B}/kl", "{B}/kr"});
     EXPECT_EQ(got.status, 2);
     EXPECT_EQ(got.out, "");
@@ -461,10 +492,13 @@ TEST_F(CliTest, PairsDeeperThanAPathCanNameAreComparedAndPrinted) {
 
 TEST_F(CliTest, InterruptStopsWith130AfterWholeRecords) {
     // Enough results to fill a small pipe many times over.
-    for (int i = 0; i < 300; ++i)
-        File("wide/file-with-a-longish-name-" + std::to_string(i), "same");
+    // Two trees: one tree on both sides would match nothing, no file being its own copy.
+    for (int i = 0; i < 300; ++i) {
+        File("wide/L/file-with-a-longish-name-" + std::to_string(i), "same");
+        File("wide/R/file-with-a-longish-name-" + std::to_string(i), "same");
+    }
     const fs::path wide = base / "wide";
-    const std::vector<std::string> args = {(wide / "").string(), (wide / "").string()};
+    const std::vector<std::string> args = {(wide / "L").string(), (wide / "R").string()};
     const CliOutcome full = RunCli(args, (base / "scratch").string());
     ASSERT_EQ(full.status, 1);
     const CliOutcome stopped = RunCliInterrupted(args);

@@ -1,6 +1,7 @@
 // Entries deeper than the system's whole-path limit, reached through their folders: stat,
 // existence, link targets and deleting for good, on real trees built piece by piece.
 #include "TempTree.h"
+#include "Unprivileged.h"
 
 #include "shell/DeepPath.h"
 
@@ -170,6 +171,8 @@ TEST(DeepPath, RemoveEntryTellsWhatStopsIt) {
     ASSERT_EQ(::chmod((temp.path + "tree/locked").c_str(), 0555), 0);
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to drop to another user";
+    if (const std::string why = WhyOthersCannotReach(temp.path); !why.empty())
+        GTEST_SKIP() << why;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -33,8 +33,10 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <memory>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -164,6 +166,51 @@ struct DeepListFixture {
     CFileListView list;
 };
 
+// Makes the folder `folder` refuse to have entries removed for the lifetime of the object: its
+// write permission taken away, or for root (whom permissions do not stop) the immutable flag.
+// Locked() is false where neither works (root without the capability, or a file system
+// without the flag).
+struct FolderLocked {
+    explicit FolderLocked(std::string path) : folder(std::move(path)) {
+        if (::geteuid() != 0) {
+            ::chmod(folder.c_str(), 0555);
+        } else {
+            fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+        }
+        const std::string probe = folder + "/.probe";
+        const int made = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(probe.c_str());
+        }
+        locked = made < 0;
+    }
+    ~FolderLocked() {
+        if (immutable) {
+            int flags = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        ::chmod(folder.c_str(), 0755);
+    }
+    FolderLocked(const FolderLocked&) = delete;
+    FolderLocked& operator=(const FolderLocked&) = delete;
+
+    std::string folder;
+    int fd = -1;
+    bool immutable = false;
+    bool locked = false;
+};
+
 // The message names the item (the end of its path stays in view) and says why.
 bool TellsPathTooLong(const QString& text, const char* name) {
     return text.contains(QString::fromUtf8(name) + QLatin1Char('"')) &&
@@ -260,6 +307,53 @@ private Q_SLOTS:
         QCOMPARE(PathExists(fx.root + "tree"), !deleted);
         QVERIFY(PathExists(fx.root + "stay.txt"));
         QCOMPARE(fx.list.GetItemCount(), deleted ? 2 : 4);
+    }
+
+    // An item in a folder that cannot be written can be neither trashed nor deleted for good:
+    // the user is told so, and asked no useless question; the items the trash refused for
+    // another reason are still offered for deletion.
+    void deleteInAFolderThatCannotBeWritten_data() {
+        QTest::addColumn<bool>("withTrash");
+        QTest::newRow("user trash there") << true;
+        QTest::newRow("no user trash") << false;
+    }
+
+    void deleteInAFolderThatCannotBeWritten() {
+        QFETCH(bool, withTrash);
+        ListFixture fx(std::string("locked-") + QTest::currentDataTag(),
+                       {"locked/", "locked/kept.txt", "free.txt"});
+        std::optional<TrashBlocked> blocked;
+        if (!withTrash)
+            blocked.emplace();
+        FolderLocked lock(fx.root + "locked");
+        if (!lock.locked)
+            QSKIP("no way to make a folder refuse its owner here");
+        fx.Select({1, 2});
+        QStringList answers{kYes};
+        if (!withTrash)
+            answers << kYes;
+        answers << kOk;
+        CDialogAnswers boxes(answers);
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(boxes.m_seen.size(), answers.size());
+        QCOMPARE(boxes.m_nUnexpected, 0);
+        const QString told = boxes.m_seen.back();
+        QVERIFY2(told.contains(QString::fromUtf8("/kept.txt\"")) &&
+                     told.contains(QString::fromUtf8("недоступна для записи")) &&
+                     told.contains(QString::fromStdString(fx.root + "locked")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("free.txt")), qPrintable(told));
+        if (!withTrash) {
+            const QString offer = boxes.m_seen[1];
+            QVERIFY2(offer.contains(QStringLiteral("\"free.txt\"")) &&
+                         !offer.contains(QStringLiteral("kept.txt")),
+                     qPrintable(offer));
+        } else {
+            QVERIFY(InTrash("free.txt"));
+        }
+        QVERIFY(PathExists(fx.root + "locked/kept.txt"));
+        QVERIFY(!PathExists(fx.root + "free.txt"));
+        QCOMPARE(fx.Names(), (Names{"locked", "kept.txt"}));
     }
 
     // The list's own keys act on its selection and win over the window's shortcuts (the
