@@ -5,14 +5,11 @@
 #include "CliTexts.h"
 #include "ExitCodes.h"
 #include "StopSignal.h"
+#include "platform/RootState.h"
 
 #include "engine/platform/DescriptorLimit.h"
 #include "engine/run/RunChecks.h"
 #include "report/TerminalQuote.h"
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 #include <cstdio>
 
@@ -57,15 +54,18 @@ void WarnOfOverlap(const std::string& checkRoot, const std::string& searchRoot) 
 std::string RootFaultText(const RunInputCheck& check) {
     if (check.fault == RunInputFault::NoFolder)
         return CliText::NoFolderGiven;
-    // The root carries its '/': a file of that name fails with ENOTDIR, a missing one ENOENT.
     const std::string folder = "folder \"" + check.path + "\"";
-    struct stat st {};
-    const int error = ::stat(check.path.c_str(), &st) == 0 ? ENOTDIR : errno;
-    if (error == ENOENT)
+    const RootState state = StateOfRoot(check.path);
+    switch (state.kind) {
+    case RootState::Kind::Missing:
         return folder + CliText::FolderMissing;
-    if (error == ENOTDIR)
+    case RootState::Kind::Folder: // checked as missing a moment ago: a file then, or a race
+    case RootState::Kind::NotAFolder:
         return "\"" + check.path + "\"" + CliText::NotAFolder;
-    return folder + CliText::FolderUnreachable + std::strerror(error);
+    case RootState::Kind::Unreachable:
+        break;
+    }
+    return folder + CliText::FolderUnreachable + state.reason;
 }
 
 int CliMain(int argc, const char* const* argv) {
