@@ -16,6 +16,8 @@ struct UnreadEntry {
 /// UnreadEntry::error of a file that is not a regular file (a FIFO, socket or device), which
 /// content comparison never opens.
 inline constexpr int kUnreadNotRegularFile = -1;
+/// UnreadEntry::error of a symbolic link whose target does not exist.
+inline constexpr int kUnreadDanglingLink = -2;
 
 /// Why a run failed: it did not run to its end and its results are incomplete.
 enum class RunFailure {
@@ -34,7 +36,9 @@ struct RunOutcome {
     std::shared_ptr<const RunSnapshot> snapshot;
 };
 
-/// A short English reason for an unread entry ("Permission denied", "not a regular file", ...).
+/// A short English reason for an unread entry ("Permission denied", "not a regular file", "the
+/// link leads nowhere", ...): the words of the command line. The window words the same codes
+/// (UnreadEntry::error) in its own language; every place names an entry by its code alone.
 std::string DescribeUnread(const UnreadEntry& entry);
 /// A short English reason for a failed run ("out of memory", or the exception's text).
 std::string DescribeFailure(const RunOutcome& outcome);

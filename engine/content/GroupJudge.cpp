@@ -73,7 +73,14 @@ std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
 }
 
 bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {
-    return in.files[side]->KindOf(index) == CEntryTable::KindSpecial;
+    const CEntryTable::Kind kind = in.files[side]->KindOf(index);
+    return kind == CEntryTable::KindSpecial || kind == CEntryTable::KindDanglingLink;
+}
+
+// Why a file the scan found not to be a regular one cannot be read.
+int CGroupJudge::SpecialReason(int side, std::int32_t index) const {
+    return in.files[side]->KindOf(index) == CEntryTable::KindDanglingLink ? kUnreadDanglingLink
+                                                                          : kUnreadNotRegularFile;
 }
 
 // What the scan found not to be a regular file cannot be read and never passes; it is noted
@@ -100,7 +107,7 @@ void CGroupJudge::SetAsideSpecialFiles(bool note) {
                                    [&](std::int32_t index) { return IsKnownSpecial(side, index); }),
                     files.end());
         for (const std::int32_t index : special[side])
-            Note(side, index, kUnreadNotRegularFile);
+            Note(side, index, SpecialReason(side, index));
     }
 }
 
@@ -143,7 +150,7 @@ bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
     const CEntryTable& files = *in.files[side];
     const bool known = files.KindOf(index) != CEntryTable::KindUnknown;
     if (IsKnownSpecial(side, index)) {
-        Note(side, index, kUnreadNotRegularFile);
+        Note(side, index, SpecialReason(side, index));
         return false;
     }
     int error = 0;

@@ -80,6 +80,7 @@ private:
     struct Member;
     bool CheapPass(std::int32_t left, std::int32_t right) const;
     bool IsKnownSpecial(int side, std::int32_t index) const;
+    int SpecialReason(int side, std::int32_t index) const;
     void SetAsideSpecialFiles(bool note);
     void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound);

@@ -218,8 +218,7 @@ void CCandidateLookup::CompareContents(const FileRecord& left, const FileRecord&
 void CCandidateLookup::NoteNotRead(const std::string& path, int error, Candidate& candidate) const {
     candidate.notReadPath = path;
     candidate.notReadReason = DescribeUnread(UnreadEntry{path, error});
-    // "not a regular file" has no errno.
-    candidate.notReadError = error == kUnreadNotRegularFile ? 0 : error;
+    candidate.notReadError = error;
 }
 
 bool CCandidateLookup::RelativeFolder(std::string_view root, std::string_view fullFolder,

@@ -44,9 +44,10 @@ struct Candidate {
     ContentOutcome content = ContentOutcome::NotAsked;
     /// For ContentOutcome::NotRead: the path that could not be read.
     std::string notReadPath;
-    /// For ContentOutcome::NotRead: why (errno text, or "not a regular file").
+    /// For ContentOutcome::NotRead: why, in the command line's words (DescribeUnread).
     std::string notReadReason;
-    /// For ContentOutcome::NotRead: the errno; 0 for "not a regular file".
+    /// For ContentOutcome::NotRead: the reason's code, as UnreadEntry::error gives it (an errno,
+    /// kUnreadNotRegularFile, kUnreadDanglingLink), for the window to word.
     int notReadError = 0;
     bool passes = false; ///< Passes every selected criterion of the run.
     /// A file of another name and equal content that the run found as a renamed copy, after no

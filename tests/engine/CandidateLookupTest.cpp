@@ -146,7 +146,7 @@ TEST_F(InspectorFixture, NotReadNamesThePathAndWhy) {
     const Candidate& fifo = *byFolder.at("fifo/");
     EXPECT_EQ(fifo.notReadPath, tree.Path("r") + "/fifo/f.txt");
     EXPECT_EQ(fifo.notReadReason, "not a regular file");
-    EXPECT_EQ(fifo.notReadError, 0);
+    EXPECT_EQ(fifo.notReadError, kUnreadNotRegularFile);
     EXPECT_TRUE(byFolder.at("equal/")->notReadReason.empty());
 }
 
