@@ -64,6 +64,15 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
             out += "\tfolder not read";
         out += terminator;
     }
+    if (inspection.candidates.empty() && inspection.more == 0) {
+        out += "\tnone\tno file of this name on the other side";
+        out += terminator;
+    }
+    if (inspection.more > 0) {
+        out += "\tmore\t" + std::to_string(inspection.more) +
+               " more candidates not shown (--explain=0 shows them all)";
+        out += terminator;
+    }
     return out;
 }
 

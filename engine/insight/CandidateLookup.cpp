@@ -63,6 +63,10 @@ Inspection CCandidateLookup::Inspect(int side, std::string_view folder, std::str
 }
 
 Inspection CCandidateLookup::Inspect(int side, std::size_t index) {
+    return Inspect(side, index, 0, true);
+}
+
+Inspection CCandidateLookup::Inspect(int side, std::size_t index, std::size_t limit, bool matched) {
     Inspection result;
     result.side = side;
     const bool isLeft = side == kLeftSide;
@@ -74,18 +78,35 @@ Inspection CCandidateLookup::Inspect(int side, std::size_t index) {
     result.entryIndex = index;
     result.entry = &own[index];
     const auto [first, last] = NameRange(other, own[index].name);
-    result.candidates.reserve(last - first);
+    const std::size_t shown = limit == 0 ? last - first : std::min(limit, last - first);
+    result.candidates.reserve(shown);
     for (std::size_t i = first; i < last; ++i) {
+        const bool within = limit == 0 || result.candidates.size() < limit;
+        // Past the limit, only the deciding one is still looked for (and shown).
+        if (!within && (!matched || result.deciding >= 0)) {
+            ++result.more;
+            continue;
+        }
         Candidate candidate;
         candidate.index = i;
         candidate.record = &other[i];
         Judge(own[index], isLeft, UnreadFolder(isLeft, index), candidate);
+        if (!within && !candidate.passes) {
+            ++result.more;
+            continue;
+        }
         if (candidate.passes && result.deciding < 0)
             result.deciding = static_cast<int>(result.candidates.size());
         result.candidates.push_back(std::move(candidate));
     }
     if (result.deciding < 0)
         AddRenamedCopy(result);
+    // The deciding one found past the limit takes the place of the last one shown before it.
+    if (limit != 0 && result.candidates.size() > limit) {
+        result.candidates.erase(result.candidates.begin() + static_cast<std::ptrdiff_t>(limit - 1));
+        result.deciding = static_cast<int>(limit - 1);
+        ++result.more;
+    }
     // A cancelled content comparison answers "different": nothing here can be trusted then.
     result.cancelled = m_state.load(std::memory_order_acquire) == StopRequested;
     return result;

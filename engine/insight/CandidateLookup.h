@@ -64,7 +64,8 @@ struct Inspection {
     /// In the order the run tried them (name order), then the renamed copy that made the entry
     /// match, if the run found one.
     std::vector<Candidate> candidates;
-    int deciding = -1;      ///< Index in `candidates` of the first that passes; -1 when none does.
+    int deciding = -1;    ///< Index in `candidates` of the first that passes; -1 when none does.
+    std::size_t more = 0; ///< Candidates left out by the limit of Inspect (never the deciding one).
     bool cancelled = false; ///< Cancel came before the end: the outcomes mean nothing.
 };
 
@@ -86,6 +87,11 @@ public:
     std::ptrdiff_t FindEntry(int side, std::string_view folder, std::string_view name) const;
     /// The candidates of the entry at `index` of `side`; `found` is false when out of range.
     Inspection Inspect(int side, std::size_t index);
+    /// The same with at most `limit` candidates (0: all): the first ones in the run's order,
+    /// the deciding one always among them, the others only counted (`more`) and never read.
+    /// With `matched` false the entry is known to have no candidate that passes, so none is
+    /// read in search of the deciding one.
+    Inspection Inspect(int side, std::size_t index, std::size_t limit, bool matched);
     /// FindEntry, then Inspect; `found` is false when there is no such entry.
     Inspection Inspect(int side, std::string_view folder, std::string_view name);
 
