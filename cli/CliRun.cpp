@@ -11,8 +11,12 @@
 #include <unistd.h>
 
 namespace {
-// How long the printing thread sleeps when nothing comes: the progress and Ctrl+C period.
-constexpr std::chrono::milliseconds kPollPeriod{100};
+// How long the printing thread sleeps when nothing comes: a Ctrl+C is passed on to the run
+// within this time (and asked again every period until it lands, as the run may not have
+// begun yet), so that a stop is seen well within a tenth of a second in every state.
+constexpr std::chrono::milliseconds kPollPeriod{10};
+// How often the progress line is redrawn.
+constexpr std::chrono::milliseconds kProgressPeriod{100};
 } // namespace
 
 CCliRun::CCliRun(const CliOptions& options)
@@ -43,12 +47,17 @@ int CCliRun::Run() {
 
 void CCliRun::ReceiveAll() {
     std::vector<ResultItem> batch;
+    auto shown = std::chrono::steady_clock::now() - kProgressPeriod;
     while (!m_ended) {
         m_run.WaitTakeAllFor(kPollPeriod, batch);
         Print(batch);
         batch.clear();
         StopIfAsked();
-        ShowProgress();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown >= kProgressPeriod) {
+            ShowProgress();
+            shown = now;
+        }
     }
     m_writer.Flush();
 }
