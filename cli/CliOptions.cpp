@@ -391,7 +391,7 @@ reported before the stop is still printed.
 
 Exit status:
   0    nothing was reported
-  1    at least one entry was reported
+  1    at least one entry was reported (with --moved: at least one move)
   2    usage error, bad --ignore value, a folder that does not exist or is
        not a folder, an output write error, something that could not be read
        (named on stderr: "pairview-cli: cannot read PATH: reason"), or a run
