@@ -1,17 +1,21 @@
 // Файл → Экспорт результатов...: the file written for both lists and for a selection, read back
-// by real readers (QJsonDocument for JSON, Python's csv module for CSV), the remembered
-// folder, and a write that fails.
+// by real readers (QJsonDocument for JSON Lines, Python's json and csv modules for JSON and
+// CSV), the remembered folder, the save dialog's texts, and a write that fails.
 
 #include "FrameFixture.h"
 
 #include "frame/ResultsExport.h"
+#include "lists/FileListView.h"
 #include "settings/ProfileKeys.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTreeView>
 
 namespace {
 
@@ -132,6 +136,7 @@ class TestResultsExport : public QObject {
 private Q_SLOTS:
     void exportsBothListsOrTheSelection();
     void aFailedWriteIsReportedAndKeepsTheOldFile();
+    void saveDialogListsFilesInRussian();
 };
 
 void TestResultsExport::exportsBothListsOrTheSelection() {
@@ -219,6 +224,17 @@ void TestResultsExport::exportsBothListsOrTheSelection() {
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     QVERIFY(cancelled.seen);
     QCOMPARE(QDir(exports).entryList(QDir::Files).size(), 4);
+
+    // While the lists show the reason column, the export carries the reason, as the command
+    // line words it: every copy here lies in another folder.
+    fixture.List(1)->selectionModel()->clearSelection();
+    frame->OnCommand(Cmd::ReasonColumn);
+    const QStringList rows =
+        QString::fromStdString(
+            BuildResultsExport(ExportFormat::Csv, *fixture.List(0), *fixture.List(1), false))
+            .split(QLatin1Char('\n'));
+    QCOMPARE(rows.first(), QStringLiteral("side,kind,path,size,modified,reason"));
+    QCOMPARE(rows.filter(QStringLiteral(",moved")).size(), 2 * names.size());
 }
 
 void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile() {
@@ -235,6 +251,55 @@ void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("new"));
+}
+
+// The save dialog's file list gives sizes, types and dates in Russian, as the result lists do,
+// whatever the system locale says (often C, which gives "5.21 MiB", "Folder", "20 Dec...").
+void TestResultsExport::saveDialogListsFilesInRussian() {
+    // As the program's start-up does; the system locale stays what the test runs under.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const std::shared_ptr<void> restore(nullptr, [before](void*) { QLocale::setDefault(before); });
+    FrameFixture fixture;
+    const QString exports = fixture.Path(QStringLiteral("exports"));
+    MakeFile(exports + QStringLiteral("/big.csv"), QByteArray(5460000, 'b'));
+    QVERIFY(QDir().mkpath(exports + QStringLiteral("/sub")));
+    fixture.UseIni();
+    WriteProfileString(Ini::Export::kSection, Ini::Export::kFolder,
+                       QFile::encodeName(exports).toStdString());
+    QMap<QString, QStringList> rows; // name: size, type, modified
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        const QAbstractItemModel* model = view != nullptr ? view->model() : nullptr;
+        if (model == nullptr || (model->rowCount(view->rootIndex()) < 2 && waited.elapsed() < 5000))
+            return;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const auto text = [&](int column) {
+                return model->index(row, column, view->rootIndex()).data().toString();
+            };
+            rows[text(0)] = QStringList{text(1), text(2), text(3)};
+        }
+        poll.stop();
+        dialog->reject();
+    });
+    poll.start(20);
+    CFileListView left;
+    CFileListView right;
+    QVERIFY(!ExportResults(nullptr, left, right));
+    QCOMPARE(rows.keys(), (QStringList{QStringLiteral("big.csv"), QStringLiteral("sub")}));
+    QCOMPARE(rows[QStringLiteral("big.csv")].front(), QString::fromUtf8("5333 КБ"));
+    QCOMPARE(rows[QStringLiteral("sub")].at(1), QString::fromUtf8("Папка"));
+    const QString modified = rows[QStringLiteral("big.csv")].at(2);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))
+                 .match(modified)
+                 .hasMatch(),
+             qPrintable(modified));
 }
 
 QTEST_MAIN(TestResultsExport)
