@@ -356,11 +356,11 @@ Options:
                       deleted without losing a file (of those the mask selects);
                       a folder with something unread below is never at 100:
                       its PERCENT then reads like 99? (N unread)
-  --folders-only      the folder lines instead of the results
   --top               with --folders or --folders-only, only the folders that
                       matter: the topmost folders at 100 (none of their
                       parents is) and the folders below 100 that hold an
                       uncovered or unread file themselves
+  --folders-only      the folder lines instead of the results
                       (with --format json, --explain puts the candidates in a
                       "candidates" member of each result and the folders are
                       objects: folder, covered, total, percent, unread;
