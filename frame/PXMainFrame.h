@@ -193,6 +193,10 @@ private:
     std::string m_strCompareRun;            ///< the "Run" value it was found from
     std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
     int m_nUnreadCount = 0;                     ///< entries the last run could not read
+    /// In the other mode: entries the last run left out only because a file at another path
+    /// matched them (moved or renamed); 0 in match mode, which lists them.
+    std::size_t m_nMovedCount = 0;
+    bool m_bRunMatchMode = true;        ///< the mode of the run going on or last run
     std::string m_strRootWarning;       ///< that the run's folders overlap; empty when they do not
     std::string m_strRunFailure;        ///< why the last run failed; empty when it did not
     QTimer m_idleTimer;                 ///< 0 ms: idle passes while results are queued

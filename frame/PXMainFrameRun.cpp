@@ -208,6 +208,7 @@ void CPXMainFrame::PrepareWindowForRun() {
     ListPane(1)->DeleteAllItems();
     m_nFoundCount = 0;
     m_nUnreadCount = 0;
+    m_nMovedCount = 0;
     m_strRunFailure.clear();
     ShowRunCounts(false);
 }
@@ -222,6 +223,7 @@ void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& c
 }
 
 void CPXMainFrame::StartWorker(bool matchMode) {
+    m_bRunMatchMode = matchMode;
     const CPXPageSelectFolder* folders = FolderPage();
     const CPXPageAdditional* options = OptionsPage();
     std::vector<IgnoreSequence> ignore;
@@ -274,6 +276,9 @@ void CPXMainFrame::SetStatusText(const std::string& text) {
         shown += QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
         if (m_nUnreadCount > 0)
             shown += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+        // Pairing is by name: say how many were left out only through a file elsewhere.
+        if (m_nMovedCount > 0)
+            shown += QString::fromUtf8(Str::MovedCount) + QString::number(m_nMovedCount);
     } else
         shown += QString::fromUtf8(text);
     m_pMessagePane->setText(shown);
@@ -370,6 +375,7 @@ void CPXMainFrame::HandleEndOfRun() {
     // Joins the worker; anything still queued is discarded.
     const RunOutcome outcome = m_run.EndRun();
     m_nUnreadCount = static_cast<int>(outcome.unread.size());
+    m_nMovedCount = m_bRunMatchMode ? 0 : outcome.moved[0] + outcome.moved[1];
     m_strRunFailure = RunFailureText(outcome);
     for (const UnreadEntry& entry : outcome.unread)
         m_log.WriteUnread(UnreadReasonText(entry), entry.path);

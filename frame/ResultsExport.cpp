@@ -38,7 +38,7 @@ const FileType& TypeOfFilter(const QString& filter) {
 }
 
 void AppendList(ReportFormat format, const CFileListView& list, bool left, bool selectionOnly,
-                std::string& out) {
+                ReportColumns columns, std::string& out) {
     std::vector<int> rows;
     if (selectionOnly) {
         rows = list.SelectedRows();
@@ -50,8 +50,9 @@ void AppendList(ReportFormat format, const CFileListView& list, bool left, bool 
     for (const int row : rows) {
         const FileRecord& record = list.RecordAt(row);
         const std::string path = list.GetItemPath(row);
-        const ReportRecord report{left, record.isFolder != 0, path, record.size, record.modified};
-        AppendReportRecord(format, report, out);
+        const ReportRecord report{left,        record.isFolder != 0, path,
+                                  record.size, record.modified,      ReasonWord(record.reason)};
+        AppendReportRecord(format, report, out, columns);
     }
 }
 
@@ -105,9 +106,11 @@ std::string BuildResultsExport(ExportFormat format, const CFileListView& left,
                                const CFileListView& right, bool selectionOnly) {
     const ReportFormat records =
         format == ExportFormat::Csv ? ReportFormat::Csv : ReportFormat::Json;
-    std::string out = ReportHeader(records);
-    AppendList(records, left, true, selectionOnly, out);
-    AppendList(records, right, false, selectionOnly, out);
+    // The reason goes out, as the command line's word, while the lists show it.
+    const ReportColumns columns{left.IsReasonShown(), false};
+    std::string out = ReportHeader(records, columns);
+    AppendList(records, left, true, selectionOnly, columns, out);
+    AppendList(records, right, false, selectionOnly, columns, out);
     return format == ExportFormat::Json ? AsJsonArray(out) : out;
 }
 

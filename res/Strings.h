@@ -62,6 +62,9 @@ inline constexpr const char* CompareToolWhere =
 // How a run ended when it could not read everything, or failed.
 inline constexpr const char* UnreadCount = ", не прочитано: ";         // after the found count
 inline constexpr const char* RunCountsBroken = ", сравнение прервано"; // after the counts
+// After the found count in the "не совпадают" mode: entries not listed because a file of their
+// name at another path matched them.
+inline constexpr const char* MovedCount = ", совпали только с файлом по другому пути: ";
 // Before the run's texts in the message pane when the two folders overlap.
 inline constexpr const char* RootsSame = "Папки совпадают: файл не считается копией самого себя.";
 inline constexpr const char* SearchInsideCheck =

@@ -108,6 +108,15 @@ bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
            (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
 }
 
+bool CGroupJudge::SameFolder(std::int32_t left, std::int32_t right) const {
+    return in.files[0]->Folder(left) == in.files[1]->Folder(right);
+}
+
+// The bits a pair that passes gives both its entries.
+std::uint8_t CGroupJudge::FoundBits(std::int32_t left, std::int32_t right) const {
+    return SameFolder(left, right) ? kFoundBit | kFoundInPlaceBit : kFoundBit;
+}
+
 // Folders pass on size and date alone; their content is never read.
 void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
                                std::uint8_t* rightFound) const {
@@ -116,8 +125,9 @@ void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
             continue;
         for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
             if (in.files[1]->IsFolder(j) && CheapPass(i, j)) {
-                leftFound[i - g.left] = 1;
-                rightFound[j - g.right] = 1;
+                const std::uint8_t bits = FoundBits(i, j);
+                leftFound[i - g.left] |= bits;
+                rightFound[j - g.right] |= bits;
             }
         }
     }

@@ -37,6 +37,11 @@ struct PairingInputs {
     std::function<void(std::string path, int error)> noteUnread;
 };
 
+/// Bits of a verdict byte (CGroupJudge::Judge): the entry has a counterpart that passes...
+inline constexpr std::uint8_t kFoundBit = 1;
+/// ... and one of those lies in the entry's own folder (the same relative path).
+inline constexpr std::uint8_t kFoundInPlaceBit = 2;
+
 /// One group of equal names: [left, leftEnd) of the left side against [right, rightEnd) of
 /// the right side, in the sorted arrays.
 struct NameGroup {
@@ -78,11 +83,12 @@ public:
     CGroupJudge(const CGroupJudge&) = delete;
     CGroupJudge& operator=(const CGroupJudge&) = delete;
 
-    /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 1 or 0. False
-    /// when a stop came first (the verdicts are then incomplete and mean nothing). Given a
-    /// `part`, it judges only that part's pairs (the first part also the folders), relies on
-    /// the verdicts starting at 0 and only ever sets them to 1, so that the parts of one group
-    /// may be judged at once on several threads.
+    /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 0 or kFoundBit,
+    /// with kFoundInPlaceBit added when a passing counterpart lies in the entry's own folder.
+    /// False when a stop came first (the verdicts are then incomplete and mean nothing). Given
+    /// a `part`, it judges only that part's pairs (the first part also the folders), relies on
+    /// the verdicts starting at 0 and only ever adds bits to them (atomically), so that the
+    /// parts of one group may be judged at once on several threads.
     bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound,
                const GroupPart* part = nullptr);
     /// Where the group lies on the disk, for ordering reads: the inode number of its first
@@ -92,6 +98,10 @@ public:
 private:
     struct Member;
     bool CheapPass(std::int32_t left, std::int32_t right) const;
+    bool SameFolder(std::int32_t left, std::int32_t right) const;
+    std::uint8_t FoundBits(std::int32_t left, std::int32_t right) const;
+    void MarkInPlaceRuns(const NameGroup& g, const std::vector<Member>& members, std::size_t from,
+                         std::size_t to, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool IsKnownSpecial(int side, std::int32_t index) const;
     void SetAsideSpecialFiles();
     void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;

@@ -8,6 +8,7 @@
 #include "engine/content/GroupSplit.h"
 
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -15,13 +16,13 @@ namespace {
 // the right pass meets them instead of being remembered from the left pass.
 constexpr std::size_t kMaxMemo = std::size_t{1} << 24;
 
-// The parts of a split group set and read one another's verdicts (only ever from 0 to 1).
-void SetFound(std::uint8_t& verdict) noexcept {
-    std::atomic_ref<std::uint8_t>(verdict).store(1, std::memory_order_relaxed);
+// The parts of a split group set and read one another's verdicts (bits are only ever added).
+void AddBits(std::uint8_t& verdict, std::uint8_t bits) noexcept {
+    std::atomic_ref<std::uint8_t>(verdict).fetch_or(bits, std::memory_order_relaxed);
 }
 
-bool IsFound(std::uint8_t& verdict) noexcept {
-    return std::atomic_ref<std::uint8_t>(verdict).load(std::memory_order_relaxed) != 0;
+std::uint8_t BitsOf(std::uint8_t& verdict) noexcept {
+    return std::atomic_ref<std::uint8_t>(verdict).load(std::memory_order_relaxed);
 }
 
 } // namespace
@@ -35,8 +36,9 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
         const int v =
             CheapPass(leftFiles[0], rightFiles[0]) ? ComparePair(leftFiles[0], rightFiles[0]) : 0;
         if (v == 1) {
-            SetFound(leftFound[leftFiles[0] - g.left]);
-            SetFound(rightFound[rightFiles[0] - g.right]);
+            const std::uint8_t bits = FoundBits(leftFiles[0], rightFiles[0]);
+            AddBits(leftFound[leftFiles[0] - g.left], bits);
+            AddBits(rightFound[rightFiles[0] - g.right], bits);
         }
         return v >= 0;
     }
@@ -56,37 +58,40 @@ bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
             memo[a * columns + b] = static_cast<std::int8_t>(v);
         return v;
     };
-    for (std::size_t a = 0; a < rows; ++a) {
-        std::uint8_t& found = leftFound[leftFiles[a] - g.left];
-        if (shared && IsFound(found))
-            continue; // another part has found it a counterpart
-        for (std::size_t b = 0; b < columns; ++b) {
-            if (!CheapPass(leftFiles[a], rightFiles[b]))
-                continue;
-            const int v = verdict(a, b);
-            if (v < 0)
-                return false;
-            if (v == 1) {
-                SetFound(found);
-                break;
+    // Each search tries the candidates in the entry's own folder first, so that an entry found
+    // there is known to be found in place; the others are tried only while it is not found
+    // (here or by another part). The verdicts do not depend on the order.
+    const auto search = [&](std::uint8_t& found, std::size_t count, auto pairOf) {
+        if (shared && (BitsOf(found) & kFoundInPlaceBit) != 0)
+            return 1; // another part has found it a counterpart in its folder
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1 && (BitsOf(found) & kFoundBit) != 0)
+                return 1;
+            for (std::size_t k = 0; k < count; ++k) {
+                const auto [a, b] = pairOf(k);
+                if (!CheapPass(leftFiles[a], rightFiles[b]) ||
+                    SameFolder(leftFiles[a], rightFiles[b]) != (round == 0))
+                    continue;
+                const int v = verdict(a, b);
+                if (v < 0)
+                    return -1;
+                if (v == 1) {
+                    AddBits(found, FoundBits(leftFiles[a], rightFiles[b]));
+                    return 1;
+                }
             }
         }
+        return 0;
+    };
+    for (std::size_t a = 0; a < rows; ++a) {
+        if (search(leftFound[leftFiles[a] - g.left], columns,
+                   [a](std::size_t b) { return std::pair<std::size_t, std::size_t>(a, b); }) < 0)
+            return false;
     }
     for (std::size_t b = 0; b < columns; ++b) {
-        std::uint8_t& found = rightFound[rightFiles[b] - g.right];
-        if (shared && IsFound(found))
-            continue;
-        for (std::size_t a = 0; a < rows; ++a) {
-            if (!CheapPass(leftFiles[a], rightFiles[b]))
-                continue;
-            const int v = verdict(a, b);
-            if (v < 0)
-                return false;
-            if (v == 1) {
-                SetFound(found);
-                break;
-            }
-        }
+        if (search(rightFound[rightFiles[b] - g.right], rows,
+                   [b](std::size_t a) { return std::pair<std::size_t, std::size_t>(a, b); }) < 0)
+            return false;
     }
     return true;
 }

@@ -39,11 +39,12 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     try {
         for (unsigned t = 0; t < count; ++t)
             readers.emplace_back([this] { Read(); });
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A reader that cannot be started fails the run, whatever the others could do.
         cancel.store(true);
         for (std::thread& r : readers)
             r.join();
-        throw;
+        throw std::runtime_error(std::string("cannot start a reader thread: ") + e.what());
     }
 }
 

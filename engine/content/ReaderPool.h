@@ -53,7 +53,11 @@ public:
     /// After WaitForGroup(k) returned true: whether entry `entry` of side 0 or 1, inside group
     /// k, has a counterpart that passes.
     bool Found(int side, std::int32_t entry) const noexcept {
-        return found[side][static_cast<std::size_t>(entry)] != 0;
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundBit) != 0;
+    }
+    /// The same: whether one of the counterparts that pass lies in the entry's own folder.
+    bool FoundInPlace(int side, std::int32_t entry) const noexcept {
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundInPlaceBit) != 0;
     }
 
     /// For tests: the next group a reader takes throws std::bad_alloc, as an allocation would

@@ -11,7 +11,9 @@
 #include "engine/run/ResultQueue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -279,6 +281,45 @@ TEST(EngineKeptContent, GroupLargerThanTheBoundGivesTheSameVerdicts) {
             }
         }
     }
+}
+
+// --- Files that cannot be read, inside groups: noted once each, failing every pair.
+
+TEST(EngineKeptContent, FilesWithoutReadPermissionInGroupsAreNoted) {
+    TempTree t;
+    for (const char* folder : {"1/", "2/", "3/"}) {
+        t.File(std::string("l/") + folder + "x", "same\r\n");
+        t.File(std::string("r/") + folder + "x", "same\n");
+    }
+    t.Chmod("l/2/x", 0);
+    t.Chmod("r/3/x", 0);
+    const std::string outcome = RunUnprivileged([&] {
+        std::string s;
+        for (const bool matchMode : {true, false}) {
+            RunOptions o;
+            o.byContent = true;
+            o.matchMode = matchMode;
+            o.mask = "x";
+            o.ignore = {"\r"};
+            const RunResult onDisk = RunWith(o, t.Path("l"), t.Path("r"), 1, kOnDisk);
+            for (const Reported& e : onDisk.results)
+                s += std::string(1, e.side) + ":" + e.entry + " ";
+            s += "| " + Paths(onDisk.unread);
+            for (const unsigned readers : kReaders) {
+                for (const Bounds b : kBounds) {
+                    const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, b);
+                    if (r.results != onDisk.results || Paths(r.unread) != Paths(onDisk.unread))
+                        s += "differs at " + Where(readers, b) + "\n";
+                }
+            }
+        }
+        return s;
+    });
+    if (outcome == "<no-unprivileged-user>")
+        GTEST_SKIP() << "no unprivileged user to run as";
+    const std::string noted = t.Path("l/2/x") + " (" + std::strerror(EACCES) + ")\n" +
+                              t.Path("r/3/x") + " (" + std::strerror(EACCES) + ")\n";
+    EXPECT_EQ(outcome, "L:1/x L:3/x R:1/x R:2/x | " + noted + "L:2/x R:3/x | " + noted);
 }
 
 // --- Each file of a group that fits in memory is opened once, however many pairs it is in.

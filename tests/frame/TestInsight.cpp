@@ -8,6 +8,7 @@
 #include "lists/FolderCoverageView.h"
 #include "res/InsightStrings.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void folderViewCountsMarksAndSorts();
     void folderViewNeverShowsAFolderWithSomethingUnreadAsCovered();
     void folderFiltersTheLeftListAndTheWholeListComesBack();
+    void topFoldersBoxKeepsOnlyTheFoldersThatMatter();
 };
 
 // One left file and, in the tree searched in, an equal copy, a newer copy, a copy different in
@@ -461,6 +463,42 @@ void TestInsight::folderViewNeverShowsAFolderWithSomethingUnreadAsCovered() {
     QCOMPARE(view.MarkOf("locked/"), CFolderCoverageView::Mark::Unread);
     QCOMPARE(view.ItemOf("open/")->text(CFolderCoverageView::ColPercent), QStringLiteral("100 %"));
     QCOMPARE(view.MarkOf("open/"), CFolderCoverageView::Mark::All);
+}
+
+static FolderCoverage Coverage(const char* folder, int depth, std::size_t files,
+                               std::size_t covered) {
+    FolderCoverage f;
+    f.folder = folder;
+    f.depth = depth;
+    f.files = files;
+    f.covered = covered;
+    return f;
+}
+
+// A complete folder inside a complete one is left out, one holding an uncovered file is kept
+// (under the nearest folder shown), and the whole tree comes back when the box is cleared.
+void TestInsight::topFoldersBoxKeepsOnlyTheFoldersThatMatter() {
+    CFolderCoverageView view;
+    view.show();
+    view.SetFolders({Coverage("", 0, 5, 3), Coverage("a/", 1, 2, 2), Coverage("d/", 1, 3, 1),
+                     Coverage("a/b/", 2, 1, 1), Coverage("d/e/", 2, 2, 0)},
+                    "/c/");
+    QCheckBox* box = view.TopFoldersBox();
+    QCOMPARE(box->text(), QString::fromUtf8("Только верхние папки"));
+    QVERIFY(!box->isChecked());
+    QVERIFY(view.ItemOf("a/b/") != nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QVERIFY(view.ItemOf("a/") != nullptr);
+    QVERIFY(view.ItemOf("a/b/") == nullptr);
+    QVERIFY2(view.ItemOf("d/") == nullptr, "d/ holds no file of its own");
+    QVERIFY2(view.ItemOf("") == nullptr, "the root holds no file of its own");
+    QTreeWidgetItem* e = view.ItemOf("d/e/");
+    QVERIFY(e != nullptr);
+    QCOMPARE(e->text(CFolderCoverageView::ColFolder), QStringLiteral("d/e"));
+    box->click();
+    QVERIFY(view.ItemOf("a/b/") != nullptr);
+    QCOMPARE(view.ItemOf("d/e/")->parent(), view.ItemOf("d/"));
 }
 
 void TestInsight::folderFiltersTheLeftListAndTheWholeListComesBack() {

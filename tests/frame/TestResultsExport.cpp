@@ -224,6 +224,17 @@ void TestResultsExport::exportsBothListsOrTheSelection() {
     frame->GetCommandAction(Cmd::ExportResults)->trigger();
     QVERIFY(cancelled.seen);
     QCOMPARE(QDir(exports).entryList(QDir::Files).size(), 4);
+
+    // While the lists show the reason column, the export carries the reason, as the command
+    // line words it: every copy here lies in another folder.
+    fixture.List(1)->selectionModel()->clearSelection();
+    frame->OnCommand(Cmd::ReasonColumn);
+    const QStringList rows =
+        QString::fromStdString(
+            BuildResultsExport(ExportFormat::Csv, *fixture.List(0), *fixture.List(1), false))
+            .split(QLatin1Char('\n'));
+    QCOMPARE(rows.first(), QStringLiteral("side,kind,path,size,modified,reason"));
+    QCOMPARE(rows.filter(QStringLiteral(",moved")).size(), 2 * names.size());
 }
 
 void TestResultsExport::aFailedWriteIsReportedAndKeepsTheOldFile() {
