@@ -23,6 +23,10 @@
 /// across the whole tree. The inodes of a window are looked up by the readers in chunks, while
 /// the window before it is read.
 ///
+/// Large groups: a group compared pair by pair whose files a reader cannot keep in memory at
+/// once (its share of keptPerRun) is split into parts that fit (GroupSplit.h), taken by any
+/// reader; the last part to finish publishes the group.
+///
 /// Stops and failures: every reader looks at the run's stop request between blocks and between
 /// files; the destructor cancels what is left and joins every thread. A reader that runs out of
 /// memory (or meets any other exception) fails the pool: WaitForGroup then throws, so that the
@@ -33,13 +37,8 @@ public:
     static constexpr std::size_t kWindowFiles = 4096;
     /// Groups whose inodes one task looks up.
     static constexpr std::size_t kChunkGroups = 256;
-    /// Pair comparisons per part when a group compared pair by pair is split between readers.
-    static constexpr std::size_t kPairsPerPart = 256;
-    /// The most parts a group is split into.
-    static constexpr unsigned kMaxParts = 64;
-
-    /// Starts `threads` (at least 1) readers over `groups` (ascending in name order). What
-    /// `inputs` points at must outlive the pool.
+    /// Starts `threads` (at least 1) readers over `groups` (ascending in name order), who
+    /// share `inputs.keptPerRun`. What `inputs` points at must outlive the pool.
     CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, unsigned threads);
     /// Cancels the work left and joins the readers.
     ~CReaderPool();
@@ -54,7 +53,11 @@ public:
     /// After WaitForGroup(k) returned true: whether entry `entry` of side 0 or 1, inside group
     /// k, has a counterpart that passes.
     bool Found(int side, std::int32_t entry) const noexcept {
-        return found[side][static_cast<std::size_t>(entry)] != 0;
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundBit) != 0;
+    }
+    /// The same: whether one of the counterparts that pass lies in the entry's own folder.
+    bool FoundInPlace(int side, std::int32_t entry) const noexcept {
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundInPlaceBit) != 0;
     }
 
     /// For tests: the next group a reader takes throws std::bad_alloc, as an allocation would
@@ -77,15 +80,15 @@ private:
     /// at a rank of a window's disk order, or one part of a group split between readers.
     struct Task {
         enum Kind : std::uint8_t { Lookup, Rank, Part } kind;
-        std::uint16_t part; // Part: which part
+        std::uint32_t part; // Part: index in `partList`
         std::uint32_t window;
         std::uint32_t item; // Lookup: chunk; Rank: rank in the window's order; Part: group
     };
     void PlanWindows();
     void Read();
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
-    unsigned PartsOf(const NameGroup& g) const noexcept;
-    bool JudgePart(CGroupJudge& judge, std::size_t k, unsigned part);
+    void PlanParts();
+    bool JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part);
     void Finish(std::size_t index, std::uint8_t status);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
@@ -94,7 +97,10 @@ private:
     std::vector<NameGroup> groups;
     std::vector<std::uint8_t> found[2];                  // per entry of each side
     std::unique_ptr<std::atomic<std::uint8_t>[]> status; // per group
-    std::vector<std::uint16_t> parts; // per group: 1, or the parts it is split into
+    std::vector<std::uint32_t> parts;     // per group: 1, or the parts it is split into
+    std::vector<std::uint32_t> splits;    // the groups split into parts, ascending
+    std::vector<GroupPart> partList;      // their parts, group by group
+    std::vector<std::uint32_t> firstPart; // per split group: its first part in `partList`
     std::unique_ptr<std::atomic<std::uint32_t>[]> partsLeft; // per group: parts not yet judged
     std::unique_ptr<Window[]> windows;
     std::size_t windowCount = 0;

@@ -24,6 +24,10 @@ bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
     if (!knownRegular) {
         if (fstatat(dirFd, name, &st, 0) != 0) {
             error = errno;
+            // A link whose target is missing is said as such, as the scan says it.
+            if (error == ENOENT && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode))
+                error = kUnreadDanglingLink;
             return false;
         }
         if (!S_ISREG(st.st_mode)) {
