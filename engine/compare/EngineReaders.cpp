@@ -7,6 +7,7 @@
 #include "engine/content/GroupJudge.h"
 #include "engine/content/ReaderPool.h"
 #include "engine/content/RenamedCopies.h"
+#include "engine/platform/DiskIdentity.h"
 #include "engine/platform/FolderHandles.h"
 #include "engine/platform/ReaderCount.h"
 
@@ -50,10 +51,16 @@ void CCompareEngine::StartReaders() {
         return;
     // However many are asked for, no more than the descriptor limit can hold (EMFILE would
     // otherwise make files look unreadable).
-    const unsigned count = ReadersWithinDescriptorLimit(
+    ReaderPlan plan;
+    plan.threads = ReadersWithinDescriptorLimit(
         threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot));
+    // A count given by the user is kept for the disks too; the engine's own follows them.
+    plan.adaptive = threads == 0;
+    plan.startOnDisk = StartingDiskReaders(checkRoot, searchRoot, plan.threads);
+    plan.disks[0] = DiskOf(checkRoot);
+    plan.disks[1] = DiskOf(searchRoot);
     readerInputs = std::make_unique<PairingInputs>(MakePairingInputs());
-    readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), count);
+    readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), plan);
 }
 
 // What the readers (and the renamed-copy search) read of the run.

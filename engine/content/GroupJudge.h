@@ -75,6 +75,12 @@ public:
     /// Where the group lies on the disk, for ordering reads: the inode number of its first
     /// left file (0 when there is none or it cannot be stat'ed).
     std::uint64_t DiskKey(const NameGroup& group);
+    /// How the next groups are read: only what memory already holds (`cachedOnly`), or
+    /// waiting for the disk; and where the bytes read of each side are counted.
+    void SetReading(bool cachedOnly, const ReadMeter& left, const ReadMeter& right);
+    /// After Judge returned false: true when it gave up because some data was not in memory
+    /// (the group is then judged again by a reader that may wait), false after a stop.
+    bool WouldBlock() const noexcept { return wouldBlock; }
 
 private:
     struct Member;
@@ -98,4 +104,6 @@ private:
     std::vector<std::int32_t> rightFiles;
     std::vector<std::int8_t> memo; // pair verdicts of the group, ignore-list runs
     std::string keyPath;           // scratch path of DiskKey
+    ReadMeter meters[2];           // SetReading
+    bool wouldBlock = false;       // the last Judge met data not in memory
 };

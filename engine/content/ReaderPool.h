@@ -2,16 +2,30 @@
 
 #include "engine/RunOutcome.h"
 #include "engine/content/GroupJudge.h"
+#include "engine/content/ReaderController.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <string>
 #include <thread>
 #include <vector>
+
+/// How many readers a pool starts and how many of them may read from the disks at once.
+struct ReaderPlan {
+    unsigned threads = 1; ///< Readers started; every one reads what memory already holds.
+    /// Whether the readers allowed on the disks follow the throughput measured during the run
+    /// (CReaderController); otherwise every reader may read from them.
+    bool adaptive = false;
+    unsigned startOnDisk = 1;              ///< Adaptive: readers on the disks at the start.
+    std::uint64_t disks[2] = {0, 0};       ///< The disk of each root (DiskOf); equal for one disk.
+    std::chrono::milliseconds window{250}; ///< Adaptive: length of one measuring window.
+};
 
 /// The reader threads of one pairing: they judge the name groups ahead of the pairing
 /// position (GroupJudge.h) while the worker hands out results in name order. The worker stays
@@ -22,6 +36,13 @@
 /// which on the usual file systems follows where the data lies), so that reads do not jump
 /// across the whole tree. The inodes of a window are looked up by the readers in chunks, while
 /// the window before it is read.
+///
+/// Memory first: every group is first judged reading only what memory already holds (the page
+/// cache), by all readers at once. A group that meets data not in memory goes to the disk queue,
+/// taken in the same order (name windows, disk order within each), and is judged again from the
+/// start by a reader that may wait, of which at most ReaderPlan's count (or the controller's,
+/// one per disk, the smallest of them) read at once. Verdicts come from whole files either way,
+/// so results do not depend on which reader judged a group, nor how.
 ///
 /// Stops and failures: every reader looks at the run's stop request between blocks and between
 /// files; the destructor cancels what is left and joins every thread. A reader that runs out of
@@ -38,9 +59,9 @@ public:
     /// The most parts a group is split into.
     static constexpr unsigned kMaxParts = 64;
 
-    /// Starts `threads` (at least 1) readers over `groups` (ascending in name order). What
+    /// Starts plan.threads (at least 1) readers over `groups` (ascending in name order). What
     /// `inputs` points at must outlive the pool.
-    CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, unsigned threads);
+    CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, const ReaderPlan& plan);
     /// Cancels the work left and joins the readers.
     ~CReaderPool();
     CReaderPool(const CReaderPool&) = delete;
@@ -55,6 +76,15 @@ public:
     /// k, has a counterpart that passes.
     bool Found(int side, std::int32_t entry) const noexcept {
         return found[side][static_cast<std::size_t>(entry)] != 0;
+    }
+
+    /// Any thread: bytes of file content read so far.
+    std::uint64_t BytesRead() const noexcept { return bytesRead.load(std::memory_order_relaxed); }
+    /// Any thread: groups judged so far (in any order).
+    std::size_t GroupsDone() const noexcept { return groupsDone.load(std::memory_order_relaxed); }
+    /// Any thread: readers now allowed on the disks (the controller's current count).
+    unsigned ReadersOnDisk() const noexcept {
+        return diskLimitSeen.load(std::memory_order_relaxed);
     }
 
     /// For tests: the next group a reader takes throws std::bad_alloc, as an allocation would
@@ -81,11 +111,26 @@ private:
         std::uint32_t window;
         std::uint32_t item; // Lookup: chunk; Rank: rank in the window's order; Part: group
     };
+    /// One disk's reads: its bytes and the controller of its readers.
+    struct Disk {
+        explicit Disk(unsigned most, unsigned start) : controller(most, start) {}
+        std::atomic<std::uint64_t> bytes{0};
+        std::uint64_t windowBytes = 0; // `bytes` when the window began (under diskLock)
+        CReaderController controller;
+    };
+    /// What a reader does next.
+    enum class Work { FromMemory, FromDisk, Done };
     void PlanWindows();
     void Read();
+    Work TakeWork(std::size_t& at);
+    void EndWindowIfDue();
+    unsigned DiskLimit() const noexcept;
+    bool RunTask(CGroupJudge& judge, std::size_t at);
+    void ToDisk(std::size_t at);
+    void Release(bool fromDisk);
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
     unsigned PartsOf(const NameGroup& g) const noexcept;
-    bool JudgePart(CGroupJudge& judge, std::size_t k, unsigned part);
+    bool JudgePart(CGroupJudge& judge, std::size_t k, unsigned part, std::size_t at);
     void Finish(std::size_t index, std::uint8_t status);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
@@ -108,4 +153,19 @@ private:
     RunFailure failure = RunFailure::None;
     std::string failureDetail;
     std::vector<std::thread> readers;
+
+    ReaderPlan plan;
+    std::vector<std::unique_ptr<Disk>> disks; // one per distinct disk of the two roots
+    std::size_t diskOfSide[2] = {0, 0};
+    std::atomic<std::uint64_t> bytesRead{0};
+    std::atomic<std::size_t> groupsDone{0};
+    std::atomic<unsigned> diskLimitSeen{0};
+    std::mutex diskLock; // guards what follows, and the taking of tasks
+    std::condition_variable diskWake;
+    // Tasks (their positions in `tasks`) that met data not in memory, earliest first.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> diskQueue;
+    unsigned onDisk = 0;        // readers judging a task from the disk
+    unsigned fromMemory = 0;    // readers trying a task from memory (may add disk work)
+    bool windowStarved = false; // a disk reader's place went unused during this window
+    std::chrono::steady_clock::time_point windowStart;
 };
