@@ -4,6 +4,7 @@
 #include "engine/compare/CompareEngine.h"
 
 #include "engine/NameOrder.h"
+#include "engine/content/ContentWork.h"
 #include "engine/content/GroupJudge.h"
 #include "engine/content/ReaderPool.h"
 #include "engine/content/RenamedCopies.h"
@@ -60,7 +61,12 @@ void CCompareEngine::StartReaders() {
     plan.disks[0] = DiskOf(checkRoot);
     plan.disks[1] = DiskOf(searchRoot);
     readerInputs = std::make_unique<PairingInputs>(MakePairingInputs());
-    readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), plan);
+    readerInputs->counters = &contentCounters;
+    ContentWork work = MeasureContentWork(*readerInputs, groups);
+    contentCounters.filesTotal.store(work.totalFiles, std::memory_order_relaxed);
+    contentCounters.bytesTotal.store(work.totalBytes, std::memory_order_relaxed);
+    readers =
+        std::make_unique<CReaderPool>(*readerInputs, std::move(groups), plan, std::move(work));
 }
 
 // What the readers (and the renamed-copy search) read of the run.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ContentProgress.h"
 #include "engine/DateTolerance.h"
 #include "engine/EntryTable.h"
 #include "engine/IgnoreSequence.h"
@@ -26,6 +27,8 @@ struct PairingInputs {
     std::uint32_t maxIgnoreLength = 0;
     std::size_t blockSize = 0;
     StopCheck stop;
+    /// The run's progress counters; null when nothing counts them.
+    ContentCounters* counters = nullptr;
     /// Notes a file that could not be read (its path and errno); called from any reader thread.
     std::function<void(std::string path, int error)> noteUnread;
 };

@@ -21,8 +21,9 @@ void CReaderPool::FailNextGroupForTests() noexcept {
 }
 
 CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_,
-                         const ReaderPlan& plan_)
-    : in(inputs), groups(std::move(groups_)), plan(plan_) {
+                         const ReaderPlan& plan_, ContentWork work_)
+    : in(inputs), groups(std::move(groups_)), plan(plan_), work(std::move(work_)) {
+    counters = in.counters != nullptr ? in.counters : &ownCounters;
     plan.threads = std::max(1u, plan.threads);
     for (int side = 0; side < 2; ++side) {
         if (side == 1 && plan.disks[1] == plan.disks[0]) {
@@ -134,7 +135,8 @@ CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
 }
 
 // Runs one task, from memory or from the disk. False when the reader should end (a stop).
-bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at) {
+bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
+                          const std::atomic<std::uint64_t>& mine) {
     const Task task = tasks[at];
     Window& w = windows[task.window];
     if (task.kind == Task::Lookup) {
@@ -153,12 +155,13 @@ bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at) {
     if (parts[k] > 1)
         return true; // judged by its parts
     const NameGroup& g = groups[k];
+    const std::uint64_t before = mine.load(std::memory_order_relaxed);
     const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right);
     if (!judged && judge.WouldBlock()) {
         ToDisk(at);
         return true;
     }
-    Finish(k, judged ? kDone : kAbandoned);
+    Finish(k, judged ? kDone : kAbandoned, mine.load(std::memory_order_relaxed) - before);
     return judged;
 }
 
@@ -279,22 +282,23 @@ void CReaderPool::ReleaseWindows() noexcept {
 void CReaderPool::Read() {
     try {
         CGroupJudge judge(in);
-        const ReadMeter memory{&bytesRead, nullptr};
-        const ReadMeter disk[2] = {{&bytesRead, &disks[diskOfSide[0]]->bytes},
-                                   {&bytesRead, &disks[diskOfSide[1]]->bytes}};
+        std::atomic<std::uint64_t> mine{0}; // this reader's bytes, for the progress of a group
+        const ReadMeter memory{&counters->bytesRead, nullptr, &mine};
+        const ReadMeter disk[2] = {{&counters->bytesRead, &disks[diskOfSide[0]]->bytes, &mine},
+                                   {&counters->bytesRead, &disks[diskOfSide[1]]->bytes, &mine}};
         for (;;) {
             std::size_t at = 0;
-            const Work work = TakeWork(at);
-            if (work == Work::Done)
+            const Work taken = TakeWork(at);
+            if (taken == Work::Done)
                 return;
-            const bool fromDisk = work == Work::FromDisk;
+            const bool fromDisk = taken == Work::FromDisk;
             if (fromDisk)
                 judge.SetReading(false, disk[0], disk[1]);
             else
                 judge.SetReading(true, memory, memory);
             bool goOn = false;
             try {
-                goOn = RunTask(judge, at);
+                goOn = RunTask(judge, at, mine);
             } catch (...) {
                 Release(fromDisk);
                 throw;
@@ -324,9 +328,15 @@ void CReaderPool::Release(bool fromDisk) {
 
 // Publishes a group's verdicts (release: the worker reads them after its acquire) and wakes
 // the worker when it waits for this very group.
-void CReaderPool::Finish(std::size_t index, std::uint8_t value) {
-    if (value == kDone)
-        groupsDone.fetch_add(1, std::memory_order_relaxed);
+// A group decided counts its files as done, and the bytes it did not need to read (a
+// comparison stops at its first difference) as done too; split groups count their files only.
+void CReaderPool::Finish(std::size_t index, std::uint8_t value, std::uint64_t bytesReadForIt) {
+    if (value == kDone && index < work.files.size()) {
+        counters->filesDone.fetch_add(work.files[index], std::memory_order_relaxed);
+        if (parts[index] <= 1 && work.bytes[index] > bytesReadForIt)
+            counters->bytesSkipped.fetch_add(work.bytes[index] - bytesReadForIt,
+                                             std::memory_order_relaxed);
+    }
     status[index].store(value, std::memory_order_seq_cst);
     if (awaited.load(std::memory_order_seq_cst) == index) {
         { const std::lock_guard<std::mutex> guard(lock); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RunOutcome.h"
+#include "engine/content/ContentWork.h"
 #include "engine/content/GroupJudge.h"
 #include "engine/content/ReaderController.h"
 
@@ -60,8 +61,10 @@ public:
     static constexpr unsigned kMaxParts = 64;
 
     /// Starts plan.threads (at least 1) readers over `groups` (ascending in name order). What
-    /// `inputs` points at must outlive the pool.
-    CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, const ReaderPlan& plan);
+    /// `inputs` points at must outlive the pool. `work` (per group, or empty) is what each
+    /// group adds to the run's progress counters once decided.
+    CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, const ReaderPlan& plan,
+                ContentWork work = {});
     /// Cancels the work left and joins the readers.
     ~CReaderPool();
     CReaderPool(const CReaderPool&) = delete;
@@ -78,10 +81,6 @@ public:
         return found[side][static_cast<std::size_t>(entry)] != 0;
     }
 
-    /// Any thread: bytes of file content read so far.
-    std::uint64_t BytesRead() const noexcept { return bytesRead.load(std::memory_order_relaxed); }
-    /// Any thread: groups judged so far (in any order).
-    std::size_t GroupsDone() const noexcept { return groupsDone.load(std::memory_order_relaxed); }
     /// Any thread: readers now allowed on the disks (the controller's current count).
     unsigned ReadersOnDisk() const noexcept {
         return diskLimitSeen.load(std::memory_order_relaxed);
@@ -125,13 +124,13 @@ private:
     Work TakeWork(std::size_t& at);
     void EndWindowIfDue();
     unsigned DiskLimit() const noexcept;
-    bool RunTask(CGroupJudge& judge, std::size_t at);
+    bool RunTask(CGroupJudge& judge, std::size_t at, const std::atomic<std::uint64_t>& mine);
     void ToDisk(std::size_t at);
     void Release(bool fromDisk);
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
     unsigned PartsOf(const NameGroup& g) const noexcept;
     bool JudgePart(CGroupJudge& judge, std::size_t k, unsigned part, std::size_t at);
-    void Finish(std::size_t index, std::uint8_t status);
+    void Finish(std::size_t index, std::uint8_t status, std::uint64_t bytesReadForIt = 0);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
 
@@ -157,8 +156,9 @@ private:
     ReaderPlan plan;
     std::vector<std::unique_ptr<Disk>> disks; // one per distinct disk of the two roots
     std::size_t diskOfSide[2] = {0, 0};
-    std::atomic<std::uint64_t> bytesRead{0};
-    std::atomic<std::size_t> groupsDone{0};
+    ContentWork work;
+    ContentCounters ownCounters; // when the run gives none
+    ContentCounters* counters = nullptr;
     std::atomic<unsigned> diskLimitSeen{0};
     std::mutex diskLock; // guards what follows, and the taking of tasks
     std::condition_variable diskWake;
