@@ -454,6 +454,48 @@ TEST(EngineReaders, GroupsFromMemoryAndFromTheDiskGiveTheSameResults) {
     }
 }
 
+// The files and bytes a comparison needs are known when pairing starts (those with a candidate
+// of their size on the other side), and all of them are done when the run ends, at every
+// reader count, also where a comparison stopped at a first difference; Reset clears them.
+TEST(EngineReaders, ProgressCountsTheFilesAndBytesToCompare) {
+    TempTree t;
+    t.File("l/a", "hello");
+    t.File("r/a", "hello");
+    t.File("l/b", std::string(5000, 'x'));
+    t.File("r/b", "y" + std::string(4999, 'x')); // differs at once: read in part
+    t.File("l/c", "ab");
+    t.File("r/c", "abc"); // sizes differ: never read
+    t.Folder("l/d");
+    t.Folder("r/d");
+    t.File("l/e", "left only");
+    for (const char* folder : {"l/1/", "l/2/", "l/3/", "r/1/", "r/2/"})
+        t.File(std::string(folder) + "f", std::string(100, folder[2]));
+    t.Fifo("l/g");
+    t.File("r/g", "fifo's counterpart");
+    RunOptions o;
+    o.byContent = true;
+    for (const unsigned readers : kReaderCounts) {
+        CCompareEngine engine;
+        ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+        engine.SetThreads(readers);
+        engine.Begin();
+        EXPECT_EQ(engine.GetContentProgress().filesTotal, 0u) << "not known while scanning";
+        while (engine.state != Idle) {
+            const FileRecord* left = nullptr;
+            const FileRecord* right = nullptr;
+            engine.Step(&left, &right);
+        }
+        const ContentProgress p = engine.GetContentProgress();
+        EXPECT_EQ(p.filesTotal, 9u) << readers;
+        EXPECT_EQ(p.bytesTotal, 10u + 10000u + 500u) << readers;
+        EXPECT_EQ(p.filesDone, p.filesTotal) << readers;
+        EXPECT_EQ(p.bytesDone, p.bytesTotal) << readers;
+        engine.Reset();
+        const ContentProgress cleared = engine.GetContentProgress();
+        EXPECT_EQ(cleared.filesTotal + cleared.bytesTotal + cleared.bytesDone, 0u);
+    }
+}
+
 // --- Stops and failures of the readers.
 
 // A stop while the readers hash a group of huge (sparse) files ends the run at once: the test
