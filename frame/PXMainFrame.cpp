@@ -14,8 +14,10 @@
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 
+#include "frame/ContentProgressPane.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -82,6 +84,7 @@ void CPXMainFrame::CreateStatusBar() {
     m_pMessagePane->setMinimumWidth(1);
     m_pMessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_wndStatusBar->addWidget(m_pMessagePane, 1);
+    m_pContentProgress = new CContentProgressPane(m_wndStatusBar, m_engine);
     m_pIndicators = new CKeyIndicators(m_wndStatusBar);
     setStatusBar(m_wndStatusBar);
     m_wndStatusBar->hide();

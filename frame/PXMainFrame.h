@@ -18,6 +18,7 @@ class CPXDialogBar;
 class CPXPageAdditional;
 class CPXPageSelectFolder;
 class QAction;
+class CContentProgressPane;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -103,6 +104,8 @@ public:
     CPXDialogBar* GetDialogBar() const { return m_wndDialogBar; }
     /// The status bar.
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
+    /// The status bar's progress of content comparison.
+    CContentProgressPane* GetContentProgressPane() const { return m_pContentProgress; }
     /// The candidate panel and folder view of the results.
     CListInsight* GetInsight() const { return m_pInsight.get(); }
     /// The external comparison program; empty when none is usable.
@@ -186,8 +189,10 @@ private:
     std::string m_strRunFailure;                ///< why the last run failed; empty when it did not
     QTimer m_idleTimer;                         ///< 0 ms: idle passes while results are queued
     QLabel* m_pMessagePane = nullptr;           ///< status bar pane 0
-    CKeyIndicators* m_pIndicators = nullptr;    ///< CAP, NUM, SCRL panes
-    std::map<int, QAction*> m_actions;          ///< one action per command id
-    QRect m_rcNormal;                           ///< the last normal rectangle; may be invalid
-    std::unique_ptr<CListInsight> m_pInsight;   ///< candidate panel, folder view; goes first
+    CContentProgressPane* m_pContentProgress =
+        nullptr;                              ///< beside pane 0, while contents are compared
+    CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
+    std::map<int, QAction*> m_actions;        ///< one action per command id
+    QRect m_rcNormal;                         ///< the last normal rectangle; may be invalid
+    std::unique_ptr<CListInsight> m_pInsight; ///< candidate panel, folder view; goes first
 };

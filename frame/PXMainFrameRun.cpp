@@ -4,6 +4,7 @@
 #include "PXMainFrame.h"
 
 #include "CommandLine.h"
+#include "ContentProgressPane.h"
 #include "DetachedProcess.h"
 #include "ListInsight.h"
 #include "RunOutcomeText.h"
@@ -218,6 +219,7 @@ void CPXMainFrame::StartWorker(bool matchMode) {
     ApplyCompareSettings(m_engine);
     // When no thread can be made, the run ends at once as a failed run, through its end entry.
     m_run.Start();
+    m_pContentProgress->Start();
 }
 
 // --- Progress ------------------------------------------------------------------------------
@@ -236,6 +238,13 @@ void CPXMainFrame::KillProgressTimer() {
 void CPXMainFrame::timerEvent(QTimerEvent* event) {
     if (event->timerId() != m_nTimerId || m_nTimerId == -1) {
         QMainWindow::timerEvent(event);
+        return;
+    }
+    // Scanning is over (a content comparison may give no result for a long time): the found
+    // count takes the place of the scanning text, beside the progress of the comparison.
+    if (m_engine.state.load() == Pairing) {
+        KillProgressTimer();
+        SetStatusText(std::string());
         return;
     }
     g_nProgressDots = (g_nProgressDots + 1) % 10;
@@ -339,6 +348,7 @@ void CPXMainFrame::HandleEndOfRun() {
     if (!m_strRunFailure.empty())
         m_log.WriteFailure(m_strRunFailure);
     m_log.Finish();
+    m_pContentProgress->Stop();
     SetStatusText(std::string());
     m_wndDialogBar->PlayAnimation(false);
     FolderPage()->EnableControls(true);
