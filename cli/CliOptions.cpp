@@ -296,12 +296,14 @@ Options:
                       holding a file: COVERED/TOTAL, TAB, PERCENT, TAB, folder,
                       deepest last; a file is covered when a matching file is
                       anywhere in SEARCH_FOLDER, so a folder at 100 can be
-                      deleted without losing a file (of those the mask selects)
+                      deleted without losing a file (of those the mask selects);
+                      a folder with something unread below is never at 100:
+                      its PERCENT then reads like 99? (N unread)
   --folders-only      the folder lines instead of the results
                       (with --format json, --explain puts the candidates in a
                       "candidates" member of each result and the folders are
-                      objects: folder, covered, total, percent; neither goes
-                      with tsv or csv)
+                      objects: folder, covered, total, percent, unread;
+                      neither goes with tsv or csv)
   -h, --help          show this help and exit
   --version           show the version and exit
 Options may also be written --by=LIST; "--" ends the options.

@@ -48,6 +48,10 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
         }
         if (c.renamedCopy)
             out += "\trenamed";
+        if (c.sameFile)
+            out += "\tsame file";
+        if (c.folderUnread)
+            out += "\tfolder not read";
         out += terminator;
     }
     return out;
@@ -81,6 +85,10 @@ std::string ExplainJson(const Inspection& inspection, const RunSnapshot& snapsho
         }
         if (c.renamedCopy)
             object.Raw("renamed", "true");
+        if (c.sameFile)
+            object.Raw("same_file", "true");
+        if (c.folderUnread)
+            object.Raw("folder_not_read", "true");
         object.Close();
     }
     out += ']';

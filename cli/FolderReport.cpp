@@ -7,7 +7,10 @@ std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
     std::string out;
     for (const FolderCoverage& f : folders) {
         out += std::to_string(f.covered) + '/' + std::to_string(f.files) + '\t';
-        out += std::to_string(CoveragePercent(f)) + '\t';
+        out += std::to_string(CoveragePercent(f));
+        if (!CoverageComplete(f))
+            out += "? (" + std::to_string(f.unread) + " unread)";
+        out += '\t';
         out += checkRoot + f.folder;
         out += terminator;
     }
@@ -23,6 +26,7 @@ std::string FolderReportJson(const std::vector<FolderCoverage>& folders,
         object.Number("covered", f.covered);
         object.Number("total", f.files);
         object.Number("percent", static_cast<std::uint64_t>(CoveragePercent(f)));
+        object.Number("unread", f.unread);
         object.Close();
         out += '\n';
     }

@@ -9,12 +9,13 @@
 ///   covered/total TAB percent TAB folder
 /// where folder is the check root with the subfolder (so the root's own line names the root),
 /// percent a whole number (CoveragePercent), and the folders ordered as Folders() gives them,
-/// deepest last. Each line ends with `terminator`.
+/// deepest last. Each line ends with `terminator`. A folder with something unread in it or
+/// below it has its percentage marked: "99? (2 unread)".
 std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
                               const std::string& checkRoot, char terminator);
 
 /// The same folders for the json format: one object per line,
-///   {"folder": ..., "covered": N, "total": N, "percent": N}
+///   {"folder": ..., "covered": N, "total": N, "percent": N, "unread": N}
 /// with the folder as in FolderReportLines (and "folder_hex" when it is not UTF-8).
 std::string FolderReportJson(const std::vector<FolderCoverage>& folders,
                              const std::string& checkRoot);

@@ -1,6 +1,6 @@
 #include "Progress.h"
 
-#include "res/Strings.h"
+#include "CliTexts.h"
 
 namespace {
 constexpr std::chrono::milliseconds kPeriod{100};
@@ -11,12 +11,12 @@ constexpr const char* kEraseLine = "\r\033[K";
 CProgress::CProgress(std::FILE* out, bool enabled) : m_out(out), m_enabled(enabled) {}
 
 std::string CProgress::ScanningText(std::size_t found, int dots) {
-    return std::string(Str::Scanning) + " " + std::to_string(found) + " " +
+    return std::string(CliText::Scanning) + " " + std::to_string(found) + " " +
            std::string(static_cast<std::size_t>(dots), '.');
 }
 
 std::string CProgress::ResultsText(std::size_t reported) {
-    return std::string(Str::FoundCount) + std::to_string(reported);
+    return std::string(CliText::Reported) + std::to_string(reported);
 }
 
 bool CProgress::Due() {
@@ -53,12 +53,13 @@ void CProgress::Comparing(std::size_t reported, const ContentProgress& progress)
         return;
     const std::chrono::duration<double> since = m_last - m_start;
     m_rate.Add(since.count(), progress.bytesDone);
-    Draw(ResultsText(reported) + TerminalProgressText(progress, m_rate.PerSecond()));
+    Draw(ResultsText(reported) + TerminalProgressText(progress, m_rate.PerSecond(),
+                                                      CliText::ComparedFiles, CliText::ComparedOf));
 }
 
 void CProgress::Stopping() {
     if (m_enabled)
-        Draw(Str::Stopping);
+        Draw(CliText::Stopping);
 }
 
 void CProgress::Clear() {

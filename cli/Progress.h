@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-/// One self-overwriting status line on a terminal, in the window's own texts: while scanning,
+/// One self-overwriting status line on a terminal, in the command line's English: while scanning,
 /// the entries found so far with a growing row of dots; once results come, their count, and
 /// while contents are compared, the bytes compared, the percentage, the rate, the time left and
 /// the files compared of those to compare.

@@ -4,10 +4,17 @@
 #include <limits>
 #include <stdexcept>
 
+namespace {
+// The offset of a name is kept in 40 bits.
+constexpr std::uint64_t kMostNameBytes = std::uint64_t{1} << 40;
+} // namespace
+
 void CEntryTable::Append(const std::string& folder, std::string_view name, std::uint64_t size,
-                         std::time_t modified, bool isFolder, Kind kind) {
+                         std::time_t modified, bool isFolder, Kind kind, FileIdentity identity) {
     if (name.size() > std::numeric_limits<std::uint16_t>::max())
         throw std::length_error("entry name too long");
+    if (names.size() + name.size() >= kMostNameBytes)
+        throw std::length_error("too many entry names");
     if (folders.empty() || folders.back() != folder) {
         if (folders.size() >= std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("too many folders");
@@ -21,6 +28,8 @@ void CEntryTable::Append(const std::string& folder, std::string_view name, std::
     e.nameLength = static_cast<std::uint16_t>(name.size());
     e.isFolder = isFolder ? 1 : 0;
     e.kind = kind;
+    e.device = static_cast<std::uint32_t>(identity.device);
+    e.inode = identity.inode;
     // The name first: should the entry not fit, only unused name bytes remain.
     names.insert(names.end(), name.begin(), name.end());
     names.push_back('\0');
@@ -84,6 +93,7 @@ void CEntryTable::CopyTo(std::size_t i, FileRecord& out) const {
     out.typeName.clear();
     out.modified = static_cast<std::time_t>(e.modified);
     out.isFolder = e.isFolder;
+    out.identity = FileIdentity{e.device, e.inode};
 }
 
 std::size_t CEntryTable::Bytes() const noexcept {

@@ -13,8 +13,9 @@
 /// The entries of one side of a run, stored compactly: each entry's fields in a small fixed
 /// record, its name in one shared buffer (NUL-terminated, so it can be passed to openat as it
 /// is), its folder as an index into a table of folder strings that every entry of that folder
-/// shares. A million entries cost about fifty bytes each instead of a FileRecord's hundred and
-/// fifty; a FileRecord is made only when one is handed out.
+/// shares, and which file it is (FileIdentity). A million entries cost about sixty bytes each
+/// instead of a FileRecord's hundred and sixty; a FileRecord is made only when one is handed
+/// out.
 ///
 /// Read like a vector of FileRecord (size, operator[], iteration, each giving a copy), or
 /// field by field without copying (Name, Folder, Size, ...), which is what pairing and the
@@ -30,12 +31,13 @@ public:
 
     /// Appends an entry of the folder `folder` (relative to the root, as in FileRecord). Entries
     /// of one folder are usually appended one after the other, and then share its string.
+    /// `identity` is which file it is (FileIdentity), not known when left out.
     void Append(const std::string& folder, std::string_view name, std::uint64_t size,
-                std::time_t modified, bool isFolder, Kind kind);
+                std::time_t modified, bool isFolder, Kind kind, FileIdentity identity = {});
     /// Appends a copy of `record`, whose kind is not known.
     void push_back(const FileRecord& record) {
         Append(record.folder, record.name, record.size, record.modified, record.isFolder != 0,
-               KindUnknown);
+               KindUnknown, record.identity);
     }
     /// Appends every entry of `other`, in its order; `other` is left empty.
     void TakeAll(CEntryTable& other);
@@ -78,6 +80,14 @@ public:
     bool IsFolder(std::size_t i) const noexcept { return entries[i].isFolder != 0; }
     /// What the scan learnt of entry `i`'s kind.
     Kind KindOf(std::size_t i) const noexcept { return static_cast<Kind>(entries[i].kind); }
+    /// Marks entry `i`, a folder, as one the run could not list or search: it never passes.
+    void MarkUnread(std::size_t i) noexcept { entries[i].unread = 1; }
+    /// True when entry `i` was marked with MarkUnread.
+    bool IsUnread(std::size_t i) const noexcept { return entries[i].unread != 0; }
+    /// Which file entry `i` is (not known for an entry added as a plain FileRecord without one).
+    FileIdentity Identity(std::size_t i) const noexcept {
+        return FileIdentity{entries[i].device, entries[i].inode};
+    }
 
     /// Bytes the table holds (for measurements).
     std::size_t Bytes() const noexcept;
@@ -112,13 +122,16 @@ private:
     struct Entry {
         std::uint64_t size = 0;
         std::int64_t modified = 0;
-        std::uint64_t nameAt = 0;     // offset of the name in `names`
+        std::uint64_t inode = 0;
+        std::uint64_t nameAt : 40 = 0;     // offset of the name in `names`: up to 1 TiB of names
+        std::uint64_t nameLength : 16 = 0; // file names are at most 255 bytes on Linux
+        std::uint64_t isFolder : 1 = 0;
+        std::uint64_t kind : 2 = KindUnknown;
+        std::uint64_t unread : 1 = 0; // MarkUnread
         std::uint32_t folder = 0;     // index into `folders`
-        std::uint16_t nameLength = 0; // file names are at most 255 bytes on Linux
-        std::uint8_t isFolder = 0;
-        std::uint8_t kind = KindUnknown;
+        std::uint32_t device = 0;     // FileIdentity::device, which fits 32 bits (FolderCursor.h)
     };
-    static_assert(sizeof(Entry) == 32, "an entry stays small");
+    static_assert(sizeof(Entry) == 40, "an entry stays small");
 
     std::vector<Entry> entries;
     std::vector<char> names;          // every name, each followed by a NUL

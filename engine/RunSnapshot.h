@@ -35,6 +35,11 @@ struct RunSnapshot {
     std::vector<IgnoreSequence> ignoreList;
     /// The run also looked for renamed copies (CRenamedCopies).
     bool findRenamed = false;
+    /// Indices of the left folders the run could not list or search (they never passed),
+    /// ascending.
+    std::vector<std::uint32_t> leftUnreadFolders;
+    /// The same for the right side.
+    std::vector<std::uint32_t> rightUnreadFolders;
     /// Left entries matched only through a renamed copy, ascending by entry.
     std::vector<RenamedMatch> leftRenamed;
     /// Right entries matched only through a renamed copy, ascending by entry.

@@ -186,9 +186,10 @@ private:
     std::string m_strCompareTool;           ///< external comparison program; empty: none
     std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
     int m_nUnreadCount = 0;                     ///< entries the last run could not read
-    std::string m_strRunFailure;                ///< why the last run failed; empty when it did not
-    QTimer m_idleTimer;                         ///< 0 ms: idle passes while results are queued
-    QLabel* m_pMessagePane = nullptr;           ///< status bar pane 0
+    std::string m_strRootWarning;     ///< that the run's folders overlap; empty when they do not
+    std::string m_strRunFailure;      ///< why the last run failed; empty when it did not
+    QTimer m_idleTimer;               ///< 0 ms: idle passes while results are queued
+    QLabel* m_pMessagePane = nullptr; ///< status bar pane 0
     CContentProgressPane* m_pContentProgress =
         nullptr;                              ///< beside pane 0, while contents are compared
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes

@@ -71,6 +71,21 @@ const std::string& LogTimeText() {
     return s_text;
 }
 
+// What the message pane says of folders that overlap; empty when they do not.
+std::string RootWarningText(RootOverlap overlap) {
+    switch (overlap) {
+    case RootOverlap::None:
+        break;
+    case RootOverlap::Same:
+        return Str::RootsSame;
+    case RootOverlap::SearchInsideCheck:
+        return Str::SearchInsideCheck;
+    case RootOverlap::CheckInsideSearch:
+        return Str::CheckInsideSearch;
+    }
+    return std::string();
+}
+
 } // namespace
 
 bool CPXMainFrame::IsRunIdle() const {
@@ -92,6 +107,7 @@ void CPXMainFrame::OnStart() {
     if (!CheckInputs())
         return;
     PrepareWindowForRun();
+    m_strRootWarning = RootWarningText(FindRootOverlap(m_strCheckFolder, m_strSearchFolder));
     StartProgressTimer();
     OpenLog(m_strSearchFolder, m_strCheckFolder, matchMode);
     m_wndDialogBar->PlayAnimation(true);
@@ -253,17 +269,20 @@ void CPXMainFrame::timerEvent(QTimerEvent* event) {
 }
 
 void CPXMainFrame::SetStatusText(const std::string& text) {
+    // Overlapping folders are said before anything else of the run, while it lasts and after.
+    QString shown = m_strRootWarning.empty()
+                        ? QString()
+                        : QString::fromUtf8(m_strRootWarning) + QLatin1Char(' ');
     if (text.empty()) {
         // A failed run says so first: its count is not the whole answer.
-        QString shown = m_strRunFailure.empty()
-                            ? QString()
-                            : QString::fromUtf8(m_strRunFailure) + QLatin1Char(' ');
+        if (!m_strRunFailure.empty())
+            shown += QString::fromUtf8(m_strRunFailure) + QLatin1Char(' ');
         shown += QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
         if (m_nUnreadCount > 0)
             shown += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
-        m_pMessagePane->setText(shown);
     } else
-        m_pMessagePane->setText(QString::fromUtf8(text));
+        shown += QString::fromUtf8(text);
+    m_pMessagePane->setText(shown);
 }
 
 // --- Results ---------------------------------------------------------------------------------
@@ -404,6 +423,7 @@ void CPXMainFrame::OnReset() {
     AdjustHeight(false);
     ListPane(0)->DeleteAllItems();
     ListPane(1)->DeleteAllItems();
+    m_strRootWarning.clear();
     FolderPage()->SetDefaults();
     OptionsPage()->SetDefaults();
     UpdateCommandUI();

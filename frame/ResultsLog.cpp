@@ -1,9 +1,11 @@
 #include "ResultsLog.h"
 
 #include "engine/run/RunChecks.h"
+#include "report/TerminalQuote.h"
 #include "res/Strings.h"
 
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,25 @@ std::FILE* OpenRegularForAppend(const std::string& fileName) {
     return file;
 }
 
+// A line break inside a name would end the result's line early and let the rest pass for a
+// line of its own; such names, and names with a single quote (which would make the quoting
+// ambiguous), are written quoted as the command-line program writes them. Every other name
+// stays as its bytes.
+bool BreaksLogLine(std::string_view path) {
+    for (std::string_view mark : {"\n", "\r", "\v", "\f", "'", "\xc2\x85"})
+        if (path.find(mark) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+std::string LogPath(std::string_view path) {
+    if (!BreaksLogLine(path))
+        return std::string(path);
+    std::string quoted;
+    AppendTerminalQuoted(path, quoted);
+    return quoted;
+}
+
 } // namespace
 
 CResultsLog::~CResultsLog() {
@@ -46,18 +67,19 @@ bool CResultsLog::Open(const std::string& fileName, const std::string& searchFol
         return false;
     WriteLine(std::string());
     WriteLine(std::string(Str::LogBegin) + ' ' + FormatTime(Str::DateTimeFormat, start));
-    WriteLine(std::string(Str::LogComparing) + ' ' + checkFolder + ' ' + Str::LogWith + ' ' +
-              searchFolder + ' ' + (matchMode ? Str::LogForMatch : Str::LogForDifference));
+    WriteLine(std::string(Str::LogComparing) + ' ' + LogPath(checkFolder) + ' ' + Str::LogWith +
+              ' ' + LogPath(searchFolder) + ' ' +
+              (matchMode ? Str::LogForMatch : Str::LogForDifference));
     WriteLine(Str::LogResults);
     return true;
 }
 
 void CResultsLog::WriteRecord(const std::string& timeText, const std::string& fullPath) {
-    WriteLine(timeText + '\t' + fullPath);
+    WriteLine(timeText + '\t' + LogPath(fullPath));
 }
 
 void CResultsLog::WriteUnread(const std::string& reason, const std::string& fullPath) {
-    WriteLine(std::string(Str::LogUnread) + " (" + reason + "): " + fullPath);
+    WriteLine(std::string(Str::LogUnread) + " (" + reason + "): " + LogPath(fullPath));
 }
 
 void CResultsLog::WriteFailure(const std::string& text) {

@@ -129,11 +129,13 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
     for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
         const Candidate& c = inspection.candidates[i];
         const bool decides = static_cast<int>(i) == inspection.deciding;
-        const char* verdict = c.renamedCopy   ? Str::VerdictRenamed
-                              : decides       ? Str::VerdictDecides
-                              : c.passes      ? Str::VerdictPasses
-                              : c.kindDiffers ? Str::VerdictKind
-                                              : Str::VerdictFails;
+        const char* verdict = c.renamedCopy    ? Str::VerdictRenamed
+                              : decides        ? Str::VerdictDecides
+                              : c.passes       ? Str::VerdictPasses
+                              : c.kindDiffers  ? Str::VerdictKind
+                              : c.sameFile     ? Str::VerdictSameFile
+                              : c.folderUnread ? Str::VerdictFolderUnread
+                                               : Str::VerdictFails;
         const std::string folder = root + c.record->folder;
         auto* item = new QTreeWidgetItem;
         item->setText(ColVerdict, Utf8(verdict));

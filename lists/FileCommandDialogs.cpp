@@ -3,6 +3,7 @@
 #include "lists/FileOpProgress.h"
 #include "shell/FailureMessage.h"
 #include "shell/FileUri.h"
+#include "shell/SystemErrors.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -34,6 +35,25 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool y
     box.setEscapeButton(no);
     box.exec();
     return box.clickedButton() == yes;
+}
+
+// The item's folder, without a final '/' (a folder item's path ends with one).
+std::string HoldingFolder(const std::string& path) {
+    const std::size_t end = path.find_last_not_of('/');
+    std::string folder = FolderOfPath(end == std::string::npos ? path : path.substr(0, end + 1));
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// A trash refusal restated as what really stops the item from going: its folder.
+FileOpFailure FolderRefusal(const FileOpFailure& failure) {
+    FileOpFailure told = failure;
+    told.reason = Tr("папка \"%1\" недоступна для записи (%2)")
+                      .arg(PathForMessage(HoldingFolder(failure.path)),
+                           QString::fromStdString(ErrnoText(failure.folderRefuses)))
+                      .toStdString();
+    return told;
 }
 
 } // namespace
@@ -114,14 +134,26 @@ void TrashWithConfirmation(QWidget* parent, const std::vector<std::string>& path
     const FileOpRun trashed =
         RunFileOperation(parent, Tr("Перемещение в корзину…"), paths, TrashOne);
     // After a cancel the user wants no more: the refused items simply stay.
-    if (trashed.cancelled || trashed.failed.empty() ||
-        !ConfirmPermanentDelete(parent, trashed.failed))
+    if (trashed.cancelled || trashed.failed.empty())
         return;
-    std::vector<std::string> again;
-    for (const FileOpFailure& failure : trashed.failed)
-        again.push_back(failure.path);
-    const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), again, DeleteOne);
-    if (!deleted.failed.empty())
-        ShowCommandError(parent, DescribeFailures("Не удалось удалить", deleted.failed),
-                         FailureDetails(deleted.failed));
+    // Deleting for good is offered only where it can work: a folder that refuses the trash
+    // its entries refuses their deletion as well.
+    std::vector<FileOpFailure> failed;
+    std::vector<FileOpFailure> offered;
+    for (const FileOpFailure& failure : trashed.failed) {
+        if (failure.folderRefuses != 0)
+            failed.push_back(FolderRefusal(failure));
+        else
+            offered.push_back(failure);
+    }
+    if (!offered.empty() && ConfirmPermanentDelete(parent, offered)) {
+        std::vector<std::string> again;
+        for (const FileOpFailure& failure : offered)
+            again.push_back(failure.path);
+        const FileOpRun deleted = RunFileOperation(parent, Tr("Удаление…"), again, DeleteOne);
+        failed.insert(failed.end(), deleted.failed.begin(), deleted.failed.end());
+    }
+    if (!failed.empty())
+        ShowCommandError(parent, DescribeFailures("Не удалось удалить", failed),
+                         FailureDetails(failed));
 }

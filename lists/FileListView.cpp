@@ -239,7 +239,26 @@ void CFileListView::RemoveVanishedItems(const std::vector<int>& indices) {
         if (row >= 0 && row < GetItemCount() && EntryVanished(GetItemPath(row)))
             vanished.push_back(row);
     }
+    if (vanished.empty())
+        return;
+    const bool hadSelection = HasSelectedItem();
+    const int firstGone = vanished.back();
     m_pModel->RemoveRows(std::move(vanished));
+    // The selection goes on to the item that took the first removed one's place, as the next
+    // Delete must act on what the user sees highlighted (the focus would otherwise pick row 0).
+    if (hadSelection && !HasSelectedItem())
+        SelectRowAfterRemoval(firstGone);
+}
+
+void CFileListView::SelectRowAfterRemoval(int row) {
+    const int count = GetItemCount();
+    if (count == 0)
+        return;
+    const QModelIndex index = m_pModel->index(std::min(row, count - 1), CFileListModel::ColumnName);
+    m_pSelection->setCurrentIndex(index,
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FlushPendingLayouts();
+    CurrentView()->scrollTo(index);
 }
 
 void CFileListView::RemoveItem(int row) {

@@ -59,7 +59,9 @@ public:
     /// ascending row order. False when nothing is selected.
     bool CollectSelection(std::vector<std::string>* paths, std::vector<int>* indices) const;
     /// Removes the items among `indices` whose path no longer exists (lstat: a dangling symlink
-    /// still exists; a path that cannot be checked, e.g. an unreadable folder, is kept).
+    /// still exists; a path that cannot be checked, e.g. an unreadable folder, is kept). When
+    /// that empties the selection, the item now in the first removed one's place (the last item
+    /// when none is) becomes selected and current.
     void RemoveVanishedItems(const std::vector<int>& indices);
     /// Removes one item; out-of-range rows are ignored.
     void RemoveItem(int row);
@@ -181,6 +183,7 @@ private:
     void OnItemDoubleClicked(QAbstractItemView* view, const QPoint& pos);
     void OnContextMenuRequested(QAbstractItemView* view, const QPoint& pos);
     void SelectFirstIfNone();
+    void SelectRowAfterRemoval(int row);
     bool HandleKey(const QKeyEvent& key);
     void FlushPendingLayouts();
     void ShowCurrentItem();

@@ -125,7 +125,8 @@ void CFolderCoverageView::SetFolders(const std::vector<FolderCoverage>& folders,
         SetNumber(item, ColFiles, f.files, QString::number(f.files));
         SetNumber(item, ColCovered, f.covered, QString::number(f.covered));
         SetNumber(item, ColPercent, static_cast<unsigned long long>(percent),
-                  QString::number(percent) + QStringLiteral(" %"));
+                  QString::number(percent) + QStringLiteral(" %") +
+                      (CoverageComplete(f) ? QString() : QStringLiteral("?")));
         const Mark mark = MarkOfFolder(f);
         item->setData(ColFolder, kMarkRole, static_cast<int>(mark));
         QString tip;

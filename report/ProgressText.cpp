@@ -20,13 +20,26 @@ double CRateMeter::PerSecond() const noexcept {
     return static_cast<double>(samples.back().second - samples.front().second) / span;
 }
 
-std::string GroupedNumber(std::uint64_t value) {
+std::string GroupedNumber(std::uint64_t value, char separator) {
     std::string digits = std::to_string(value);
     for (std::size_t at = digits.size(); at > 3;) {
         at -= 3;
-        digits.insert(at, 1, ' ');
+        digits.insert(at, 1, separator);
     }
     return digits;
+}
+
+std::string TerminalRateText(double rate) {
+    static const char* const kUnits[] = {"kB/s", "MB/s", "GB/s", "TB/s"};
+    rate /= 1024;
+    std::size_t unit = 0;
+    while (rate >= 1024 && unit + 1 < std::size(kUnits)) {
+        rate /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%s", rate, kUnits[unit]);
+    return text;
 }
 
 std::string SizeText(double bytes) {
@@ -74,13 +87,13 @@ int PercentDone(const ContentProgress& p) noexcept {
     return static_cast<int>(p.bytesDone * 100 / p.bytesTotal);
 }
 
-std::string TerminalProgressText(const ContentProgress& p, double rate) {
-    char percent[8];
-    std::snprintf(percent, sizeof percent, "%3d%%", PercentDone(p));
-    return "  " + GroupedNumber(p.bytesDone) + "  " + percent + "  " + SizeText(rate) +
-           Str::ProgressPerSecond + "  " + DurationText(SecondsLeft(p, rate)) + " (" +
-           Str::ProgressFiles + GroupedNumber(p.filesDone) + Str::ProgressOf +
-           GroupedNumber(p.filesTotal) + ")";
+std::string TerminalProgressText(const ContentProgress& p, double rate, const char* files,
+                                 const char* of) {
+    char columns[96];
+    std::snprintf(columns, sizeof columns, "%3d%%  %12s  %9s", PercentDone(p),
+                  TerminalRateText(rate).c_str(), DurationText(SecondsLeft(p, rate)).c_str());
+    return "  " + GroupedNumber(p.bytesDone, ',') + "  " + columns + " (" + files +
+           GroupedNumber(p.filesDone, ',') + of + GroupedNumber(p.filesTotal, ',') + ")";
 }
 
 std::string StatusProgressText(const ContentProgress& p, double rate) {

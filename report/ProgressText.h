@@ -22,8 +22,11 @@ private:
     std::deque<std::pair<double, std::uint64_t>> samples;
 };
 
-/// A count with its digits in groups of three, separated by spaces: "1 238 099 968".
-std::string GroupedNumber(std::uint64_t value);
+/// A count with its digits in groups of three: "1 238 099 968" (the window's Russian texts) or,
+/// with ',' as `separator`, "1,238,099,968" (the command line's).
+std::string GroupedNumber(std::uint64_t value, char separator = ' ');
+/// A rate as file copiers show it on a terminal: "612.34MB/s", "0.00kB/s" (units of 1024).
+std::string TerminalRateText(double bytesPerSecond);
 /// A size in the largest unit that keeps it at 1 or more, two decimals with a comma:
 /// "1,15 ГБ", "612,34 МБ", "512 Б".
 std::string SizeText(double bytes);
@@ -34,9 +37,11 @@ double SecondsLeft(const ContentProgress& progress, double rate) noexcept;
 /// Percent of the bytes done, 0 to 100 (100 when there is nothing to read).
 int PercentDone(const ContentProgress& progress) noexcept;
 
-/// The terminal's progress line after the found count, in columns as file copiers show them:
-/// "  1 238 099 968  38%  612,34 МБ/с  0:00:12 (файлов: 4 567 из 90 000)".
-std::string TerminalProgressText(const ContentProgress& progress, double rate);
+/// The terminal's progress line after the result count, in columns as file copiers show them:
+/// "  1,238,099,968  38%  612.34MB/s    0:00:12 (files: 4,567 of 90,000)", with `files` and
+/// `of` the command line's words.
+std::string TerminalProgressText(const ContentProgress& progress, double rate, const char* files,
+                                 const char* of);
 /// The status bar's text beside the found count: "Сравнено: 1,15 ГБ из 2,98 ГБ (38%)
 /// Скорость: 612,34 МБ/с  Осталось: 0:00:12".
 std::string StatusProgressText(const ContentProgress& progress, double rate);

@@ -26,6 +26,10 @@ inline constexpr const char* VerdictDecides = "совпадает, решает"
 inline constexpr const char* VerdictPasses = "совпадает";
 inline constexpr const char* VerdictFails = "не совпадает";
 inline constexpr const char* VerdictKind = "не совпадает: папка и файл";
+/// The candidate is the selected file itself, reached from the other folder too.
+inline constexpr const char* VerdictSameFile = "не копия: тот же самый файл";
+/// The candidate folder, or the selected one, could not be read whole.
+inline constexpr const char* VerdictFolderUnread = "не совпадает: папка не прочитана";
 inline constexpr const char* VerdictRenamed = "совпадает, решает: переименованная копия";
 inline constexpr const char* OutcomeNotAsked = "—";
 inline constexpr const char* OutcomeEqual = "совпадает";

@@ -58,20 +58,25 @@ inline constexpr const char* LogNotAFile =
 inline constexpr const char* CompareToolFailed = "Не удалось запустить программу сравнения \"%s\".";
 
 // How a run ended when it could not read everything, or failed.
-inline constexpr const char* UnreadCount = ", не прочитано: ";   // after the found count
+inline constexpr const char* UnreadCount = ", не прочитано: "; // after the found count
+// Before the run's texts in the message pane when the two folders overlap.
+inline constexpr const char* RootsSame = "Папки совпадают: файл не считается копией самого себя.";
+inline constexpr const char* SearchInsideCheck =
+    "Папка поиска лежит внутри проверяемой: файл не считается копией самого себя.";
+inline constexpr const char* CheckInsideSearch =
+    "Проверяемая папка лежит внутри папки поиска: файл не считается копией самого себя.";
 inline constexpr const char* RunFailed = "Сравнение прервано: "; // then the reason and "."
 inline constexpr const char* LogUnread = "Не прочитано"; // log line: "<this> (<reason>): <path>"
 inline constexpr const char* FailOutOfMemory = "недостаточно памяти";
 inline constexpr const char* FailInternal = "внутренняя ошибка";
 
 // Progress of content comparison, beside the found count: the bytes compared of those to
-// compare, the rate and the time left (the window's status bar), and the files.
+// compare, the rate and the time left (the window's status bar).
 inline constexpr const char* ProgressCompared = "Сравнено: "; // then "<done> из <total>"
 inline constexpr const char* ProgressOf = " из ";
 inline constexpr const char* ProgressRate = "Скорость: "; // then "<rate>/с"
 inline constexpr const char* ProgressPerSecond = "/с";
 inline constexpr const char* ProgressLeft = "Осталось: "; // then "h:mm:ss"
-inline constexpr const char* ProgressFiles = "файлов: ";  // then "<done> из <total>"
 inline constexpr const char* UnitBytes = " Б";
 inline constexpr const char* UnitKilobytes = " КБ";
 inline constexpr const char* UnitMegabytes = " МБ";

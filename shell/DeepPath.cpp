@@ -171,6 +171,27 @@ int ReadLinkTarget(const std::string& path, std::string* target) {
     return 0;
 }
 
+int RemovalRefused(const std::string& path) {
+    const std::size_t end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return EINVAL;
+    const CItemFolder folder(path.substr(0, end + 1));
+    if (!folder.IsOpen())
+        return folder.Error();
+    // The kernel's own check: it also knows immutable folders and read-only mounts.
+    if (::faccessat(folder.Fd(), ".", W_OK | X_OK, 0) != 0)
+        return errno;
+    const uid_t self = ::geteuid();
+    struct stat holder {};
+    struct stat entry {};
+    if (self != 0 && ::fstat(folder.Fd(), &holder) == 0 && (holder.st_mode & S_ISVTX) != 0 &&
+        holder.st_uid != self &&
+        ::fstatat(folder.Fd(), folder.Name().c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        entry.st_uid != self)
+        return EPERM;
+    return 0;
+}
+
 int RemoveEntry(const std::string& path) {
     // A folder may be named with a final '/'; the root never goes.
     const std::size_t end = path.find_last_not_of('/');

@@ -55,6 +55,11 @@ bool EntryExists(const std::string& path);
 bool EntryVanished(const std::string& path);
 /// The target of the symbolic link `path`: 0, or the error number.
 int ReadLinkTarget(const std::string& path, std::string* target);
+/// 0 when the folder holding `path` lets the entry be removed or moved away; else why not:
+/// EACCES or EPERM (no write permission, an immutable folder, a sticky folder where the entry
+/// and the folder belong to others), EROFS, or the error met opening the folder. A final '/'
+/// is allowed. Says nothing about what lies inside a folder entry.
+int RemovalRefused(const std::string& path);
 /// Deletes `path` for good: a file or link is unlinked, a folder removed with everything in it
 /// (links inside removed, never followed), at any depth; a final '/' is allowed; the root and a
 /// path ending in "." or ".." are refused. 0, or the first error number met; what could be

@@ -13,7 +13,7 @@ std::optional<FileOpFailure> TrashOne(const std::string& path) {
     if (PathTooLongForSystem(absolute)) {
         if (!PathExists(absolute))
             return std::nullopt;
-        return FileOpFailure{path, kPathTooLongForTrash, {}};
+        return FileOpFailure{path, kPathTooLongForTrash, {}, RemovalRefused(absolute)};
     }
     GFile* file = g_file_new_for_path(absolute.c_str());
     GError* error = nullptr;
@@ -25,6 +25,8 @@ std::optional<FileOpFailure> TrashOne(const std::string& path) {
     }
     g_clear_error(&error);
     g_object_unref(file);
+    if (failure)
+        failure->folderRefuses = RemovalRefused(path);
     return failure;
 }
 

@@ -9,10 +9,14 @@ struct FileOpFailure {
     std::string path;   ///< The path as given.
     std::string reason; ///< Why, in the UI language (UTF-8); may be empty.
     std::string detail; ///< The system's own message, as it gave it; may be empty.
+    /// Nonzero (an error number, see RemovalRefused) when the item's folder lets nothing be
+    /// removed from it, so that deleting it for good would fail as well.
+    int folderRefuses = 0;
 };
 
 /// Moves `path` to the user's trash; nothing when it worked or the path no longer exists,
-/// else the failure (also for a path too long for the trash). Safe to call from any thread.
+/// else the failure (also for a path too long for the trash), which tells whether the item's
+/// folder refuses its removal. Safe to call from any thread.
 std::optional<FileOpFailure> TrashOne(const std::string& path);
 /// Deletes `path` for good (as DeletePermanently); nothing when it is gone, else the failure.
 /// Safe to call from any thread.

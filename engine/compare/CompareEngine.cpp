@@ -40,6 +40,7 @@ void CCompareEngine::Reset() {
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;
     leftGroup = rightGroup = -1;
+    unreadMarked = false;
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
@@ -140,9 +141,14 @@ std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
         CEntryTable& table = side == kLeftSide ? leftFiles : rightFiles;
         std::vector<FileRecord>& records =
             side == kLeftSide ? snapshot->leftFiles : snapshot->rightFiles;
+        std::vector<std::uint32_t>& unreadFolders =
+            side == kLeftSide ? snapshot->leftUnreadFolders : snapshot->rightUnreadFolders;
         records.reserve(table.size());
-        for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t i = 0; i < table.size(); ++i) {
             records.push_back(table[i]);
+            if (table.IsUnread(i))
+                unreadFolders.push_back(static_cast<std::uint32_t>(i));
+        }
         table.clear();
     }
     snapshot->checkRoot = checkRoot;

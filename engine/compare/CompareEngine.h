@@ -263,6 +263,7 @@ private:
     PairResult RightPassStep();
     void FinishGroup();
     bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const;
+    void MarkUnreadFolders();
 
     // Content comparison on the reader pool (EngineReaders.cpp).
     void StartReaders();
@@ -289,6 +290,7 @@ private:
     // starts (FindsRenamed), released by Reset.
     std::unique_ptr<CRenamedCopies> renamed;
     bool renamedStarted = false;
+    bool unreadMarked = false; // MarkUnreadFolders has run for this run's arrays
     // Content comparison: the readers judge whole name groups ahead of pairing; pairing only
     // looks up each entry's verdict. Made when pairing starts, released by Reset (before the
     // arrays the readers read).

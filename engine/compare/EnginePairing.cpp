@@ -8,6 +8,7 @@
 #include "engine/content/ReaderPool.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -24,6 +25,8 @@ bool SameName(const CEntryTable& files, std::int32_t i, std::int32_t first) {
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
     if (byContent && !readersStarted)
         StartReaders();
+    if (!unreadMarked)
+        MarkUnreadFolders();
     if (!renamedStarted)
         StartRenamed();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
@@ -116,10 +119,42 @@ void CCompareEngine::FinishGroup() {
 bool CCompareEngine::ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const {
     if (leftFiles.IsFolder(leftIndex) != rightFiles.IsFolder(rightIndex))
         return false;
+    // One file reached from both roots is no copy of itself; a folder that could not be listed
+    // or searched is no copy of anything, as a file that cannot be read.
+    if (SameFile(leftFiles.Identity(leftIndex), rightFiles.Identity(rightIndex)) ||
+        leftFiles.IsUnread(leftIndex) || rightFiles.IsUnread(rightIndex))
+        return false;
     if (bySize && leftFiles.Size(leftIndex) != rightFiles.Size(rightIndex))
         return false;
     if (byDate &&
         !DatesEqual(leftFiles.Modified(leftIndex), rightFiles.Modified(rightIndex), dateTolerance))
         return false;
     return true;
+}
+
+// Before the first verdict: the folders the scan noted as unread (it meets a folder's own entry
+// before it tries to list the folder, perhaps on another thread) are marked, so that they fail
+// as unreadable files do.
+void CCompareEngine::MarkUnreadFolders() {
+    unreadMarked = true;
+    std::unordered_set<std::string> paths;
+    {
+        const std::lock_guard<std::mutex> guard(unreadLock);
+        for (const UnreadEntry& entry : unread)
+            paths.insert(entry.path);
+    }
+    if (paths.empty())
+        return;
+    std::string path;
+    for (const int side : {kLeftSide, kRightSide}) {
+        CEntryTable& files = side == kLeftSide ? leftFiles : rightFiles;
+        const std::string& root = side == kLeftSide ? checkRoot : searchRoot;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!files.IsFolder(i))
+                continue;
+            path.assign(root).append(files.Folder(i)).append(files.Name(i));
+            if (paths.count(path) != 0)
+                files.MarkUnread(i);
+        }
+    }
 }

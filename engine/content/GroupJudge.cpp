@@ -117,6 +117,10 @@ void CGroupJudge::SetAsideSpecialFiles(bool note) {
 bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
     const CEntryTable& l = *in.files[0];
     const CEntryTable& r = *in.files[1];
+    // One file reached from both roots is no copy of itself; a folder that could not be listed
+    // or searched is no copy of anything.
+    if (SameFile(l.Identity(left), r.Identity(right)) || l.IsUnread(left) || r.IsUnread(right))
+        return false;
     return l.IsFolder(left) == r.IsFolder(right) && (!in.bySize || l.Size(left) == r.Size(right)) &&
            (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
 }

@@ -134,6 +134,7 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
         else
             rightFound[m.index - g.right] = 1;
     };
+    const auto IdentityOf = [&](const Member& m) { return in.files[m.side]->Identity(m.index); };
     const auto sameKey = [&](std::size_t a, std::size_t b) {
         return members[a].size == members[b].size && members[a].time == members[b].time;
     };
@@ -151,7 +152,8 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
             };
             for (std::size_t a = from; a < from + leftCount; ++a) {
                 for (std::size_t b = from + leftCount; b < to; ++b) {
-                    if (found(members[a]) && found(members[b]))
+                    if ((found(members[a]) && found(members[b])) ||
+                        !CheapPass(members[a].index, members[b].index))
                         continue;
                     const int v = ComparePair(members[a].index, members[b].index);
                     if (v < 0)
@@ -196,8 +198,17 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
                 return ForEachTwoSidedRun(
                     pFrom, pTo, sameFull,
                     [&](std::size_t fFrom, std::size_t fTo) {
-                        for (std::size_t k = fFrom; k < fTo; ++k)
-                            mark(members[k]);
+                        // Equal bytes on both sides; a member found only in itself (one file
+                        // reached from both roots) is no copy.
+                        for (std::size_t k = fFrom; k < fTo; ++k) {
+                            for (std::size_t o = fFrom; o < fTo; ++o) {
+                                if (members[o].side != members[k].side &&
+                                    !SameFile(IdentityOf(members[k]), IdentityOf(members[o]))) {
+                                    mark(members[k]);
+                                    break;
+                                }
+                            }
+                        }
                         return true;
                     },
                     sides);

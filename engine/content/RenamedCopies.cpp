@@ -47,6 +47,9 @@ CRenamedCopies::Answer CRenamedCopies::Find(int side, std::int32_t index) {
         // Entries of the same name were judged by pairing already.
         if (NamesEqual(others.Name(candidate), files.Name(index)))
             continue;
+        // A hard link or a link into the other tree is the file itself, not a copy.
+        if (SameFile(others.Identity(candidate), files.Identity(index)))
+            continue;
         if (in.byDate &&
             !DatesEqual(files.Modified(index), others.Modified(candidate), in.dateTolerance))
             continue;

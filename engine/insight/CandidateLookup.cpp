@@ -93,7 +93,7 @@ Inspection CCandidateLookup::Inspect(int side, std::size_t index) {
         Candidate candidate;
         candidate.index = i;
         candidate.record = &other[i];
-        Judge(own[index], isLeft, candidate);
+        Judge(own[index], isLeft, UnreadFolder(isLeft, index), candidate);
         if (candidate.passes && result.deciding < 0)
             result.deciding = static_cast<int>(result.candidates.size());
         result.candidates.push_back(std::move(candidate));
@@ -132,12 +132,33 @@ void CCandidateLookup::AddRenamedCopy(Inspection& result) {
 
 // The run's criteria in the run's order: kind, size, date, and content only for a pair of files
 // that passes the others, so that the outcome is what the run decided on.
-void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, Candidate& candidate) {
+bool CCandidateLookup::UnreadFolder(bool left, std::size_t index) const {
+    const std::vector<std::uint32_t>& unread =
+        left ? m_snapshot->leftUnreadFolders : m_snapshot->rightUnreadFolders;
+    return std::binary_search(unread.begin(), unread.end(), index);
+}
+
+void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool entryUnread,
+                             Candidate& candidate) {
     const RunSnapshot& run = *m_snapshot;
     const FileRecord& other = *candidate.record;
     candidate.kindDiffers = (entry.isFolder != 0) != (other.isFolder != 0);
     if (candidate.kindDiffers) {
         // A file is never paired with a folder: nothing else is weighed.
+        if (run.byContent)
+            candidate.content = ContentOutcome::NotCompared;
+        return;
+    }
+    candidate.folderUnread = entryUnread || UnreadFolder(!entryIsLeft, candidate.index);
+    if (candidate.folderUnread) {
+        // Never listed whole: the run let it pass nothing, as a file it could not read.
+        if (run.byContent)
+            candidate.content = ContentOutcome::NotCompared;
+        return;
+    }
+    candidate.sameFile = SameFile(entry.identity, other.identity);
+    if (candidate.sameFile) {
+        // The entry itself, seen from the other root: no copy, as in the run.
         if (run.byContent)
             candidate.content = ContentOutcome::NotCompared;
         return;

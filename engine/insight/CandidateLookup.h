@@ -28,6 +28,12 @@ struct Candidate {
     std::size_t index = 0;              ///< Index in the other side's array of the snapshot.
     const FileRecord* record = nullptr; ///< That entry (owned by the snapshot).
     bool kindDiffers = false; ///< A file against a folder: never passes; date and size not weighed.
+    /// The entry asked about itself, reached from the other root too (FileIdentity): never
+    /// passes; nothing is weighed.
+    bool sameFile = false;
+    /// A folder (the candidate, or the entry asked about) that the run could not list or
+    /// search: never passes; nothing is weighed.
+    bool folderUnread = false;
     DateOutcome date = DateOutcome::NotAsked;
     SizeOutcome size = SizeOutcome::NotAsked;
     ContentOutcome content = ContentOutcome::NotAsked;
@@ -87,7 +93,8 @@ public:
                                std::string& relative);
 
 private:
-    void Judge(const FileRecord& entry, bool entryIsLeft, Candidate& candidate);
+    void Judge(const FileRecord& entry, bool entryIsLeft, bool entryUnread, Candidate& candidate);
+    bool UnreadFolder(bool left, std::size_t index) const;
     void AddRenamedCopy(Inspection& result);
     void CompareContents(const std::string& leftPath, const std::string& rightPath,
                          Candidate& candidate);

@@ -22,8 +22,11 @@ std::string_view Parent(std::string_view folder) noexcept {
 } // namespace
 
 int CoveragePercent(const FolderCoverage& folder) noexcept {
-    if (folder.covered >= folder.files)
-        return 100;
+    if (folder.covered >= folder.files) {
+        if (CoverageComplete(folder))
+            return 100;
+        return folder.files == 0 ? 0 : 99;
+    }
     if (folder.covered == 0)
         return 0;
     const auto rounded =
@@ -56,7 +59,14 @@ void CFolderCoverage::AddLeftResult(const FileRecord& result, bool fullFolder) {
 void CFolderCoverage::AddUnread(const std::vector<UnreadEntry>& unread) {
     for (const UnreadEntry& entry : unread) {
         std::string_view path = entry.path;
-        if (m_root.empty() || path.substr(0, m_root.size()) != m_root)
+        if (m_root.empty())
+            continue;
+        // The root itself is named without its final '/'.
+        if (path.size() + 1 == m_root.size() && m_root.compare(0, path.size(), path) == 0) {
+            ++m_direct[std::string()].unread;
+            continue;
+        }
+        if (path.substr(0, m_root.size()) != m_root)
             continue;
         path.remove_prefix(m_root.size());
         CountUnread(path);

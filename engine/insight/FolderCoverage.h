@@ -20,9 +20,17 @@ struct FolderCoverage {
 };
 
 /// Covered share of a folder in whole percent. 100 only when every file is covered (an empty
-/// folder included: deleting it loses no file), 0 only when none is; otherwise rounded and
-/// kept within 1 to 99, so that neither end is claimed for a folder that is not there.
+/// folder included: deleting it loses no file) and nothing in it or below it went unread, 0
+/// only when no file is; otherwise rounded and kept within 1 to 99, so that neither end is
+/// claimed for a folder that is not there. A folder with something unread is never 100: what
+/// could not be read may hold the only copy of a file (99 when every file read is covered, 0
+/// when it holds no file that could be read).
 int CoveragePercent(const FolderCoverage& folder) noexcept;
+/// True when the share of `folder` is known to be complete: nothing in it or below it went
+/// unread. Where it is not, the percentage is shown with a mark and the unread count.
+inline bool CoverageComplete(const FolderCoverage& folder) noexcept {
+    return folder.unread == 0;
+}
 
 /// Rolls the left side of a completed run up by folder: for every folder of the folder to
 /// check that holds a file in it or below it, the number of such files and of those covered,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -20,12 +21,22 @@ bool IsDotsName(const char* n) {
 
 // statx asked for only the type, size and time does less work than fstatat, which fills
 // everything; a kernel or sandbox without statx gets fstatat.
+FileIdentity IdentityOf(const struct stat& st) noexcept {
+    // The kernel's own device numbers have 12 bits of major and 20 of minor: 32 bits in all.
+    const std::uint64_t device =
+        ((std::uint64_t{major(st.st_dev)} << 20) | (minor(st.st_dev) & 0xFFFFFu)) & 0xFFFFFFFFu;
+    return FileIdentity{device, static_cast<std::uint64_t>(st.st_ino)};
+}
+
 int StatAt(int dirFd, const char* name, int flags, struct stat& st) {
     static std::atomic<bool> noStatx{false};
     if (!noStatx.load(std::memory_order_relaxed)) {
         struct statx sx {};
-        if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_MTIME, &sx) == 0) {
+        if (statx(dirFd, name, flags, STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_INO, &sx) ==
+            0) {
             st.st_mode = sx.stx_mode;
+            st.st_ino = static_cast<ino_t>(sx.stx_ino);
+            st.st_dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
             st.st_size = static_cast<off_t>(sx.stx_size);
             st.st_mtim.tv_sec = sx.stx_mtime.tv_sec;
             st.st_mtim.tv_nsec = sx.stx_mtime.tv_nsec;
@@ -129,6 +140,11 @@ std::time_t CFolderCursor::GetLastWriteTime() {
     return lastWrite;
 }
 
+FileIdentity CFolderCursor::GetIdentity() {
+    LoadStatus();
+    return identity;
+}
+
 // A link counts as what it points to; a dangling link keeps its own data.
 void CFolderCursor::LoadStatus() {
     if (statusLoaded)
@@ -137,6 +153,7 @@ void CFolderCursor::LoadStatus() {
     isDirectory = isLink = isRegular = false;
     length = 0;
     lastWrite = 0;
+    identity = FileIdentity{};
     struct stat st {};
     statError = fd < 0 ? EBADF : StatEntry(entries[current], st);
     if (statError != 0)
@@ -145,6 +162,7 @@ void CFolderCursor::LoadStatus() {
     isRegular = S_ISREG(st.st_mode);
     length = isDirectory ? 0 : static_cast<std::uint64_t>(st.st_size);
     lastWrite = st.st_mtim.tv_sec;
+    identity = IdentityOf(st);
 }
 
 // Relative to the open folder, so no path is walked again. A link known from d_type is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FileRecord.h"
+
 #include <cstdint>
 #include <ctime>
 #include <dirent.h>
@@ -48,6 +50,8 @@ public:
     std::uint64_t GetLength();
     /// Last-write time of the current entry, in whole seconds.
     std::time_t GetLastWriteTime();
+    /// Which file the current entry is (of the link's target for a link).
+    FileIdentity GetIdentity();
     /// Forgets the listing (the capacity is kept for the next folder).
     void Clear() noexcept;
 
@@ -72,9 +76,13 @@ private:
     bool isRegular = false;
     std::uint64_t length = 0;
     std::time_t lastWrite = 0;
+    FileIdentity identity;
 };
 
-/// stat relative to a folder descriptor, asking only for type, size and time (statx where the
-/// kernel has it, else fstatat). Only st_mode, st_size and st_mtim are filled in. Returns 0 or
-/// -1 with errno set.
+/// stat relative to a folder descriptor, asking only for type, size, time and identity (statx
+/// where the kernel has it, else fstatat). Only st_mode, st_size, st_mtim, st_dev and st_ino are
+/// filled in. Returns 0 or -1 with errno set.
 int StatAt(int dirFd, const char* name, int flags, struct stat& st);
+
+/// The identity of the file `st` describes; its device number fits 32 bits.
+FileIdentity IdentityOf(const struct stat& st) noexcept;

@@ -1,6 +1,10 @@
 #include "engine/run/RunChecks.h"
 
+#include "engine/platform/FolderIdentity.h"
+
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <cerrno>
 
@@ -46,4 +50,18 @@ RunInputCheck CheckRunInputs(std::string& checkRoot, std::string& searchRoot,
     if (!IsUsableLogName(logName))
         return {RunInputFault::LogNotAFile, logName};
     return {};
+}
+
+RootOverlap FindRootOverlap(const std::string& checkRoot, const std::string& searchRoot) {
+    const std::vector<FileIdentity> check = FolderAncestry(checkRoot);
+    const std::vector<FileIdentity> search = FolderAncestry(searchRoot);
+    if (check.empty() || search.empty())
+        return RootOverlap::None;
+    if (check.front() == search.front())
+        return RootOverlap::Same;
+    if (std::find(search.begin(), search.end(), check.front()) != search.end())
+        return RootOverlap::SearchInsideCheck;
+    if (std::find(check.begin(), check.end(), search.front()) != check.end())
+        return RootOverlap::CheckInsideSearch;
+    return RootOverlap::None;
 }

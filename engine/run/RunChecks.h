@@ -39,6 +39,20 @@ struct RunInputCheck {
     std::string path;
 };
 
+/// How the two roots of a run lie to each other on the file system.
+enum class RootOverlap {
+    None,              ///< Apart: no entry is reached from both.
+    Same,              ///< One folder, typed twice (perhaps in two forms).
+    SearchInsideCheck, ///< The folder to search in lies below the folder to check.
+    CheckInsideSearch, ///< The folder to check lies below the folder to search in.
+};
+
+/// How `checkRoot` and `searchRoot` lie to each other, by the identities of the folders and of
+/// their parents (FolderAncestry), so that links and "..", however typed, are seen through.
+/// None when either cannot be opened. Overlapping roots are allowed: the run never counts an
+/// entry as its own counterpart, and both programs warn that files found in both are skipped.
+RootOverlap FindRootOverlap(const std::string& checkRoot, const std::string& searchRoot);
+
 /// Gives both roots their trailing '/' and checks, in this order, that neither is empty, that
 /// the folder to check and then the folder to search in exist, and, when `logName` is not empty
 /// (a log is wanted), that its folder exists and the name is usable. Stops at the first fault.

@@ -107,7 +107,7 @@ void CScanWalker::RecordNext() {
     const CEntryTable::Kind kind =
         cursor.IsRegular() ? CEntryTable::KindRegular : CEntryTable::KindSpecial;
     target.table->Append(current->relative, cursor.GetFileName(), isFolder ? 0 : cursor.GetLength(),
-                         cursor.GetLastWriteTime(), isFolder, kind);
+                         cursor.GetLastWriteTime(), isFolder, kind, cursor.GetIdentity());
     if (++uncounted >= countEvery)
         FlushCount();
 }

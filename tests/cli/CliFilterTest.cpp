@@ -2,13 +2,11 @@
 // trees built here.
 
 #include "CliProcess.h"
+#include "TempTree.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,32 +15,14 @@ namespace {
 
 constexpr std::time_t kTime = 1700000000;
 
-void MakeFile(const fs::path& path, const std::string& bytes, std::time_t when = kTime) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
 class CliFilterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/var/tmp/pv-cli-filter-XXXXXX";
-        base = ::mkdtemp(pattern);
-        fs::create_directory(base / "scratch");
-    }
-    void TearDown() override {
-        for (const auto& entry :
-             fs::recursive_directory_iterator(base, fs::directory_options::skip_permission_denied))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all);
-        fs::remove_all(base);
-    }
+    void SetUp() override { tree.Folder("scratch"); }
 
     /// The same file (same bytes and date) at `rel` on both sides.
     void Both(const std::string& rel) {
-        MakeFile(base / "L" / rel, rel);
-        MakeFile(base / "R" / rel, rel);
+        tree.File("L/" + rel, rel, kTime);
+        tree.File("R/" + rel, rel, kTime);
     }
 
     /// Paths relative to the sides, each as "L rel" or "R rel", of a plain run's output.
@@ -63,7 +43,8 @@ protected:
         return RunCli(args, (base / "scratch").string());
     }
 
-    fs::path base;
+    TempTree tree;
+    const fs::path base = tree.Root();
 };
 
 TEST_F(CliFilterTest, SeveralMasksSeparatedBySemicolons) {
@@ -91,12 +72,12 @@ TEST_F(CliFilterTest, ExcludedNamesAndFolderPathsAreLeftOutOnBothSides) {
 TEST_F(CliFilterTest, AnExcludedUnreadableFolderIsNeverMentioned) {
     if (::access("/usr/bin/setpriv", X_OK) != 0)
         GTEST_SKIP() << "setpriv is not installed";
+    if (const std::string why = WhyNoUnprivilegedRun(); !why.empty())
+        GTEST_SKIP() << why;
     Both("a.txt");
-    MakeFile(base / "L" / "locked" / "b.txt", "b");
-    MakeFile(base / "L" / "locked" / "deep" / "c.txt", "c");
-    for (const fs::path& dir : {base, base / "L", base / "R", base / "scratch"})
-        fs::permissions(dir, fs::perms::all);
-    fs::permissions(base / "L" / "locked", fs::perms::none);
+    tree.File("L/locked/b.txt", "b", kTime);
+    tree.File("L/locked/deep/c.txt", "c", kTime);
+    tree.Chmod("L/locked", 0);
     const CliOutcome got =
         RunCliUnder({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"},
                     {"--exclude", "locked", (base / "L").string(), (base / "R").string()},
@@ -126,8 +107,8 @@ TEST_F(CliFilterTest, TimeWindowAndHourRuleDecideDates) {
         {3601, {"--ignore-hour"}, false},
     };
     for (const ToleranceCase& c : cases) {
-        MakeFile(base / "L" / "f.txt", "same");
-        MakeFile(base / "R" / "f.txt", "same", kTime + c.apart);
+        tree.File("L/f.txt", "same", kTime);
+        tree.File("R/f.txt", "same", kTime + c.apart);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--by", "date,size,content"});
         const CliOutcome got = Run(args);

@@ -2,17 +2,15 @@
 // hand-written tsv decoder in Python, and bash for the quoting of the plain format.
 
 #include "CliProcess.h"
+#include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -92,11 +90,6 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-void SetTime(const fs::path& path, std::time_t when) {
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
-
 /// Names that each break one format or another if written carelessly.
 const std::vector<std::string> kNames = {
     "plain.txt",
@@ -118,22 +111,14 @@ const std::vector<std::string> kNames = {
 class CliFormatTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/var/tmp/pv-cli-format-XXXXXX";
-        base = ::mkdtemp(pattern);
-        for (const char* side : {"L", "R"}) {
-            for (const std::string& name : kNames) {
-                const fs::path path = base / side / name;
-                fs::create_directories(path.parent_path());
-                std::ofstream(path, std::ios::binary) << name;
-                SetTime(path, kTime);
-            }
-            fs::create_directory(base / side / "sub");
-            SetTime(base / side / "sub", kTime + 7);
+        for (const std::string side : {"L/", "R/"}) {
+            for (const std::string& name : kNames)
+                tree.File(side + name, name, kTime);
+            tree.Folder(side + "sub");
+            tree.Time(side + "sub", kTime + 7);
         }
-        fs::create_directory(base / "scratch");
-        std::ofstream(base / "scratch" / "reader.py") << kReader;
+        tree.File("scratch/reader.py", kReader);
     }
-    void TearDown() override { fs::remove_all(base); }
 
     /// The lines the reader prints for the whole fixture; plain records carry no kind or size.
     std::multiset<std::string> Expected(bool plain) const {
@@ -173,7 +158,8 @@ protected:
         return lines;
     }
 
-    fs::path base;
+    TempTree tree;
+    const fs::path base = tree.Root();
 };
 
 TEST_F(CliFormatTest, EveryFormatReadsBackToTheSameRecords) {

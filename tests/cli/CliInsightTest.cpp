@@ -1,15 +1,14 @@
 // pairview-cli --explain, --folders and --folders-only, run as the real binary on a small tree.
 
 #include "CliProcess.h"
+#include "TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -17,37 +16,23 @@ namespace {
 
 constexpr std::time_t kTime = 1600000000;
 
-void MakeFile(const fs::path& path, const std::string& bytes, std::time_t when = kTime) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
 /// L: f.txt x/b x/y/d z/e     R: eq/f.txt newer/f.txt diff/f.txt fifo/f.txt b d e
 class CliInsightTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/var/tmp/pv-cli-insight-XXXXXX";
-        base = ::mkdtemp(pattern);
-        l = (base / "L").string() + "/";
-        r = (base / "R").string() + "/";
-        MakeFile(base / "L/f.txt", "same");
-        MakeFile(base / "R/eq/f.txt", "same");
-        MakeFile(base / "R/newer/f.txt", "same", kTime + 5);
-        MakeFile(base / "R/diff/f.txt", "sane");
-        ASSERT_EQ(::mkfifo((base / "R/fifo/f.txt").c_str(), 0644), -1); // no folder yet
-        fs::create_directories(base / "R/fifo");
-        ASSERT_EQ(::mkfifo((base / "R/fifo/f.txt").c_str(), 0644), 0);
-        MakeFile(base / "L/x/b", "b");
-        MakeFile(base / "R/b", "b");
-        MakeFile(base / "L/x/y/d", "d");
-        MakeFile(base / "R/d", "d");
-        MakeFile(base / "L/z/e", "left");
-        MakeFile(base / "R/e", "right");
-        fs::create_directory(base / "scratch");
+        tree.File("L/f.txt", "same", kTime);
+        tree.File("R/eq/f.txt", "same", kTime);
+        tree.File("R/newer/f.txt", "same", kTime + 5);
+        tree.File("R/diff/f.txt", "sane", kTime);
+        tree.Fifo("R/fifo/f.txt");
+        tree.File("L/x/b", "b", kTime);
+        tree.File("R/b", "b", kTime);
+        tree.File("L/x/y/d", "d", kTime);
+        tree.File("R/d", "d", kTime);
+        tree.File("L/z/e", "left", kTime);
+        tree.File("R/e", "right", kTime);
+        tree.Folder("scratch");
     }
-    void TearDown() override { fs::remove_all(base); }
 
     CliOutcome Run(std::vector<std::string> args) {
         args.push_back(l);
@@ -55,8 +40,10 @@ protected:
         return RunCli(args, (base / "scratch").string());
     }
 
-    fs::path base;
-    std::string l, r;
+    TempTree tree;
+    const fs::path base = tree.Root();
+    const std::string l = (base / "L").string() + "/";
+    const std::string r = (base / "R").string() + "/";
 };
 
 TEST_F(CliInsightTest, ExplainPrintsEveryCandidateUnderItsResult) {
@@ -205,17 +192,17 @@ TEST_F(CliInsightTest, Print0EndsEveryLineWithNul) {
 // --renamed on its own tree: a renamed copy matches and --explain names it; a file of the same
 // size and other content does not; a copy with another date only without the date criterion.
 TEST(CliRenamedTest, RenamedCopiesMatchAndExplainNamesThem) {
-    char pattern[] = "/var/tmp/pv-cli-renamed-XXXXXX";
-    const fs::path base = ::mkdtemp(pattern);
+    const TempTree tree;
+    const fs::path base = tree.Root();
     const std::string l = (base / "L").string() + "/";
     const std::string r = (base / "R").string() + "/";
-    MakeFile(base / "L/photo.jpg", "0123456789");
-    MakeFile(base / "R/old/IMG_0001.jpg", "0123456789");
-    MakeFile(base / "L/draft.txt", "abcdefghij");
-    MakeFile(base / "R/notes.txt", "ABCDEFGHIJ");
-    MakeFile(base / "L/song.ogg", "la la la!!");
-    MakeFile(base / "R/music/track01.ogg", "la la la!!", kTime + 60);
-    fs::create_directory(base / "scratch");
+    tree.File("L/photo.jpg", "0123456789", kTime);
+    tree.File("R/old/IMG_0001.jpg", "0123456789", kTime);
+    tree.File("L/draft.txt", "abcdefghij", kTime);
+    tree.File("R/notes.txt", "ABCDEFGHIJ", kTime);
+    tree.File("L/song.ogg", "la la la!!", kTime);
+    tree.File("R/music/track01.ogg", "la la la!!", kTime + 60);
+    tree.Folder("scratch");
     const auto run = [&](std::vector<std::string> args) {
         args.push_back(l);
         args.push_back(r);
@@ -248,7 +235,6 @@ TEST(CliRenamedTest, RenamedCopiesMatchAndExplainNamesThem) {
         EXPECT_EQ(got.out, c.out) << got.err;
         EXPECT_EQ(got.status, c.out.empty() ? 0 : 1) << got.err;
     }
-    fs::remove_all(base);
 }
 
 } // namespace

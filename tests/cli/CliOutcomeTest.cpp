@@ -1,6 +1,10 @@
 // pairview-cli on a run that fails: with no thread left to this user the worker cannot start;
 // the run is reported as failed on stderr, nothing is printed as a result, and it exits 2.
 
+#include "CliProcess.h"
+#include "TempTree.h"
+#include "Unprivileged.h"
+
 #include "cli/ExitCodes.h"
 
 #include <gtest/gtest.h>
@@ -27,28 +31,27 @@ std::string ReadAll(const std::filesystem::path& path) {
 TEST(CliOutcome, AWorkerThatCannotStartFailsTheRun) {
     if (std::system("command -v prlimit >/dev/null && command -v setpriv >/dev/null") != 0)
         GTEST_SKIP() << "prlimit and setpriv are needed";
-    char pattern[] = "/tmp/pv-cli-outcome-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::filesystem::path base(pattern);
-    // Reachable by the unprivileged user the run drops to.
-    ::chmod(pattern, 0755);
-    for (const char* side : {"l", "r"}) {
-        std::filesystem::create_directory(base / side);
-        std::ofstream(base / side / "same") << "1";
-    }
+    if (const std::string why = WhyNoUnprivilegedRun(); !why.empty())
+        GTEST_SKIP() << why;
+    // Its folders are readable by the unprivileged user the run drops to, and so is the program
+    // it runs (a copy of it when the build folder is closed to other users).
+    const TempTree tree;
+    const std::string program = ProgramOthersCanRun(PAIRVIEW_CLI, tree.Path("bin"));
+    const std::filesystem::path base = tree.Root();
+    for (const std::string side : {"l", "r"})
+        tree.File(side + "/same", "1");
     // Root ignores the process limit; the run drops to "nobody" first.
     const std::string drop =
         ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     // The leak checker of a sanitizer build needs a thread of its own at exit: not here.
     const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" " +
-                                drop + "prlimit --nproc=0 -- '" PAIRVIEW_CLI "' '" +
+                                drop + "prlimit --nproc=0 -- '" + program + "' '" +
                                 (base / "l").string() + "' '" + (base / "r").string() + "' >'" +
                                 (base / "out").string() + "' 2>'" + (base / "err").string() +
                                 "' </dev/null";
     const int status = std::system(command.c_str());
     const std::string out = ReadAll(base / "out");
     const std::string err = ReadAll(base / "err");
-    std::filesystem::remove_all(base);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), CliExit::Failure) << err;
     EXPECT_EQ(out, "");

@@ -1,4 +1,5 @@
 #include "CliProcess.h"
+#include "Unprivileged.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,11 +14,11 @@
 namespace {
 
 std::vector<char*> MakeArgv(const std::vector<std::string>& args,
-                            const std::vector<std::string>& prefix = {}) {
+                            const std::vector<std::string>& prefix, const std::string& program) {
     std::vector<char*> argv;
     for (const std::string& word : prefix)
         argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(const_cast<char*>(PAIRVIEW_CLI));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -26,8 +27,9 @@ std::vector<char*> MakeArgv(const std::vector<std::string>& args,
 
 /// Forks and execs the binary with the given descriptors as stdout and stderr.
 pid_t Spawn(const std::vector<std::string>& args, int outFd, int errFd,
-            const std::vector<std::string>& prefix = {}) {
-    std::vector<char*> argv = MakeArgv(args, prefix);
+            const std::vector<std::string>& prefix = {},
+            const std::string& program = PAIRVIEW_CLI) {
+    std::vector<char*> argv = MakeArgv(args, prefix, program);
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
@@ -103,13 +105,23 @@ CliOutcome RunCliUnder(const std::vector<std::string>& prefix, const std::vector
     const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     CliOutcome outcome;
-    const pid_t pid = Spawn(args, outFd, errFd, prefix);
+    // The user the prefix switches to may not reach the build folder (a checkout under /root).
+    const std::string program = ProgramOthersCanRun(PAIRVIEW_CLI, scratch + "/bin");
+    const pid_t pid = Spawn(args, outFd, errFd, prefix, program);
     ::close(outFd);
     ::close(errFd);
     Wait(pid, outcome);
     outcome.out = ReadFile(outPath);
     outcome.err = ReadFile(errPath);
     return outcome;
+}
+
+std::string WhyNoUnprivilegedRun() {
+    if (::geteuid() != 0)
+        return {};
+    if (::access("/usr/bin/setpriv", X_OK) != 0)
+        return "setpriv is needed to drop root's privileges";
+    return WhyOthersCannotReachTempTrees();
 }
 
 CliOutcome RunCliTo(const std::vector<std::string>& args, const std::string& outPath,

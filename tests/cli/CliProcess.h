@@ -17,9 +17,14 @@ struct CliOutcome {
 CliOutcome RunCli(const std::vector<std::string>& args, const std::string& scratch);
 
 /// The same with the binary started through the command `prefix` (such as setpriv and its
-/// options), which gets the binary's path and `args` after its own words.
+/// options), which gets the binary's path and `args` after its own words. When other users
+/// cannot reach the binary, a copy in scratch/bin is started instead.
 CliOutcome RunCliUnder(const std::vector<std::string>& prefix, const std::vector<std::string>& args,
                        const std::string& scratch);
+
+/// Empty when the tests can run the binary as a user without privileges: they run as another
+/// user, or as root with setpriv installed and temp trees that user can reach. Otherwise why not.
+std::string WhyNoUnprivilegedRun();
 
 /// The same with stdout written to `outPath` (for example /dev/full), which is not read back.
 CliOutcome RunCliTo(const std::vector<std::string>& args, const std::string& outPath,

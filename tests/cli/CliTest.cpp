@@ -2,20 +2,23 @@
 
 #include "CliProcess.h"
 
+#include "TempTree.h"
 #include "tests/engine/DeepFolders.h"
 
+#include "cli/CliOptions.h"
+#include "cli/CliTexts.h"
 #include "engine/IgnoreSequence.h"
-#include "res/Strings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,17 +28,6 @@ namespace {
 
 constexpr std::time_t kTime = 1600000000;
 
-void SetTime(const fs::path& path, std::time_t when) {
-    const timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
-
-void MakeFile(const fs::path& path, const std::string& bytes, std::time_t when = kTime) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    SetTime(path, when);
-}
-
 /// Two trees with one pair for each way a pair can pass or fail, plus entries on one side only.
 ///   L: a.txt b.txt c.txt d.txt e.txt "g h.txt" i.txt "n\nl" sub/f.txt
 ///   R: a.txt b.txt c.txt d.txt "g h.txt" i.txt "n\nl" r.txt other/f.txt sub/
@@ -44,34 +36,38 @@ void MakeFile(const fs::path& path, const std::string& bytes, std::time_t when =
 class CliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/var/tmp/pv-cli-test-XXXXXX";
-        base = ::mkdtemp(pattern);
-        const fs::path l = base / "L";
-        const fs::path r = base / "R";
-        for (const fs::path& side : {l, r}) {
-            MakeFile(side / "a.txt", "same");
-            MakeFile(side / "g h.txt", "g");
-            MakeFile(side / "n\nl", "n");
+        tree = std::make_unique<TempTree>();
+        base = tree->Root();
+        for (const char* side : {"L/", "R/"}) {
+            File(side + std::string("a.txt"), "same");
+            File(side + std::string("g h.txt"), "g");
+            File(side + std::string("n\nl"), "n");
         }
-        MakeFile(l / "b.txt", "abc");
-        MakeFile(r / "b.txt", "abd");
-        MakeFile(l / "c.txt", "12");
-        MakeFile(r / "c.txt", "345");
-        MakeFile(l / "d.txt", "x");
-        MakeFile(r / "d.txt", "x", kTime + 100);
-        MakeFile(l / "e.txt", "e");
-        MakeFile(l / "i.txt", "one\r\ntwo");
-        MakeFile(r / "i.txt", "one\ntwo");
-        MakeFile(r / "r.txt", "r");
-        MakeFile(l / "sub" / "f.txt", "f");
-        MakeFile(r / "other" / "f.txt", "f");
-        fs::create_directory(r / "sub");
-        for (const fs::path& dir : {l / "sub", r / "sub", r / "other"})
-            SetTime(dir, kTime);
-        MakeFile(base / "plain-file", "not a folder");
-        fs::create_directory(base / "scratch");
+        File("L/b.txt", "abc");
+        File("R/b.txt", "abd");
+        File("L/c.txt", "12");
+        File("R/c.txt", "345");
+        File("L/d.txt", "x");
+        File("R/d.txt", "x", kTime + 100);
+        File("L/e.txt", "e");
+        File("L/i.txt", "one\r\ntwo");
+        File("R/i.txt", "one\ntwo");
+        File("R/r.txt", "r");
+        File("L/sub/f.txt", "f");
+        File("R/other/f.txt", "f");
+        tree->Folder("R/sub");
+        for (const char* dir : {"L/sub", "R/sub", "R/other"})
+            tree->Time(dir, kTime);
+        File("plain-file", "not a folder");
+        tree->Link("loop", "loop");
+        tree->Folder("scratch");
     }
-    static void TearDownTestSuite() { fs::remove_all(base); }
+    static void TearDownTestSuite() { tree.reset(); }
+
+    /// A file of the fixture's tree with the fixture's date unless told otherwise.
+    static void File(const std::string& rel, const std::string& bytes, std::time_t when = kTime) {
+        tree->File(rel, bytes, when);
+    }
 
     /// Replaces {L}, {R} and {B} (the fixture's folder) in each argument.
     static std::vector<std::string> Expand(const std::vector<std::string>& args) {
@@ -115,6 +111,7 @@ protected:
         return RunCli(Expand(args), (base / "scratch").string());
     }
 
+    static inline std::unique_ptr<TempTree> tree;
     static inline fs::path base;
 };
 
@@ -225,8 +222,7 @@ struct ErrorCase {
 };
 
 std::string MissingFolderText(const std::string& folder) {
-    std::string text = Str::FolderMissing;
-    return text.replace(text.find("%s"), 2, folder);
+    return "folder \"" + folder + "\"" + CliText::FolderMissing;
 }
 
 const ErrorCase kErrorCases[] = {
@@ -273,17 +269,23 @@ const ErrorCase kErrorCases[] = {
     {"value given to --renamed", {"--renamed=1", "{L}", "{R}"}, "unknown option '--renamed=1'"},
     {"no reader threads",
      {"--threads", "0", "{L}", "{R}"},
-     "--threads: '0' is not a number from 1 to 256"},
-    {"too many reader threads", {"--threads=257", "{L}", "{R}"}, "'257' is not a number"},
+     "--threads: '0' is not a number from 1 to " + std::to_string(kMaxCliThreads)},
+    {"too many reader threads",
+     {"--threads=" + std::to_string(kMaxCliThreads + 1), "{L}", "{R}"},
+     "'" + std::to_string(kMaxCliThreads + 1) + "' is not a number"},
     {"reader threads not a number", {"--threads", "4x", "{L}", "{R}"}, "'4x' is not a number"},
-    {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\""},
-    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\""},
-    {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\""},
-    {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\""},
-    {"empty folder to check", {"", "{R}"}, Str::NoFolderGiven},
+    {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\" does not exist"},
+    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\" does not exist"},
+    {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\" is not a folder"},
+    {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\" is not a folder"},
+    {"a folder below a file", {"{B}/plain-file/sub", "{R}"}, "/plain-file/sub/\" is not a folder"},
+    {"a folder in a link loop",
+     {"{L}", "{B}/loop"},
+     "folder \"{B}/loop/\" cannot be reached: " + std::string(std::strerror(ELOOP))},
+    {"empty folder to check", {"", "{R}"}, CliText::NoFolderGiven},
     {"empty folder to search in, checked before a missing one",
      {"{B}/missing", ""},
-     Str::NoFolderGiven},
+     CliText::NoFolderGiven},
 };
 
 class CliErrorTest : public CliTest, public ::testing::WithParamInterface<ErrorCase> {};
@@ -395,21 +397,41 @@ TEST_F(CliTest, ProgressGoesToTheTerminalOnly) {
     const CliOutcome got = RunCliWithTerminal(Expand({"{L}", "{R}"}));
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.out, Records(kMatchAll));
-    EXPECT_NE(got.err.find(std::string(Str::FoundCount) + std::to_string(kMatchAll.size())),
+    EXPECT_NE(got.err.find(std::string(CliText::Reported) + std::to_string(kMatchAll.size())),
               std::string::npos)
         << got.err;
+}
+
+// Help, usage errors, the progress line and the messages about the roots are all English, in
+// a Russian locale too (the paths here are ASCII, so every byte written to stderr is).
+TEST_F(CliTest, TheCommandLineSpeaksEnglishInAnyLocale) {
+    const auto ascii = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    for (const char* locale : {"C", "ru_RU.UTF-8"}) {
+        ::setenv("LC_ALL", locale, 1);
+        const CliOutcome progress = RunCliWithTerminal(Expand({"--mask", "?.txt", "{L}", "{R}"}));
+        EXPECT_NE(progress.err.find(CliText::Reported), std::string::npos) << progress.err;
+        std::string err = progress.err;
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"{B}/missing", "{R}"}, {"{L}", "{B}/plain-file"}, {"", "{R}"}, {"--by", "x"}})
+            err += Run(args).err;
+        EXPECT_TRUE(ascii(err)) << locale << ": " << err;
+        EXPECT_TRUE(ascii(Run({"--help"}).out)) << locale;
+    }
+    ::unsetenv("LC_ALL");
 }
 
 TEST_F(CliTest, NamesPassThroughAsBytesAndAFifoDoesNotHang) {
     const fs::path odd = base / "odd";
     const std::vector<std::string> names = {"\xff\xfe latin-1", "tab\tname", "new\nline",
                                             " leading space", "quote\"'"};
-    for (const char* side : {"L", "R"}) {
+    for (const std::string side : {"L", "R"}) {
         for (const std::string& name : names)
-            MakeFile(odd / side / name, "same");
-        const fs::path fifo = odd / side / "fifo";
-        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-        SetTime(fifo, kTime);
+            File("odd/" + side + "/" + name, "same");
+        tree->Fifo("odd/" + side + "/fifo");
+        tree->Time("odd/" + side + "/fifo", kTime);
     }
     const CliOutcome got = Run({"--print0", "--mask", "*", "{B}/odd/L", "{B}/odd/R"});
     // Sorted by unsigned bytes; a FIFO cannot be read, so it fails the content criterion, is
@@ -435,30 +457,15 @@ TEST_F(CliTest, AFileWhoseReadWouldWaitIsNotReadAndTheRunEnds) {
     if (probe < 0)
         GTEST_SKIP() << "/proc/kmsg cannot be opened here";
     ::close(probe);
-    for (const char* side : {"kl", "kr"}) {
-        fs::create_directories(base / side);
-        fs::create_symlink("/proc/kmsg", base / side / "kmsg");
-    }
+    // The other side holds a plain file of the name: a link on both sides would be one file,
+    // which is never paired with itself.
+    tree->Link("kl/kmsg", "/proc/kmsg");
+    File("kr/kmsg", "");
     const CliOutcome got = Run({"--by", "content", "{B}/kl", "{B}/kr"});
     EXPECT_EQ(got.status, 2);
     EXPECT_EQ(got.out, "");
     EXPECT_NE(got.err.find("cannot read " + (base / "kl" / "kmsg").string()), std::string::npos)
         << got.err;
-}
-
-/// Writes `bytes` to `name` inside `folder`, relative to the folder's descriptor, so that the
-/// file may lie deeper than a path can name.
-void MakeFileIn(const fs::path& folder, const std::string& name, const std::string& bytes) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(dir, 0) << folder;
-    const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ::close(dir);
-    ASSERT_GE(fd, 0);
-    const timespec times[2] = {{kTime, 0}, {kTime, 0}};
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                    ::futimens(fd, times) == 0;
-    ::close(fd);
-    ASSERT_TRUE(ok);
 }
 
 // A pair of files below twenty 200-byte folder names, further from the root than a path can
@@ -468,11 +475,8 @@ TEST_F(CliTest, PairsDeeperThanAPathCanNameAreComparedAndPrinted) {
     for (int level = 0; level < 20; ++level)
         deep += std::string(200, static_cast<char>('a' + level)) + "/";
     const std::string name(200, 'z');
-    for (const char* side : {"L", "R"}) {
-        const fs::path folder = base / "deep" / side / deep;
-        fs::create_directories(folder);
-        MakeFileIn(folder, name, side == std::string("L") ? "left" : "rite");
-    }
+    for (const std::string side : {"L", "R"})
+        File("deep/" + side + "/" + deep + name, side == "L" ? "left" : "rite");
     ASSERT_GT((base / "deep/L" / deep / name).string().size(), std::size_t{PATH_MAX});
     const CliOutcome differ =
         Run({"--differ", "--by", "size,content", "--mask", "z*", "{B}/deep/L", "{B}/deep/R"});
@@ -486,16 +490,15 @@ TEST_F(CliTest, PairsDeeperThanAPathCanNameAreComparedAndPrinted) {
     EXPECT_EQ(match.out, "");
 }
 
-/// A tree with enough results to fill a small pipe many times over.
-void MakeWideTree(const fs::path& root) {
-    for (int i = 0; i < 300; ++i)
-        MakeFile(root / ("file-with-a-longish-name-" + std::to_string(i)), "same");
-}
-
 TEST_F(CliTest, InterruptStopsWith130AfterWholeRecords) {
+    // Enough results to fill a small pipe many times over.
+    // Two trees: one tree on both sides would match nothing, no file being its own copy.
+    for (int i = 0; i < 300; ++i) {
+        File("wide/L/file-with-a-longish-name-" + std::to_string(i), "same");
+        File("wide/R/file-with-a-longish-name-" + std::to_string(i), "same");
+    }
     const fs::path wide = base / "wide";
-    MakeWideTree(wide);
-    const std::vector<std::string> args = {(wide / "").string(), (wide / "").string()};
+    const std::vector<std::string> args = {(wide / "L").string(), (wide / "R").string()};
     const CliOutcome full = RunCli(args, (base / "scratch").string());
     ASSERT_EQ(full.status, 1);
     const CliOutcome stopped = RunCliInterrupted(args);

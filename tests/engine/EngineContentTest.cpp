@@ -261,7 +261,8 @@ TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
     tree.Fifo("l/p");
     tree.Fifo("r/p");
     tree.Fifo("l/q");
-    tree.Link("r/q", "../l/q");
+    tree.Fifo("elsewhere/q");
+    tree.Link("r/q", "../elsewhere/q");
     tree.Fifo("l/x");
     tree.File("r/x", "x");
     tree.File("l/same", "1");
@@ -270,7 +271,7 @@ TEST_F(ContentFixture, SpecialFilesInARunAreNeverOpened) {
     tree.File("r/other", "2");
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    for (const char* fifo : {"l/p", "r/p", "l/q", "l/x"})
+    for (const char* fifo : {"l/p", "r/p", "l/q", "elsewhere/q", "l/x"})
         ASSERT_GE(inotify_add_watch(watch, tree.Path(fifo).c_str(), IN_OPEN), 0);
     RunOptions o;
     o.byContent = true;

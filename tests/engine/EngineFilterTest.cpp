@@ -183,7 +183,10 @@ TEST(EngineScan, AnExcludedUnreadableFolderIsNotNoted) {
     t.Chmod("secret", 0);
     const std::string result = RunUnprivileged([&] {
         CCompareEngine engine;
-        ConfigureEngine(engine, RunOptions{}, t.Root(), t.Root());
+        // One tree on both sides: a file is never its own copy, so differ mode lists it.
+        RunOptions differ;
+        differ.matchMode = false;
+        ConfigureEngine(engine, differ, t.Root(), t.Root());
         engine.SetExclusions({"secret"});
         std::string out;
         engine.Begin();

@@ -1,10 +1,13 @@
 #include "EngineTestSupport.h"
+#include "Unprivileged.h"
 
 #include "engine/run/CompareWorker.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -77,8 +80,13 @@ std::vector<Reported> RunSteps(CCompareEngine& engine, std::vector<UnreadEntry>*
 std::string RunUnprivileged(const std::function<std::string()>& body) {
     if (geteuid() != 0)
         return body();
+    // The tests' trees are made under the temp folder: that user must reach it.
+    if (const std::string why = WhyOthersCannotReachTempTrees(); !why.empty()) {
+        std::fprintf(stderr, "not run as an unprivileged user: %s\n", why.c_str());
+        return "<no-unprivileged-user>";
+    }
     return RunInChild([&body] {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (setgid(kUnprivilegedId) != 0 || setuid(kUnprivilegedId) != 0)
             return std::string("<no-unprivileged-user>");
         return body();
     });
@@ -91,7 +99,16 @@ std::string RunInChild(const std::function<std::string()>& body, bool* exited) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const std::string out = body();
+        // The child must end here whatever happens: an exception caught by the test framework
+        // would go on to run the remaining tests in this process too.
+        std::string out;
+        try {
+            out = body();
+        } catch (const std::exception& e) {
+            out = std::string("<exception: ") + e.what() + ">";
+        } catch (...) {
+            out = "<exception>";
+        }
         const bool ok = write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
         _exit(ok ? 0 : 1);
     }

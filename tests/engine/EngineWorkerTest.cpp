@@ -316,11 +316,11 @@ TEST(ResultQueue, TimedBatchWaitTimesOutOrAppendsInOrder) {
     std::vector<ResultItem> batch;
     queue.WaitTakeAllFor(std::chrono::milliseconds(1), batch);
     EXPECT_TRUE(batch.empty());
-    ASSERT_TRUE(queue.PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 0, 0}));
+    ASSERT_TRUE(queue.PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 0, 0, {}}));
     queue.WaitTakeAllFor(std::chrono::milliseconds(0), batch);
     ASSERT_EQ(batch.size(), 1u);
     std::thread producer([&queue] {
-        queue.PostResult(kResultRight, new FileRecord{"b", "", 1, "", 0, 0});
+        queue.PostResult(kResultRight, new FileRecord{"b", "", 1, "", 0, 0, {}});
         queue.PostResult(kResultEnd, nullptr);
     });
     while (batch.empty() || batch.back().wParam != kResultEnd)
@@ -338,8 +338,8 @@ TEST(ResultQueue, TimedBatchWaitTimesOutOrAppendsInOrder) {
 TEST(ResultQueue, RecordsNotTakenAreDeletedWithTheQueue) {
     auto queue = std::make_unique<CResultQueue>();
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(queue->PostResult(kResultLeft,
-                                      new FileRecord{"n" + std::to_string(i), "", 1, "", 0, 0}));
+        ASSERT_TRUE(queue->PostResult(
+            kResultLeft, new FileRecord{"n" + std::to_string(i), "", 1, "", 0, 0, {}}));
     ResultItem item;
     ASSERT_TRUE(queue->TryTake(item));
     EXPECT_EQ(item.record->name, "n0");

@@ -113,18 +113,48 @@ TEST(FolderCoverage, UnreadPathsAreCountedAgainstTheirFolders) {
 
 TEST(FolderCoverage, PercentClaimsNeitherEndForAFolderThatIsNotThere) {
     struct Case {
-        std::size_t covered, files;
+        std::size_t covered, files, unread;
         int percent;
     };
-    const Case cases[] = {{0, 0, 100},      {0, 1, 0},   {1, 1, 100},  {1, 2, 50},
-                          {1, 3, 33},       {2, 3, 67},  {1, 1000, 1}, {999, 1000, 99},
-                          {1995, 2000, 99}, {5, 2000, 1}};
+    const Case cases[] = {{0, 0, 0, 100},
+                          {0, 1, 0, 0},
+                          {1, 1, 0, 100},
+                          {1, 2, 0, 50},
+                          {1, 3, 0, 33},
+                          {2, 3, 0, 67},
+                          {1, 1000, 0, 1},
+                          {999, 1000, 0, 99},
+                          {1995, 2000, 0, 99},
+                          {5, 2000, 0, 1},
+                          // Something unread below: never 100, whatever the files read say.
+                          {1, 1, 1, 99},
+                          {0, 0, 1, 0},
+                          {3, 3, 2, 99},
+                          {0, 2, 1, 0},
+                          {1, 2, 1, 50}};
     for (const Case& c : cases) {
         FolderCoverage f;
         f.covered = c.covered;
         f.files = c.files;
-        EXPECT_EQ(CoveragePercent(f), c.percent) << c.covered << "/" << c.files;
+        f.unread = c.unread;
+        EXPECT_EQ(CoveragePercent(f), c.percent)
+            << c.covered << "/" << c.files << ", unread " << c.unread;
+        EXPECT_EQ(CoverageComplete(f), c.unread == 0);
     }
+}
+
+// The root of the folder to check could not be read itself: it is named without its '/'.
+TEST(FolderCoverage, AnUnreadRootCountsAgainstTheRoot) {
+    RunSnapshot s;
+    s.checkRoot = "/c/";
+    s.matchMode = true;
+    CFolderCoverage coverage(s);
+    coverage.AddUnread({{"/c", 13}});
+    const std::vector<FolderCoverage> folders = coverage.Folders();
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0].folder, "");
+    EXPECT_EQ(folders[0].unread, 1u);
+    EXPECT_EQ(CoveragePercent(folders[0]), 0);
 }
 
 } // namespace

@@ -136,7 +136,7 @@ struct ScriptedWorker {
                 std::unique_lock<std::mutex> guard(lock);
                 cv.wait(guard, [&] { return allowed > i; });
             }
-            auto* record = new FileRecord{"n" + std::to_string(i), "", 1, "", 0, 0};
+            auto* record = new FileRecord{"n" + std::to_string(i), "", 1, "", 0, 0, {}};
             if (!target->PostResult(i % 2 == 0 ? kResultLeft : kResultRight, record))
                 delete record;
             ++posted;
@@ -392,8 +392,8 @@ TEST(ResultQueueEnd, TheEndComesLastAndSurvivesADiscard) {
     for (const Case& c : cases) {
         CResultQueue queue;
         for (std::size_t i = 0; i < c.results; ++i)
-            ASSERT_TRUE(
-                queue.PostResult(kResultLeft, new FileRecord{std::to_string(i), "", 1, "", 0, 0}));
+            ASSERT_TRUE(queue.PostResult(kResultLeft,
+                                         new FileRecord{std::to_string(i), "", 1, "", 0, 0, {}}));
         ASSERT_TRUE(queue.PostResult(kResultEnd, nullptr));
         EXPECT_EQ(queue.Size(), c.results + 1) << c.name;
         if (c.discard)

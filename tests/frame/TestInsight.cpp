@@ -59,6 +59,7 @@ private Q_SLOTS:
     void panelHeightFits_data();
     void panelHeightFits();
     void folderViewCountsMarksAndSorts();
+    void folderViewNeverShowsAFolderWithSomethingUnreadAsCovered();
     void folderFiltersTheLeftListAndTheWholeListComesBack();
 };
 
@@ -351,6 +352,30 @@ void TestInsight::folderViewCountsMarksAndSorts() {
         QCOMPARE(root->child(0), view->ItemOf("x/"));
         view->hide();
     }
+}
+
+// Every file read is covered, but something below could not be read: the folder may hold the
+// only copy of a file, so it is neither 100 % nor green.
+void TestInsight::folderViewNeverShowsAFolderWithSomethingUnreadAsCovered() {
+    CFolderCoverageView view;
+    FolderCoverage root;
+    root.files = root.covered = 2;
+    root.unread = 1;
+    FolderCoverage sub;
+    sub.folder = "open/";
+    sub.depth = 1;
+    sub.files = sub.covered = 1;
+    FolderCoverage locked;
+    locked.folder = "locked/";
+    locked.depth = 1;
+    locked.unread = 1;
+    view.SetFolders({root, locked, sub}, "/c/");
+    QCOMPARE(view.ItemOf("")->text(CFolderCoverageView::ColPercent), QStringLiteral("99 %?"));
+    QCOMPARE(view.MarkOf(""), CFolderCoverageView::Mark::Unread);
+    QCOMPARE(view.ItemOf("locked/")->text(CFolderCoverageView::ColPercent), QStringLiteral("0 %?"));
+    QCOMPARE(view.MarkOf("locked/"), CFolderCoverageView::Mark::Unread);
+    QCOMPARE(view.ItemOf("open/")->text(CFolderCoverageView::ColPercent), QStringLiteral("100 %"));
+    QCOMPARE(view.MarkOf("open/"), CFolderCoverageView::Mark::All);
 }
 
 void TestInsight::folderFiltersTheLeftListAndTheWholeListComesBack() {

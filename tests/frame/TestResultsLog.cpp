@@ -105,6 +105,43 @@ TEST(ResultsLog, PathsAreWrittenAsTheirBytes) {
     EXPECT_NE(ReadAll(name).find("01:02:03\t" + odd + "\n"), std::string::npos);
 }
 
+// A line break in a name would split its result over two lines, the second passing for a line
+// of its own; such names (and names with a single quote, to keep the quoting unambiguous) are
+// quoted as the command-line program quotes them, in result lines, unread lines and the head.
+TEST(ResultsLog, NamesThatWouldBreakALineAreQuoted) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"line feed", "/c/a\nb.txt", "'/c/a'$'\\n''b.txt'"},
+        {"forged line", "/c/x\n10:00:00\t/etc/passwd", "'/c/x'$'\\n''10:00:00'$'\\t''/etc/passwd'"},
+        {"carriage return", "/c/a\rb", "'/c/a'$'\\r''b'"},
+        {"single quote", "/c/it's", "'/c/it'\\''s'"},
+        {"next line (C1)", "/c/a\xc2\x85z", "'/c/a'$'\\302\\205''z'"},
+        {"tab only", "/c/a\tb", "/c/a\tb"},
+    };
+    TempFolder temp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = temp / "quoted.log";
+        fs::remove(name);
+        CResultsLog log;
+        ASSERT_TRUE(log.Open(name, c.path + "/", "/check/", true, 0));
+        log.WriteRecord("01:02:03", c.path);
+        log.WriteUnread("reason", c.path);
+        log.Finish();
+        const std::vector<std::string> lines = Lines(ReadAll(name));
+        ASSERT_EQ(lines.size(), 7u);
+        EXPECT_EQ(lines[2].find(" " + c.path + "/ ") != std::string::npos, c.path == c.logged)
+            << lines[2];
+        EXPECT_EQ(lines[4], "01:02:03\t" + c.logged);
+        EXPECT_EQ(lines[5], std::string(Str::LogUnread) + " (reason): " + c.logged);
+        EXPECT_EQ(lines[6], Str::LogEnd);
+    }
+}
+
 TEST(ResultsLog, NamesThatCannotBeOpenedGiveNoLog) {
     TempFolder temp;
     fs::create_directory(temp / "folder");

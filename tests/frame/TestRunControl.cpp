@@ -20,10 +20,11 @@
 
 namespace {
 
+// A path the log quotes (it holds a quote or a line break) starts with the quote.
 int CountPrefix(const QStringList& lines, const QString& prefix) {
     int count = 0;
     for (const QString& line : lines)
-        count += line.startsWith(prefix) ? 1 : 0;
+        count += line.startsWith(prefix) || line.startsWith(QLatin1Char('\'') + prefix) ? 1 : 0;
     return count;
 }
 

@@ -30,8 +30,8 @@ struct ScriptedRun {
 
     int operator()(CCompareEngine* engine, IResultTarget* target) {
         threadsSeen = engine->GetThreads();
-        target->PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 1700000000, 0});
-        target->PostResult(kResultRight, new FileRecord{"b", "sub/", 1, "", 1700000000, 0});
+        target->PostResult(kResultLeft, new FileRecord{"a", "", 1, "", 1700000000, 0, {}});
+        target->PostResult(kResultRight, new FileRecord{"b", "sub/", 1, "", 1700000000, 0, {}});
         target->PostOutcome(outcome);
         target->PostResult(kResultEnd, nullptr);
         engine->Reset();
@@ -83,6 +83,7 @@ private Q_SLOTS:
     void threadsSetting_data();
     void threadsSetting();
     void realEngineNotesAFifo();
+    void overlappingFoldersAreSaidInTheMessagePane();
 };
 
 void TestRunOutcome::unreadEntries_data() {
@@ -284,6 +285,37 @@ void TestRunOutcome::realEngineNotesAFifo() {
                       : 0;
     QVERIFY(logged >= 1);
     QCOMPARE(logged, int(noted));
+}
+
+// Folders that overlap are allowed; the message pane says so before the run's count, and a
+// file found in both is never its own copy.
+void TestRunOutcome::overlappingFoldersAreSaidInTheMessagePane() {
+    FrameFixture fixture;
+    MakeFile(fixture.Path(QStringLiteral("a/b/only.txt")), "1");
+    MakeFile(fixture.Path(QStringLiteral("other/x.txt")), "1");
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetCriteria(true, true, true);
+    struct Case {
+        const char* check;
+        const char* search;
+        const char* warning; // null: none
+        int found;
+    };
+    const Case cases[] = {
+        {"a", "a/b", Str::SearchInsideCheck, 0},
+        {"a/b", "a", Str::CheckInsideSearch, 0},
+        {"a", "a", Str::RootsSame, 0},
+        {"a", "other", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        fixture.SetFolders(fixture.Path(QString::fromLatin1(c.check)),
+                           fixture.Path(QString::fromLatin1(c.search)));
+        QVERIFY(fixture.RunToEnd());
+        const QString expected =
+            (c.warning != nullptr ? QString::fromUtf8(c.warning) + QLatin1Char(' ') : QString()) +
+            Found(c.found);
+        QCOMPARE(frame->GetStatusText(), expected);
+    }
 }
 
 QTEST_MAIN(TestRunOutcome)

@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
     status |= RunListSettingsTest(argc, argv);
     status |= RunListSelectionTest(argc, argv);
     status |= RunListEditTest(argc, argv);
+    status |= RunListModelTest(argc, argv);
     return status;
 }

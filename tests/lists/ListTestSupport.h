@@ -30,3 +30,4 @@ int RunListModesTest(int argc, char** argv);
 int RunListSettingsTest(int argc, char** argv);
 int RunListSelectionTest(int argc, char** argv);
 int RunListEditTest(int argc, char** argv);
+int RunListModelTest(int argc, char** argv);

@@ -9,6 +9,9 @@ TEST(ProgressText, NumbersSizesAndDurations) {
         {0, "0"}, {999, "999"}, {1000, "1 000"}, {1238099968, "1 238 099 968"}};
     for (const auto& [value, text] : numbers)
         EXPECT_EQ(GroupedNumber(value), text);
+    EXPECT_EQ(GroupedNumber(1238099968, ','), "1,238,099,968");
+    EXPECT_EQ(TerminalRateText(642'083'061), "612.34MB/s");
+    EXPECT_EQ(TerminalRateText(1024 * 1023), "1023.00kB/s");
     const std::pair<double, const char*> sizes[] = {{0, "0 Б"},
                                                     {1023, "1023 Б"},
                                                     {1024, "1,00 КБ"},
@@ -33,13 +36,13 @@ TEST(ProgressText, LinesOfTheTerminalAndTheStatusBar) {
     const double rate = 100'000'000; // 30 s left
     EXPECT_EQ(PercentDone(p), 25);
     EXPECT_DOUBLE_EQ(SecondsLeft(p, rate), 30);
-    EXPECT_EQ(TerminalProgressText(p, rate),
-              "  1 000 000 000   25%  95,37 МБ/с  0:00:30 (файлов: 4 567 из 90 000)");
+    EXPECT_EQ(TerminalProgressText(p, rate, "files: ", " of "),
+              "  1,000,000,000   25%     95.37MB/s    0:00:30 (files: 4,567 of 90,000)");
     EXPECT_EQ(StatusProgressText(p, rate),
               "Сравнено: 953,67 МБ из 3,73 ГБ (25%)  Скорость: 95,37 МБ/с  Осталось: 0:00:30");
     // No rate yet: the time left is unknown; nothing to read: all done.
     EXPECT_LT(SecondsLeft(p, 0), 0);
-    EXPECT_NE(TerminalProgressText(p, 0).find("-:--:--"), std::string::npos);
+    EXPECT_NE(TerminalProgressText(p, 0, "", "").find("0.00kB/s    -:--:--"), std::string::npos);
     const ContentProgress none;
     EXPECT_EQ(PercentDone(none), 100);
     EXPECT_EQ(SecondsLeft(none, 0), 0);

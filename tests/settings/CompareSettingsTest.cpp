@@ -1,5 +1,7 @@
 // The run options of the [Compare] section, read from real INI files.
 
+#include "TempTree.h"
+
 #include "settings/CompareSettings.h"
 #include "settings/ProfileStore.h"
 
@@ -14,13 +16,6 @@ namespace {
 
 class CompareSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/pv-compare-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
-
     /// A new INI file with `body`, the store pointed at it.
     void UseIni(const std::string& body) {
         const std::string path = folder + "/run" + std::to_string(++files) + ".INI";
@@ -28,7 +23,8 @@ protected:
         SetProfileFileName(path);
     }
 
-    std::string folder;
+    const TempTree tree;
+    const std::string folder = tree.Root();
     int files = 0;
 };
 

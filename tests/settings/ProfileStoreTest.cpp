@@ -1,6 +1,8 @@
-#include "settings/ProfileStore.h"
+#include "TempTree.h"
+
 #include "settings/LeadingInt.h"
 #include "settings/ProfileFile.h"
+#include "settings/ProfileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +27,11 @@ namespace {
 /// A fresh temp folder with the store pointed at "<folder>/tool.INI".
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/pv-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        m_folder = name;
-        m_ini = m_folder + "/tool.INI";
-        SetProfileFileName(m_ini);
-    }
+    void SetUp() override { SetProfileFileName(m_ini); }
     void TearDown() override {
         SetProfileReadFunction(nullptr);
         SetProfileNamedTempFiles(false);
         SetProfileWriteFailureHandler(nullptr);
-        chmod(m_folder.c_str(), 0755);
-        std::system(("chmod -R u+w '" + m_folder + "' && rm -rf '" + m_folder + "'").c_str());
     }
 
     void WriteFile(const std::string& path, const std::string& bytes) {
@@ -66,8 +60,9 @@ protected:
         return names;
     }
 
-    std::string m_folder;
-    std::string m_ini;
+    const TempTree m_tree;
+    const std::string m_folder = m_tree.Root();
+    const std::string m_ini = m_folder + "/tool.INI";
 };
 
 TEST(ProfilePath, ExtensionOfTheLastComponentIsReplaced) {

@@ -1,5 +1,7 @@
 // Where the settings file lives, and what the window program's arguments ask for.
 
+#include "TempTree.h"
+
 #include "program/StartArguments.h"
 #include "settings/SettingsLocation.h"
 
@@ -17,16 +19,8 @@ namespace {
 class SettingsLocationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/pv-location-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        m_root = name;
-        m_bin = m_root + "/bin";
-        ASSERT_EQ(mkdir(m_bin.c_str(), 0755), 0);
+        m_tree.Folder("bin");
         m_env["HOME"] = m_root + "/home";
-    }
-    void TearDown() override {
-        chmod(m_bin.c_str(), 0755);
-        std::system(("rm -rf '" + m_root + "'").c_str());
     }
     SettingsLocation Choose(const std::string& installedBinDir = "/nonexistent/bin") {
         return ChooseSettingsLocation(m_bin + "/pairview", installedBinDir, [this](const char* n) {
@@ -39,7 +33,9 @@ protected:
         return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
 
-    std::string m_root, m_bin;
+    const TempTree m_tree;
+    const std::string m_root = m_tree.Root();
+    const std::string m_bin = m_root + "/bin";
     std::map<std::string, std::string> m_env;
 };
 

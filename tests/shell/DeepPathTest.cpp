@@ -1,5 +1,8 @@
 // Entries deeper than the system's whole-path limit, reached through their folders: stat,
 // existence, link targets and deleting for good, on real trees built piece by piece.
+#include "TempTree.h"
+#include "Unprivileged.h"
+
 #include "shell/DeepPath.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +18,10 @@
 
 namespace {
 
-// A temp folder, removed (deep parts included) at the end.
+// A temp folder, removed (deep parts included) at the end; its path ends with '/'.
 struct TempFolder {
-    TempFolder() {
-        char pattern[] = "/tmp/pvdeep-XXXXXX";
-        path = ::mkdtemp(pattern) != nullptr ? std::string(pattern) + "/" : std::string();
-    }
-    ~TempFolder() {
-        if (!path.empty())
-            RemoveEntry(path.substr(0, path.size() - 1));
-    }
-    std::string path;
+    const TempTree tree;
+    const std::string path = tree.Root() + "/";
 };
 
 // Makes `levels` nested folders of 200-byte names below `base` (which ends with '/'), each one
@@ -175,6 +171,8 @@ TEST(DeepPath, RemoveEntryTellsWhatStopsIt) {
     ASSERT_EQ(::chmod((temp.path + "tree/locked").c_str(), 0555), 0);
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to drop to another user";
+    if (const std::string why = WhyOthersCannotReach(temp.path); !why.empty())
+        GTEST_SKIP() << why;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

@@ -1,4 +1,5 @@
 #include "DesktopFixture.h"
+#include "TempTree.h"
 
 #include "shell/DeepPath.h"
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -24,6 +26,7 @@ extern char** environ;
 
 namespace {
 
+std::unique_ptr<TempTree> g_tree;
 std::string g_root;
 
 void Fail(const char* what) {
@@ -87,10 +90,8 @@ void WriteApplication(const std::string& dataHome, const std::string& configHome
 namespace DesktopFixture {
 
 void SetUp() {
-    char pattern[] = "/tmp/pvtest-desktop-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        Fail("no temp folder");
-    g_root = pattern;
+    g_tree = std::make_unique<TempTree>();
+    g_root = g_tree->Root();
     const std::string home = g_root + "/home";
     const std::string dataHome = home + "/.local/share";
     const std::string configHome = home + "/.config";
@@ -109,8 +110,7 @@ void SetUp() {
 
 void TearDown() {
     // By descriptor: a test may leave a tree deeper than a whole path can name.
-    if (!g_root.empty())
-        RemoveEntry(g_root);
+    g_tree.reset();
 }
 
 const std::string& Root() {

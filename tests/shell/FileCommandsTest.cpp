@@ -28,12 +28,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <memory>
 #include <optional>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -163,6 +166,51 @@ struct DeepListFixture {
     CFileListView list;
 };
 
+// Makes the folder `folder` refuse to have entries removed for the lifetime of the object: its
+// write permission taken away, or for root (whom permissions do not stop) the immutable flag.
+// Locked() is false where neither works (root without the capability, or a file system
+// without the flag).
+struct FolderLocked {
+    explicit FolderLocked(std::string path) : folder(std::move(path)) {
+        if (::geteuid() != 0) {
+            ::chmod(folder.c_str(), 0555);
+        } else {
+            fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+        }
+        const std::string probe = folder + "/.probe";
+        const int made = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (made >= 0) {
+            ::close(made);
+            ::unlink(probe.c_str());
+        }
+        locked = made < 0;
+    }
+    ~FolderLocked() {
+        if (immutable) {
+            int flags = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        ::chmod(folder.c_str(), 0755);
+    }
+    FolderLocked(const FolderLocked&) = delete;
+    FolderLocked& operator=(const FolderLocked&) = delete;
+
+    std::string folder;
+    int fd = -1;
+    bool immutable = false;
+    bool locked = false;
+};
+
 // The message names the item (the end of its path stays in view) and says why.
 bool TellsPathTooLong(const QString& text, const char* name) {
     return text.contains(QString::fromUtf8(name) + QLatin1Char('"')) &&
@@ -261,6 +309,53 @@ private Q_SLOTS:
         QCOMPARE(fx.list.GetItemCount(), deleted ? 2 : 4);
     }
 
+    // An item in a folder that cannot be written can be neither trashed nor deleted for good:
+    // the user is told so, and asked no useless question; the items the trash refused for
+    // another reason are still offered for deletion.
+    void deleteInAFolderThatCannotBeWritten_data() {
+        QTest::addColumn<bool>("withTrash");
+        QTest::newRow("user trash there") << true;
+        QTest::newRow("no user trash") << false;
+    }
+
+    void deleteInAFolderThatCannotBeWritten() {
+        QFETCH(bool, withTrash);
+        ListFixture fx(std::string("locked-") + QTest::currentDataTag(),
+                       {"locked/", "locked/kept.txt", "free.txt"});
+        std::optional<TrashBlocked> blocked;
+        if (!withTrash)
+            blocked.emplace();
+        FolderLocked lock(fx.root + "locked");
+        if (!lock.locked)
+            QSKIP("no way to make a folder refuse its owner here");
+        fx.Select({1, 2});
+        QStringList answers{kYes};
+        if (!withTrash)
+            answers << kYes;
+        answers << kOk;
+        CDialogAnswers boxes(answers);
+        fx.list.DeleteSelectedFiles();
+        QCOMPARE(boxes.m_seen.size(), answers.size());
+        QCOMPARE(boxes.m_nUnexpected, 0);
+        const QString told = boxes.m_seen.back();
+        QVERIFY2(told.contains(QString::fromUtf8("/kept.txt\"")) &&
+                     told.contains(QString::fromUtf8("недоступна для записи")) &&
+                     told.contains(QString::fromStdString(fx.root + "locked")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QStringLiteral("free.txt")), qPrintable(told));
+        if (!withTrash) {
+            const QString offer = boxes.m_seen[1];
+            QVERIFY2(offer.contains(QStringLiteral("\"free.txt\"")) &&
+                         !offer.contains(QStringLiteral("kept.txt")),
+                     qPrintable(offer));
+        } else {
+            QVERIFY(InTrash("free.txt"));
+        }
+        QVERIFY(PathExists(fx.root + "locked/kept.txt"));
+        QVERIFY(!PathExists(fx.root + "free.txt"));
+        QCOMPARE(fx.Names(), (Names{"locked", "kept.txt"}));
+    }
+
     // The list's own keys act on its selection and win over the window's shortcuts (the
     // window's Cut has Shift+Delete as well).
     void keysOfTheList_data() {
@@ -340,6 +435,105 @@ private Q_SLOTS:
                                            PathToUri(fx.root + "dir/" + k2)}
                 : std::vector<std::string>{};
         QCOMPARE(opened, expected);
+    }
+
+    // After a delete the item that took the deleted one's place is selected and current (the one
+    // before it when the last went), so that the next Delete and the Menu key act on the item the
+    // user sees highlighted, also once the focus has come back from the question.
+    void selectionAfterDelete_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QList<int>>("clicked"); // the first clicked, the others Ctrl+clicked
+        QTest::addColumn<int>("expected");       // row selected afterwards, in the new list
+        const QList<int> sixth{5};
+        QTest::newRow("Delete, the 6th file") << QStringLiteral("Delete") << sixth << 5;
+        QTest::newRow("Shift+Delete, the 6th file") << QStringLiteral("Shift+Delete") << sixth << 5;
+        QTest::newRow("menu's delete, the 6th file") << QStringLiteral("menu") << sixth << 5;
+        QTest::newRow("Delete, a folder") << QStringLiteral("Delete") << QList<int>{3} << 3;
+        QTest::newRow("Shift+Delete, a folder")
+            << QStringLiteral("Shift+Delete") << QList<int>{3} << 3;
+        QTest::newRow("Delete, the last file") << QStringLiteral("Delete") << QList<int>{15} << 14;
+        QTest::newRow("Delete, two files") << QStringLiteral("Delete") << QList<int>{6, 5} << 5;
+        QTest::newRow("Delete, the first file") << QStringLiteral("Delete") << QList<int>{0} << 0;
+    }
+
+    void selectionAfterDelete() {
+        QFETCH(QString, how);
+        QFETCH(QList<int>, clicked);
+        QFETCH(int, expected);
+        // Names of their own, as the trash is shared by all rows; row 3 is a folder.
+        static int run = 0;
+        const std::string prefix = "sel" + std::to_string(++run) + "-";
+        std::vector<std::string> entries;
+        for (int i = 0; i < 16; ++i)
+            entries.push_back(prefix + std::to_string(i) + (i == 3 ? "/" : ".txt"));
+        ListFixture fx(std::string("sel-") + QTest::currentDataTag(), entries);
+        fx.list.resize(600, 560);
+        fx.list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fx.list));
+        QAbstractItemView* view = fx.list.CurrentView();
+        const auto rowCenter = [&](int row) {
+            return view->visualRect(fx.list.model()->index(row, 0)).center();
+        };
+        for (int i = 0; i < clicked.size(); ++i)
+            QTest::mouseClick(view->viewport(), Qt::LeftButton,
+                              i == 0 ? Qt::NoModifier : Qt::ControlModifier, rowCenter(clicked[i]));
+        std::vector<int> sorted(clicked.begin(), clicked.end());
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(fx.list.SelectedRows(), sorted);
+
+        Names left = fx.Names();
+        for (auto row = sorted.rbegin(); row != sorted.rend(); ++row)
+            left.erase(left.begin() + *row);
+        {
+            CDialogAnswers answers({kYes});
+            if (how == QStringLiteral("menu")) {
+                ChooseFromPopup(QString::fromUtf8("&Удалить"));
+                QTest::keyClick(view, Qt::Key_Menu);
+            } else {
+                QTest::keyClick(view, Qt::Key_Delete,
+                                how == QStringLiteral("Delete") ? Qt::NoModifier
+                                                                : Qt::ShiftModifier);
+            }
+            QTRY_COMPARE(answers.m_seen.size(), 1);
+            QTRY_COMPARE(fx.Names(), left);
+        }
+        // A window manager gives the window back its activation once a question has gone.
+        const auto comeBack = [&] {
+            fx.list.activateWindow();
+            return QTest::qWaitForWindowActive(&fx.list) &&
+                   QTest::qWaitFor([&] { return view->hasFocus(); });
+        };
+        QVERIFY(comeBack());
+        QCoreApplication::processEvents();
+        QCOMPARE(fx.list.SelectedRows(), std::vector<int>{expected});
+        QCOMPARE(fx.list.selectionModel()->currentIndex().row(), expected);
+
+        // The next Delete offers the item now highlighted.
+        const std::string next = fx.list.RecordAt(expected).name;
+        CDialogAnswers again({kNo});
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTRY_COMPARE(again.m_seen.size(), 1);
+        QVERIFY2(again.m_seen.front().contains(QString::fromStdString('"' + next + '"')),
+                 qPrintable(again.m_seen.front()));
+        QVERIFY(comeBack());
+
+        // The Menu key opens beside it.
+        QRect where;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&where] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                where = menu->geometry();
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        watch.start(0);
+        QTest::keyClick(view, Qt::Key_Menu);
+        QTRY_VERIFY(where.isValid());
+        const QRect item = view->visualRect(fx.list.model()->index(expected, 0));
+        const QRect onScreen(view->viewport()->mapToGlobal(item.topLeft()), item.size());
+        QVERIFY2(where.top() > onScreen.top() && where.top() <= onScreen.bottom() + 1,
+                 "the menu opens at the selected item");
+        QCOMPARE(fx.Names(), left);
     }
 
     // A long run shows its progress with a Cancel button while the window keeps working;

@@ -51,7 +51,7 @@ void RemoveAt(int parentFd, const char* name) {
 TempTree::TempTree() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-engine-XXXXXX";
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-test-XXXXXX";
     Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
     root = pattern;
     chmod(root.c_str(), 0755);
@@ -144,4 +144,12 @@ void TempTree::Chmod(const std::string& rel, unsigned mode) const {
     const bool ok = fchmodat(dir, name.c_str(), static_cast<mode_t>(mode), 0) == 0;
     close(dir);
     Check(ok, "chmod " + rel);
+}
+
+void TempTree::Time(const std::string& rel, std::time_t mtime) const {
+    const auto [dir, name] = Parent(rel);
+    const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    const bool ok = utimensat(dir, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    close(dir);
+    Check(ok, "utimensat " + rel);
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
-/// A temporary folder tree for engine tests, removed with everything in it on destruction.
-/// Relative paths name entries below the tree's root; missing parent folders are created. Every
-/// operation works relative to folder descriptors, so trees deeper than PATH_MAX work too.
+/// A temporary folder tree built by a test, removed with everything in it on destruction.
+/// Relative paths ('/'-separated) name entries below the tree's root; missing parent folders are
+/// created. Every operation works relative to folder handles, so trees deeper than a whole path
+/// can name work too. The calls into the operating system are all in TempTree.cpp. A failure
+/// throws std::runtime_error, which fails the test that asked for it.
 class TempTree {
 public:
     /// Creates an empty tree under $TMPDIR (or /tmp), readable by every user.
@@ -33,6 +35,8 @@ public:
     void Fifo(const std::string& rel) const;
     /// Changes the permission bits of an entry.
     void Chmod(const std::string& rel, unsigned mode) const;
+    /// Sets the last-write time of any entry (a folder, a FIFO; a link itself, not its target).
+    void Time(const std::string& rel, std::time_t mtime) const;
 
 private:
     int OpenFolder(const std::string& rel, bool create) const;

@@ -1,0 +1,96 @@
+#include "CliMain.h"
+
+#include "CliOptions.h"
+#include "CliRun.h"
+#include "CliTexts.h"
+#include "ExitCodes.h"
+#include "StopSignal.h"
+
+#include "engine/platform/DescriptorLimit.h"
+#include "engine/run/RunChecks.h"
+#include "report/TerminalQuote.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace {
+
+int Fail(const std::string& message, bool usage) {
+    std::fprintf(stderr, "pairview-cli: %s%s\n", message.c_str(),
+                 usage ? " (see pairview-cli --help)" : "");
+    return CliExit::Failure;
+}
+
+// Overlapping roots are allowed; the run never counts a file as its own copy, which the user
+// is told, since such files then never match.
+void WarnOfOverlap(const std::string& checkRoot, const std::string& searchRoot) {
+    const RootOverlap overlap = FindRootOverlap(checkRoot, searchRoot);
+    if (overlap == RootOverlap::None)
+        return;
+    std::string check;
+    std::string search;
+    AppendTerminalQuoted(checkRoot, check);
+    AppendTerminalQuoted(searchRoot, search);
+    std::string how;
+    switch (overlap) {
+    case RootOverlap::Same:
+        how = check + " and " + search + " are the same folder";
+        break;
+    case RootOverlap::SearchInsideCheck:
+        how = search + " lies inside " + check;
+        break;
+    case RootOverlap::CheckInsideSearch:
+    case RootOverlap::None:
+        how = check + " lies inside " + search;
+        break;
+    }
+    std::fprintf(stderr,
+                 "pairview-cli: warning: %s: a file reached from both is never its own copy\n",
+                 how.c_str());
+}
+
+} // namespace
+
+std::string RootFaultText(const RunInputCheck& check) {
+    if (check.fault == RunInputFault::NoFolder)
+        return CliText::NoFolderGiven;
+    // The root carries its '/': a file of that name fails with ENOTDIR, a missing one ENOENT.
+    const std::string folder = "folder \"" + check.path + "\"";
+    struct stat st {};
+    const int error = ::stat(check.path.c_str(), &st) == 0 ? ENOTDIR : errno;
+    if (error == ENOENT)
+        return folder + CliText::FolderMissing;
+    if (error == ENOTDIR)
+        return "\"" + check.path + "\"" + CliText::NotAFolder;
+    return folder + CliText::FolderUnreachable + std::strerror(error);
+}
+
+int CliMain(int argc, const char* const* argv) {
+    // Folders and files are opened relative to their parents: deep trees need descriptors.
+    RaiseDescriptorLimit();
+    CliOptions options;
+    const CliParseResult parsed = ParseCliOptions(argc, argv, options);
+    switch (parsed.action) {
+    case CliAction::Help:
+        std::fputs(CliHelpText().c_str(), stdout);
+        return 0;
+    case CliAction::Version:
+        std::fputs(CliVersionText().c_str(), stdout);
+        return 0;
+    case CliAction::Error:
+        return Fail(parsed.error, true);
+    case CliAction::Run:
+        break;
+    }
+    // The roots are taken as the window takes them: as typed, with one '/' appended.
+    const RunInputCheck check = CheckRunInputs(options.checkRoot, options.searchRoot, {});
+    if (check.fault != RunInputFault::None)
+        return Fail(RootFaultText(check), false);
+    WarnOfOverlap(options.checkRoot, options.searchRoot);
+    InstallStopSignal();
+    CCliRun run(options);
+    return run.Run();
+}

@@ -1,0 +1,71 @@
+// What a run could not read never passes: a folder it could not list or search fails as an
+// unreadable file does, in both modes, on one thread and on several.
+#include "EngineTestSupport.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+constexpr std::time_t kTime = 1'600'000'000;
+
+std::string Outcome(const std::vector<Reported>& results, const std::vector<UnreadEntry>& unread,
+                    const std::string& root) {
+    std::vector<Reported> sorted = results;
+    std::sort(sorted.begin(), sorted.end(), [](const Reported& a, const Reported& b) {
+        return std::tie(a.side, a.entry) < std::tie(b.side, b.entry);
+    });
+    std::string out;
+    for (const Reported& r : sorted)
+        out += std::string(1, r.side) + ":" + r.entry + ";";
+    out += "|";
+    for (const UnreadEntry& u : unread)
+        out += u.path.substr(root.size() + 1) + ";";
+    return out;
+}
+
+TEST(EngineUnread, AFolderThatCouldNotBeListedOrSearchedNeverPasses) {
+    struct Case {
+        const char* what;
+        unsigned mode;
+    };
+    const Case cases[] = {{"cannot be listed", 0}, {"cannot be searched", 0644}};
+    for (const Case& c : cases) {
+        TempTree t;
+        for (const char* side : {"l", "r"}) {
+            t.File(std::string(side) + "/a.txt", "a", kTime);
+            t.File(std::string(side) + "/shut/inside.txt", "x", kTime);
+            t.File(std::string(side) + "/open/b.txt", "b", kTime);
+        }
+        t.Chmod("l/shut", c.mode);
+        t.Chmod("r/shut", c.mode);
+        for (const unsigned threads : {1u, 4u}) {
+            for (const bool match : {true, false}) {
+                SCOPED_TRACE(std::string(c.what) + (match ? ", match" : ", differ") + ", threads " +
+                             std::to_string(threads));
+                const std::string got = RunUnprivileged([&] {
+                    CCompareEngine engine;
+                    engine.SetThreads(threads);
+                    RunOptions o;
+                    o.matchMode = match;
+                    o.bySize = true;
+                    o.byDate = false;
+                    ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+                    std::vector<UnreadEntry> unread;
+                    const std::vector<Reported> results = RunSteps(engine, &unread);
+                    return Outcome(results, unread, t.Root());
+                });
+                if (got == "<no-unprivileged-user>")
+                    GTEST_SKIP() << "no unprivileged user to run as";
+                EXPECT_EQ(got, match ? "L:a.txt;L:open/;L:open/b.txt;R:a.txt;R:open/;R:open/b.txt;"
+                                       "|l/shut;r/shut;"
+                                     : "L:shut/;R:shut/;|l/shut;r/shut;");
+            }
+        }
+    }
+}
+
+} // namespace
