@@ -327,8 +327,8 @@ bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t 
             KillProgressTimer();
         if (entry.wParam == kResultEnd)
             return true;
-        if (!entry.record)
-            continue;
+        if (!entry.record || !m_log.IsOpen())
+            continue; // no path is built for a log that is not written
         const std::string& root =
             entry.wParam == kResultLeft ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.record->folder + entry.record->name);
