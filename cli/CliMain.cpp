@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -58,13 +60,20 @@ std::string RootFaultText(const RunInputCheck& check) {
     if (check.fault == RunInputFault::NoFolder)
         return CliText::NoFolderGiven;
     // The root carries its '/': a file of that name fails with ENOTDIR, a missing one ENOENT.
-    const std::string folder = "folder \"" + check.path + "\"";
+    // A name that needs quoting is quoted as the results are, so that nothing reaches the
+    // terminal raw; others stand in double quotes.
+    std::string named;
+    if (NeedsTerminalQuoting(check.path))
+        AppendTerminalQuoted(check.path, named);
+    else
+        named = "\"" + check.path + "\"";
+    const std::string folder = "folder " + named;
     struct stat st {};
     const int error = ::stat(check.path.c_str(), &st) == 0 ? ENOTDIR : errno;
     if (error == ENOENT)
         return folder + CliText::FolderMissing;
     if (error == ENOTDIR)
-        return "\"" + check.path + "\"" + CliText::NotAFolder;
+        return named + CliText::NotAFolder;
     return folder + CliText::FolderUnreachable + std::strerror(error);
 }
 
@@ -91,6 +100,15 @@ int CliMain(int argc, const char* const* argv) {
         return Fail(RootFaultText(check), false);
     WarnOfOverlap(options.checkRoot, options.searchRoot);
     InstallStopSignal();
-    CCliRun run(options);
-    return run.Run();
+    // Memory may also run out on this thread, while results are printed or kept: the run then
+    // fails as it does when the worker runs out (the run's destructor stops and joins it).
+    try {
+        CCliRun run(options);
+        return run.Run();
+    } catch (const std::bad_alloc&) {
+        std::fputs("pairview-cli: the run failed: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pairview-cli: the run failed: %s\n", e.what());
+    }
+    return CliExit::Failure;
 }

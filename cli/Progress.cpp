@@ -78,3 +78,11 @@ void CProgress::Finish(std::size_t reported) {
     std::fflush(m_out);
     m_shown = false;
 }
+
+void CProgress::Note(const std::string& line) {
+    if (!m_enabled)
+        return;
+    std::fputs(line.c_str(), m_out);
+    std::fputc('\n', m_out);
+    std::fflush(m_out);
+}

@@ -31,6 +31,8 @@ public:
     void Clear();
     /// Ends with the final result count on a line of its own.
     void Finish(std::size_t reported);
+    /// Writes one line of its own under the count (after Finish), when enabled.
+    void Note(const std::string& line);
 
     /// The scanning text for a count and a dot row of 0 to 9 dots.
     static std::string ScanningText(std::size_t found, int dots);

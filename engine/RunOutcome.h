@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct RunOutcome {
     std::vector<UnreadEntry> unread; ///< What could not be read, sorted by path, each path once.
     RunFailure failure = RunFailure::None;
     std::string detail; ///< The exception's text for RunFailure::Other, else empty.
+    /// Entries of the left (0) and right (1) side that matched only through a counterpart at
+    /// another relative path (moved, or a renamed copy), whether the mode reported them or not.
+    std::size_t moved[2] = {};
     /// What the run saw, when it completed (neither stopped nor failed) and the engine was asked
     /// to keep it (CCompareEngine::SetKeepSnapshot); null otherwise.
     std::shared_ptr<const RunSnapshot> snapshot;

@@ -14,8 +14,8 @@ CContentProgressPane::CContentProgressPane(QStatusBar* statusBar, const CCompare
     m_pBar->setTextVisible(true);
     m_pBar->setMaximumWidth(160);
     m_pBar->setMaximumHeight(m_pText->sizeHint().height());
-    statusBar->addWidget(m_pText);
-    statusBar->addWidget(m_pBar);
+    statusBar->addPermanentWidget(m_pText);
+    statusBar->addPermanentWidget(m_pBar);
     m_pText->hide();
     m_pBar->hide();
     m_timer.setInterval(kPeriodMs);

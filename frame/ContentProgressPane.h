@@ -20,8 +20,8 @@ public:
     /// How often the pane asks the engine.
     static constexpr int kPeriodMs = 100;
 
-    /// Adds its text and bar to `statusBar` (after the panes already there), hidden; `engine`
-    /// must outlive the pane.
+    /// Adds its text and bar to `statusBar` (on its right, before the panes added after it),
+    /// hidden; `engine` must outlive the pane.
     CContentProgressPane(QStatusBar* statusBar, const CCompareEngine& engine);
 
     /// A run starts: the pane follows it until Stop.

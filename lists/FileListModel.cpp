@@ -3,6 +3,7 @@
 #include "lists/FileTypeCache.h"
 #include "lists/ItemTexts.h"
 #include "lists/RecordSort.h"
+#include "res/InsightStrings.h"
 #include "res/Strings.h"
 #include "shell/PathText.h"
 
@@ -24,7 +25,8 @@ std::string FullFolder(const std::string& root, const std::string& folder) {
 
 const char* HeaderText(int section) {
     static const char* const texts[CFileListModel::ColumnCount] = {
-        Str::ColumnName, Str::ColumnFolder, Str::ColumnSize, Str::ColumnType, Str::ColumnModified};
+        Str::ColumnName, Str::ColumnFolder,   Str::ColumnSize,
+        Str::ColumnType, Str::ColumnModified, Str::ColumnReason};
     return texts[section];
 }
 
@@ -77,6 +79,8 @@ QVariant CFileListModel::RawValue(const FileRecord& record, int column) const {
         return RawBytes(record.typeName);
     case ColumnModified:
         return QVariant::fromValue<qlonglong>(record.modified);
+    case ColumnReason:
+        return static_cast<int>(record.reason);
     default:
         return {};
     }
@@ -218,6 +222,8 @@ QString CFileListModel::ItemText(int row, int column) const {
         return QString::fromUtf8(record.typeName);
     case ColumnModified:
         return QString::fromLocal8Bit(FormatModifiedText(record.modified));
+    case ColumnReason:
+        return QString::fromUtf8(ReasonText(record.reason));
     default:
         return {};
     }

@@ -20,6 +20,7 @@ public:
         ColumnSize,
         ColumnType,
         ColumnModified,
+        ColumnReason, ///< Why the entry was reported; hidden unless the user shows it.
         ColumnCount
     };
     /// Role giving a column's raw value (bytes, unsigned size, signed seconds) for sorting.

@@ -56,9 +56,15 @@ inline constexpr const char* Stopping =
 inline constexpr const char* LogNotAFile =
     "Файл результатов \"%s\" не является обычным файлом. Укажите другое имя и повторите попытку.";
 inline constexpr const char* CompareToolFailed = "Не удалось запустить программу сравнения \"%s\".";
+inline constexpr const char* CompareToolWhere =
+    "Программа сравнения задается в файле настроек: раздел [windiff], ключ Run.";
 
 // How a run ended when it could not read everything, or failed.
-inline constexpr const char* UnreadCount = ", не прочитано: "; // after the found count
+inline constexpr const char* UnreadCount = ", не прочитано: ";         // after the found count
+inline constexpr const char* RunCountsBroken = ", сравнение прервано"; // after the counts
+// After the found count in the "не совпадают" mode: entries not listed because a file of their
+// name at another path matched them.
+inline constexpr const char* MovedCount = ", совпали только с файлом по другому пути: ";
 // Before the run's texts in the message pane when the two folders overlap.
 inline constexpr const char* RootsSame = "Папки совпадают: файл не считается копией самого себя.";
 inline constexpr const char* SearchInsideCheck =

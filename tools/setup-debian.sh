@@ -7,7 +7,8 @@ packages="build-essential cmake ninja-build pkg-config googletest libgtest-dev
   qt6-base-dev qt6-translations-l10n libgl-dev libglib2.0-dev shared-mime-info
   desktop-file-utils adwaita-icon-theme hicolor-icon-theme locales dbus dbus-x11
   xvfb xauth xdotool imagemagick xclip libx11-dev hyperfine
-  appstream dpkg-dev file man-db groff-base bash-completion python3 util-linux libssl-dev clang-format"
+  appstream dpkg-dev file man-db groff-base bash-completion python3 util-linux libssl-dev clang-format
+  lintian"
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 

@@ -82,6 +82,8 @@ PairingInputs CCompareEngine::MakePairingInputs() {
     made.ignoreList = &ignoreList;
     made.maxIgnoreLength = maxIgnoreLength;
     made.blockSize = blockSize;
+    made.keptPerFile = keptPerFile;
+    made.keptPerRun = keptPerRun;
     made.stop = StopCheck{&state, nullptr};
     made.noteUnread = [this](std::string path, int error) { NoteUnread(std::move(path), error); };
     return made;

@@ -34,6 +34,21 @@ struct ContentVerdict {
     int rightError = 0; ///< The same for the right file.
 };
 
+/// The leading bytes of a file, held in memory: `size` bytes from its start, `whole` when they
+/// are all of it.
+struct ContentSpan {
+    const unsigned char* bytes = nullptr; ///< May be null when `size` is 0.
+    std::size_t size = 0;
+    bool whole = false;
+};
+
+/// What two spans say about the files they come from.
+enum class SpanVerdict {
+    Equal,     ///< The files count as equal (both spans are whole).
+    Different, ///< The files differ, whatever follows the spans.
+    Undecided, ///< The spans agree as far as they go: the files themselves must be compared.
+};
+
 /// Block-by-block content comparison with ignored sequences, for one thread: it owns its two
 /// blocks and reuses them from pair to pair. The verdict depends only on the two files' bytes
 /// and the ignore list, never on the block size.
@@ -58,12 +73,18 @@ public:
         meters[0] = left;
         meters[1] = right;
     }
+    /// Compares two files by their leading bytes held in memory, reading nothing: Equal or
+    /// Different exactly where Compare would find the same, Undecided where the verdict needs
+    /// bytes beyond a span that is not whole.
+    SpanVerdict CompareSpans(const ContentSpan& left, const ContentSpan& right) const;
 
 private:
     enum class SkipOutcome { Skipped, NotSkipped };
+    struct Cursor;
     int ScanBlocks(CContentFile& left, CContentFile& right) const;
-    bool IsShort(const CContentFile& file) const noexcept;
-    SkipOutcome SkipIgnored(CContentFile& file) const;
+    int Scan(Cursor& left, Cursor& right) const;
+    bool IsShort(const Cursor& file) const noexcept;
+    SkipOutcome SkipIgnored(Cursor& file) const;
 
     const std::vector<IgnoreSequence>& ignoreList;
     std::uint32_t maxIgnoreLength;

@@ -1,5 +1,7 @@
 #include "engine/content/ReaderPool.h"
 
+#include "engine/content/GroupSplit.h"
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -36,28 +38,26 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     diskLimitSeen.store(DiskLimit(), std::memory_order_relaxed);
     windowStart = std::chrono::steady_clock::now();
     in.stop.cancel = &cancel;
+    in.readers = plan.threads;
     found[0].assign(in.files[0]->size(), 0);
     found[1].assign(in.files[1]->size(), 0);
     status = std::make_unique<std::atomic<std::uint8_t>[]>(groups.size());
-    parts.resize(groups.size());
-    partsLeft = std::make_unique<std::atomic<std::uint32_t>[]>(groups.size());
-    for (std::size_t k = 0; k < groups.size(); ++k) {
+    PlanParts();
+    for (std::size_t k = 0; k < groups.size(); ++k)
         status[k].store(kPending, std::memory_order_relaxed);
-        parts[k] = static_cast<std::uint16_t>(PartsOf(groups[k]));
-        partsLeft[k].store(parts[k], std::memory_order_relaxed);
-    }
     PlanWindows();
     const unsigned count = plan.threads;
     readers.reserve(count);
     try {
         for (unsigned t = 0; t < count; ++t)
             readers.emplace_back([this] { Read(); });
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A reader that cannot be started fails the run, whatever the others could do.
         cancel.store(true);
         diskWake.notify_all();
         for (std::thread& r : readers)
             r.join();
-        throw;
+        throw std::runtime_error(std::string("cannot start a reader thread: ") + e.what());
     }
 }
 
@@ -205,16 +205,19 @@ void CReaderPool::PlanWindows() {
     // The parts of split groups first (they are few and long), then every rank; a rank that
     // falls on a split group is passed over.
     const auto addGroups = [&](std::size_t w) {
-        for (std::size_t k = windows[w].first; k < windows[w].end; ++k) {
-            for (unsigned p = 0; parts[k] > 1 && p < parts[k]; ++p)
-                tasks.push_back(Task{Task::Part, static_cast<std::uint16_t>(p),
-                                     static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(k)});
+        const auto from = std::lower_bound(splits.begin(), splits.end(), windows[w].first);
+        const auto to = std::lower_bound(splits.begin(), splits.end(), windows[w].end);
+        for (auto split = from; split != to; ++split) {
+            const std::uint32_t k = *split;
+            const std::uint32_t first = firstPart[static_cast<std::size_t>(split - splits.begin())];
+            for (std::uint32_t p = 0; p < parts[k]; ++p)
+                tasks.push_back(Task{Task::Part, first + p, static_cast<std::uint32_t>(w), k});
         }
         for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
             tasks.push_back(
                 Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
     };
-    tasks.reserve(groups.size() + groups.size() / kChunkGroups + 2 * windowCount);
+    tasks.reserve(groups.size() + partList.size() + groups.size() / kChunkGroups + 2 * windowCount);
     for (std::size_t w = 0; w < windowCount; ++w) {
         addLookups(w);
         if (w > 0)
@@ -241,21 +244,27 @@ void CReaderPool::LookUp(CGroupJudge& judge, Window& w, std::size_t chunk) {
     w.ready.notify_all();
 }
 
-// A group compared pair by pair (there is an ignore list) with many pairs is shared out, so
-// that one large group of same-named files does not keep a single reader busy.
-unsigned CReaderPool::PartsOf(const NameGroup& g) const noexcept {
-    if (in.ignoreList->empty())
-        return 1; // one digest per file: nothing to share out
-    const auto pairs = static_cast<std::size_t>(g.leftEnd - g.left) *
-                       static_cast<std::size_t>(g.rightEnd - g.right);
-    return static_cast<unsigned>(std::clamp<std::size_t>(pairs / kPairsPerPart, 1, kMaxParts));
+// The groups whose files a reader cannot keep in memory at once are split into parts that fit.
+void CReaderPool::PlanParts() {
+    parts.assign(groups.size(), 1);
+    partsLeft = std::make_unique<std::atomic<std::uint32_t>[]>(groups.size());
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        std::vector<GroupPart> split = SplitGroup(in, groups[k]);
+        if (split.size() > 1) {
+            splits.push_back(static_cast<std::uint32_t>(k));
+            firstPart.push_back(static_cast<std::uint32_t>(partList.size()));
+            parts[k] = static_cast<std::uint32_t>(split.size());
+            partList.insert(partList.end(), split.begin(), split.end());
+        }
+        partsLeft[k].store(parts[k], std::memory_order_relaxed);
+    }
 }
 
 // One part of a split group; the last part to finish publishes the group. False on a stop.
-bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, unsigned part, std::size_t at) {
+bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at) {
     const NameGroup& g = groups[k];
-    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right,
-                                    GroupPart{part, parts[k]});
+    const bool judged =
+        judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right, &partList[part]);
     if (!judged && judge.WouldBlock()) {
         ToDisk(at);
         return true;

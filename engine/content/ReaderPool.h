@@ -45,6 +45,10 @@ struct ReaderPlan {
 /// one per disk, the smallest of them) read at once. Verdicts come from whole files either way,
 /// so results do not depend on which reader judged a group, nor how.
 ///
+/// Large groups: a group compared pair by pair whose files a reader cannot keep in memory at
+/// once (its share of keptPerRun) is split into parts that fit (GroupSplit.h), taken by any
+/// reader; the last part to finish publishes the group.
+///
 /// Stops and failures: every reader looks at the run's stop request between blocks and between
 /// files; the destructor cancels what is left and joins every thread. A reader that runs out of
 /// memory (or meets any other exception) fails the pool: WaitForGroup then throws, so that the
@@ -55,14 +59,9 @@ public:
     static constexpr std::size_t kWindowFiles = 4096;
     /// Groups whose inodes one task looks up.
     static constexpr std::size_t kChunkGroups = 256;
-    /// Pair comparisons per part when a group compared pair by pair is split between readers.
-    static constexpr std::size_t kPairsPerPart = 256;
-    /// The most parts a group is split into.
-    static constexpr unsigned kMaxParts = 64;
-
-    /// Starts plan.threads (at least 1) readers over `groups` (ascending in name order). What
-    /// `inputs` points at must outlive the pool. `work` (per group, or empty) is what each
-    /// group adds to the run's progress counters once decided.
+    /// Starts plan.threads (at least 1) readers over `groups` (ascending in name order), who
+    /// share `inputs.keptPerRun`. What `inputs` points at must outlive the pool. `work` (per
+    /// group, or empty) is what each group adds to the run's progress counters once decided.
     CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, const ReaderPlan& plan,
                 ContentWork work = {});
     /// Cancels the work left and joins the readers.
@@ -78,7 +77,11 @@ public:
     /// After WaitForGroup(k) returned true: whether entry `entry` of side 0 or 1, inside group
     /// k, has a counterpart that passes.
     bool Found(int side, std::int32_t entry) const noexcept {
-        return found[side][static_cast<std::size_t>(entry)] != 0;
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundBit) != 0;
+    }
+    /// The same: whether one of the counterparts that pass lies in the entry's own folder.
+    bool FoundInPlace(int side, std::int32_t entry) const noexcept {
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundInPlaceBit) != 0;
     }
 
     /// Any thread: readers now allowed on the disks (the controller's current count).
@@ -106,7 +109,7 @@ private:
     /// at a rank of a window's disk order, or one part of a group split between readers.
     struct Task {
         enum Kind : std::uint8_t { Lookup, Rank, Part } kind;
-        std::uint16_t part; // Part: which part
+        std::uint32_t part; // Part: index in `partList`
         std::uint32_t window;
         std::uint32_t item; // Lookup: chunk; Rank: rank in the window's order; Part: group
     };
@@ -128,8 +131,8 @@ private:
     void ToDisk(std::size_t at);
     void Release(bool fromDisk);
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
-    unsigned PartsOf(const NameGroup& g) const noexcept;
-    bool JudgePart(CGroupJudge& judge, std::size_t k, unsigned part, std::size_t at);
+    void PlanParts();
+    bool JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at);
     void Finish(std::size_t index, std::uint8_t status, std::uint64_t bytesReadForIt = 0);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
@@ -138,7 +141,10 @@ private:
     std::vector<NameGroup> groups;
     std::vector<std::uint8_t> found[2];                  // per entry of each side
     std::unique_ptr<std::atomic<std::uint8_t>[]> status; // per group
-    std::vector<std::uint16_t> parts; // per group: 1, or the parts it is split into
+    std::vector<std::uint32_t> parts;     // per group: 1, or the parts it is split into
+    std::vector<std::uint32_t> splits;    // the groups split into parts, ascending
+    std::vector<GroupPart> partList;      // their parts, group by group
+    std::vector<std::uint32_t> firstPart; // per split group: its first part in `partList`
     std::unique_ptr<std::atomic<std::uint32_t>[]> partsLeft; // per group: parts not yet judged
     std::unique_ptr<Window[]> windows;
     std::size_t windowCount = 0;

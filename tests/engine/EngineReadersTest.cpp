@@ -287,8 +287,8 @@ TEST(EngineReaders, ManyWindowsGiveTheSameResults) {
         EXPECT_EQ(RunWith(o, t.Path("l"), t.Path("r"), readers).results, first.results) << readers;
 }
 
-// A group too large for one reader with an ignore list is shared out between readers: the
-// verdicts stay those of all pairs, the same at every reader count.
+// A large group with an ignore list, compared pair by pair: the verdicts stay those of all
+// pairs, the same at every reader count.
 TEST(EngineReaders, LargeGroupWithAnIgnoreListIsSharedOut) {
     static const char* const kVariants[] = {"abab",  "ab~ab", "~abab", "abba",
                                             "ab~ba", "baba~", "a"};
