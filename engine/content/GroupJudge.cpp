@@ -15,10 +15,11 @@ CGroupJudge::CGroupJudge(const PairingInputs& inputs)
 
 CGroupJudge::~CGroupJudge() = default;
 
-void CGroupJudge::SetReading(bool cachedOnly, const ReadMeter& left, const ReadMeter& right) {
-    comparer.SetCachedOnly(cachedOnly);
+void CGroupJudge::SetReading(bool memoryOnly, const ReadMeter& left, const ReadMeter& right) {
+    cachedOnly = memoryOnly;
+    comparer.SetCachedOnly(memoryOnly);
     comparer.SetMeters(left, right);
-    digest.SetCachedOnly(cachedOnly);
+    digest.SetCachedOnly(memoryOnly);
     meters[0] = left;
     meters[1] = right;
 }

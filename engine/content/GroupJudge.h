@@ -136,4 +136,5 @@ private:
     std::string keyPath;            // scratch path of DiskKey
     ReadMeter meters[2];            // SetReading
     bool wouldBlock = false;        // the last Judge met data not in memory
+    bool cachedOnly = false;        // SetReading
 };

@@ -414,10 +414,16 @@ TEST(EngineReaders, GroupsFromMemoryAndFromTheDiskGiveTheSameResults) {
     t.File("l/1/locked", "secret");
     t.File("r/1/locked", "secret");
     t.Chmod("r/1/locked", 0);
-    for (const bool matchMode : {true, false}) {
+    // With an ignore list (of a byte no file holds, so the verdicts stay those without it) the
+    // groups are compared pair by pair on leading bytes kept in memory: read from memory first
+    // as well.
+    for (const int round : {0, 1, 2, 3}) {
+        const bool matchMode = (round & 1) != 0;
         RunOptions o;
         o.byContent = true;
         o.matchMode = matchMode;
+        if (round >= 2)
+            o.ignore = {"~"};
         for (const std::string& p : paths)
             Evict(p);
         const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
@@ -450,7 +456,7 @@ TEST(EngineReaders, GroupsFromMemoryAndFromTheDiskGiveTheSameResults) {
             expected.push_back("R:1/locked");
         }
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Sorted(first.results), expected) << "match mode " << matchMode;
+        EXPECT_EQ(Sorted(first.results), expected) << "round " << round;
     }
 }
 
