@@ -302,6 +302,8 @@ void CPXMainFrame::ShowRunCounts(bool shown) {
     QString counts = QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
     if (m_nUnreadCount > 0)
         counts += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+    if (m_nMovedCount > 0)
+        counts += QString::fromUtf8(Str::MovedCountShort) + QString::number(m_nMovedCount);
     if (!m_strRunFailure.empty())
         counts += QString::fromUtf8(Str::RunCountsBroken);
     m_pRunCountsPane->setText(counts);

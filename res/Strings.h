@@ -65,6 +65,8 @@ inline constexpr const char* RunCountsBroken = ", сравнение прерв�
 // After the found count in the "не совпадают" mode: entries not listed because a file of their
 // name at another path matched them.
 inline constexpr const char* MovedCount = ", совпали только с файлом по другому пути: ";
+// The same in the pane that keeps the run's counts.
+inline constexpr const char* MovedCountShort = ", по другому пути: ";
 // Before the run's texts in the message pane when the two folders overlap.
 inline constexpr const char* RootsSame = "Папки совпадают: файл не считается копией самого себя.";
 inline constexpr const char* SearchInsideCheck =

@@ -8,7 +8,8 @@
 # WORKDIR defaults to a folder under /var/tmp (a real disk, unlike a tmpfs /tmp); it is kept
 # so that later runs skip the copying. Environment: PV_BENCH_RUNS (default 5) repetitions of
 # the warm rows, PV_BENCH_COLD_RUNS (default 3) of the cold ones, PV_BENCH_THREADS (default:
-# none, the program's own choice) reader threads, PV_BENCH_COLD=0 to leave the cold rows out.
+# none, the program's own choice) reader threads, PV_BENCH_COLD=0 to leave the cold rows out,
+# PV_BENCH_BASELINE a pairview-cli built before result reasons, to time what they cost.
 set -eu
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -151,6 +152,20 @@ if "$cli" --help | grep -q -- '--renamed'; then
   measure "--differ --by size,content --renamed vs the same without --renamed, warm" - warm \
     "'$cli' $tflag --differ --by size,content --renamed '$a' '$b' >/dev/null" \
     "'$cli' $tflag --differ --by size,content '$a' '$b' >/dev/null" >>"$rows"
+fi
+# The reason of each result: pairing always works it out, --reason only prints it; its cost
+# against a build from before reasons existed (PV_BENCH_BASELINE, a pairview-cli) is the whole
+# cost, at most 5 %, in both modes (match mode prints a word for every file of the trees).
+if "$cli" --help | grep -q -- '--reason'; then
+  measure "--reason vs the same without it (the printing alone), match mode, warm" - warm \
+    "'$cli' $tflag --reason '$a' '$b' >/dev/null" "'$cli' $tflag '$a' '$b' >/dev/null" >>"$rows"
+  if [ -n "${PV_BENCH_BASELINE:-}" ]; then
+    for mode in "" "--differ --by size,content"; do
+      measure "--reason $mode vs PV_BENCH_BASELINE $mode, warm" 1.05 warm \
+        "'$cli' $tflag --reason $mode '$a' '$b' >/dev/null" \
+        "'$PV_BENCH_BASELINE' $tflag $mode '$a' '$b' >/dev/null" >>"$rows"
+    done
+  fi
 fi
 measure "--differ (date, size, content) vs diff -rq, warm" 1.0 warm \
   "'$cli' $tflag --differ '$a' '$b' >/dev/null" "diff -rq '$a' '$b' >/dev/null" >>"$rows"
