@@ -90,8 +90,13 @@ void CCliRun::ShowProgress() {
     if (m_stopRequested || m_ended)
         return;
     const int state = m_engine.state.load();
-    if (state == ScanCheck || state == ScanSearch)
+    if (state == ScanCheck || state == ScanSearch) {
         m_progress.Scanning(m_engine.GetFoundCount());
+        return;
+    }
+    const ContentProgress content = m_engine.GetContentProgress();
+    if (content.bytesTotal > 0 || content.filesTotal > 0)
+        m_progress.Comparing(m_received, content);
     else
         m_progress.Results(m_received);
 }

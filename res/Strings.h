@@ -78,6 +78,19 @@ inline constexpr const char* LogUnread = "Не прочитано"; // log line:
 inline constexpr const char* FailOutOfMemory = "недостаточно памяти";
 inline constexpr const char* FailInternal = "внутренняя ошибка";
 
+// Progress of content comparison, beside the found count: the bytes compared of those to
+// compare, the rate and the time left (the window's status bar).
+inline constexpr const char* ProgressCompared = "Сравнено: "; // then "<done> из <total>"
+inline constexpr const char* ProgressOf = " из ";
+inline constexpr const char* ProgressRate = "Скорость: "; // then "<rate>/с"
+inline constexpr const char* ProgressPerSecond = "/с";
+inline constexpr const char* ProgressLeft = "Осталось: "; // then "h:mm:ss"
+inline constexpr const char* UnitBytes = " Б";
+inline constexpr const char* UnitKilobytes = " КБ";
+inline constexpr const char* UnitMegabytes = " МБ";
+inline constexpr const char* UnitGigabytes = " ГБ";
+inline constexpr const char* UnitTerabytes = " ТБ";
+
 inline constexpr const char* BadSetting =
     "Неверное значение в файле настроек \"%1\": [%2] %3=%4. Исправьте его и повторите попытку.";
 inline constexpr const char* ExportTitle = "Экспорт результатов";

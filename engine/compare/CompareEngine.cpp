@@ -47,6 +47,7 @@ void CCompareEngine::Reset() {
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
+    contentCounters.Clear();
     {
         const std::lock_guard<std::mutex> guard(unreadLock);
         unread.clear();

@@ -15,8 +15,19 @@ CGroupJudge::CGroupJudge(const PairingInputs& inputs)
 
 CGroupJudge::~CGroupJudge() = default;
 
+void CGroupJudge::SetReading(bool memoryOnly, const ReadMeter& left, const ReadMeter& right) {
+    cachedOnly = memoryOnly;
+    comparer.SetCachedOnly(memoryOnly);
+    comparer.SetMeters(left, right);
+    digest.SetCachedOnly(memoryOnly);
+    meters[0] = left;
+    meters[1] = right;
+}
+
+// A verdict set before a read would have blocked stays true: each comes from whole files.
 bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
                         const GroupPart* part) {
+    wouldBlock = false;
     if (part == nullptr) {
         std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
         std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
@@ -180,6 +191,9 @@ int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
     case ContentVerdict::Different:
         return 0;
     case ContentVerdict::Stopped:
+        return -1;
+    case ContentVerdict::WouldBlock:
+        wouldBlock = true;
         return -1;
     case ContentVerdict::Unreadable:
         break;
