@@ -5,14 +5,11 @@
 #include "CliTexts.h"
 #include "ExitCodes.h"
 #include "StopSignal.h"
+#include "platform/RootState.h"
 
 #include "engine/platform/DescriptorLimit.h"
 #include "engine/run/RunChecks.h"
 #include "report/TerminalQuote.h"
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <exception>
@@ -59,7 +56,6 @@ void WarnOfOverlap(const std::string& checkRoot, const std::string& searchRoot) 
 std::string RootFaultText(const RunInputCheck& check) {
     if (check.fault == RunInputFault::NoFolder)
         return CliText::NoFolderGiven;
-    // The root carries its '/': a file of that name fails with ENOTDIR, a missing one ENOENT.
     // A name that needs quoting is quoted as the results are, so that nothing reaches the
     // terminal raw; others stand in double quotes.
     std::string named;
@@ -68,13 +64,17 @@ std::string RootFaultText(const RunInputCheck& check) {
     else
         named = "\"" + check.path + "\"";
     const std::string folder = "folder " + named;
-    struct stat st {};
-    const int error = ::stat(check.path.c_str(), &st) == 0 ? ENOTDIR : errno;
-    if (error == ENOENT)
+    const RootState state = StateOfRoot(check.path);
+    switch (state.kind) {
+    case RootState::Kind::Missing:
         return folder + CliText::FolderMissing;
-    if (error == ENOTDIR)
+    case RootState::Kind::Folder: // checked as missing a moment ago: a file then, or a race
+    case RootState::Kind::NotAFolder:
         return named + CliText::NotAFolder;
-    return folder + CliText::FolderUnreachable + std::strerror(error);
+    case RootState::Kind::Unreachable:
+        break;
+    }
+    return folder + CliText::FolderUnreachable + state.reason;
 }
 
 int CliMain(int argc, const char* const* argv) {

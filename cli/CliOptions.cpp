@@ -315,8 +315,10 @@ Options:
                       the word renamed; the other criteria still apply to it
                       (date, with --time-window and --ignore-hour); needs
                       content in --by and does not go with --ignore
-  --threads N         read contents with N threads (default: one per core, at
-                      most 16; one when a folder lies on a rotational disk)
+  --threads N         read contents with N threads, from memory and disk alike
+                      (default: one per core, at most 16, for what the page
+                      cache holds; as many of them on each disk as the speed
+                      measured during the run shows to pay)
   --format FORMAT     plain (default), tsv, csv or json, also named jsonl (see
                       Output)
   --print0            plain records with the raw path, each ending with NUL
@@ -356,11 +358,11 @@ Options:
                       deleted without losing a file (of those the mask selects);
                       a folder with something unread below is never at 100:
                       its PERCENT then reads like 99? (N unread)
-  --folders-only      the folder lines instead of the results
   --top               with --folders or --folders-only, only the folders that
                       matter: the topmost folders at 100 (none of their
                       parents is) and the folders below 100 that hold an
                       uncovered or unread file themselves
+  --folders-only      the folder lines instead of the results
                       (with --format json, --explain puts the candidates in a
                       "candidates" member of each result and the folders are
                       objects: folder, covered, total, percent, unread;
@@ -391,7 +393,7 @@ reported before the stop is still printed.
 
 Exit status:
   0    nothing was reported
-  1    at least one entry was reported
+  1    at least one entry was reported (with --moved: at least one move)
   2    usage error, bad --ignore value, a folder that does not exist or is
        not a folder, an output write error, something that could not be read
        (named on stderr: "pairview-cli: cannot read PATH: reason"), or a run

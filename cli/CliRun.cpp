@@ -3,17 +3,21 @@
 #include "ExitCodes.h"
 #include "OutcomeText.h"
 #include "StopSignal.h"
+#include "platform/Console.h"
 
 #include "engine/run/CompareWorker.h"
 #include "report/TerminalQuote.h"
 
 #include <chrono>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
-// How long the printing thread sleeps when nothing comes: the progress and Ctrl+C period.
-constexpr std::chrono::milliseconds kPollPeriod{100};
+// How long the printing thread sleeps when nothing comes: a Ctrl+C is passed on to the run
+// within this time (and asked again every period until it lands, as the run may not have
+// begun yet), so that a stop is seen well within a tenth of a second in every state.
+constexpr std::chrono::milliseconds kPollPeriod{10};
+// How often the progress line is redrawn.
+constexpr std::chrono::milliseconds kProgressPeriod{100};
 } // namespace
 
 CCliRun::CCliRun(const CliOptions& options)
@@ -22,8 +26,7 @@ CCliRun::CCliRun(const CliOptions& options)
       m_insight(InsightRequest{options.explain, options.explainLimit, options.folders,
                                options.foldersOnly, options.foldersTop, options.moved,
                                options.print0 ? '\0' : '\n', options.format == ReportFormat::Json}),
-      m_progress(stderr, ::isatty(STDERR_FILENO) == 1),
-      m_stdoutIsTerminal(::isatty(STDOUT_FILENO) == 1) {}
+      m_progress(stderr, IsTerminal(stderr)), m_stdoutIsTerminal(IsTerminal(stdout)) {}
 
 int CCliRun::Run() {
     m_run.Reset();
@@ -44,12 +47,17 @@ int CCliRun::Run() {
 
 void CCliRun::ReceiveAll() {
     std::vector<ResultItem> batch;
+    auto shown = std::chrono::steady_clock::now() - kProgressPeriod;
     while (!m_ended) {
         m_run.WaitTakeAllFor(kPollPeriod, batch);
         Print(batch);
         batch.clear();
         StopIfAsked();
-        ShowProgress();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown >= kProgressPeriod) {
+            ShowProgress();
+            shown = now;
+        }
     }
     m_writer.Flush();
 }
@@ -83,8 +91,13 @@ void CCliRun::ShowProgress() {
     if (m_stopRequested || m_ended)
         return;
     const int state = m_engine.state.load();
-    if (state == ScanCheck || state == ScanSearch)
+    if (state == ScanCheck || state == ScanSearch) {
         m_progress.Scanning(m_engine.GetFoundCount());
+        return;
+    }
+    const ContentProgress content = m_engine.GetContentProgress();
+    if (content.bytesTotal > 0 || content.filesTotal > 0)
+        m_progress.Comparing(m_received, content);
     else
         m_progress.Results(m_received);
 }

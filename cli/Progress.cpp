@@ -48,6 +48,15 @@ void CProgress::Results(std::size_t reported) {
         Draw(ResultsText(reported));
 }
 
+void CProgress::Comparing(std::size_t reported, const ContentProgress& progress) {
+    if (!Due())
+        return;
+    const std::chrono::duration<double> since = m_last - m_start;
+    m_rate.Add(since.count(), progress.bytesDone);
+    Draw(ResultsText(reported) + TerminalProgressText(progress, m_rate.PerSecond(),
+                                                      CliText::ComparedFiles, CliText::ComparedOf));
+}
+
 void CProgress::Stopping() {
     if (m_enabled)
         Draw(CliText::Stopping);

@@ -19,6 +19,8 @@ struct UnreadEntry {
 /// UnreadEntry::error of a file that is not a regular file (a FIFO, socket or device), which
 /// content comparison never opens.
 inline constexpr int kUnreadNotRegularFile = -1;
+/// UnreadEntry::error of a symbolic link whose target does not exist.
+inline constexpr int kUnreadDanglingLink = -2;
 
 /// Why a run failed: it did not run to its end and its results are incomplete.
 enum class RunFailure {

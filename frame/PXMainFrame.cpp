@@ -14,8 +14,10 @@
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 
+#include "frame/ContentProgressPane.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -83,6 +85,7 @@ void CPXMainFrame::CreateStatusBar() {
     m_pMessagePane->setMinimumWidth(1);
     m_pMessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_wndStatusBar->addWidget(m_pMessagePane, 1);
+    m_pContentProgress = new CContentProgressPane(m_wndStatusBar, m_engine);
     // The run's counts stay here while menus write their prompts and the idle text into the
     // message pane: the pane would otherwise lose what the run could not read.
     m_pRunCountsPane = new QLabel(m_wndStatusBar);

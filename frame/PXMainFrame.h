@@ -18,6 +18,7 @@ class CPXDialogBar;
 class CPXPageAdditional;
 class CPXPageSelectFolder;
 class QAction;
+class CContentProgressPane;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -106,6 +107,8 @@ public:
     CPXDialogBar* GetDialogBar() const { return m_wndDialogBar; }
     /// The status bar.
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
+    /// The status bar's progress of content comparison.
+    CContentProgressPane* GetContentProgressPane() const { return m_pContentProgress; }
     /// The candidate panel and folder view of the results.
     CListInsight* GetInsight() const { return m_pInsight.get(); }
     /// The external comparison program; empty when none is usable.
@@ -202,6 +205,8 @@ private:
     QTimer m_idleTimer;                 ///< 0 ms: idle passes while results are queued
     QLabel* m_pMessagePane = nullptr;   ///< status bar pane 0
     QLabel* m_pRunCountsPane = nullptr; ///< the last run's counts, menus leave it alone
+    CContentProgressPane* m_pContentProgress =
+        nullptr;                              ///< beside the counts, while contents are compared
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;        ///< one action per command id
     QRect m_rcNormal;                         ///< the last normal rectangle; may be invalid

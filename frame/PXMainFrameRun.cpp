@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "CompareTool.h"
+#include "ContentProgressPane.h"
 #include "DetachedProcess.h"
 #include "ListInsight.h"
 #include "RunOutcomeText.h"
@@ -239,6 +240,7 @@ void CPXMainFrame::StartWorker(bool matchMode) {
     ApplyCompareSettings(m_engine);
     // When no thread can be made, the run ends at once as a failed run, through its end entry.
     m_run.Start();
+    m_pContentProgress->Start();
 }
 
 // --- Progress ------------------------------------------------------------------------------
@@ -257,6 +259,13 @@ void CPXMainFrame::KillProgressTimer() {
 void CPXMainFrame::timerEvent(QTimerEvent* event) {
     if (event->timerId() != m_nTimerId || m_nTimerId == -1) {
         QMainWindow::timerEvent(event);
+        return;
+    }
+    // Scanning is over (a content comparison may give no result for a long time): the found
+    // count takes the place of the scanning text, beside the progress of the comparison.
+    if (m_engine.state.load() == Pairing) {
+        KillProgressTimer();
+        SetStatusText(std::string());
         return;
     }
     g_nProgressDots = (g_nProgressDots + 1) % 10;
@@ -293,6 +302,8 @@ void CPXMainFrame::ShowRunCounts(bool shown) {
     QString counts = QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
     if (m_nUnreadCount > 0)
         counts += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+    if (m_nMovedCount > 0)
+        counts += QString::fromUtf8(Str::MovedCountShort) + QString::number(m_nMovedCount);
     if (!m_strRunFailure.empty())
         counts += QString::fromUtf8(Str::RunCountsBroken);
     m_pRunCountsPane->setText(counts);
@@ -341,8 +352,8 @@ bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t 
             KillProgressTimer();
         if (entry.wParam == kResultEnd)
             return true;
-        if (!entry.record)
-            continue;
+        if (!entry.record || !m_log.IsOpen())
+            continue; // no path is built for a log that is not written
         const std::string& root =
             entry.wParam == kResultLeft ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.record->folder + entry.record->name);
@@ -382,6 +393,7 @@ void CPXMainFrame::HandleEndOfRun() {
     if (!m_strRunFailure.empty())
         m_log.WriteFailure(m_strRunFailure);
     m_log.Finish();
+    m_pContentProgress->Stop();
     SetStatusText(std::string());
     ShowRunCounts(true);
     m_wndDialogBar->PlayAnimation(false);

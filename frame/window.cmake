@@ -1,4 +1,5 @@
 add_library(pv_frame STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/ContentProgressPane.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/KeyIndicators.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ListInsight.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/PXMainFrame.cpp

@@ -1,6 +1,7 @@
 #include "CandidatePanel.h"
 
 #include "ItemTexts.h"
+#include "UnreadReasonText.h"
 
 #include "engine/NameOrder.h"
 #include "res/InsightStrings.h"
@@ -106,11 +107,9 @@ QString ContentOutcomeText(const Candidate& candidate) {
     case ContentOutcome::NotCompared:
         return Utf8(Str::OutcomeNotCompared);
     case ContentOutcome::NotRead: {
-        // strerror follows the program's locale; "not a regular file" has no errno.
-        const QString why = candidate.notReadError != kUnreadNotRegularFile
-                                ? QString::fromLocal8Bit(std::strerror(candidate.notReadError))
-                                : Utf8(Str::OutcomeNotRegular);
-        return Utf8(Str::OutcomeNotRead) + why;
+        // The run's reason for the same file, in the window's words.
+        return Utf8(Str::OutcomeNotRead) +
+               QString::fromStdString(UnreadReasonText(candidate.notReadError));
     }
     case ContentOutcome::NotAsked:
         break;

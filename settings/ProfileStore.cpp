@@ -83,7 +83,7 @@ PendingWrite LoadForWriting() {
     pending.old = ProfileFileStateOf(pending.target);
     const bool exists = pending.old.kind != ProfileFileState::Kind::Missing;
     if ((exists && !pending.old.writable) ||
-        !ProfileFolderIsWritable(FolderOfPath(pending.target))) {
+        !ProfileFolderIsWritable(SettingsFolderOf(pending.target))) {
         pending.failed = true;
         return pending;
     }
@@ -142,7 +142,7 @@ bool ValidKey(std::string_view key) {
 } // namespace
 
 std::string ProfilePathForExecutable(const std::string& exePath) {
-    const std::size_t slash = LastSeparator(exePath);
+    const std::size_t slash = LastSettingsSeparator(exePath);
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = exePath.rfind('.');
     // A dot that starts the name marks a hidden file, not an extension.
@@ -203,7 +203,7 @@ bool ProfileFileIsWritable() {
         return false;
     // The file is replaced, not written in place: its folder must be writable in any case.
     const std::string target = ResolveProfileTarget(g_profilePath);
-    if (!ProfileFolderIsWritable(FolderOfPath(target)))
+    if (!ProfileFolderIsWritable(SettingsFolderOf(target)))
         return false;
     const ProfileFileState state = ProfileFileStateOf(target);
     if (state.kind == ProfileFileState::Kind::File)

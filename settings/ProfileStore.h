@@ -4,6 +4,15 @@
 #include <string>
 #include <string_view>
 
+// <windows.h> defines GetProfileInt, GetProfileString and WriteProfileString as macros for the
+// system's own functions: a file that calls the store and includes it must include it first
+// (its macros are dropped here) or #undef them after it.
+#if defined(_WIN32)
+#undef GetProfileInt
+#undef GetProfileString
+#undef WriteProfileString
+#endif
+
 // The settings store: one INI file, read and written key by key with the rules of the Windows
 // private-profile functions (section and key names compared without regard to case, every
 // value text, a missing file/section/key gives the default, each write reaches the file before

@@ -20,17 +20,17 @@ SettingsLocation ChooseSettingsLocation(const std::string& exePath,
                                         const std::string& installedBinDir,
                                         const EnvironmentLookup& environment) {
     SettingsLocation location;
-    const std::string exeFolder = FolderOfPath(exePath);
+    const std::string exeFolder = SettingsFolderOf(exePath);
     const bool installed =
         !installedBinDir.empty() && CanonicalFolder(exeFolder) == CanonicalFolder(installedBinDir);
     if (!installed && FolderIsWritable(exeFolder)) {
         location.profilePath = ProfilePathForExecutable(exePath);
-        location.resultsLogPath = JoinPath(exeFolder, kLogName);
+        location.resultsLogPath = JoinSettingsPath(exeFolder, kLogName);
         location.besideProgram = true;
         return location;
     }
-    location.profilePath = JoinPath(UserSettingsFolder(environment), kProfileName);
-    location.resultsLogPath = JoinPath(UserStateFolder(environment), kLogName);
+    location.profilePath = JoinSettingsPath(UserSettingsFolder(environment), kProfileName);
+    location.resultsLogPath = JoinSettingsPath(UserStateFolder(environment), kLogName);
     return location;
 }
 
@@ -47,8 +47,8 @@ SettingsLocation SettingsLocationForProgram(const std::string& exePath) {
 bool PrepareSettingsLocation(const SettingsLocation& location) {
     if (location.besideProgram)
         return true;
-    const bool profile = MakeFolders(FolderOfPath(location.profilePath));
-    const bool log = MakeFolders(FolderOfPath(location.resultsLogPath));
+    const bool profile = MakeFolders(SettingsFolderOf(location.profilePath));
+    const bool log = MakeFolders(SettingsFolderOf(location.resultsLogPath));
     return profile && log;
 }
 

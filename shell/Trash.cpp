@@ -15,6 +15,13 @@ std::optional<FileOpFailure> TrashOne(const std::string& path) {
             return std::nullopt;
         return FileOpFailure{path, kPathTooLongForTrash, {}, RemovalRefused(absolute)};
     }
+    // Moving an entry to the trash takes it out of its folder: a folder that refuses that
+    // refuses the trash too, so GIO is not asked.
+    if (const int refused = RemovalRefused(absolute); refused != 0 && PathExists(absolute)) {
+        FileOpFailure failure = FailureFromErrno(path, refused);
+        failure.folderRefuses = refused;
+        return failure;
+    }
     GFile* file = g_file_new_for_path(absolute.c_str());
     GError* error = nullptr;
     std::optional<FileOpFailure> failure;

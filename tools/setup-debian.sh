@@ -1,6 +1,7 @@
 #!/bin/sh
-# Installs what building, running, testing and packaging Pairview needs on Debian 12, then makes
-# the Russian time locale available. Safe to run again: it only installs what is missing.
+# Installs what building, running, testing and packaging Pairview needs on Debian 12 (the Windows
+# build too: mingw-w64 in its posix thread flavour, wine to run the tests, nsis for the
+# installer), then makes the Russian time locale available. Safe to run again: it only installs what is missing.
 set -e
 
 packages="build-essential cmake ninja-build pkg-config googletest libgtest-dev
@@ -8,6 +9,8 @@ packages="build-essential cmake ninja-build pkg-config googletest libgtest-dev
   desktop-file-utils adwaita-icon-theme hicolor-icon-theme locales dbus dbus-x11
   xvfb xauth xdotool imagemagick xclip libx11-dev hyperfine
   appstream dpkg-dev file man-db groff-base bash-completion python3 util-linux libssl-dev clang-format
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+  binutils-mingw-w64-x86-64 wine64 wine nsis
   lintian"
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

@@ -45,6 +45,7 @@ void CCompareEngine::Reset() {
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
+    contentCounters.Clear();
     unread.Clear();
     // Last, after everything is released: a stop wait ends here.
     state.store(Idle, std::memory_order_release);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ContentProgress.h"
 #include "engine/DateTolerance.h"
 #include "engine/EngineState.h"
 #include "engine/EntryTable.h"
@@ -133,6 +134,10 @@ public:
     /// after Reset.
     std::size_t GetFoundCount() const noexcept;
 
+    /// Any thread: how far content comparison got (ContentProgress.h); all 0 while scanning,
+    /// in runs without content comparison, and after Reset.
+    ContentProgress GetContentProgress() const noexcept { return contentCounters.Now(); }
+
     /// User interface thread: changes `state` from 1, 2 or 3 to StopRequested in one
     /// compare-and-set. Returns true when a stop was requested (the worker will answer by
     /// posting its end message and resetting the engine); false when the state was already
@@ -143,8 +148,10 @@ public:
     void WaitUntilNotStopping() const noexcept;
 
     /// Number of reader threads for content comparison and scanning; 0 (the default) means the
-    /// engine's own choice: DefaultThreadCount (for reading, 1 when a root lies on a rotational
-    /// disk). Call only while no worker runs; kept across Reset.
+    /// engine's own choice: DefaultThreadCount read what memory holds, and as many of them
+    /// read from the disks at once as the throughput measured during the run says pays
+    /// (ReaderPool.h). A number given here is used for both. Call only while no worker runs;
+    /// kept across Reset.
     void SetThreads(unsigned count) noexcept { threads = count; }
     /// The value given to SetThreads.
     unsigned GetThreads() const noexcept { return threads; }
@@ -320,8 +327,9 @@ private:
     std::unique_ptr<PairingInputs> readerInputs;
     std::unique_ptr<CReaderPool> readers;
     bool readersStarted = false;
-    std::size_t groupCursor = 0; // the reader pool's group that pairing is at, or next meets
-    CUnreadList unread;          // what could not be read, noted from any thread of the run
+    std::size_t groupCursor = 0;     // the reader pool's group that pairing is at, or next meets
+    ContentCounters contentCounters; // progress of content comparison, read from any thread
+    CUnreadList unread;              // what could not be read, noted from any thread of the run
 };
 
 /// Side numbers used by the engine (and by StartSide): 1 the folder to check, 2 the folder

@@ -17,6 +17,7 @@
 // that cannot be topped up, so where the scan would top a block up, the spans decide nothing.
 #include "engine/content/ContentComparer.h"
 
+#include "engine/content/LargePairCompare.h"
 #include "engine/platform/ContentFile.h"
 
 #include <algorithm>
@@ -26,6 +27,10 @@ namespace {
 
 enum BlockVerdict { kNeedMore, kDifferent, kEqual };
 
+// Ranges of a large pair read side by side: more where memory holds the data than where a disk
+// is read, whose heads or queue gain little from more streams of one pair.
+constexpr unsigned kMostCachedParts = 4;
+constexpr unsigned kMostDiskParts = 2;
 // Stands in for the bytes of an empty span, which may have none.
 const unsigned char kNoBytes[1] = {};
 
@@ -80,6 +85,51 @@ ContentVerdict CContentComparer::Compare(const FileLocation& leftAt, const FileL
         v.rightError = rightOpen ? 0 : right.error;
         return v;
     }
+    left.cachedOnly = right.cachedOnly = cachedOnly;
+    left.meter = meters[0];
+    right.meter = meters[1];
+    const std::uint64_t size = left.SizeAtOpen();
+    if (ignoreList.empty() && size >= kLargePairBytes && right.SizeAtOpen() == size) {
+        const LargePairPlan plan{
+            LargePairParts(size, cachedOnly ? kMostCachedParts : kMostDiskParts), 1 << 20,
+            cachedOnly};
+        const LargePairOutcome o = CompareLargePair(left.Descriptor(), right.Descriptor(), size,
+                                                    plan, stop, meters[0], meters[1]);
+        switch (o.kind) {
+        case LargePairOutcome::Equal:
+            // What follows the size seen at opening (a file that grew) is compared below.
+            if (!left.SkipTo(size) || !right.SkipTo(size)) {
+                v.kind = ContentVerdict::Unreadable;
+                v.leftError = left.error;
+                v.rightError = left.error != 0 ? 0 : right.error;
+                return v;
+            }
+            break;
+        case LargePairOutcome::Changed:
+            // A file shrank: compared from the start below, as any other pair.
+            if (!left.SkipTo(0) || !right.SkipTo(0)) {
+                v.kind = ContentVerdict::Unreadable;
+                v.leftError = left.error;
+                v.rightError = left.error != 0 ? 0 : right.error;
+                return v;
+            }
+            break;
+        case LargePairOutcome::Different:
+            v.kind = ContentVerdict::Different;
+            return v;
+        case LargePairOutcome::Unreadable:
+            v.kind = ContentVerdict::Unreadable;
+            v.leftError = o.leftError;
+            v.rightError = o.leftError != 0 ? 0 : o.rightError;
+            return v;
+        case LargePairOutcome::WouldBlock:
+            v.kind = ContentVerdict::WouldBlock;
+            return v;
+        case LargePairOutcome::Stopped:
+            v.kind = ContentVerdict::Stopped;
+            return v;
+        }
+    }
     for (;;) {
         if (stop.Now()) {
             v.kind = ContentVerdict::Stopped;
@@ -88,6 +138,11 @@ ContentVerdict CContentComparer::Compare(const FileLocation& leftAt, const FileL
         const bool leftRead = left.Read();
         const bool rightRead = leftRead && right.Read();
         if (!leftRead || !rightRead) {
+            const int error = leftRead ? right.error : left.error;
+            if (error == CContentFile::kWouldBlock) {
+                v.kind = ContentVerdict::WouldBlock;
+                return v;
+            }
             v.kind = ContentVerdict::Unreadable;
             v.leftError = leftRead ? 0 : left.error;
             v.rightError = rightRead || !leftRead ? 0 : right.error;

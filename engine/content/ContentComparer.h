@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/IgnoreSequence.h"
+#include "engine/ReadMeter.h"
 #include "engine/StopCheck.h"
 #include "engine/platform/FolderHandle.h"
 
@@ -27,6 +28,7 @@ struct ContentVerdict {
         Different,  ///< A difference that no ignored sequence explains.
         Unreadable, ///< One file or both could not be opened or read (see the errors).
         Stopped,    ///< A stop came first; nothing is decided.
+        WouldBlock, ///< Only what memory holds was to be read, and some data was not there.
     };
     Kind kind = Different;
     /// When the left file could not be read: its system error or kUnreadNotRegularFile.
@@ -63,8 +65,16 @@ public:
     CContentComparer& operator=(const CContentComparer&) = delete;
 
     /// Compares two files. Both are opened even when the first fails, so that each one that
-    /// cannot be read is known. A stop is seen between blocks.
+    /// cannot be read is known. A stop is seen between blocks. Two large files of one size
+    /// with no sequence to ignore are compared in ranges side by side (LargePairCompare.h).
     ContentVerdict Compare(const FileLocation& left, const FileLocation& right);
+    /// Whether reads take only what memory already holds (WouldBlock when something is not).
+    void SetCachedOnly(bool only) noexcept { cachedOnly = only; }
+    /// Where the bytes read of each side are counted.
+    void SetMeters(const ReadMeter& left, const ReadMeter& right) noexcept {
+        meters[0] = left;
+        meters[1] = right;
+    }
     /// Compares two files by their leading bytes held in memory, reading nothing: Equal or
     /// Different exactly where Compare would find the same, Undecided where the verdict needs
     /// bytes beyond a span that is not whole.
@@ -82,6 +92,8 @@ private:
     std::uint32_t maxIgnoreLength;
     std::size_t blockSize;
     StopCheck stop;
+    bool cachedOnly = false;
+    ReadMeter meters[2];
     std::unique_ptr<unsigned char[]> leftBlock;
     std::unique_ptr<unsigned char[]> rightBlock;
 };

@@ -25,6 +25,8 @@ DigestResult CContentDigest::Hash(const FileLocation& at, bool firstBlockOnly) {
         result.error = file.error;
         return result;
     }
+    file.cachedOnly = cachedOnly;
+    file.meter = meter;
     sha.Begin();
     for (;;) {
         if (stop.Now()) {
@@ -32,6 +34,8 @@ DigestResult CContentDigest::Hash(const FileLocation& at, bool firstBlockOnly) {
             return result;
         }
         if (!file.Read()) {
+            if (file.error == CContentFile::kWouldBlock)
+                result.kind = DigestResult::WouldBlock;
             result.error = file.error;
             return result;
         }

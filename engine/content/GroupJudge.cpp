@@ -13,8 +13,19 @@ CGroupJudge::CGroupJudge(const PairingInputs& inputs)
 
 CGroupJudge::~CGroupJudge() = default;
 
+void CGroupJudge::SetReading(bool memoryOnly, const ReadMeter& left, const ReadMeter& right) {
+    cachedOnly = memoryOnly;
+    comparer.SetCachedOnly(memoryOnly);
+    comparer.SetMeters(left, right);
+    digest.SetCachedOnly(memoryOnly);
+    meters[0] = left;
+    meters[1] = right;
+}
+
+// A verdict set before a read would have blocked stays true: each comes from whole files.
 bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
                         const GroupPart* part) {
+    wouldBlock = false;
     if (part == nullptr) {
         std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
         std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
@@ -59,7 +70,14 @@ std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
 }
 
 bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {
-    return in.files[side]->KindOf(index) == CEntryTable::KindSpecial;
+    const CEntryTable::Kind kind = in.files[side]->KindOf(index);
+    return kind == CEntryTable::KindSpecial || kind == CEntryTable::KindDanglingLink;
+}
+
+// Why a file the scan found not to be a regular one cannot be read.
+int CGroupJudge::SpecialReason(int side, std::int32_t index) const {
+    return in.files[side]->KindOf(index) == CEntryTable::KindDanglingLink ? kUnreadDanglingLink
+                                                                          : kUnreadNotRegularFile;
 }
 
 // What the scan found not to be a regular file cannot be read and never passes; it is noted
@@ -87,7 +105,7 @@ void CGroupJudge::SetAsideSpecialFiles() {
                                    [&](std::int32_t index) { return IsKnownSpecial(side, index); }),
                     files.end());
         for (const std::int32_t index : special[side])
-            Note(side, index, kUnreadNotRegularFile);
+            Note(side, index, SpecialReason(side, index));
     }
 }
 
@@ -140,7 +158,7 @@ bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
     const CEntryTable& files = *in.files[side];
     const bool known = files.KindOf(index) != CEntryTable::KindUnknown;
     if (IsKnownSpecial(side, index)) {
-        Note(side, index, kUnreadNotRegularFile);
+        Note(side, index, SpecialReason(side, index));
         return false;
     }
     int error = 0;
@@ -167,6 +185,9 @@ CGroupJudge::PairVerdict CGroupJudge::ComparePair(std::int32_t left, std::int32_
     case ContentVerdict::Different:
         return PairVerdict::NotEqual;
     case ContentVerdict::Stopped:
+        return PairVerdict::Stopped;
+    case ContentVerdict::WouldBlock:
+        wouldBlock = true; // nothing decided: a reader that may wait compares it again
         return PairVerdict::Stopped;
     case ContentVerdict::Unreadable:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ContentProgress.h"
 #include "engine/DateTolerance.h"
 #include "engine/EntryTable.h"
 #include "engine/IgnoreSequence.h"
@@ -33,6 +34,8 @@ struct PairingInputs {
     /// How many readers share keptPerRun.
     unsigned readers = 1;
     StopCheck stop;
+    /// The run's progress counters; null when nothing counts them.
+    ContentCounters* counters = nullptr;
     /// Notes a file that could not be read (its path and errno); called from any reader thread.
     std::function<void(std::string path, int error)> noteUnread;
 };
@@ -94,6 +97,12 @@ public:
     /// Where the group lies on the disk, for ordering reads: the DiskOrderKey of its first
     /// left file (0 when there is none or it cannot be told).
     std::uint64_t DiskKey(const NameGroup& group);
+    /// How the next groups are read: only what memory already holds (`cachedOnly`), or
+    /// waiting for the disk; and where the bytes read of each side are counted.
+    void SetReading(bool cachedOnly, const ReadMeter& left, const ReadMeter& right);
+    /// After Judge returned false: true when it gave up because some data was not in memory
+    /// (the group is then judged again by a reader that may wait), false after a stop.
+    bool WouldBlock() const noexcept { return wouldBlock; }
 
 private:
     struct Member;
@@ -110,6 +119,7 @@ private:
     void MarkInPlaceRuns(const NameGroup& g, const std::vector<Member>& members, std::size_t from,
                          std::size_t to, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool IsKnownSpecial(int side, std::int32_t index) const;
+    int SpecialReason(int side, std::int32_t index) const;
     void SetAsideSpecialFiles();
     void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound);
@@ -132,4 +142,7 @@ private:
     CKeptContents kept;             // leading bytes of the group's files: left, then right
     std::vector<std::size_t> rooms; // scratch: the room of each of them
     std::string keyPath;            // scratch path of DiskKey
+    ReadMeter meters[2];            // SetReading
+    bool wouldBlock = false;        // the last Judge met data not in memory
+    bool cachedOnly = false;        // SetReading
 };

@@ -38,9 +38,14 @@ bool CGroupJudge::HashMembers(std::vector<Member>& members, std::size_t from, st
             m.readable = false;
             continue;
         }
+        digest.SetMeter(meters[m.side]);
         const DigestResult d = whole ? digest.HashWhole(at) : digest.HashPrefix(at);
         if (d.kind == DigestResult::Stopped)
             return false;
+        if (d.kind == DigestResult::WouldBlock) {
+            wouldBlock = true;
+            return false;
+        }
         if (d.kind == DigestResult::Unreadable) {
             Note(m.side, m.index, d.error);
             m.readable = false;

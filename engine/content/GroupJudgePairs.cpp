@@ -105,6 +105,8 @@ CGroupJudge::PairVerdict CGroupJudge::KeptVerdict(std::size_t a, std::size_t b) 
     const std::size_t right = leftFiles.size() + b;
     const bool leftKept = Keep(a);
     const bool rightKept = Keep(right);
+    if (wouldBlock)
+        return PairVerdict::Stopped; // judged again by a reader that may wait for the disk
     if (!leftKept || !rightKept)
         return PairVerdict::NotEqual;
     switch (comparer.CompareSpans(kept.Span(a), kept.Span(right))) {
@@ -128,7 +130,11 @@ bool CGroupJudge::Keep(std::size_t member) {
         FileLocation at{};
         if (!Locate(side, index, at)) {
             kept.SetUnreadable(member);
-        } else if (const int error = kept.Read(member, at); error != 0) {
+        } else if (const int error = kept.Read(member, at, cachedOnly, meters[side]);
+                   error == kKeptWouldBlock) {
+            wouldBlock = true;
+            return false;
+        } else if (error != 0) {
             Note(side, index, error);
         }
     }

@@ -20,13 +20,18 @@ void CKeptContents::Plan(const std::vector<std::size_t>& rooms_) {
     }
 }
 
-int CKeptContents::Read(std::size_t k, const FileLocation& at) {
+int CKeptContents::Read(std::size_t k, const FileLocation& at, bool cachedOnly,
+                        const ReadMeter& meter) {
     if (rooms[k] == 0) {
         state[k] = kLeading;
         return 0;
     }
     CContentFile file(bytes.get() + offsets[k], rooms[k]);
+    file.cachedOnly = cachedOnly;
+    file.meter = meter;
     if (!file.Open(at.folder, at.name, at.knownRegular) || !file.Read()) {
+        if (file.error == CContentFile::kWouldBlock)
+            return kKeptWouldBlock; // left untried: a reader that may wait reads it again
         state[k] = kUnreadable;
         return file.error;
     }

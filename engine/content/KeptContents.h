@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+/// Read's answer when `cachedOnly` met data not in memory.
+inline constexpr int kKeptWouldBlock = -2;
+
 /// The leading bytes of the files of one name group, each read once and kept in memory while
 /// the group's pairs are compared. Every file has a room of its own, planned before any file is
 /// read, so that the memory taken is known beforehand and never exceeded; the memory is kept
@@ -19,8 +22,11 @@ public:
     bool Tried(std::size_t k) const noexcept { return state[k] != kUntried; }
     /// Reads the leading bytes of file `k` into its room: opens the file, reads until the room
     /// is full or the file ends, and closes it. A room of 0 bytes opens nothing. Returns 0, or
-    /// why the file could not be opened or read (an errno or kUnreadNotRegularFile).
-    int Read(std::size_t k, const FileLocation& at);
+    /// why the file could not be opened or read (an errno or kUnreadNotRegularFile). With
+    /// `cachedOnly`, only what memory holds is read: kKeptWouldBlock when something is not, and
+    /// the file stays untried. Bytes read are counted on `meter`.
+    int Read(std::size_t k, const FileLocation& at, bool cachedOnly = false,
+             const ReadMeter& meter = {});
     /// Takes file `k` as unreadable without trying it (its folder could not be opened).
     void SetUnreadable(std::size_t k) noexcept { state[k] = kUnreadable; }
     /// Whether file `k` was tried and could not be read.

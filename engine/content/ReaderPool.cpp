@@ -23,10 +23,22 @@ void CReaderPool::FailNextGroupForTests() noexcept {
 }
 
 CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_,
-                         unsigned threads)
-    : in(inputs), groups(std::move(groups_)) {
+                         const ReaderPlan& plan_, ContentWork work_)
+    : in(inputs), groups(std::move(groups_)), plan(plan_), work(std::move(work_)) {
+    counters = in.counters != nullptr ? in.counters : &ownCounters;
+    plan.threads = std::max(1u, plan.threads);
+    for (int side = 0; side < 2; ++side) {
+        if (side == 1 && plan.disks[1] == plan.disks[0]) {
+            diskOfSide[1] = diskOfSide[0];
+            continue;
+        }
+        diskOfSide[side] = disks.size();
+        disks.push_back(std::make_unique<Disk>(plan.threads, plan.startOnDisk));
+    }
+    diskLimitSeen.store(DiskLimit(), std::memory_order_relaxed);
+    windowStart = std::chrono::steady_clock::now();
     in.stop.cancel = &cancel;
-    in.readers = std::max(1u, threads);
+    in.readers = plan.threads;
     found[0].assign(in.files[0]->size(), 0);
     found[1].assign(in.files[1]->size(), 0);
     status = std::make_unique<std::atomic<std::uint8_t>[]>(groups.size());
@@ -34,7 +46,7 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     for (std::size_t k = 0; k < groups.size(); ++k)
         status[k].store(kPending, std::memory_order_relaxed);
     PlanWindows();
-    const unsigned count = std::max(1u, threads);
+    const unsigned count = plan.threads;
     readers.reserve(count);
     try {
         for (unsigned t = 0; t < count; ++t)
@@ -42,6 +54,7 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     } catch (const std::exception& e) {
         // A reader that cannot be started fails the run, whatever the others could do.
         cancel.store(true);
+        diskWake.notify_all();
         for (std::thread& r : readers)
             r.join();
         throw std::runtime_error(std::string("cannot start a reader thread: ") + e.what());
@@ -50,8 +63,115 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
 
 CReaderPool::~CReaderPool() {
     cancel.store(true);
+    { const std::lock_guard<std::mutex> guard(diskLock); }
+    diskWake.notify_all();
     for (std::thread& r : readers)
         r.join();
+}
+
+// Readers allowed on the disks: all of them, or what the slowest disk's controller says.
+unsigned CReaderPool::DiskLimit() const noexcept {
+    if (!plan.adaptive)
+        return plan.threads;
+    unsigned limit = plan.threads;
+    for (const std::unique_ptr<Disk>& d : disks)
+        limit = std::min(limit, d->controller.Readers());
+    return std::max(limit, 1u);
+}
+
+// Under diskLock: closes the measuring window when it has lasted long enough. A window counts
+// only when the disks were kept busy throughout (no reader's place on them went unused while
+// disk work could still come) and read something; the controllers then get its figures.
+void CReaderPool::EndWindowIfDue() {
+    if (!plan.adaptive)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> length = now - windowStart;
+    if (length < plan.window)
+        return;
+    bool read = false;
+    for (const std::unique_ptr<Disk>& d : disks)
+        read = read || d->bytes.load(std::memory_order_relaxed) > d->windowBytes;
+    for (const std::unique_ptr<Disk>& d : disks) {
+        const std::uint64_t bytes = d->bytes.load(std::memory_order_relaxed);
+        if (!windowStarved && read)
+            d->controller.Record(static_cast<double>(bytes - d->windowBytes) / length.count());
+        d->windowBytes = bytes;
+    }
+    windowStart = now;
+    windowStarved = false;
+    diskLimitSeen.store(DiskLimit(), std::memory_order_relaxed);
+}
+
+// The next task for a reader: disk work while a place on the disks is free, else the next task
+// to try from memory; waits while disk work may still come but has no place. Done when no
+// task is left to try and none waits for the disk, or on a stop or a failure.
+CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
+    std::unique_lock<std::mutex> guard(diskLock);
+    for (;;) {
+        if (in.stop.Now() || failed.load(std::memory_order_acquire))
+            return Work::Done;
+        EndWindowIfDue();
+        const bool placeFree = onDisk < DiskLimit();
+        if (!diskQueue.empty() && placeFree) {
+            at = diskQueue.top();
+            diskQueue.pop();
+            ++onDisk;
+            return Work::FromDisk;
+        }
+        const std::size_t n = next.load(std::memory_order_relaxed);
+        if (n < tasks.size()) {
+            next.store(n + 1, std::memory_order_relaxed);
+            at = n;
+            ++fromMemory;
+            return Work::FromMemory;
+        }
+        if (diskQueue.empty() && fromMemory == 0)
+            return Work::Done;
+        if (placeFree)
+            windowStarved = true; // waiting for attempts that may or may not need the disk
+        diskWake.wait_for(guard, kStopPoll);
+    }
+}
+
+// Runs one task, from memory or from the disk. False when the reader should end (a stop).
+bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
+                          const std::atomic<std::uint64_t>& mine) {
+    const Task task = tasks[at];
+    Window& w = windows[task.window];
+    if (task.kind == Task::Lookup) {
+        LookUp(judge, w, task.item);
+        return true;
+    }
+    if (failNextGroup.exchange(false))
+        throw std::bad_alloc();
+    if (task.kind == Task::Part) {
+        return JudgePart(judge, task.item, task.part, at);
+    }
+    w.ready.wait(false, std::memory_order_acquire);
+    if (failed.load(std::memory_order_acquire))
+        return false;
+    const std::size_t k = w.first + w.order[task.item];
+    if (parts[k] > 1)
+        return true; // judged by its parts
+    const NameGroup& g = groups[k];
+    const std::uint64_t before = mine.load(std::memory_order_relaxed);
+    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right);
+    if (!judged && judge.WouldBlock()) {
+        ToDisk(at);
+        return true;
+    }
+    Finish(k, judged ? kDone : kAbandoned, mine.load(std::memory_order_relaxed) - before);
+    return judged;
+}
+
+// A task that met data not in memory waits for a reader that may read from the disk.
+void CReaderPool::ToDisk(std::size_t at) {
+    {
+        const std::lock_guard<std::mutex> guard(diskLock);
+        diskQueue.push(at);
+    }
+    diskWake.notify_one();
 }
 
 // Windows of about kWindowFiles files; the tasks list the inode lookups of window w + 1
@@ -141,10 +261,14 @@ void CReaderPool::PlanParts() {
 }
 
 // One part of a split group; the last part to finish publishes the group. False on a stop.
-bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part) {
+bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at) {
     const NameGroup& g = groups[k];
     const bool judged =
         judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right, &partList[part]);
+    if (!judged && judge.WouldBlock()) {
+        ToDisk(at);
+        return true;
+    }
     if (!judged) {
         Finish(k, kAbandoned);
         return false;
@@ -167,35 +291,29 @@ void CReaderPool::ReleaseWindows() noexcept {
 void CReaderPool::Read() {
     try {
         CGroupJudge judge(in);
+        std::atomic<std::uint64_t> mine{0}; // this reader's bytes, for the progress of a group
+        const ReadMeter memory{&counters->bytesRead, nullptr, &mine};
+        const ReadMeter disk[2] = {{&counters->bytesRead, &disks[diskOfSide[0]]->bytes, &mine},
+                                   {&counters->bytesRead, &disks[diskOfSide[1]]->bytes, &mine}};
         for (;;) {
-            if (in.stop.Now() || failed.load(std::memory_order_acquire))
+            std::size_t at = 0;
+            const Work taken = TakeWork(at);
+            if (taken == Work::Done)
                 return;
-            const std::size_t at = next.fetch_add(1, std::memory_order_relaxed);
-            if (at >= tasks.size())
-                return;
-            const Task task = tasks[at];
-            Window& w = windows[task.window];
-            if (task.kind == Task::Lookup) {
-                LookUp(judge, w, task.item);
-                continue;
+            const bool fromDisk = taken == Work::FromDisk;
+            if (fromDisk)
+                judge.SetReading(false, disk[0], disk[1]);
+            else
+                judge.SetReading(true, memory, memory);
+            bool goOn = false;
+            try {
+                goOn = RunTask(judge, at, mine);
+            } catch (...) {
+                Release(fromDisk);
+                throw;
             }
-            if (failNextGroup.exchange(false))
-                throw std::bad_alloc();
-            if (task.kind == Task::Part) {
-                if (!JudgePart(judge, task.item, task.part))
-                    return;
-                continue;
-            }
-            w.ready.wait(false, std::memory_order_acquire);
-            if (failed.load(std::memory_order_acquire))
-                return;
-            const std::size_t k = w.first + w.order[task.item];
-            if (parts[k] > 1)
-                continue; // judged by its parts
-            const NameGroup& g = groups[k];
-            const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right);
-            Finish(k, judged ? kDone : kAbandoned);
-            if (!judged)
+            Release(fromDisk);
+            if (!goOn)
                 return;
         }
     } catch (const std::bad_alloc&) {
@@ -207,9 +325,27 @@ void CReaderPool::Read() {
     }
 }
 
+// A reader is done with its task: its place (on the disks, or among the attempts from memory)
+// is free again.
+void CReaderPool::Release(bool fromDisk) {
+    {
+        const std::lock_guard<std::mutex> guard(diskLock);
+        --(fromDisk ? onDisk : fromMemory);
+    }
+    diskWake.notify_all();
+}
+
 // Publishes a group's verdicts (release: the worker reads them after its acquire) and wakes
 // the worker when it waits for this very group.
-void CReaderPool::Finish(std::size_t index, std::uint8_t value) {
+// A group decided counts its files as done, and the bytes it did not need to read (a
+// comparison stops at its first difference) as done too; split groups count their files only.
+void CReaderPool::Finish(std::size_t index, std::uint8_t value, std::uint64_t bytesReadForIt) {
+    if (value == kDone && index < work.files.size()) {
+        counters->filesDone.fetch_add(work.files[index], std::memory_order_relaxed);
+        if (parts[index] <= 1 && work.bytes[index] > bytesReadForIt)
+            counters->bytesSkipped.fetch_add(work.bytes[index] - bytesReadForIt,
+                                             std::memory_order_relaxed);
+    }
     status[index].store(value, std::memory_order_seq_cst);
     if (awaited.load(std::memory_order_seq_cst) == index) {
         { const std::lock_guard<std::mutex> guard(lock); }
@@ -228,6 +364,8 @@ void CReaderPool::Fail(RunFailure why, std::string detail) {
     }
     ReleaseWindows();
     wake.notify_all();
+    { const std::lock_guard<std::mutex> guard(diskLock); }
+    diskWake.notify_all();
 }
 
 bool CReaderPool::WaitForGroup(std::size_t index) {

@@ -158,7 +158,9 @@ bool CRenamedCopies::Hash(int side, std::int32_t index, CFolderHandles& cache, C
     const bool flagsKnown = files.KindOf(index) != CEntryTable::KindUnknown;
     int error = 0;
     out = Digest{};
-    if (files.KindOf(index) == CEntryTable::KindSpecial) {
+    if (files.KindOf(index) == CEntryTable::KindDanglingLink) {
+        error = kUnreadDanglingLink;
+    } else if (files.KindOf(index) == CEntryTable::KindSpecial) {
         error = kUnreadNotRegularFile; // never opened: opening a FIFO or a device can act on it
     } else {
         const FolderHandle folder = cache.Open(side, files.Folder(index), error);

@@ -224,6 +224,7 @@ void CCandidateLookup::CompareContents(const FileRecord& left, const FileRecord&
         candidate.content = ContentOutcome::Different;
         return;
     case ContentVerdict::Unreadable:
+    case ContentVerdict::WouldBlock: // never: this comparer may wait for the disk
         break;
     }
     candidate.content = ContentOutcome::NotRead;

@@ -44,8 +44,9 @@ struct Candidate {
     ContentOutcome content = ContentOutcome::NotAsked;
     /// For ContentOutcome::NotRead: the path that could not be read.
     std::string notReadPath;
-    /// For ContentOutcome::NotRead: why, as the system's error code (SystemErrorText words
-    /// it), or kUnreadNotRegularFile.
+    /// For ContentOutcome::NotRead: why, as UnreadEntry::error gives it (the system's error
+    /// code, kUnreadNotRegularFile, kUnreadDanglingLink), for the command line and the window
+    /// to word.
     int notReadError = 0;
     bool passes = false; ///< Passes every selected criterion of the run.
     /// A file of another name and equal content that the run found as a renamed copy, after no

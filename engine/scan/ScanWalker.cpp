@@ -94,8 +94,9 @@ void CScanWalker::RecordNext() {
         return;
     }
     const bool isFolder = cursor.IsDirectory();
-    const CEntryTable::Kind kind =
-        cursor.IsRegular() ? CEntryTable::KindRegular : CEntryTable::KindSpecial;
+    const CEntryTable::Kind kind = cursor.IsRegular()        ? CEntryTable::KindRegular
+                                   : cursor.IsDanglingLink() ? CEntryTable::KindDanglingLink
+                                                             : CEntryTable::KindSpecial;
     target.table->Append(current->relative, cursor.GetFileName(), isFolder ? 0 : cursor.GetLength(),
                          cursor.GetLastWriteTime(), isFolder, kind, cursor.GetIdentity());
     if (++uncounted >= countEvery)

@@ -2,12 +2,12 @@
 
 #include "settings/TextJoin.h"
 
-std::size_t LastSeparator(std::string_view path) {
+std::size_t LastSettingsSeparator(std::string_view path) {
     return path.find_last_of(kSettingsSeparators);
 }
 
-std::string FolderOfPath(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
+std::string SettingsFolderOf(const std::string& path) {
+    const std::size_t slash = LastSettingsSeparator(path);
     if (slash == std::string::npos) {
 #if defined(_WIN32)
         if (path.size() >= 2 && path[1] == ':') // "C:name" lies in drive C's current folder
@@ -23,12 +23,12 @@ std::string FolderOfPath(const std::string& path) {
     return path.substr(0, root ? slash + 1 : slash);
 }
 
-std::string NameOfPath(const std::string& path) {
-    const std::size_t slash = LastSeparator(path);
+std::string SettingsNameOf(const std::string& path) {
+    const std::size_t slash = LastSettingsSeparator(path);
     return path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
-std::string JoinPath(const std::string& folder, std::string_view name) {
+std::string JoinSettingsPath(const std::string& folder, std::string_view name) {
     if (!folder.empty() && kSettingsSeparators.find(folder.back()) != std::string_view::npos)
         return JoinText({folder, name});
     return JoinText({folder, std::string_view(&kSettingsSeparator, 1), name});

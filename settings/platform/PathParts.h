@@ -17,10 +17,10 @@ inline constexpr std::string_view kSettingsSeparators = "/";
 #endif
 
 /// The position of the last separator of `path`, or npos.
-std::size_t LastSeparator(std::string_view path);
+std::size_t LastSettingsSeparator(std::string_view path);
 /// The folder part of a path ("." for a bare name; a root keeps its separator: "/", "C:\").
-std::string FolderOfPath(const std::string& path);
+std::string SettingsFolderOf(const std::string& path);
 /// The last part of a path.
-std::string NameOfPath(const std::string& path);
+std::string SettingsNameOf(const std::string& path);
 /// `folder` and `name` joined by one separator (none added after a root's own).
-std::string JoinPath(const std::string& folder, std::string_view name);
+std::string JoinSettingsPath(const std::string& folder, std::string_view name);

@@ -6,7 +6,7 @@
 #include <random>
 
 std::string ProfileCopyPrefix(const std::string& target) {
-    return JoinText({".", NameOfPath(target).substr(0, 100), ".tmp-"});
+    return JoinText({".", SettingsNameOf(target).substr(0, 100), ".tmp-"});
 }
 
 std::string ProfileCopySuffix() {

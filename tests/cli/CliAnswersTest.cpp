@@ -134,6 +134,10 @@ TEST_F(CliAnswersTest, MovedListsEachMoveWithItsCounterpart) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want << got.out;
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("same/a"), std::string::npos) << "in place: " << line;
+    // With --print0 the paths are raw and each pair ends with NUL; --reason puts its word first.
+    const CliOutcome raw = Run({"--moved", "--reason", "--print0", "--mask", "m"});
+    EXPECT_EQ(raw.out, "L\tmoved\t" + l + "old/m\tR\t" + r + "new/m" + '\0' + "R\tmoved\t" + r +
+                           "new/m\tL\t" + l + "old/m" + '\0');
     // The other mode does not list them; on a terminal the line under the count says how many.
     const CliOutcome note =
         RunCliWithTerminal({"--differ", "--files-only", "--mask", "m;f;k1;k2", l, r});

@@ -60,7 +60,7 @@ std::string RunOnce(const TempTree& t, unsigned threads) {
     return outcome.failure == RunFailure::None ? "ok" : "failed";
 }
 
-std::size_t AddressSpaceInUse() {
+[[maybe_unused]] std::size_t AddressSpaceInUse() { // unused where the sanitizers skip its test
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmSize:", 0) == 0)

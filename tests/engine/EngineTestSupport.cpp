@@ -111,6 +111,8 @@ bool ReferenceNamesEqual(const std::string& a, const std::string& b) {
 }
 
 std::string UnreadReason(const UnreadEntry& entry) {
+    if (entry.error == kUnreadDanglingLink)
+        return "the link leads nowhere";
     return entry.error == kUnreadNotRegularFile ? std::string("not a regular file")
                                                 : SystemErrorText(entry.error);
 }

@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 #include "tests/engine/DeepFolders.h"
 
+#include "frame/ContentProgressPane.h"
 #include "res/Strings.h"
 
 #include <QAbstractEventDispatcher>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void focusMovesToStopThenToStart();
     void disabledKeysDoNothing();
     void progressTextWhileScanning();
+    void progressByBytesWhileComparing();
     void stopWhileScanning();
     void stopWhileResultsArrive();
     void resetRestoresDefaults();
@@ -351,6 +353,43 @@ void TestRunControl::progressTextWhileScanning() {
         frame->OnCommand(Cmd::Stop);
         QVERIFY(fixture.WaitForEnd());
     }
+}
+
+// Two huge (sparse) files compared by content: past scanning, the found count stands beside
+// the bytes compared of those to compare, the rate and the time left, with a progress bar;
+// Stop ends the run and the progress goes.
+void TestRunControl::progressByBytesWhileComparing() {
+    QTemporaryDir huge;
+    for (const char* side : {"c", "s"}) {
+        QDir(huge.path()).mkpath(QString::fromLatin1(side));
+        const QByteArray path =
+            huge.filePath(QString::fromLatin1(side) + QStringLiteral("/huge")).toLocal8Bit();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(::ftruncate(fd, off_t{1} << 40) == 0);
+        ::close(fd);
+    }
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetCriteria(true, true, false);
+    fixture.SetFolders(huge.filePath(QStringLiteral("c")), huge.filePath(QStringLiteral("s")));
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    CContentProgressPane* pane = frame->GetContentProgressPane();
+    const QString none = QString::fromUtf8(Str::ProgressCompared) + QStringLiteral("0 ");
+    QVERIFY(fixture.Spin([&] { return pane->IsShown() && !pane->GetText().startsWith(none); }));
+    const QRegularExpression shown(QRegularExpression::anchoredPattern(
+        QString::fromUtf8(Str::ProgressCompared) + QStringLiteral("[0-9,]+ [КМГТ]?Б") +
+        QString::fromUtf8(Str::ProgressOf) + QStringLiteral(R"(2,00 ТБ \((\d+)%\)  )") +
+        QString::fromUtf8(Str::ProgressRate) + QStringLiteral(".*") +
+        QString::fromUtf8(Str::ProgressLeft) + QStringLiteral(".*")));
+    const QRegularExpressionMatch match = shown.match(pane->GetText());
+    QVERIFY2(match.hasMatch(), qPrintable(pane->GetText()));
+    QVERIFY(match.captured(1).toInt() < 100);
+    QCOMPARE(frame->GetStatusText(), Found(0));
+    QTest::mouseClick(fixture.Button(Cmd::Stop), Qt::LeftButton);
+    QVERIFY(fixture.WaitForEnd());
+    QVERIFY(!pane->IsShown());
+    QCOMPARE(frame->GetStatusText(), Found(0));
 }
 
 // Esc right after Start, before the window has handled any result: the lists stay empty, the

@@ -136,6 +136,8 @@ void TestRunFilters::reasonColumnAndFilesOnly() {
     QVERIFY2(frame->GetStatusText().endsWith(
                  QString::fromUtf8(", совпали только с файлом по другому пути: 2")),
              qPrintable(frame->GetStatusText()));
+    QVERIFY2(frame->GetRunCountsText().endsWith(QString::fromUtf8(", по другому пути: 2")),
+             qPrintable(frame->GetRunCountsText()));
 }
 
 void TestRunFilters::aBadSettingStopsStart_data() {

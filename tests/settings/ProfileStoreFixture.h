@@ -64,5 +64,5 @@ protected:
 
     const TempTree m_tree;
     const std::string m_folder = m_tree.Root();
-    const std::string m_ini = JoinPath(m_folder, "tool.INI");
+    const std::string m_ini = JoinSettingsPath(m_folder, "tool.INI");
 };

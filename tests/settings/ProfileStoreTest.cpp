@@ -222,7 +222,7 @@ TEST_F(ProfileStoreTest, GarbageFilesReadWithoutHarm) {
 TEST_F(ProfileStoreTest, LeftoverTempFileFromAKilledWriteIsHarmless) {
     WriteFile(m_ini, "[Window]\nLeft=1\n");
     // What a write killed before its rename leaves: a partial new file beside the real one.
-    const std::string leftover = JoinPath(m_folder, ".tool.INI.tmp-a1B2c3");
+    const std::string leftover = JoinSettingsPath(m_folder, ".tool.INI.tmp-a1B2c3");
     WriteFile(leftover, "[Window]\nLef");
     EXPECT_EQ(GetProfileInt("Window", "Left", 0), 1);
     ASSERT_TRUE(WriteProfileInt("Window", "Top", 2));
@@ -237,7 +237,7 @@ TEST_F(ProfileStoreTest, ReadsSeeEveryChangeOfTheFile) {
     EXPECT_EQ(GetProfileString("S", "k"), "two");
 
     // Another program replaces the file with one of the same size.
-    const std::string other = JoinPath(m_folder, "other");
+    const std::string other = JoinSettingsPath(m_folder, "other");
     WriteFile(other, "[S]\nk=six\n");
     std::filesystem::rename(other, m_ini);
     EXPECT_EQ(GetProfileString("S", "k"), "six");
@@ -250,7 +250,7 @@ TEST_F(ProfileStoreTest, ReadsSeeEveryChangeOfTheFile) {
     EXPECT_EQ(GetProfileString("S", "k", "gone"), "gone");
 
     // Pointing the store elsewhere reads the other file.
-    SetProfileFileName(JoinPath(m_folder, "second.INI"));
+    SetProfileFileName(JoinSettingsPath(m_folder, "second.INI"));
     EXPECT_EQ(GetProfileString("S", "k", "none"), "none");
 }
 

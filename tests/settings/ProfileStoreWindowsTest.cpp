@@ -116,14 +116,14 @@ TEST_F(ProfileStoreTest, AReplacementKeepsTheHiddenAttribute) {
 
 TEST_F(ProfileStoreTest, StartUpRemovesOnlyCopiesThatNoWriteHolds) {
     WriteFile(m_ini, "[Window]\nLeft=1\n");
-    const std::string dead = JoinPath(m_folder, ".tool.INI.tmp-a1B2c3");
-    const std::string held = JoinPath(m_folder, ".tool.INI.tmp-Zz9yX8");
+    const std::string dead = JoinSettingsPath(m_folder, ".tool.INI.tmp-a1B2c3");
+    const std::string held = JoinSettingsPath(m_folder, ".tool.INI.tmp-Zz9yX8");
     const std::vector<std::string> kept = {".tool.INI.tmp-short", ".other.INI.tmp-a1B2c3",
                                            "tool.INI.tmp-a1B2c3"};
     WriteFile(dead, "[Window]\nLef");
     WriteFile(held, "[Window]\nLeft=");
     for (const std::string& name : kept)
-        WriteFile(JoinPath(m_folder, name), "x");
+        WriteFile(JoinSettingsPath(m_folder, name), "x");
     // As a running write holds its copy: only its rename is shared.
     Held holder(CreateFileW(WidePath(held).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -133,7 +133,7 @@ TEST_F(ProfileStoreTest, StartUpRemovesOnlyCopiesThatNoWriteHolds) {
     EXPECT_FALSE(Exists(dead));
     EXPECT_TRUE(Exists(held));
     for (const std::string& name : kept)
-        EXPECT_TRUE(Exists(JoinPath(m_folder, name))) << name;
+        EXPECT_TRUE(Exists(JoinSettingsPath(m_folder, name))) << name;
     EXPECT_EQ(ReadFile(m_ini), "[Window]\nLeft=1\n");
 
     holder.Close(); // the write was killed: its copy goes at the next start
@@ -172,21 +172,21 @@ TEST_F(ProfileStoreTest, KilledWritesLeaveTheOldOrTheNewFileAndNoCopies) {
 class WindowsLocationTest : public ProfileStoreTest {
 protected:
     SettingsLocation Choose(const std::string& exeFolder) {
-        return ChooseSettingsLocation(JoinPath(exeFolder, "pairview.exe"), {},
+        return ChooseSettingsLocation(JoinSettingsPath(exeFolder, "pairview.exe"), {},
                                       [this](const char* n) {
                                           const auto it = m_env.find(n);
                                           return it == m_env.end() ? nullptr : it->second.c_str();
                                       });
     }
-    std::map<std::string, std::string> m_env{{"APPDATA", JoinPath(m_folder, "Roaming")},
-                                             {"LOCALAPPDATA", JoinPath(m_folder, "Local")}};
+    std::map<std::string, std::string> m_env{{"APPDATA", JoinSettingsPath(m_folder, "Roaming")},
+                                             {"LOCALAPPDATA", JoinSettingsPath(m_folder, "Local")}};
 };
 
 TEST_F(WindowsLocationTest, AWritableFolderKeepsTheSettingsBesideTheProgram) {
     const SettingsLocation where = Choose(m_folder);
     EXPECT_TRUE(where.besideProgram);
-    EXPECT_EQ(where.profilePath, JoinPath(m_folder, "pairview.INI"));
-    EXPECT_EQ(where.resultsLogPath, JoinPath(m_folder, "Compare.log"));
+    EXPECT_EQ(where.profilePath, JoinSettingsPath(m_folder, "pairview.INI"));
+    EXPECT_EQ(where.resultsLogPath, JoinSettingsPath(m_folder, "Compare.log"));
     EXPECT_TRUE(PrepareSettingsLocation(where));
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{}); // no probe or folder left behind
 }
@@ -194,7 +194,7 @@ TEST_F(WindowsLocationTest, AWritableFolderKeepsTheSettingsBesideTheProgram) {
 TEST_F(WindowsLocationTest, AnUnwritableFolderUsesTheUsersAppData) {
     // A folder that cannot be written to (here: one that is not there, as Program Files is
     // to a user without rights).
-    const SettingsLocation where = Choose(JoinPath(m_folder, "Program Files\\Pairview"));
+    const SettingsLocation where = Choose(JoinSettingsPath(m_folder, "Program Files\\Pairview"));
     EXPECT_FALSE(where.besideProgram);
     EXPECT_EQ(where.profilePath, m_folder + "\\Roaming\\Pairview\\pairview.INI");
     EXPECT_EQ(where.resultsLogPath, m_folder + "\\Local\\Pairview\\Compare.log");
@@ -204,7 +204,7 @@ TEST_F(WindowsLocationTest, AnUnwritableFolderUsesTheUsersAppData) {
 
     // Without the variables (or with relative ones): the user's known folders.
     m_env = {{"APPDATA", "Roaming"}};
-    const SettingsLocation known = Choose(JoinPath(m_folder, "missing"));
+    const SettingsLocation known = Choose(JoinSettingsPath(m_folder, "missing"));
     EXPECT_TRUE(known.profilePath.ends_with("\\Pairview\\pairview.INI")) << known.profilePath;
     EXPECT_EQ(known.profilePath.find(":\\"), 1u) << known.profilePath;
     EXPECT_TRUE(known.resultsLogPath.ends_with("\\Pairview\\Compare.log")) << known.resultsLogPath;

@@ -813,7 +813,9 @@ private Q_SLOTS:
         fx.list.OpenItem(1);
         fx.list.OpenItem(5);
         QVERIFY(WaitForLaunches(2));
-        const auto launches = Launches();
+        // Two programs started together may log in either order.
+        auto launches = Launches();
+        std::sort(launches.begin(), launches.end());
         QCOMPARE(launches.size(), std::size_t(2));
         QCOMPARE(launches[0], Names{fx.root + "doc \"1\".txt"});
         QCOMPARE(launches[1], Names{fx.root + "folder"});

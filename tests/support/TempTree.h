@@ -41,9 +41,5 @@ public:
     void Time(const std::string& rel, std::time_t mtime) const;
 
 private:
-#if defined(_WIN32)
-    std::wstring Native(const std::string& rel) const;
-    void MakeParents(const std::string& rel) const;
-#endif
     std::string root;
 };

@@ -178,7 +178,7 @@ ProfileRead ReadProfileFile(const std::string& path, std::string& bytes, FileSta
 bool ReplaceProfileFile(const std::string& target, const std::string& bytes,
                         const ProfileFileState& old, FileStamp& stamp) {
     const bool exists = old.kind == ProfileFileState::Kind::File;
-    const std::string folder = FolderOfPath(target);
+    const std::string folder = SettingsFolderOf(target);
     const std::string prefix = ProfileCopyPrefix(target);
     std::string named;
     const int fd = OpenNewFile(folder, prefix, named);
@@ -214,7 +214,7 @@ bool ReplaceProfileFile(const std::string& target, const std::string& bytes,
 }
 
 void RemoveLeftoverProfileCopies(const std::string& target) {
-    const std::string folder = FolderOfPath(target);
+    const std::string folder = SettingsFolderOf(target);
     const std::string prefix = ProfileCopyPrefix(target);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)

@@ -65,7 +65,7 @@ bool MakeFolders(const std::string& folder) {
     struct stat st {};
     while (at.size() > 1 && stat(at.c_str(), &st) != 0) {
         missing.push_back(at);
-        at = FolderOfPath(at);
+        at = SettingsFolderOf(at);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)

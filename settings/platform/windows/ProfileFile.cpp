@@ -101,7 +101,7 @@ void DeleteOnClose(HANDLE file) {
 /// close with it, which frees the copy for the next clean-up.
 HANDLE CreateCopy(const std::string& folder, const std::string& prefix, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = JoinPath(folder, JoinText({prefix, ProfileCopySuffix()}));
+        name = JoinSettingsPath(folder, JoinText({prefix, ProfileCopySuffix()}));
         const HANDLE file =
             CreateFileW(WidePath(name).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -218,7 +218,7 @@ ProfileRead ReadProfileFile(const std::string& path, std::string& bytes, FileSta
 bool ReplaceProfileFile(const std::string& target, const std::string& bytes,
                         const ProfileFileState& old, FileStamp& stamp) {
     std::string name;
-    const Handle copy(CreateCopy(FolderOfPath(target), ProfileCopyPrefix(target), name));
+    const Handle copy(CreateCopy(SettingsFolderOf(target), ProfileCopyPrefix(target), name));
     if (!copy.Valid())
         return false;
     bool ok = true;
@@ -238,11 +238,11 @@ bool ReplaceProfileFile(const std::string& target, const std::string& bytes,
 }
 
 void RemoveLeftoverProfileCopies(const std::string& target) {
-    const std::string folder = FolderOfPath(target);
+    const std::string folder = SettingsFolderOf(target);
     const std::string prefix = ProfileCopyPrefix(target);
     WIN32_FIND_DATAW found{};
     const HANDLE search =
-        FindFirstFileExW(WidePath(JoinPath(folder, JoinText({prefix, "*"}))).c_str(),
+        FindFirstFileExW(WidePath(JoinSettingsPath(folder, JoinText({prefix, "*"}))).c_str(),
                          FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return;
@@ -255,7 +255,7 @@ void RemoveLeftoverProfileCopies(const std::string& target) {
         // A copy a running write holds refuses read access (see CreateCopy); one left by a
         // killed write opens, and goes when this handle closes.
         const Handle copy(CreateFileW(
-            WidePath(JoinPath(folder, entry)).c_str(), GENERIC_READ | DELETE,
+            WidePath(JoinSettingsPath(folder, entry)).c_str(), GENERIC_READ | DELETE,
             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
             FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         (void)copy;

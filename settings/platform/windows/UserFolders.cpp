@@ -42,7 +42,7 @@ std::string UserFolder(const EnvironmentLookup& environment, const char* variabl
         base = KnownFolder(id);
     if (base.empty())
         base = "C:\\";
-    return JoinPath(base, kFolderName);
+    return JoinSettingsPath(base, kFolderName);
 }
 
 } // namespace
@@ -88,7 +88,8 @@ bool FolderIsWritable(const std::string& folder) {
     const DWORD attributes = GetFileAttributesW(WidePath(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return false;
-    const std::wstring probe = WidePath(JoinPath(folder, ".pairview-probe-" + ProfileCopySuffix()));
+    const std::wstring probe =
+        WidePath(JoinSettingsPath(folder, ".pairview-probe-" + ProfileCopySuffix()));
     const HANDLE file = CreateFileW(
         probe.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
@@ -103,7 +104,7 @@ bool MakeFolders(const std::string& folder) {
     std::string at = folder;
     while (GetFileAttributesW(WidePath(at).c_str()) == INVALID_FILE_ATTRIBUTES) {
         missing.push_back(at);
-        const std::string parent = FolderOfPath(at);
+        const std::string parent = SettingsFolderOf(at);
         if (parent == at || parent == ".")
             break;
         at = parent;
