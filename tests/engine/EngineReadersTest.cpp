@@ -374,6 +374,7 @@ TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
 
 // --- Reading from memory first, the disk queue, and large pairs.
 
+#if !defined(_WIN32) // the page cache, file modes
 // Drops the file's pages from the page cache (written back first), so that the next read of it
 // must wait for the disk: a group that meets it goes from memory to the disk queue.
 void Evict(const std::string& path) {
@@ -383,7 +384,9 @@ void Evict(const std::string& path) {
     posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     close(fd);
 }
+#endif
 
+#if !defined(_WIN32) // the page cache, file modes
 // Pairs of every kind (equal, different at the start, at the end, in the middle of a large
 // pair, of one size or not), half of them evicted from the page cache before each run, so that
 // some groups are judged from memory and some again from the disk: the results and what could
@@ -469,6 +472,7 @@ TEST(EngineReaders, GroupsFromMemoryAndFromTheDiskGiveTheSameResults) {
         EXPECT_EQ(Sorted(first.results), expected) << "round " << round;
     }
 }
+#endif
 
 // The files and bytes a comparison needs are known when pairing starts (those with a candidate
 // of their size on the other side), and all of them are done when the run ends, at every

@@ -74,6 +74,7 @@ TEST(EngineUnread, AFolderThatCouldNotBeListedOrSearchedNeverPasses) {
 }
 #endif
 
+#if !defined(_WIN32) // modes, other users
 // One reason per entry, from one place: the run, the candidates and the command line's words
 // give the same reason for the same file, whatever kind of unreadable it is.
 TEST(EngineUnread, EveryPlaceGivesTheRunsReason) {
@@ -125,5 +126,6 @@ TEST(EngineUnread, EveryPlaceGivesTheRunsReason) {
         EXPECT_EQ(got, expected) << threads << " threads";
     }
 }
+#endif
 
 } // namespace

@@ -75,6 +75,20 @@ bool CContentFile::Read() {
     return true;
 }
 
+bool CContentFile::SkipTo(std::uint64_t bytes) noexcept {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(bytes);
+    if (!SetFilePointerEx(Native(file), to, nullptr, FILE_BEGIN)) {
+        error = LastSystemError();
+        return false;
+    }
+    offset = bytes;
+    fill = 0;
+    position = 0;
+    atEnd = false;
+    return true;
+}
+
 void CContentFile::Carry() noexcept {
     const std::size_t rest = fill - position;
     if (rest > 0 && position > 0)

@@ -88,6 +88,11 @@ bool CFolderCursor::IsLink() {
     return (entries[current].attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+bool CFolderCursor::IsDanglingLink() {
+    LoadStatus();
+    return isDangling;
+}
+
 bool CFolderCursor::IsRegular() {
     LoadStatus();
     return isRegular;
@@ -152,6 +157,7 @@ void CFolderCursor::LoadStatus() {
         if (h != INVALID_HANDLE_VALUE)
             CloseHandle(h);
     }
+    isDangling = dangling;
     isDirectory = !dangling && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     isRegular = !dangling && !isDirectory && (attributes & FILE_ATTRIBUTE_DEVICE) == 0;
     length = isDirectory ? 0 : size;
