@@ -52,6 +52,7 @@ normalise() { # normalise FORMAT < records
 }
 
 failures=0
+reordered=0
 cases=0
 left=L right=R
 check() { # check FORMAT ROOTS ARGUMENT...
@@ -67,10 +68,19 @@ check() { # check FORMAT ROOTS ARGUMENT...
   set +e
   "$linux" "$@" "$l" "$r" >linux.out 2>linux.err
   linux_status=$?
-  "$run" "$prefix" "$windows" "$@" "$wl" "$wr" >windows.raw 2>windows.err
+  # A run that hangs shows as exit 124 instead of holding up the whole test.
+  timeout 120 "$run" "$prefix" "$windows" "$@" "$wl" "$wr" >windows.raw 2>windows.err
   windows_status=$?
   set -e
   normalise "$format" <windows.raw >windows.out
+  # Records of one name come in the order of their folders' text, which holds the system's
+  # separator ('/' sorts before letters and digits, '\' after them): the same records in
+  # another order are the same result.
+  if [ "$linux_status" = "$windows_status" ] && ! cmp -s linux.out windows.out &&
+    LC_ALL=C sort linux.out | cmp -s - "$(LC_ALL=C sort windows.out >windows.sorted && echo windows.sorted)"; then
+    reordered=$((reordered + 1))
+    return
+  fi
   if [ "$linux_status" != "$windows_status" ] || ! cmp -s linux.out windows.out; then
     failures=$((failures + 1))
     echo "DIFFERENT ($roots): $* (exit $linux_status on Linux, $windows_status on Windows)"
@@ -138,5 +148,5 @@ if [ -f "$npm/package.json" ]; then
   check plain relative --folders-only --exclude node_modules
 fi
 
-echo "$cases option sets compared, $failures different"
+echo "$cases option sets compared, $failures different, $reordered the same in another order"
 [ "$failures" -eq 0 ]
