@@ -17,6 +17,7 @@ namespace {
 constexpr DWORD kWindowWaitMs = 60000;
 constexpr DWORD kRunWaitMs = 120000;
 constexpr DWORD kPollMs = 100;
+constexpr DWORD kStartRetryMs = 5000;
 
 std::wstring Quoted(const std::wstring& text) {
     return L"\"" + text + L"\"";
@@ -111,8 +112,27 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (frame == nullptr)
         return Fail("no main window");
-    SetForegroundWindow(frame);
-    PressCtrlEnter();
+    // The keys go to the foreground window: make sure it is the frame. A press that arrives
+    // while the window is not yet ready for it is repeated until the run has opened its log
+    // (the log of each case is new, so a second run cannot pass for the first).
+    bool started = false;
+    for (DWORD waited = 0; !started && waited < kWindowWaitMs; waited += kStartRetryMs) {
+        for (DWORD tried = 0; GetForegroundWindow() != frame && tried < kStartRetryMs;
+             tried += kPollMs) {
+            SetForegroundWindow(frame);
+            Sleep(kPollMs);
+        }
+        PressCtrlEnter();
+        for (DWORD tried = 0; !started && tried < kStartRetryMs; tried += kPollMs) {
+            started = Exists(log);
+            if (!started)
+                Sleep(kPollMs);
+        }
+    }
+    if (!started) {
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+        return Fail("Ctrl+Enter started no run");
+    }
     // The log's closing line, in the code page the program writes.
     const wchar_t* closing = L"\u041a\u043e\u043d\u0435\u0446 "
                              L"\u0441\u0440\u0430\u0432\u043d\u0435\u043d\u0438\u044f\r\n";

@@ -134,7 +134,8 @@ void CPXMainFrame::StartWorker(bool matchMode) {
     m_run.Reset(); // Start made sure that no run exists
     m_engine.Configure(matchMode, options.IsByContentChecked(), options.IsBySizeChecked(),
                        options.IsByDateChecked(), folders.IsSubfoldersChecked(),
-                       folders.GetMaskText(), m_strCheckFolder, m_strSearchFolder, {});
+                       folders.GetMaskText(), m_strCheckFolder, m_strSearchFolder,
+                       options.GetCheckedIgnoreSequences());
     // When no thread can be made, the run ends at once as a failed run, through its end entry.
     m_run.Start();
 }

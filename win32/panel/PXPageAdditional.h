@@ -1,12 +1,16 @@
 #pragma once
 
+#include "CheckListBox.h"
+#include "engine/IgnoreSequence.h"
 #include "win32/base/DialogWindow.h"
 
 #include <string>
+#include <vector>
 
 /// The options page: the comparison mode (files that match or that differ), the criteria
-/// (date, size, content) and the results log's file name. Reads its settings when created and
-/// writes them at Start.
+/// (date, size, content), the ignore list of content comparison (defined in the settings file,
+/// each entry switched on or off here) and the results log's file name. Reads its settings when
+/// created and writes them at Start.
 class CPXPageAdditional : public CDialogWindow {
 public:
     /// Creates the page from its template inside `sheet`.
@@ -18,6 +22,8 @@ public:
     bool IsByDateChecked() const;
     bool IsBySizeChecked() const;
     bool IsByContentChecked() const;
+    /// The checked entries of the ignore list, in list order.
+    std::vector<IgnoreSequence> GetCheckedIgnoreSequences() const;
     /// The log file field's text as UTF-8.
     std::string GetLogFileText() const;
     /// Enables or disables the inputs (disabled during a run).
@@ -31,4 +37,11 @@ protected:
 
 private:
     void LoadSettings();
+    void LoadIgnoreList();
+    void AddIgnoreEntry(const std::string& identifier);
+    void UpdateIgnoreListState();
+    void UpdateFrameTitle();
+
+    CCheckListBox m_ignoreList;
+    std::vector<IgnoreSequence> m_ignoreSequences; ///< one per item of m_ignoreList
 };
