@@ -36,6 +36,8 @@ file check/only-left.txt 'left alone\n'
 file search/only-right.txt 'right alone\n'
 file check/lines.txt 'one\ntwo\n'
 file search/lines.txt 'one\r\ntwo\r\n'
+# Folders are results too, dated as their files, so that each run finds the same.
+find check search -type d -exec touch -d '2024-03-05 17:07:09' {} +
 
 windows() { printf 'Z:%s' "$1" | tr / '\\'; }
 mkdir app

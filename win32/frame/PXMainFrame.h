@@ -63,5 +63,6 @@ private:
     std::string m_strCheckFolder;  ///< root of the left results, with its trailing backslash
     std::string m_strSearchFolder; ///< root of the right results
     int m_nFoundCount = 0;
-    UINT_PTR m_nTimerId = 0;
+    UINT_PTR m_nTimerId = 0;  ///< the run's timer: progress while scanning, queued results
+    bool m_bScanning = false; ///< the progress text is shown (until the first result)
 };

@@ -70,6 +70,7 @@ void CPXMainFrame::OnStart() {
     if (!CheckInputs())
         return;
     PrepareWindowForRun();
+    m_bScanning = true;
     m_nTimerId = SetTimer(m_hWnd, kProgressTimer, kProgressTimerMs, nullptr);
     const std::string logName = options.GetLogFileText();
     if (options.m_bSaveResults && !logName.empty())
@@ -141,6 +142,14 @@ void CPXMainFrame::StartWorker(bool matchMode) {
 }
 
 void CPXMainFrame::OnProgressTimer() {
+    // The timer lasts the whole run: results it finds waiting are taken here too, so that the
+    // run goes on should a wake-up message ever be lost.
+    if (m_run.HasQueued()) {
+        ProcessResults();
+        return;
+    }
+    if (!m_bScanning)
+        return;
     g_nProgressDots = (g_nProgressDots + 1) % 10;
     SetStatusText(LoadResourceText(IDS_SCANNING) + std::to_wstring(m_engine.GetFoundCount()) +
                   L' ' + std::wstring(static_cast<std::size_t>(g_nProgressDots), L'.'));
@@ -159,10 +168,7 @@ void CPXMainFrame::ProcessResults() {
         if (!entry.record)
             continue;
         // Results come only while pairing, so the first one ends the progress text.
-        if (m_nTimerId != 0) {
-            KillTimer(m_hWnd, m_nTimerId);
-            m_nTimerId = 0;
-        }
+        m_bScanning = false;
         const bool left = entry.wParam == kResultLeft;
         const std::string& root = left ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.record->folder + entry.record->name);

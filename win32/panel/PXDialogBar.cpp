@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kButtons[] = {IDC_START, IDC_STOP, IDC_RESET, IDC_COMPARE, IDC_ANIMATION};
 // The sheet's place in dialog units: left of the buttons, the height of the folder page.
-constexpr RECT kSheetUnits = {4, 4, 256, 126};
+constexpr RECT kSheetUnits = {4, 4, 256, 136};
 constexpr int kListIdBase = 2001;
 
 } // namespace
