@@ -5,6 +5,7 @@ set -eu
 here=$(dirname "$0")
 "$here/engine/engine-bench.sh" "$1"
 "$here/engine/scan-bench.sh" "$1"
+"$here/engine/ignore-bench.sh" "$1"
 "$1/settings-bench"
 "$1/inspector-bench"
 QT_QPA_PLATFORM=offscreen "$1/list-bench"

@@ -12,6 +12,8 @@
 #include "report/TerminalQuote.h"
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -54,14 +56,21 @@ void WarnOfOverlap(const std::string& checkRoot, const std::string& searchRoot) 
 std::string RootFaultText(const RunInputCheck& check) {
     if (check.fault == RunInputFault::NoFolder)
         return CliText::NoFolderGiven;
-    const std::string folder = "folder \"" + check.path + "\"";
+    // A name that needs quoting is quoted as the results are, so that nothing reaches the
+    // terminal raw; others stand in double quotes.
+    std::string named;
+    if (NeedsTerminalQuoting(check.path))
+        AppendTerminalQuoted(check.path, named);
+    else
+        named = "\"" + check.path + "\"";
+    const std::string folder = "folder " + named;
     const RootState state = StateOfRoot(check.path);
     switch (state.kind) {
     case RootState::Kind::Missing:
         return folder + CliText::FolderMissing;
     case RootState::Kind::Folder: // checked as missing a moment ago: a file then, or a race
     case RootState::Kind::NotAFolder:
-        return "\"" + check.path + "\"" + CliText::NotAFolder;
+        return named + CliText::NotAFolder;
     case RootState::Kind::Unreachable:
         break;
     }
@@ -91,6 +100,15 @@ int CliMain(int argc, const char* const* argv) {
         return Fail(RootFaultText(check), false);
     WarnOfOverlap(options.checkRoot, options.searchRoot);
     InstallStopSignal();
-    CCliRun run(options);
-    return run.Run();
+    // Memory may also run out on this thread, while results are printed or kept: the run then
+    // fails as it does when the worker runs out (the run's destructor stops and joins it).
+    try {
+        CCliRun run(options);
+        return run.Run();
+    } catch (const std::bad_alloc&) {
+        std::fputs("pairview-cli: the run failed: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pairview-cli: the run failed: %s\n", e.what());
+    }
+    return CliExit::Failure;
 }

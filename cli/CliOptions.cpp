@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "engine/ExcludeRules.h"
+#include "report/TerminalQuote.h"
 #include "settings/IgnoreDecoder.h"
 
 #include <charconv>
@@ -47,6 +48,14 @@ bool ApplyFlag(std::string_view name, CliOptions& out) {
         out.folders = true;
     else if (name == "--folders-only")
         out.foldersOnly = true;
+    else if (name == "--reason")
+        out.reason = true;
+    else if (name == "--moved")
+        out.moved = true;
+    else if (name == "--files-only")
+        out.filesOnly = true;
+    else if (name == "--top")
+        out.foldersTop = true;
     else
         return false;
     return true;
@@ -64,8 +73,8 @@ bool ParseSeconds(std::string_view text, std::uint32_t& seconds, std::string& er
     const auto [stop, code] = std::from_chars(text.data(), end, value);
     if (text.empty() || text.front() == '+' || code != std::errc() || stop != end ||
         value > 0x7FFFFFFFu) {
-        error = "--time-window: '" + std::string(text) +
-                "' is not a number of seconds (0 to 2147483647)";
+        error =
+            "--time-window: " + QuotedValue(text) + " is not a number of seconds (0 to 2147483647)";
         return false;
     }
     seconds = value;
@@ -83,7 +92,7 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
     if (name == "--exclude") {
         std::string pattern;
         if (!NormalizeExcludePattern(value, pattern, error)) {
-            error = "--exclude: '" + std::string(value) + "' names no folder or file";
+            error = "--exclude: " + QuotedValue(value) + " names no folder or file";
             return false;
         }
         out.exclusions.push_back(std::move(pattern));
@@ -94,8 +103,8 @@ bool ApplyValue(std::string_view name, std::string_view value, CliOptions& out,
     if (name == "--format") {
         if (ParseReportFormat(value, out.format))
             return true;
-        error =
-            "--format: unknown format '" + std::string(value) + "' (use plain, tsv, csv or json)";
+        error = "--format: unknown format '" + std::string(value) +
+                "' (use plain, tsv, csv, json or jsonl)";
         return false;
     }
     if (name == "--threads")
@@ -107,6 +116,21 @@ CliParseResult Fail(std::string message) {
     return {CliAction::Error, std::move(message)};
 }
 
+// --explain=N: a whole number of candidates, 0 for all of them.
+bool ParseExplainLimit(std::string_view text, CliOptions& out, std::string& error) {
+    std::size_t limit = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, code] = std::from_chars(text.data(), end, limit);
+    if (text.empty() || code != std::errc() || stop != end) {
+        error = "--explain: '" + std::string(text) +
+                "' is not a number of candidates (0 prints them all)";
+        return false;
+    }
+    out.explain = true;
+    out.explainLimit = limit;
+    return true;
+}
+
 /// Handles the option at argv[i]; advances i past a separate value.
 CliParseResult ParseOption(int argc, const char* const* argv, int& i, CliOptions& out) {
     const std::string_view arg = argv[i];
@@ -115,17 +139,24 @@ CliParseResult ParseOption(int argc, const char* const* argv, int& i, CliOptions
     if (arg == "--version")
         return {CliAction::Version, {}};
     const OptionWord word = SplitOption(arg);
+    // Its number is optional, so it is given only after '=': a separate word is a folder.
+    if (word.name == "--explain" && word.value) {
+        std::string error;
+        if (!ParseExplainLimit(*word.value, out, error))
+            return Fail(error);
+        return {};
+    }
     if (!TakesValue(word.name)) {
         if (!word.value && ApplyFlag(word.name, out))
             return {};
-        return Fail("unknown option '" + std::string(arg) + "'");
+        return Fail("unknown option " + QuotedValue(arg));
     }
     std::string_view value;
     if (word.value) {
         value = *word.value;
     } else {
         if (i + 1 >= argc)
-            return Fail("option '" + std::string(word.name) + "' needs a value");
+            return Fail("option " + QuotedValue(word.name) + " needs a value");
         value = argv[++i];
     }
     std::string error;
@@ -152,8 +183,8 @@ bool ParseCriteria(std::string_view list, CliOptions& out, std::string& error) {
         else if (word == "content")
             out.byContent = true;
         else {
-            error = "--by: unknown criterion '" + std::string(word) +
-                    "' (use date, size, content, or none)";
+            error = "--by: unknown criterion " + QuotedValue(word) +
+                    " (use date, size, content, or none)";
             return false;
         }
         if (comma == std::string_view::npos)
@@ -167,7 +198,7 @@ bool ParseThreads(std::string_view value, CliOptions& out, std::string& error) {
     const char* end = value.data() + value.size();
     const auto [at, ec] = std::from_chars(value.data(), end, count);
     if (value.empty() || ec != std::errc() || at != end || count < 1 || count > kMaxCliThreads) {
-        error = "--threads: '" + std::string(value) + "' is not a number from 1 to " +
+        error = "--threads: " + QuotedValue(value) + " is not a number from 1 to " +
                 std::to_string(kMaxCliThreads);
         return false;
     }
@@ -178,8 +209,8 @@ bool ParseThreads(std::string_view value, CliOptions& out, std::string& error) {
 bool AddIgnoreValue(std::string_view encoded, CliOptions& out, std::string& error) {
     std::string bytes;
     if (!DecodeIgnoreString(encoded, bytes)) {
-        error = "--ignore: cannot decode '" + std::string(encoded) +
-                "' ('%' must be followed by '%' or two hex digits)";
+        error = "--ignore: cannot decode " + QuotedValue(encoded) +
+                " ('%' must be followed by '%' or two hex digits)";
         return false;
     }
     if (bytes.empty()) {
@@ -223,6 +254,13 @@ CliParseResult ParseCliOptions(int argc, const char* const* argv, CliOptions& ou
     const bool table = out.format == ReportFormat::Csv || out.format == ReportFormat::Tsv;
     if (table && (out.explain || out.folders || out.foldersOnly))
         return Fail("--explain, --folders and --folders-only go with the plain or json format");
+    // Moves are matches: the other mode never reports one.
+    if (out.moved && !out.matchMode)
+        return Fail("--moved lists matching files: it does not go with --differ");
+    if (out.moved && out.foldersOnly)
+        return Fail("--moved lists files: it does not go with --folders-only");
+    if (out.foldersTop && !out.folders && !out.foldersOnly)
+        return Fail("--top goes with --folders or --folders-only");
     // Renamed copies are found by digests of whole files: they need the content criterion, and
     // an ignored sequence would make equal content something a digest cannot see.
     if (out.findRenamed && !out.byContent)
@@ -277,19 +315,42 @@ Options:
                       the word renamed; the other criteria still apply to it
                       (date, with --time-window and --ignore-hour); needs
                       content in --by and does not go with --ignore
-  --threads N         read contents with N threads (default: one per core, at
-                      most 16; one when a folder lies on a rotational disk)
-  --format FORMAT     plain (default), tsv, csv or json (see Output)
+  --threads N         read contents with N threads, from memory and disk alike
+                      (default: one per core, at most 16, for what the page
+                      cache holds; as many of them on each disk as the speed
+                      measured during the run shows to pay)
+  --format FORMAT     plain (default), tsv, csv or json, also named jsonl (see
+                      Output)
   --print0            plain records with the raw path, each ending with NUL
                       instead of a line feed
-  --explain           under each result, one line per file of its name on the
-                      other side: TAB, decides|passes|fails, TAB, L or R, TAB,
-                      path, then TAB date=equal|newer|older, TAB
-                      size=equal|larger|smaller, TAB content=equal|different|
-                      not read (PATH: WHY)|not compared, "-" where the
-                      criterion is not used; "decides" marks the first that
-                      passes every criterion, the one that made it match;
-                      content is compared again now, for these files only
+  --explain[=N]       under each result, one line per file of its name on the
+                      other side, at most N (default 20, 0 for all): TAB,
+                      decides|passes|fails, TAB, L or R, TAB, path, then TAB
+                      date=equal|newer|older, TAB size=equal|larger|smaller,
+                      TAB content=equal|different|not read (PATH: WHY)|not
+                      compared, "-" where the criterion is not used;
+                      "decides" marks the first that passes every criterion,
+                      the one that made it match, and is always shown; then
+                      TAB more TAB how many were left out, or, for a result
+                      without any file of its name, TAB none TAB a sentence;
+                      content is compared again now, for the files shown only
+  --reason            give each result the reason of its verdict, after L or
+                      R (a column "reason" in tsv and csv, a member in json):
+                      missing (no file of its name on the other side), kind
+                      (a file against a folder), size, date, content (the
+                      furthest criterion a file of its name passed before it
+                      failed), unread (one of them could not be read); equal
+                      (a matching file at the same path), moved (matching
+                      files, all of them in other folders), renamed (a
+                      renamed copy, --renamed); worked out from the run
+                      itself, nothing is read again
+  --moved             only the matches whose matching files all lie at
+                      another path (moved or renamed), each followed by TAB,
+                      the other side's letter, TAB, the path of the file that
+                      decided it (a column or member "counterpart" in tsv,
+                      csv and json); does not go with --differ
+  --files-only        folders are neither reported nor counted (the files in
+                      them are compared as ever)
   --folders           after the results, one line per folder of CHECK_FOLDER
                       holding a file: COVERED/TOTAL, TAB, PERCENT, TAB, folder,
                       deepest last; a file is covered when a matching file is
@@ -297,6 +358,10 @@ Options:
                       deleted without losing a file (of those the mask selects);
                       a folder with something unread below is never at 100:
                       its PERCENT then reads like 99? (N unread)
+  --top               with --folders or --folders-only, only the folders that
+                      matter: the topmost folders at 100 (none of their
+                      parents is) and the folders below 100 that hold an
+                      uncovered or unread file themselves
   --folders-only      the folder lines instead of the results
                       (with --format json, --explain puts the candidates in a
                       "candidates" member of each result and the folders are
@@ -316,17 +381,19 @@ line; with --print0 paths are written raw.
 tsv and csv open with the header line side, kind, path, size, modified; side is
 left or right, kind file or folder, size in bytes, modified ISO 8601 local
 time with its UTC offset. tsv writes \, tab, LF and CR in a path as \\, \t,
-\n, \r and other control bytes as \xHH; csv quotes as RFC 4180. json writes
-one object per line with the same members; a path that is not UTF-8 also
-gets path_hex, its bytes in hex.
+\n, \r and other control bytes as \xHH; csv quotes as RFC 4180. json (also
+named jsonl) writes one object per line with the same members; a path that is
+not UTF-8 also gets path_hex, its bytes in hex.
 
-With --explain or --folders the results are printed when the run has ended.
+With --explain, --folders or --moved the results are printed when the run has
+ended. In --differ mode, a terminal shows under the count how many entries were
+not listed only because a file at another path matched them.
 On a terminal, progress is shown on stderr. Ctrl+C stops the run; what was
 reported before the stop is still printed.
 
 Exit status:
   0    nothing was reported
-  1    at least one entry was reported
+  1    at least one entry was reported (with --moved: at least one move)
   2    usage error, bad --ignore value, a folder that does not exist or is
        not a folder, an output write error, something that could not be read
        (named on stderr: "pairview-cli: cannot read PATH: reason"), or a run

@@ -3,10 +3,14 @@
 #include "engine/IgnoreSequence.h"
 #include "report/ReportFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+/// The most candidates --explain prints under one result when no number is given.
+inline constexpr std::size_t kDefaultExplainLimit = 20;
 
 /// Everything one pairview-cli run needs, as given on the command line.
 struct CliOptions {
@@ -23,10 +27,16 @@ struct CliOptions {
     std::vector<std::string> exclusions; ///< Normalized --exclude patterns, in order.
     bool findRenamed = false;            ///< Also look for renamed copies by content (--renamed).
     bool explain = false;                ///< Print each result's candidates under it.
-    bool folders = false;     ///< Print the covered share of each folder after the results.
-    bool foldersOnly = false; ///< Print the folder lines instead of the results.
-    std::string checkRoot;    ///< Folder to check (left side), as typed.
-    std::string searchRoot;   ///< Folder to search in (right side), as typed.
+    /// The most candidates --explain=N prints under one result; 0 prints them all.
+    std::size_t explainLimit = kDefaultExplainLimit;
+    bool reason = false;     ///< Print the reason of each result's verdict (--reason).
+    bool moved = false;      ///< Print only the moved matches, each with its counterpart.
+    bool filesOnly = false;  ///< Leave folder entries out of the results (--files-only).
+    bool foldersTop = false; ///< Only the topmost complete folders and the incomplete ones (--top).
+    bool folders = false;    ///< Print the covered share of each folder after the results.
+    bool foldersOnly = false;               ///< Print the folder lines instead of the results.
+    std::string checkRoot;                  ///< Folder to check (left side), as typed.
+    std::string searchRoot;                 ///< Folder to search in (right side), as typed.
     std::vector<IgnoreSequence> ignoreList; ///< Decoded --ignore values, in command-line order.
     unsigned threads = 0; ///< Reader threads (--threads); 0 leaves the choice to the engine.
 };

@@ -11,14 +11,20 @@
 #include <cstring>
 
 namespace {
-// How long the printing thread sleeps when nothing comes: the progress and Ctrl+C period.
-constexpr std::chrono::milliseconds kPollPeriod{100};
+// How long the printing thread sleeps when nothing comes: a Ctrl+C is passed on to the run
+// within this time (and asked again every period until it lands, as the run may not have
+// begun yet), so that a stop is seen well within a tenth of a second in every state.
+constexpr std::chrono::milliseconds kPollPeriod{10};
+// How often the progress line is redrawn.
+constexpr std::chrono::milliseconds kProgressPeriod{100};
 } // namespace
 
 CCliRun::CCliRun(const CliOptions& options)
-    : m_options(options), m_writer(stdout, options.format, options.print0),
-      m_insight(options.explain, options.folders, options.foldersOnly, options.print0 ? '\0' : '\n',
-                options.format == ReportFormat::Json),
+    : m_options(options), m_writer(stdout, options.format, options.print0,
+                                   ReportColumns{options.reason, options.moved}),
+      m_insight(InsightRequest{options.explain, options.explainLimit, options.folders,
+                               options.foldersOnly, options.foldersTop, options.moved,
+                               options.print0 ? '\0' : '\n', options.format == ReportFormat::Json}),
       m_progress(stderr, IsTerminal(stderr)), m_stdoutIsTerminal(IsTerminal(stdout)) {}
 
 int CCliRun::Run() {
@@ -30,6 +36,7 @@ int CCliRun::Run() {
     m_engine.SetExclusions(m_options.exclusions);
     m_engine.SetTimeTolerance(m_options.timeWindow, m_options.ignoreHour);
     m_engine.SetFindRenamed(m_options.findRenamed);
+    m_engine.SetFilesOnly(m_options.filesOnly);
     m_engine.SetKeepSnapshot(m_insight.Keeps());
     // A worker that cannot be started ends the run at once, as a failure ExitStatus reports.
     m_run.Start();
@@ -39,12 +46,17 @@ int CCliRun::Run() {
 
 void CCliRun::ReceiveAll() {
     std::vector<ResultItem> batch;
+    auto shown = std::chrono::steady_clock::now() - kProgressPeriod;
     while (!m_ended) {
         m_run.WaitTakeAllFor(kPollPeriod, batch);
         Print(batch);
         batch.clear();
         StopIfAsked();
-        ShowProgress();
+        const auto now = std::chrono::steady_clock::now();
+        if (now - shown >= kProgressPeriod) {
+            ShowProgress();
+            shown = now;
+        }
     }
     m_writer.Flush();
 }
@@ -59,7 +71,9 @@ void CCliRun::Print(std::vector<ResultItem>& batch) {
             m_ended = true;
         } else if (result.record) {
             const bool left = result.wParam == kResultLeft;
-            ++m_received;
+            // With --moved only the moves are printed, and only they count as reported.
+            if (!m_options.moved || IsMove(result.record->reason))
+                ++m_received;
             if (m_insight.Keeps())
                 m_insight.Keep(left, std::move(result.record));
             else
@@ -76,8 +90,13 @@ void CCliRun::ShowProgress() {
     if (m_stopRequested || m_ended)
         return;
     const int state = m_engine.state.load();
-    if (state == ScanCheck || state == ScanSearch)
+    if (state == ScanCheck || state == ScanSearch) {
         m_progress.Scanning(m_engine.GetFoundCount());
+        return;
+    }
+    const ContentProgress content = m_engine.GetContentProgress();
+    if (content.bytesTotal > 0 || content.filesTotal > 0)
+        m_progress.Comparing(m_received, content);
     else
         m_progress.Results(m_received);
 }
@@ -108,15 +127,32 @@ int CCliRun::ExitStatus() {
         return CliExit::Failure;
     }
     // A failed run ends without the final count line: its count is not the whole answer.
-    if (outcome.failure == RunFailure::None)
+    if (outcome.failure == RunFailure::None) {
         m_progress.Finish(m_received);
-    else
+        NoteMoves(outcome);
+    } else {
         m_progress.Clear();
+    }
     if (StopSignalled())
         return CliExit::Interrupted;
     if (!ReportOutcome(outcome))
         return CliExit::Failure;
     return m_received > 0 ? CliExit::SomethingReported : CliExit::NothingReported;
+}
+
+// In the other mode, says under the count on the terminal how many entries were not reported
+// only because a file at another path matched them, so that no one takes the pairing by name
+// for pairing by path.
+void CCliRun::NoteMoves(const RunOutcome& outcome) {
+    if (m_options.matchMode || outcome.moved[0] + outcome.moved[1] == 0)
+        return;
+    m_progress.Note(MovesNoteText(outcome.moved[0], outcome.moved[1]));
+}
+
+std::string CCliRun::MovesNoteText(std::size_t left, std::size_t right) {
+    return "Not listed: " + std::to_string(left) + " left and " + std::to_string(right) +
+           " right entries matched only a file at another path (moved or renamed; --moved "
+           "lists them)";
 }
 
 // Names on stderr what the run could not read, and a failed run. False when either is the

@@ -23,12 +23,18 @@ public:
     /// Runs to the end (or to a stop by SIGINT) and returns the exit status (ExitCodes.h).
     int Run();
 
+    /// The line under the count in the other mode: how many entries of each side matched only
+    /// a file at another path.
+    static std::string MovesNoteText(std::size_t left, std::size_t right);
+
 private:
     void ReceiveAll();
     void Print(std::vector<ResultItem>& batch);
     void ShowProgress();
     void StopIfAsked();
     int ExitStatus();
+    void NoteMoves(const RunOutcome& outcome);
+
     static bool ReportOutcome(const RunOutcome& outcome);
 
     const CliOptions& m_options;

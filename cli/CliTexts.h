@@ -8,6 +8,10 @@ namespace CliText {
 inline constexpr const char* Scanning = "Listing files: found";
 /// The progress line once results come, before their count.
 inline constexpr const char* Reported = "Files reported: ";
+/// The progress line while contents are compared: before the files compared, and between
+/// them and the files to compare.
+inline constexpr const char* ComparedFiles = "files: ";
+inline constexpr const char* ComparedOf = " of ";
 /// The progress line after Ctrl+C.
 inline constexpr const char* Stopping = "Stopping the comparison, please wait...";
 /// A root given as an empty text.

@@ -1,6 +1,7 @@
 #include "ExplainWriter.h"
 
 #include "report/ReportFormat.h"
+#include "report/TerminalQuote.h"
 
 namespace {
 
@@ -19,21 +20,28 @@ void Outcome(CJsonObject& object, std::string_view key, const char* word) {
 
 } // namespace
 
+void AppendPath(std::string_view path, char terminator, std::string& out) {
+    if (terminator == '\0')
+        out.append(path);
+    else
+        AppendTerminalQuoted(path, out);
+}
+
 std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapshot,
                          char terminator) {
     std::string out;
     const bool candidatesLeft = inspection.side != kLeftSide;
     const std::string& root = candidatesLeft ? snapshot.checkRoot : snapshot.searchRoot;
+    std::string path;
     for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
         const Candidate& c = inspection.candidates[i];
         out += '\t';
         out += VerdictOf(inspection, i);
         out += candidatesLeft ? "\tL\t" : "\tR\t";
-        out += root;
-        out += c.record->folder;
-        out += c.record->name;
+        path.assign(root).append(c.record->folder).append(c.record->name);
         if (c.record->isFolder != 0)
-            out += '/';
+            path += '/';
+        AppendPath(path, terminator, out);
         out += "\tdate=";
         out += DescribeDate(c.date);
         out += "\tsize=";
@@ -42,8 +50,10 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
         out += DescribeContent(c.content);
         if (c.content == ContentOutcome::NotRead) {
             out += " (";
-            if (!c.notReadPath.empty())
-                out += c.notReadPath + ": ";
+            if (!c.notReadPath.empty()) {
+                AppendPath(c.notReadPath, terminator, out);
+                out += ": ";
+            }
             out += c.notReadReason + ")";
         }
         if (c.renamedCopy)
@@ -52,6 +62,15 @@ std::string ExplainLines(const Inspection& inspection, const RunSnapshot& snapsh
             out += "\tsame file";
         if (c.folderUnread)
             out += "\tfolder not read";
+        out += terminator;
+    }
+    if (inspection.candidates.empty() && inspection.more == 0) {
+        out += "\tnone\tno file of this name on the other side";
+        out += terminator;
+    }
+    if (inspection.more > 0) {
+        out += "\tmore\t" + std::to_string(inspection.more) +
+               " more candidates not shown (--explain=0 shows them all)";
         out += terminator;
     }
     return out;

@@ -1,5 +1,7 @@
 #include "FolderReport.h"
 
+#include "ExplainWriter.h"
+
 #include "report/ReportFormat.h"
 
 std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
@@ -11,7 +13,7 @@ std::string FolderReportLines(const std::vector<FolderCoverage>& folders,
         if (!CoverageComplete(f))
             out += "? (" + std::to_string(f.unread) + " unread)";
         out += '\t';
-        out += checkRoot + f.folder;
+        AppendPath(checkRoot + f.folder, terminator, out);
         out += terminator;
     }
     return out;

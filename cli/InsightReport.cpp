@@ -5,15 +5,19 @@
 
 #include "engine/insight/CandidateLookup.h"
 #include "engine/insight/FolderCoverage.h"
+#include "engine/insight/MoveCounterpart.h"
+#include "engine/insight/TopFolders.h"
 
 #include <cstdio>
 
-CInsightReport::CInsightReport(bool explain, bool folders, bool foldersOnly, char terminator,
-                               bool json)
-    : m_explain(explain), m_folders(folders || foldersOnly), m_foldersOnly(foldersOnly),
-      m_terminator(terminator), m_json(json) {}
+CInsightReport::CInsightReport(const InsightRequest& request) : m_request(request) {
+    m_request.folders = request.folders || request.foldersOnly;
+}
 
 void CInsightReport::Keep(bool left, std::unique_ptr<FileRecord> record) {
+    // Only the moves are written with --moved: the others need not be kept.
+    if (m_request.moved && !IsMove(record->reason) && !m_request.folders)
+        return;
     m_kept.push_back(Kept{left, std::move(record)});
 }
 
@@ -21,36 +25,72 @@ void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome,
                            const std::string& checkRoot, const std::string& searchRoot) {
     const std::shared_ptr<const RunSnapshot>& snapshot = outcome.snapshot;
     if (!snapshot)
-        std::fputs("pairview-cli: the run did not complete: no candidates or folder counts\n",
+        std::fputs("pairview-cli: the run did not complete: no candidates, counterparts or "
+                   "folder counts\n",
                    stderr);
-    std::unique_ptr<CCandidateLookup> inspector;
-    if (snapshot && m_explain && !m_foldersOnly)
-        inspector = std::make_unique<CCandidateLookup>(snapshot);
+    if (!m_request.foldersOnly)
+        WriteResults(writer, snapshot, checkRoot, searchRoot);
+    if (snapshot && m_request.folders)
+        WriteFolders(writer, outcome, checkRoot);
+}
+
+void CInsightReport::WriteResults(CRecordWriter& writer,
+                                  const std::shared_ptr<const RunSnapshot>& snapshot,
+                                  const std::string& checkRoot, const std::string& searchRoot) {
+    std::unique_ptr<CCandidateLookup> lookup;
+    if (snapshot && (m_request.explain || m_request.moved))
+        lookup = std::make_unique<CCandidateLookup>(snapshot);
+    std::string counterpart;
     for (const Kept& kept : m_kept) {
-        if (m_foldersOnly)
+        const FileRecord& record = *kept.record;
+        if (m_request.moved && !IsMove(record.reason))
             continue;
         const std::string& root = kept.left ? checkRoot : searchRoot;
-        if (!inspector) {
-            writer.Write(kept.left, root, *kept.record);
+        const int side = kept.left ? kLeftSide : kRightSide;
+        const std::ptrdiff_t index =
+            lookup ? lookup->FindEntry(side, record.folder, record.name) : -1;
+        counterpart.clear();
+        if (m_request.moved && index >= 0) {
+            const std::ptrdiff_t other =
+                MoveCounterpart(*lookup, side, static_cast<std::size_t>(index), record.reason);
+            if (other >= 0) {
+                const FileRecord& found =
+                    (kept.left ? snapshot->rightFiles
+                               : snapshot->leftFiles)[static_cast<std::size_t>(other)];
+                counterpart.assign(kept.left ? searchRoot : checkRoot)
+                    .append(found.folder)
+                    .append(found.name);
+            }
+        }
+        if (!m_request.explain || index < 0) {
+            writer.Write(kept.left, root, record, {}, 0, counterpart);
             continue;
         }
-        const Inspection inspection = inspector->Inspect(kept.left ? kLeftSide : kRightSide,
-                                                         kept.record->folder, kept.record->name);
-        if (m_json) {
-            writer.Write(kept.left, root, *kept.record, ExplainJson(inspection, *snapshot));
+        const bool matched =
+            record.reason == ResultReason::None || record.reason >= ResultReason::Equal;
+        const Inspection inspection =
+            lookup->Inspect(side, static_cast<std::size_t>(index), m_request.explainLimit, matched);
+        if (m_request.json) {
+            writer.Write(kept.left, root, record, ExplainJson(inspection, *snapshot),
+                         inspection.more, counterpart);
         } else {
-            writer.Write(kept.left, root, *kept.record);
-            writer.Append(ExplainLines(inspection, *snapshot, m_terminator));
+            writer.Write(kept.left, root, record, {}, 0, counterpart);
+            writer.Append(ExplainLines(inspection, *snapshot, m_request.terminator));
         }
     }
-    if (!snapshot || !m_folders)
-        return;
-    CFolderCoverage coverage(*snapshot);
+}
+
+void CInsightReport::WriteFolders(CRecordWriter& writer, const RunOutcome& outcome,
+                                  const std::string& checkRoot) {
+    CFolderCoverage coverage(*outcome.snapshot);
     for (const Kept& kept : m_kept) {
         if (kept.left)
             coverage.AddLeftResult(*kept.record);
     }
     coverage.AddUnread(outcome.unread);
-    writer.Append(m_json ? FolderReportJson(coverage.Folders(), checkRoot)
-                         : FolderReportLines(coverage.Folders(), checkRoot, m_terminator));
+    std::vector<FolderCoverage> folders = coverage.Folders();
+    if (m_request.foldersTop)
+        folders = TopFolders(folders);
+    writer.Append(m_request.json ? FolderReportJson(folders, checkRoot)
+                                 : FolderReportLines(folders, checkRoot, m_request.terminator));
 }

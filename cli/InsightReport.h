@@ -5,22 +5,37 @@
 #include "engine/FileRecord.h"
 #include "engine/RunOutcome.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-/// What --explain, --folders and --folders-only add to a run's output. Both need the run's
-/// snapshot, which comes only with its outcome, so while either is asked for the results are
-/// kept as they come and written at the end: each result (unless --folders-only), with its
-/// candidates under it for --explain, then the folder lines for --folders.
+/// What a run's output adds that needs the whole run (its snapshot, which comes only with its
+/// outcome): --explain, --folders, --folders-only and --moved.
+struct InsightRequest {
+    bool explain = false;         ///< Each result's candidates under it.
+    std::size_t explainLimit = 0; ///< The most candidates under one result; 0 for all.
+    bool folders = false;         ///< The folder lines after the results.
+    bool foldersOnly = false;     ///< The folder lines instead of the results.
+    bool foldersTop = false;      ///< Only the folders that matter (TopFolders).
+    bool moved = false;           ///< Only the moves, each with its counterpart.
+    char terminator = '\n';       ///< Ends every line.
+    bool json = false;            ///< Candidates go into each result's object, folders are objects.
+};
+
+/// While any of these is asked for the results are kept as they come and written at the end:
+/// each result (unless --folders-only; only the moves with --moved, each with the path of the
+/// counterpart that decided it), with its candidates under it for --explain, then the folder
+/// lines for --folders.
 class CInsightReport {
 public:
-    /// What was asked for on the command line; `terminator` ends every line. With `json`, the
-    /// candidates go into each result's object and the folders are objects of their own.
-    CInsightReport(bool explain, bool folders, bool foldersOnly, char terminator, bool json);
+    /// What was asked for on the command line.
+    explicit CInsightReport(const InsightRequest& request);
 
     /// True when results must be kept (and the engine asked to keep its snapshot).
-    bool Keeps() const noexcept { return m_explain || m_folders; }
+    bool Keeps() const noexcept {
+        return m_request.explain || m_request.folders || m_request.moved;
+    }
     /// Keeps one result, owned from now on.
     void Keep(bool left, std::unique_ptr<FileRecord> record);
     /// Writes everything kept through `writer`, with the candidates and folder lines the
@@ -34,11 +49,11 @@ private:
         bool left;
         std::unique_ptr<FileRecord> record;
     };
+    void WriteResults(CRecordWriter& writer, const std::shared_ptr<const RunSnapshot>& snapshot,
+                      const std::string& checkRoot, const std::string& searchRoot);
+    void WriteFolders(CRecordWriter& writer, const RunOutcome& outcome,
+                      const std::string& checkRoot);
 
-    bool m_explain;
-    bool m_folders;
-    bool m_foldersOnly;
-    char m_terminator;
-    bool m_json;
+    InsightRequest m_request;
     std::vector<Kept> m_kept;
 };

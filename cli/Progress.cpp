@@ -48,6 +48,15 @@ void CProgress::Results(std::size_t reported) {
         Draw(ResultsText(reported));
 }
 
+void CProgress::Comparing(std::size_t reported, const ContentProgress& progress) {
+    if (!Due())
+        return;
+    const std::chrono::duration<double> since = m_last - m_start;
+    m_rate.Add(since.count(), progress.bytesDone);
+    Draw(ResultsText(reported) + TerminalProgressText(progress, m_rate.PerSecond(),
+                                                      CliText::ComparedFiles, CliText::ComparedOf));
+}
+
 void CProgress::Stopping() {
     if (m_enabled)
         Draw(CliText::Stopping);
@@ -68,4 +77,12 @@ void CProgress::Finish(std::size_t reported) {
     std::fputc('\n', m_out);
     std::fflush(m_out);
     m_shown = false;
+}
+
+void CProgress::Note(const std::string& line) {
+    if (!m_enabled)
+        return;
+    std::fputs(line.c_str(), m_out);
+    std::fputc('\n', m_out);
+    std::fflush(m_out);
 }

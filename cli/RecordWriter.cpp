@@ -7,28 +7,34 @@ namespace {
 constexpr std::size_t kFlushAt = 64 * 1024;
 } // namespace
 
-CRecordWriter::CRecordWriter(std::FILE* out, ReportFormat format, bool print0)
-    : m_out(out), m_format(format), m_print0(print0) {
+CRecordWriter::CRecordWriter(std::FILE* out, ReportFormat format, bool print0,
+                             ReportColumns columns)
+    : m_out(out), m_format(format), m_print0(print0), m_columns(columns) {
     m_buffer.reserve(kFlushAt + 4096);
-    m_buffer = ReportHeader(format);
+    m_buffer = ReportHeader(format, columns);
 }
 
 void CRecordWriter::Write(bool left, const std::string& root, const FileRecord& record,
-                          std::string_view candidates) {
+                          std::string_view candidates, std::size_t more,
+                          std::string_view counterpart) {
     m_path.assign(root);
     m_path.append(record.folder);
     m_path.append(record.name);
-    const ReportRecord report{left, record.isFolder != 0, m_path, record.size, record.modified};
+    const ReportRecord report{left,        record.isFolder != 0, m_path,
+                              record.size, record.modified,      ReasonWord(record.reason),
+                              counterpart};
     if (m_print0) {
-        AppendRawPlainRecord(report, '\0', m_buffer);
+        AppendRawPlainRecord(report, '\0', m_buffer, m_columns);
     } else if (m_format == ReportFormat::Json && !candidates.empty()) {
         CJsonObject object(m_buffer);
-        AppendJsonRecordMembers(report, object);
+        AppendJsonRecordMembers(report, object, m_columns);
         object.Raw("candidates", candidates);
+        if (more > 0)
+            object.Number("candidates_more", more);
         object.Close();
         m_buffer += '\n';
     } else {
-        AppendReportRecord(m_format, report, m_buffer);
+        AppendReportRecord(m_format, report, m_buffer, m_columns);
     }
     ++m_count;
     if (m_buffer.size() >= kFlushAt)

@@ -2,7 +2,8 @@
 # Installs a build into a scratch DESTDIR and checks the installed tree: every file in place and
 # nothing outside the prefix, the desktop entry and the AppStream metainfo valid, the manual
 # pages clean and documenting every option that pairview-cli --help lists, the bash completion
-# loading, and the installed programs answering --help.
+# loading and completing, the installed programs answering --help, the release's version in every
+# file that names it, the changelogs, and every picture the installed README shows.
 #   check-install.sh BUILD_DIR [GUI: ON|OFF]
 set -eu
 build=$1
@@ -24,7 +25,7 @@ outside=$(find "$dest" -mindepth 1 \( -type f -o -type l \) ! -path "$root/*")
 expect="bin/pairview-cli share/man/man1/pairview-cli.1.gz
   share/bash-completion/completions/pairview-cli
   share/doc/pairview/README.md share/doc/pairview/LICENSE share/doc/pairview/copyright
-  share/doc/pairview/docs/window-results.png"
+  share/doc/pairview/changelog.gz share/doc/pairview/changelog.Debian.gz"
 if [ $gui = 1 ]; then
   expect="$expect bin/pairview share/applications/pairview.desktop
     share/metainfo/io.github.pairview.Pairview.metainfo.xml share/man/man1/pairview.1.gz
@@ -63,6 +64,35 @@ fi
 for page in "$root"/share/man/man1/*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null || true)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  # No word is hyphenated at a line's end (Com-pare.log), at any terminal width: the page reads
+  # the same as with hyphenation turned off.
+  for width in 60 72 80 100 140; do
+    as_is=$(zcat "$page" | groff -man -Tutf8 -rLL=${width}n 2>/dev/null)
+    unhyphenated=$(zcat "$page" | groff -man -Tutf8 -rLL=${width}n -rHY=0 2>/dev/null)
+    [ "$as_is" = "$unhyphenated" ] || fail "$(basename "$page") hyphenates words at $width columns"
+  done
+done
+
+# The version and date of the release, as the programs report them, in every file naming them.
+version=$("$root/bin/pairview-cli" --version | sed 's/^pairview-cli //')
+for page in "$root"/share/man/man1/*.1.gz; do
+  zcat "$page" | grep -q "^\.TH .* \"Pairview $version\"" ||
+    fail "$(basename "$page") does not name version $version"
+done
+if [ $gui = 1 ]; then
+  grep -q "<release version=\"$version\"" \
+    "$root/share/metainfo/io.github.pairview.Pairview.metainfo.xml" ||
+    fail "the metainfo's newest release is not $version"
+fi
+zcat "$root/share/doc/pairview/changelog.Debian.gz" | head -1 | grep -q "^pairview ($version) " ||
+  fail "changelog.Debian.gz does not begin with version $version"
+zcat "$root/share/doc/pairview/changelog.gz" | grep -qx "$version ([0-9-]*)" ||
+  fail "changelog.gz has no entry for version $version"
+
+# Every picture the installed README shows is installed beside it.
+readme=$root/share/doc/pairview/README.md
+for picture in $(sed -n 's/.*!\[[^]]*\](\([^)]*\)).*/\1/p' "$readme"); do
+  [ -s "$(dirname "$readme")/$picture" ] || fail "README.md shows $picture, which is not installed"
 done
 # Every option of the help text has its entry under OPTIONS in the manual page.
 text=$(zcat "$root/share/man/man1/pairview-cli.1.gz" | groff -man -Tascii -P -cbou 2>/dev/null)
@@ -79,6 +109,41 @@ bash -n "$completion" || fail "bash completion does not parse"
 if [ -r /usr/share/bash-completion/bash_completion ]; then
   bash -c '. /usr/share/bash-completion/bash_completion; . "$1"; complete -p pairview-cli' sh \
     "$completion" >/dev/null || fail "bash completion registers nothing"
+  # What the completion offers for a command line, one word a line: the line is split into
+  # words as readline does, "=" a word of its own; a folder "somedir" lies in the current folder.
+  offers() {
+    mkdir -p "$dest/cwd/somedir"
+    (cd "$dest/cwd" && PATH=$root/bin:$PATH bash -c '
+      . /usr/share/bash-completion/bash_completion; . "$2"
+      compopt() { :; } # outside a real completion it only complains
+      COMP_LINE=$1; COMP_POINT=${#COMP_LINE}
+      read -ra COMP_WORDS <<<"${COMP_LINE//=/ = }"
+      [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
+      COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+      _pairview_cli pairview-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+      printf "%s\n" "${COMPREPLY[@]}" | sort' sh "$1" "$completion")
+  }
+  check_offers() {
+    got=$(offers "$1" | tr '\n' ' ')
+    [ "$got" = "$2" ] || fail "completing '$1' offers '$got', not '$2'"
+  }
+  # The formats offered are the ones the program names when it refuses another.
+  formats=$("$root/bin/pairview-cli" --format '?' a b 2>&1 | sed -n 's/.*(use \([^)]*\)).*/\1/p' |
+    sed 's/,/ /g; s/ or / /g' | tr -s ' ' '\n' | sort | tr '\n' ' ')
+  check_offers 'pairview-cli --format ' "$formats"
+  check_offers 'pairview-cli --format=j' 'json jsonl '
+  check_offers 'pairview-cli --by=date,c' 'date,content '
+  check_offers 'pairview-cli --by date,s' 'date,size '
+  check_offers 'pairview-cli --by=' 'content date none size '
+  check_offers 'pairview-cli --explain=' '0 100 20 5 '
+  check_offers 'pairview-cli --mov' '--moved '
+  check_offers 'pairview-cli --files' '--files-only '
+  check_offers 'pairview-cli --mask ' ' '
+  check_offers 'pairview-cli --threads=' ' '
+  check_offers 'pairview-cli --exclude ' ' '
+  check_offers 'pairview-cli --time-window ' ' '
+  check_offers 'pairview-cli --ignore ' ' '
+  check_offers 'pairview-cli --differ ' 'somedir '
 fi
 
 [ $failures -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }

@@ -4,7 +4,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pairview)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Pairview developers")
-set(CPACK_PACKAGE_CONTACT "Pairview developers <pairview@localhost>")
+set(CPACK_PACKAGE_CONTACT "${PAIRVIEW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compare two folder trees file by file")
 # CPack puts the summary first and indents every line of this text itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pairview pairs every file of one folder tree with every file of the same
@@ -17,9 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies come from dpkg-shlibdeps; the rest is what the window uses at run time:
-# Qt's Russian button texts, the Russian date locale, file type names and icons.
+# Qt's Russian button texts, the Russian date locale (locales-all holds ru_RU.UTF-8 ready made;
+# locales alone only offers to generate it), file type names and icons.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, locales, shared-mime-info, adwaita-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, locales-all, shared-mime-info, adwaita-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "meld")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/build.*/;/\\\\.git/")

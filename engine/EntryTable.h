@@ -24,9 +24,10 @@ class CEntryTable {
 public:
     /// What the scan learnt about an entry's kind when it stat'ed it.
     enum Kind : std::uint8_t {
-        KindUnknown = 0, ///< Not known (an entry added as a plain FileRecord).
-        KindRegular = 1, ///< A regular file, or a link to one.
-        KindSpecial = 2, ///< Anything else: a folder, a FIFO, a socket, a device.
+        KindUnknown = 0,      ///< Not known (an entry added as a plain FileRecord).
+        KindRegular = 1,      ///< A regular file, or a link to one.
+        KindSpecial = 2,      ///< Anything else: a folder, a FIFO, a socket, a device.
+        KindDanglingLink = 3, ///< A symbolic link whose target does not exist.
     };
 
     /// Appends an entry of the folder `folder` (relative to the root, as in FileRecord). Entries

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ResultReason.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -33,4 +35,6 @@ struct FileRecord {
     std::time_t modified = 0;  ///< Last-write time, whole seconds since the epoch (truncated).
     std::int32_t isFolder = 0; ///< Nonzero when the entry is a folder.
     FileIdentity identity;     ///< Which file it is; not known (zero) unless a scan set it.
+    /// What decided a result's verdict (set on the records a run reports; None otherwise).
+    ResultReason reason = ResultReason::None;
 };

@@ -7,6 +7,8 @@ std::string DescribeUnread(const UnreadEntry& entry) {
         return "cannot be read";
     if (entry.error == kUnreadNotRegularFile)
         return "not a regular file";
+    if (entry.error == kUnreadDanglingLink)
+        return "the link leads nowhere";
     return std::strerror(entry.error);
 }
 

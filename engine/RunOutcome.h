@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct UnreadEntry {
 /// UnreadEntry::error of a file that is not a regular file (a FIFO, socket or device), which
 /// content comparison never opens.
 inline constexpr int kUnreadNotRegularFile = -1;
+/// UnreadEntry::error of a symbolic link whose target does not exist.
+inline constexpr int kUnreadDanglingLink = -2;
 
 /// Why a run failed: it did not run to its end and its results are incomplete.
 enum class RunFailure {
@@ -29,12 +32,17 @@ struct RunOutcome {
     std::vector<UnreadEntry> unread; ///< What could not be read, sorted by path, each path once.
     RunFailure failure = RunFailure::None;
     std::string detail; ///< The exception's text for RunFailure::Other, else empty.
+    /// Entries of the left (0) and right (1) side that matched only through a counterpart at
+    /// another relative path (moved, or a renamed copy), whether the mode reported them or not.
+    std::size_t moved[2] = {};
     /// What the run saw, when it completed (neither stopped nor failed) and the engine was asked
     /// to keep it (CCompareEngine::SetKeepSnapshot); null otherwise.
     std::shared_ptr<const RunSnapshot> snapshot;
 };
 
-/// A short English reason for an unread entry ("Permission denied", "not a regular file", ...).
+/// A short English reason for an unread entry ("Permission denied", "not a regular file", "the
+/// link leads nowhere", ...): the words of the command line. The window words the same codes
+/// (UnreadEntry::error) in its own language; every place names an entry by its code alone.
 std::string DescribeUnread(const UnreadEntry& entry);
 /// A short English reason for a failed run ("out of memory", or the exception's text).
 std::string DescribeFailure(const RunOutcome& outcome);

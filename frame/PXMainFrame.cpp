@@ -14,8 +14,10 @@
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 
+#include "frame/ContentProgressPane.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
+
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -64,7 +66,8 @@ CPXMainFrame::CPXMainFrame()
     ApplyTrackingSizes();
     resize(ClientMinWidth(), ClientMinHeight());
     RestoreWindowState();
-    CompareCommand compare = ReadCompareCommand();
+    m_strCompareRun = ReadCompareRunValue();
+    CompareCommand compare = CompareCommandNow(m_strCompareRun);
     m_strCompareTool = std::move(compare.program);
     m_vecCompareWords = std::move(compare.words);
     UpdateCommandUI();
@@ -82,6 +85,16 @@ void CPXMainFrame::CreateStatusBar() {
     m_pMessagePane->setMinimumWidth(1);
     m_pMessagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_wndStatusBar->addWidget(m_pMessagePane, 1);
+    m_pContentProgress = new CContentProgressPane(m_wndStatusBar, m_engine);
+    // The run's counts stay here while menus write their prompts and the idle text into the
+    // message pane: the pane would otherwise lose what the run could not read.
+    m_pRunCountsPane = new QLabel(m_wndStatusBar);
+    m_pRunCountsPane->setObjectName(QStringLiteral("runCountsPane"));
+    m_pRunCountsPane->setTextFormat(Qt::PlainText);
+    m_pRunCountsPane->setFrameShape(QFrame::StyledPanel);
+    m_pRunCountsPane->setFrameShadow(QFrame::Sunken);
+    m_wndStatusBar->addPermanentWidget(m_pRunCountsPane);
+    m_pRunCountsPane->hide();
     m_pIndicators = new CKeyIndicators(m_wndStatusBar);
     setStatusBar(m_wndStatusBar);
     m_wndStatusBar->hide();
@@ -260,4 +273,8 @@ void CPXMainFrame::customEvent(QEvent* event) {
 
 QString CPXMainFrame::GetStatusText() const {
     return m_pMessagePane->text();
+}
+
+QString CPXMainFrame::GetRunCountsText() const {
+    return m_pRunCountsPane->isHidden() ? QString() : m_pRunCountsPane->text();
 }

@@ -18,6 +18,7 @@ class CPXDialogBar;
 class CPXPageAdditional;
 class CPXPageSelectFolder;
 class QAction;
+class CContentProgressPane;
 class QLabel;
 class QMenu;
 class QStatusBar;
@@ -97,16 +98,24 @@ public:
     CRunController& GetRunController() { return m_run; }
     /// The message pane's current text.
     QString GetStatusText() const;
+    /// The counts of the last run ended, as the status bar's permanent pane shows them beside
+    /// the key indicators; empty (the pane hidden) from a Start or Reset until a run ends.
+    QString GetRunCountsText() const;
     /// Results added to the lists in the current or last run.
     int GetFoundCount() const { return m_nFoundCount; }
     /// The dialog bar.
     CPXDialogBar* GetDialogBar() const { return m_wndDialogBar; }
     /// The status bar.
     QStatusBar* GetStatusBar() const { return m_wndStatusBar; }
+    /// The status bar's progress of content comparison.
+    CContentProgressPane* GetContentProgressPane() const { return m_pContentProgress; }
     /// The candidate panel and folder view of the results.
     CListInsight* GetInsight() const { return m_pInsight.get(); }
     /// The external comparison program; empty when none is usable.
     const std::string& GetCompareTool() const { return m_strCompareTool; }
+    /// True when "Run" names a comparison program, usable or not: Compare is then offered for a
+    /// pair, and says at the click why a program that cannot be used does not start.
+    bool HasCompareCommand() const;
     /// The words given after the program in "Run" ("%1" and "%2" not yet replaced).
     const std::vector<std::string>& GetCompareWords() const { return m_vecCompareWords; }
 
@@ -132,6 +141,9 @@ protected:
 private:
     // Window set-up (PXMainFrame.cpp).
     void CreateStatusBar();
+    bool FindCompareToolNow();
+    void ShowRunCounts(bool shown);
+    void ShowCompareToolFailure(const std::string& named, const std::string& reason);
     void RestoreWindowState();
     void ApplyTrackingSizes();
     bool IsSizedByWindowManager() const;
@@ -181,12 +193,20 @@ private:
     int m_nTimerId = -1;                    ///< the progress timer, -1 when none runs
     CResultsLog m_log;                      ///< the results log of this run
     std::string m_strCompareTool;           ///< external comparison program; empty: none
+    std::string m_strCompareRun;            ///< the "Run" value it was found from
     std::vector<std::string> m_vecCompareWords; ///< the words after the program in "Run"
     int m_nUnreadCount = 0;                     ///< entries the last run could not read
-    std::string m_strRootWarning;     ///< that the run's folders overlap; empty when they do not
-    std::string m_strRunFailure;      ///< why the last run failed; empty when it did not
-    QTimer m_idleTimer;               ///< 0 ms: idle passes while results are queued
-    QLabel* m_pMessagePane = nullptr; ///< status bar pane 0
+    /// In the other mode: entries the last run left out only because a file at another path
+    /// matched them (moved or renamed); 0 in match mode, which lists them.
+    std::size_t m_nMovedCount = 0;
+    bool m_bRunMatchMode = true;        ///< the mode of the run going on or last run
+    std::string m_strRootWarning;       ///< that the run's folders overlap; empty when they do not
+    std::string m_strRunFailure;        ///< why the last run failed; empty when it did not
+    QTimer m_idleTimer;                 ///< 0 ms: idle passes while results are queued
+    QLabel* m_pMessagePane = nullptr;   ///< status bar pane 0
+    QLabel* m_pRunCountsPane = nullptr; ///< the last run's counts, menus leave it alone
+    CContentProgressPane* m_pContentProgress =
+        nullptr;                              ///< beside the counts, while contents are compared
     CKeyIndicators* m_pIndicators = nullptr;  ///< CAP, NUM, SCRL panes
     std::map<int, QAction*> m_actions;        ///< one action per command id
     QRect m_rcNormal;                         ///< the last normal rectangle; may be invalid

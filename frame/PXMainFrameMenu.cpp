@@ -12,6 +12,7 @@
 #include "res/CommandIds.h"
 #include "res/InsightStrings.h"
 #include "res/Strings.h"
+#include "settings/CompareSettings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -176,6 +177,8 @@ void CPXMainFrame::CreateMenus() {
     AddCommand(view, Cmd::CandidatePanel, Str::MenuCandidatePanel)->setCheckable(true);
     AddCommand(view, Cmd::FolderCoverage, Str::MenuFolderCoverage);
     AddCommand(view, Cmd::WholeLeftList, Str::MenuWholeLeftList);
+    AddCommand(view, Cmd::ReasonColumn, Str::MenuReasonColumn)->setCheckable(true);
+    AddCommand(view, Cmd::FilesOnly, Str::MenuFilesOnly)->setCheckable(true);
 
     QMenu* options = AddMenu("П&араметры");
     AddCommand(options, Cmd::SaveResults, "&Сохранять результаты")->setCheckable(true);
@@ -226,7 +229,7 @@ bool CPXMainFrame::IsCommandEnabled(int id) const {
     case Cmd::Stop:
         return !IsRunIdle();
     case Cmd::Compare:
-        return !m_strCompareTool.empty() && ListPane(0)->HasSelectedItem() &&
+        return HasCompareCommand() && ListPane(0)->HasSelectedItem() &&
                ListPane(1)->HasSelectedItem();
     case Cmd::AutoArrange:
     case Cmd::LineUpIcons:
@@ -235,12 +238,14 @@ bool CPXMainFrame::IsCommandEnabled(int id) const {
     case Cmd::InvertSelection:
         return listsShown;
     case Cmd::SaveResults:
+    case Cmd::FilesOnly:
     case Cmd::AppAbout:
     case Cmd::AppExit:
         return true;
     case Cmd::ExportResults:
         return IsRunIdle() && ListPane(0)->GetItemCount() + ListPane(1)->GetItemCount() > 0;
     case Cmd::CandidatePanel:
+    case Cmd::ReasonColumn:
         return listsShown;
     case Cmd::FolderCoverage:
         return m_pInsight && m_pInsight->HasCoverage() && IsRunIdle();
@@ -269,6 +274,8 @@ void CPXMainFrame::UpdateMarks() {
         m_actions[id]->setChecked(ViewModeOf(id) == mode);
     m_actions[Cmd::AutoArrange]->setChecked(left->m_bAutoArrange);
     m_actions[Cmd::SaveResults]->setChecked(OptionsPage()->m_bSaveResults);
+    m_actions[Cmd::FilesOnly]->setChecked(ReadFilesOnly());
+    m_actions[Cmd::ReasonColumn]->setChecked(left->IsReasonShown());
     if (m_pInsight)
         m_actions[Cmd::CandidatePanel]->setChecked(m_pInsight->IsPanelWanted());
 }
@@ -325,6 +332,17 @@ void CPXMainFrame::OnCommand(int id) {
         break;
     case Cmd::WholeLeftList:
         m_pInsight->ShowWholeLeftList();
+        break;
+    case Cmd::ReasonColumn: {
+        // Both lists follow the left one; each keeps it with its own columns.
+        const bool shown = !ListPane(0)->IsReasonShown();
+        ListPane(0)->SetReasonShown(shown);
+        ListPane(1)->SetReasonShown(shown);
+        break;
+    }
+    case Cmd::FilesOnly:
+        // Kept in the settings file at once; the next Start applies it.
+        WriteFilesOnly(!ReadFilesOnly());
         break;
     default:
         if (!RunListCommand(id))

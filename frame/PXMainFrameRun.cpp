@@ -4,6 +4,8 @@
 #include "PXMainFrame.h"
 
 #include "CommandLine.h"
+#include "CompareTool.h"
+#include "ContentProgressPane.h"
 #include "DetachedProcess.h"
 #include "ListInsight.h"
 #include "RunOutcomeText.h"
@@ -23,6 +25,7 @@
 #include "shell/DeepPath.h"
 #include "shell/FailureMessage.h"
 #include "shell/PathText.h"
+#include "shell/SystemErrors.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -206,7 +209,9 @@ void CPXMainFrame::PrepareWindowForRun() {
     ListPane(1)->DeleteAllItems();
     m_nFoundCount = 0;
     m_nUnreadCount = 0;
+    m_nMovedCount = 0;
     m_strRunFailure.clear();
+    ShowRunCounts(false);
 }
 
 void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& checkFolder,
@@ -219,6 +224,7 @@ void CPXMainFrame::OpenLog(const std::string& searchFolder, const std::string& c
 }
 
 void CPXMainFrame::StartWorker(bool matchMode) {
+    m_bRunMatchMode = matchMode;
     const CPXPageSelectFolder* folders = FolderPage();
     const CPXPageAdditional* options = OptionsPage();
     std::vector<IgnoreSequence> ignore;
@@ -234,6 +240,7 @@ void CPXMainFrame::StartWorker(bool matchMode) {
     ApplyCompareSettings(m_engine);
     // When no thread can be made, the run ends at once as a failed run, through its end entry.
     m_run.Start();
+    m_pContentProgress->Start();
 }
 
 // --- Progress ------------------------------------------------------------------------------
@@ -254,6 +261,13 @@ void CPXMainFrame::timerEvent(QTimerEvent* event) {
         QMainWindow::timerEvent(event);
         return;
     }
+    // Scanning is over (a content comparison may give no result for a long time): the found
+    // count takes the place of the scanning text, beside the progress of the comparison.
+    if (m_engine.state.load() == Pairing) {
+        KillProgressTimer();
+        SetStatusText(std::string());
+        return;
+    }
     g_nProgressDots = (g_nProgressDots + 1) % 10;
     SetStatusText(std::string(Str::Scanning) + ' ' + std::to_string(m_engine.GetFoundCount()) +
                   ' ' + std::string(static_cast<std::size_t>(g_nProgressDots), '.'));
@@ -271,9 +285,29 @@ void CPXMainFrame::SetStatusText(const std::string& text) {
         shown += QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
         if (m_nUnreadCount > 0)
             shown += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+        // Pairing is by name: say how many were left out only through a file elsewhere.
+        if (m_nMovedCount > 0)
+            shown += QString::fromUtf8(Str::MovedCount) + QString::number(m_nMovedCount);
     } else
         shown += QString::fromUtf8(text);
     m_pMessagePane->setText(shown);
+}
+
+void CPXMainFrame::ShowRunCounts(bool shown) {
+    if (!shown) {
+        m_pRunCountsPane->hide();
+        m_pRunCountsPane->clear();
+        return;
+    }
+    QString counts = QString::fromUtf8(Str::FoundCount) + QString::number(m_nFoundCount);
+    if (m_nUnreadCount > 0)
+        counts += QString::fromUtf8(Str::UnreadCount) + QString::number(m_nUnreadCount);
+    if (m_nMovedCount > 0)
+        counts += QString::fromUtf8(Str::MovedCountShort) + QString::number(m_nMovedCount);
+    if (!m_strRunFailure.empty())
+        counts += QString::fromUtf8(Str::RunCountsBroken);
+    m_pRunCountsPane->setText(counts);
+    m_pRunCountsPane->show();
 }
 
 // --- Results ---------------------------------------------------------------------------------
@@ -318,8 +352,8 @@ bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t 
             KillProgressTimer();
         if (entry.wParam == kResultEnd)
             return true;
-        if (!entry.record)
-            continue;
+        if (!entry.record || !m_log.IsOpen())
+            continue; // no path is built for a log that is not written
         const std::string& root =
             entry.wParam == kResultLeft ? m_strCheckFolder : m_strSearchFolder;
         m_log.WriteRecord(LogTimeText(), root + entry.record->folder + entry.record->name);
@@ -352,13 +386,16 @@ void CPXMainFrame::HandleEndOfRun() {
     // Joins the worker; anything still queued is discarded.
     const RunOutcome outcome = m_run.EndRun();
     m_nUnreadCount = static_cast<int>(outcome.unread.size());
+    m_nMovedCount = m_bRunMatchMode ? 0 : outcome.moved[0] + outcome.moved[1];
     m_strRunFailure = RunFailureText(outcome);
     for (const UnreadEntry& entry : outcome.unread)
         m_log.WriteUnread(UnreadReasonText(entry), entry.path);
     if (!m_strRunFailure.empty())
         m_log.WriteFailure(m_strRunFailure);
     m_log.Finish();
+    m_pContentProgress->Stop();
     SetStatusText(std::string());
+    ShowRunCounts(true);
     m_wndDialogBar->PlayAnimation(false);
     FolderPage()->EnableControls(true);
     OptionsPage()->EnableControls(true);
@@ -410,6 +447,7 @@ void CPXMainFrame::OnReset() {
     OptionsPage()->EnableControls(true);
     m_wndDialogBar->ShowSplitter(false);
     m_wndStatusBar->hide();
+    ShowRunCounts(false);
     AdjustHeight(false);
     ListPane(0)->DeleteAllItems();
     ListPane(1)->DeleteAllItems();
@@ -419,11 +457,42 @@ void CPXMainFrame::OnReset() {
     UpdateCommandUI();
 }
 
+bool CPXMainFrame::HasCompareCommand() const {
+    return !m_strCompareTool.empty() ||
+           m_strCompareRun.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void CPXMainFrame::ShowCompareToolFailure(const std::string& named, const std::string& reason) {
+    QString text = QString::fromUtf8(Str::CompareToolFailed);
+    text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(named));
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    QString why = QString::fromStdString(reason);
+    if (!why.isEmpty())
+        why[0] = why[0].toUpper();
+    box.setInformativeText(why + QStringLiteral(".\n") + QString::fromUtf8(Str::CompareToolWhere));
+    box.exec();
+}
+
+// A program not found at start-up is looked for again: it may have been installed since.
+bool CPXMainFrame::FindCompareToolNow() {
+    if (!m_strCompareTool.empty())
+        return true;
+    CompareCommand now = CompareCommandNow(m_strCompareRun);
+    if (now.program.empty()) {
+        const CompareToolDiagnosis why = DiagnoseRunValueNow(m_strCompareRun);
+        ShowCompareToolFailure(why.named, CompareToolProblemText(why));
+        return false;
+    }
+    m_strCompareTool = std::move(now.program);
+    m_vecCompareWords = std::move(now.words);
+    return true;
+}
+
 void CPXMainFrame::OnCompare() {
     std::string left;
     std::string right;
-    if (m_strCompareTool.empty() || !ListPane(0)->GetSelectedPath(left) ||
-        !ListPane(1)->GetSelectedPath(right))
+    if (!HasCompareCommand() || !ListPane(0)->GetSelectedPath(left) ||
+        !ListPane(1)->GetSelectedPath(right) || !FindCompareToolNow())
         return;
     // Another program takes whole paths: one deeper than the system allows cannot reach it.
     std::vector<FileOpFailure> tooLong;
@@ -440,10 +509,7 @@ void CPXMainFrame::OnCompare() {
     // Paths are handed over as their bytes: a name that is not valid UTF-8 would not survive a
     // trip through text.
     const std::vector<std::string> arguments = ExpandFileArguments(m_vecCompareWords, left, right);
-    if (StartDetachedProcess(m_strCompareTool, arguments) == 0)
-        return;
-    QString text = QString::fromUtf8(Str::CompareToolFailed);
-    text.replace(text.indexOf(QLatin1String("%s")), 2, PathToText(m_strCompareTool));
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    const int error = StartDetachedProcess(m_strCompareTool, arguments);
+    if (error != 0)
+        ShowCompareToolFailure(m_strCompareTool, ErrnoText(error));
 }

@@ -4,6 +4,7 @@
 #include "res/Strings.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
+#include "shell/FileDialogTexts.h"
 #include "shell/PathText.h"
 
 #include <QFileDialog>
@@ -15,9 +16,29 @@ namespace {
 
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 const QString kJsonFilter = QStringLiteral("JSON (*.json)");
+const QString kJsonLinesFilter = QStringLiteral("JSON Lines (*.jsonl)");
+
+struct FileType {
+    ExportFormat format;
+    const QString& filter;
+    const char* suffix;
+};
+
+const FileType kFileTypes[] = {
+    {ExportFormat::Csv, kCsvFilter, "csv"},
+    {ExportFormat::Json, kJsonFilter, "json"},
+    {ExportFormat::JsonLines, kJsonLinesFilter, "jsonl"},
+};
+
+const FileType& TypeOfFilter(const QString& filter) {
+    for (const FileType& type : kFileTypes)
+        if (type.filter == filter)
+            return type;
+    return kFileTypes[0];
+}
 
 void AppendList(ReportFormat format, const CFileListView& list, bool left, bool selectionOnly,
-                std::string& out) {
+                ReportColumns columns, std::string& out) {
     std::vector<int> rows;
     if (selectionOnly) {
         rows = list.SelectedRows();
@@ -29,48 +50,68 @@ void AppendList(ReportFormat format, const CFileListView& list, bool left, bool 
     for (const int row : rows) {
         const FileRecord& record = list.RecordAt(row);
         const std::string path = list.GetItemPath(row);
-        const ReportRecord report{left, record.isFolder != 0, path, record.size, record.modified};
-        AppendReportRecord(format, report, out);
+        const ReportRecord report{left,        record.isFolder != 0, path,
+                                  record.size, record.modified,      ReasonWord(record.reason)};
+        AppendReportRecord(format, report, out, columns);
     }
 }
 
+// One object per line made into one array: the line feeds between the objects become commas.
+std::string AsJsonArray(const std::string& lines) {
+    if (lines.empty())
+        return "[]\n";
+    std::string array = "[\n";
+    array.reserve(lines.size() + 4);
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at);
+        array.append(lines, at, end - at);
+        at = end + 1;
+        array += at < lines.size() ? ",\n" : "\n";
+    }
+    return array + "]\n";
+}
+
 // The file to write and its format, from a save dialog; empty when the user cancelled.
-QString AskExportFile(QWidget* parent, ReportFormat& format) {
+QString AskExportFile(QWidget* parent, ExportFormat& format) {
     const std::string folder = GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, "");
+    QStringList filters;
+    for (const FileType& type : kFileTypes)
+        filters << type.filter;
     QFileDialog dialog(parent, QString::fromUtf8(Str::ExportTitle), PathToText(folder),
-                       kCsvFilter + QStringLiteral(";;") + kJsonFilter);
+                       filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
+    UseRussianFileTexts(dialog);
     // The suffix follows the file type, so that the dialog's own overwrite question sees the
     // name that will be written.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& filter) {
-                         dialog.setDefaultSuffix(filter == kJsonFilter ? QStringLiteral("json")
-                                                                       : QStringLiteral("csv"));
+                         dialog.setDefaultSuffix(QString::fromLatin1(TypeOfFilter(filter).suffix));
                      });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("json"))
-        format = ReportFormat::Json;
-    else if (suffix == QLatin1String("csv"))
-        format = ReportFormat::Csv;
-    else
-        format =
-            dialog.selectedNameFilter() == kJsonFilter ? ReportFormat::Json : ReportFormat::Csv;
+    format = TypeOfFilter(dialog.selectedNameFilter()).format;
+    for (const FileType& type : kFileTypes)
+        if (suffix == QLatin1String(type.suffix))
+            format = type.format;
     return path;
 }
 
 } // namespace
 
-std::string BuildResultsExport(ReportFormat format, const CFileListView& left,
+std::string BuildResultsExport(ExportFormat format, const CFileListView& left,
                                const CFileListView& right, bool selectionOnly) {
-    std::string out = ReportHeader(format);
-    AppendList(format, left, true, selectionOnly, out);
-    AppendList(format, right, false, selectionOnly, out);
-    return out;
+    const ReportFormat records =
+        format == ExportFormat::Csv ? ReportFormat::Csv : ReportFormat::Json;
+    // The reason goes out, as the command line's word, while the lists show it.
+    const ReportColumns columns{left.IsReasonShown(), false};
+    std::string out = ReportHeader(records, columns);
+    AppendList(records, left, true, selectionOnly, columns, out);
+    AppendList(records, right, false, selectionOnly, columns, out);
+    return format == ExportFormat::Json ? AsJsonArray(out) : out;
 }
 
 bool WriteResultsExport(const QString& path, const std::string& text, QString& error) {
@@ -87,7 +128,7 @@ bool WriteResultsExport(const QString& path, const std::string& text, QString& e
 }
 
 bool ExportResults(QWidget* parent, const CFileListView& left, const CFileListView& right) {
-    ReportFormat format = ReportFormat::Csv;
+    ExportFormat format = ExportFormat::Csv;
     const QString path = AskExportFile(parent, format);
     if (path.isEmpty())
         return false;

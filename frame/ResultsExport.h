@@ -1,7 +1,8 @@
 #pragma once
 
 // "Файл → Экспорт результатов...": both result lists, or the selected items of both, written
-// to a CSV or JSON file in the record formats of pairview-cli (report/ReportFormat.h).
+// to a CSV, JSON or JSON Lines file in the record formats of pairview-cli
+// (report/ReportFormat.h).
 
 #include "report/ReportFormat.h"
 
@@ -12,9 +13,16 @@
 class CFileListView;
 class QWidget;
 
+/// The file types of an export.
+enum class ExportFormat {
+    Csv,       ///< .csv: a header line, then one record per line
+    Json,      ///< .json: one JSON array holding every record, as a JSON reader takes a file
+    JsonLines, ///< .jsonl: one JSON object per line, as pairview-cli --format json writes
+};
+
 /// The text of an export in `format`: the left list's items, then the right list's, each in
 /// the order shown; with `selectionOnly`, only the selected items.
-std::string BuildResultsExport(ReportFormat format, const CFileListView& left,
+std::string BuildResultsExport(ExportFormat format, const CFileListView& left,
                                const CFileListView& right, bool selectionOnly);
 
 /// Writes `text` to `path` through a new file renamed over the old one, so that a failed export
@@ -22,7 +30,7 @@ std::string BuildResultsExport(ReportFormat format, const CFileListView& left,
 bool WriteResultsExport(const QString& path, const std::string& text, QString& error);
 
 /// The whole command: asks for the file in a save dialog opened in the remembered folder
-/// (CSV or JSON, chosen by the file type), writes the selection when either list has one and
-/// both lists otherwise, remembers the folder, and reports a failed write in a message box.
-/// Returns true when a file was written.
+/// (CSV, JSON or JSON Lines: the typed suffix decides, else the file type), writes the selection
+/// when either list has one and both lists otherwise, remembers the folder, and reports a failed
+/// write in a message box. Returns true when a file was written.
 bool ExportResults(QWidget* parent, const CFileListView& left, const CFileListView& right);

@@ -34,11 +34,13 @@ std::FILE* OpenRegularForAppend(const std::string& fileName) {
 }
 
 // A line break inside a name would end the result's line early and let the rest pass for a
-// line of its own; such names, and names with a single quote (which would make the quoting
-// ambiguous), are written quoted as the command-line program writes them. Every other name
-// stays as its bytes.
+// line of its own; such names are written quoted as the command-line program writes them. A
+// quoted path begins with a single quote, so a path that begins with one is quoted as well and
+// the log stays unambiguous. Every other name stays as its bytes.
 bool BreaksLogLine(std::string_view path) {
-    for (std::string_view mark : {"\n", "\r", "\v", "\f", "'", "\xc2\x85"})
+    if (!path.empty() && path.front() == '\'')
+        return true;
+    for (std::string_view mark : {"\n", "\r", "\v", "\f", "\xc2\x85"})
         if (path.find(mark) != std::string_view::npos)
             return true;
     return false;

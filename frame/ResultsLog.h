@@ -6,8 +6,9 @@
 
 /// The results log: one block of plain UTF-8 text appended per comparison run. Open writes the
 /// block's head, WriteRecord one line per result shown, Finish the closing line. Paths are
-/// written as their bytes, except that a path holding a line break or a single quote is quoted
-/// as the command-line program quotes it, so that each result stays one line. Once a write has
+/// written as their bytes, except that a path holding a line break (or beginning with a single
+/// quote, as a quoted one does) is quoted as the command-line program quotes it, so that each
+/// result stays one line. Once a write has
 /// failed, every later line of the run is dropped, the closing line included; the file is still
 /// closed. User interface thread only.
 class CResultsLog {

@@ -1,7 +1,9 @@
 #include "CandidatePanel.h"
 
 #include "ItemTexts.h"
+#include "UnreadReasonText.h"
 
+#include "engine/NameOrder.h"
 #include "res/InsightStrings.h"
 #include "res/Strings.h"
 #include "shell/PathText.h"
@@ -16,9 +18,13 @@
 
 namespace {
 
-constexpr int kSideRole = Qt::UserRole;       // the candidate's side
-constexpr int kFolderRole = Qt::UserRole + 1; // its full folder, as bytes
-constexpr int kNameRole = Qt::UserRole + 2;   // its name, as bytes
+constexpr int kSideRole = Qt::UserRole;        // the candidate's side
+constexpr int kFolderRole = Qt::UserRole + 1;  // its full folder, as bytes
+constexpr int kNameRole = Qt::UserRole + 2;    // its name, as bytes
+constexpr int kPathRole = Qt::UserRole + 3;    // its full path, as bytes
+constexpr int kSizeRole = Qt::UserRole + 4;    // its size in bytes
+constexpr int kTimeRole = Qt::UserRole + 5;    // its modification time, seconds
+constexpr int kDecidesRole = Qt::UserRole + 6; // true on the row that made the entry match
 
 QString Utf8(const char* text) {
     return QString::fromUtf8(text);
@@ -31,6 +37,36 @@ QByteArray Bytes(const std::string& text) {
 std::string FromBytes(const QVariant& value) {
     return value.toByteArray().toStdString();
 }
+
+int ComparePaths(const QTreeWidgetItem& a, const QTreeWidgetItem& b) {
+    const QByteArray left = a.data(CCandidatePanel::ColVerdict, kPathRole).toByteArray();
+    const QByteArray right = b.data(CCandidatePanel::ColVerdict, kPathRole).toByteArray();
+    return CompareNames(std::string_view(left.constData(), std::size_t(left.size())),
+                        std::string_view(right.constData(), std::size_t(right.size())));
+}
+
+// A candidate row: the folder column sorts in the name order of the whole paths, size and
+// modified by their values, the outcomes by their texts; rows that tie keep the path order.
+class CCandidateItem : public QTreeWidgetItem {
+public:
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const int column = treeWidget() != nullptr ? treeWidget()->sortColumn() : 0;
+        const int byPath = ComparePaths(*this, other);
+        int order = 0;
+        if (column == CCandidatePanel::ColSize) {
+            const qulonglong a = data(column, kSizeRole).toULongLong();
+            const qulonglong b = other.data(column, kSizeRole).toULongLong();
+            order = a < b ? -1 : a > b ? 1 : 0;
+        } else if (column == CCandidatePanel::ColModified) {
+            const qlonglong a = data(column, kTimeRole).toLongLong();
+            const qlonglong b = other.data(column, kTimeRole).toLongLong();
+            order = a < b ? -1 : a > b ? 1 : 0;
+        } else if (column != CCandidatePanel::ColFolder) {
+            order = text(column).compare(other.text(column));
+        }
+        return order != 0 ? order < 0 : byPath < 0;
+    }
+};
 
 } // namespace
 
@@ -71,11 +107,9 @@ QString ContentOutcomeText(const Candidate& candidate) {
     case ContentOutcome::NotCompared:
         return Utf8(Str::OutcomeNotCompared);
     case ContentOutcome::NotRead: {
-        // strerror follows the program's locale; "not a regular file" has no errno.
-        const QString why = candidate.notReadError != 0
-                                ? QString::fromLocal8Bit(std::strerror(candidate.notReadError))
-                                : Utf8(Str::OutcomeNotRegular);
-        return Utf8(Str::OutcomeNotRead) + why;
+        // The run's reason for the same file, in the window's words.
+        return Utf8(Str::OutcomeNotRead) +
+               QString::fromStdString(UnreadReasonText(candidate.notReadError));
     }
     case ContentOutcome::NotAsked:
         break;
@@ -102,6 +136,9 @@ CCandidatePanel::CCandidatePanel(QWidget* parent) : QWidget(parent) {
                                Utf8(Str::ColumnByDate), Utf8(Str::ColumnBySize),
                                Utf8(Str::ColumnByContent)});
     m_pTable->header()->setStretchLastSection(true);
+    // In the name order of the paths at first; a header click sorts by its column.
+    m_pTable->setSortingEnabled(true);
+    m_pTable->sortByColumn(ColFolder, Qt::AscendingOrder);
     layout->addWidget(m_pTable, 1);
     connect(m_pTable, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item, int) { OnItemDoubleClicked(item); });
@@ -113,7 +150,6 @@ CCandidatePanel::CCandidatePanel(QWidget* parent) : QWidget(parent) {
 void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnapshot& snapshot,
                                      const std::string& entryPath) {
     m_pTable->clear();
-    m_nDeciding = -1;
     if (!inspection.found) {
         m_pTitle->setText(Utf8(Str::CandidatesGone) + PathToText(entryPath));
         return;
@@ -137,7 +173,7 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
                               : c.folderUnread ? Str::VerdictFolderUnread
                                                : Str::VerdictFails;
         const std::string folder = root + c.record->folder;
-        auto* item = new QTreeWidgetItem;
+        auto* item = new CCandidateItem;
         item->setText(ColVerdict, Utf8(verdict));
         // A renamed copy has a name of its own: the column shows its whole path.
         item->setText(ColFolder, PathToText(c.renamedCopy ? folder + c.record->name : folder));
@@ -153,12 +189,15 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
         item->setData(ColVerdict, kSideRole, otherSide);
         item->setData(ColVerdict, kFolderRole, Bytes(folder));
         item->setData(ColVerdict, kNameRole, Bytes(c.record->name));
+        item->setData(ColVerdict, kPathRole, Bytes(folder + c.record->name));
+        item->setData(ColSize, kSizeRole, qulonglong(c.record->size));
+        item->setData(ColModified, kTimeRole, qlonglong(c.record->modified));
+        item->setData(ColVerdict, kDecidesRole, decides);
         if (decides) {
             QFont bold = item->font(ColVerdict);
             bold.setBold(true);
             for (int col = 0; col < ColCount; ++col)
                 item->setFont(col, bold);
-            m_nDeciding = static_cast<int>(i);
         }
         rows.push_back(item);
     }
@@ -169,8 +208,14 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
 
 void CCandidatePanel::ShowMessage(const QString& text) {
     m_pTable->clear();
-    m_nDeciding = -1;
     m_pTitle->setText(text);
+}
+
+int CCandidatePanel::DecidingRow() const {
+    for (int row = 0; row < m_pTable->topLevelItemCount(); ++row)
+        if (m_pTable->topLevelItem(row)->data(ColVerdict, kDecidesRole).toBool())
+            return row;
+    return -1;
 }
 
 QString CCandidatePanel::Title() const {

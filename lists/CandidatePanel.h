@@ -12,7 +12,8 @@ class QTreeWidgetItem;
 
 /// The panel below the result lists that tells why the selected item is listed: one row per
 /// file of its name on the other side (folder, size, modified, and the outcome of each of the
-/// run's criteria), the one that made it match marked. A grip along its top edge changes its
+/// run's criteria), the one that made it match marked; in the name order of the files' paths
+/// until a header click sorts by another column. A grip along its top edge changes its
 /// height. User interface thread only.
 class CCandidatePanel : public QWidget {
     Q_OBJECT
@@ -43,8 +44,8 @@ public:
     QString Title() const;
     /// The candidate table.
     QTreeWidget* Table() const { return m_pTable; }
-    /// The row marked as the one that decided, or -1.
-    int DecidingRow() const { return m_nDeciding; }
+    /// The row, in the table's current order, marked as the one that decided, or -1.
+    int DecidingRow() const;
     /// Height of the grip along the top edge, pixels.
     static constexpr int kGripHeight = 5;
 
@@ -68,7 +69,6 @@ private:
 
     QLabel* m_pTitle = nullptr;
     QTreeWidget* m_pTable = nullptr;
-    int m_nDeciding = -1;
     int m_nDragStartY = -1;     // global y where a grip drag began, -1 when none
     int m_nDragStartHeight = 0; // the panel's height then
 };

@@ -20,10 +20,10 @@ const char* ColumnOrderKey(int position) {
     return kColumnOrder[position];
 }
 
-bool IsColumnPermutation(const std::array<int, 5>& order) {
-    bool seen[5] = {false, false, false, false, false};
+bool IsColumnPermutation(const std::array<int, kReportColumns>& order) {
+    bool seen[kReportColumns] = {};
     for (int column : order) {
-        if (column < 0 || column > 4 || seen[column])
+        if (column < 0 || column >= kReportColumns || seen[column])
             return false;
         seen[column] = true;
     }
@@ -31,21 +31,24 @@ bool IsColumnPermutation(const std::array<int, 5>& order) {
 }
 
 void ReadColumnLayout(std::string_view section, ColumnLayout& layout) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kReportColumns; ++i) {
         const int width = GetProfileInt(section, kColumnWidth[i], layout.widths[std::size_t(i)]);
         if (width >= 0 && width <= MaxWidth)
             layout.widths[std::size_t(i)] = width;
     }
-    std::array<int, 5> order = layout.order;
-    for (int i = 0; i < 5; ++i)
+    std::array<int, kReportColumns> order = layout.order;
+    for (int i = 0; i < kReportColumns; ++i)
         order[std::size_t(i)] = GetProfileInt(section, kColumnOrder[i], order[std::size_t(i)]);
     if (IsColumnPermutation(order))
         layout.order = order;
+    layout.reasonShown =
+        GetProfileInt(section, Ini::ResultList::kReasonShown, layout.reasonShown ? 1 : 0) != 0;
 }
 
 void WriteColumnLayout(std::string_view section, const ColumnLayout& layout) {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kReportColumns; ++i)
         WriteProfileInt(section, kColumnWidth[i], layout.widths[std::size_t(i)]);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kReportColumns; ++i)
         WriteProfileInt(section, kColumnOrder[i], layout.order[std::size_t(i)]);
+    WriteProfileInt(section, Ini::ResultList::kReasonShown, layout.reasonShown ? 1 : 0);
 }

@@ -5,6 +5,7 @@
 #include "shell/FileUri.h"
 #include "shell/SystemErrors.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -24,9 +25,36 @@ QString Quoted(const std::string& path) {
     return QLatin1Char('"') + PathToText(name.empty() ? path : name) + QLatin1Char('"');
 }
 
+// A box is as wide as its text; a short question would have its title cut off in the title
+// bar, which also holds the window's icon and buttons.
+constexpr int kTitleBarRoom = 128;
+
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int needed = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// "объект", "объекта" or "объектов", as the number asks.
+QString ObjectsWord(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    if (lastTwo >= 11 && lastTwo <= 14)
+        return Tr("объектов");
+    if (last == 1)
+        return Tr("объект");
+    if (last >= 2 && last <= 4)
+        return Tr("объекта");
+    return Tr("объектов");
+}
+
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault,
               const QString& detail = {}) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    MakeRoomForTitle(box);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     QPushButton* yes = box.addButton(Tr("Да"), QMessageBox::YesRole);
@@ -87,8 +115,8 @@ bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths
 bool ConfirmOpenMany(QWidget* parent, std::size_t count) {
     if (count <= kOpenWithoutAsking)
         return true;
-    return AskYesNo(parent, Tr("Подтверждение открытия"), Tr("Открыть %1 объектов?").arg(count),
-                    false);
+    return AskYesNo(parent, Tr("Подтверждение открытия"),
+                    Tr("Открыть %1 %2?").arg(count).arg(ObjectsWord(count)), false);
 }
 
 bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused) {
@@ -114,6 +142,7 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
 
 void ShowCommandError(QWidget* parent, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::Warning, Tr("Ошибка"), text, QMessageBox::Ok, parent);
+    MakeRoomForTitle(box);
     if (!detail.isEmpty())
         box.setDetailedText(detail);
     box.exec();

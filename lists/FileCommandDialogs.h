@@ -18,7 +18,8 @@ bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& r
 /// Asks, with "Да" and "Нет" ("Нет" the default), whether to delete `paths` for good, saying
 /// that it cannot be undone; true on "Да".
 bool ConfirmDeleteForGood(QWidget* parent, const std::vector<std::string>& paths);
-/// Asks "Открыть N объектов?" ("Нет" the default) when `count` is above kOpenWithoutAsking;
+/// Asks "Открыть N объектов?" (the word in the plural form N takes: 21 объект, 22 объекта;
+/// "Нет" the default) when `count` is above kOpenWithoutAsking;
 /// true without a question for fewer.
 bool ConfirmOpenMany(QWidget* parent, std::size_t count);
 /// Tells the user that a file command failed (warning icon, one OK button); a non-empty

@@ -3,6 +3,7 @@
 #include "lists/FileTypeCache.h"
 #include "lists/ItemTexts.h"
 #include "lists/RecordSort.h"
+#include "res/InsightStrings.h"
 #include "res/Strings.h"
 #include "shell/PathText.h"
 
@@ -24,7 +25,8 @@ std::string FullFolder(const std::string& root, const std::string& folder) {
 
 const char* HeaderText(int section) {
     static const char* const texts[CFileListModel::ColumnCount] = {
-        Str::ColumnName, Str::ColumnFolder, Str::ColumnSize, Str::ColumnType, Str::ColumnModified};
+        Str::ColumnName, Str::ColumnFolder,   Str::ColumnSize,
+        Str::ColumnType, Str::ColumnModified, Str::ColumnReason};
     return texts[section];
 }
 
@@ -44,6 +46,9 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !IsRow(index.row()))
         return {};
     const Item& item = m_items[std::size_t(index.row())];
+    if (role == Qt::DecorationRole || role == RawValueRole ||
+        (role == Qt::DisplayRole && index.column() == ColumnType))
+        Resolved(item);
     switch (role) {
     case Qt::DisplayRole:
         return ItemText(index.row(), index.column());
@@ -74,6 +79,8 @@ QVariant CFileListModel::RawValue(const FileRecord& record, int column) const {
         return RawBytes(record.typeName);
     case ColumnModified:
         return QVariant::fromValue<qlonglong>(record.modified);
+    case ColumnReason:
+        return static_cast<int>(record.reason);
     default:
         return {};
     }
@@ -103,7 +110,6 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
                             const std::string& root) {
     if (records.empty())
         return;
-    CFileTypeCache& types = CFileTypeCache::Instance();
     const int first = int(m_items.size());
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
     // Grow geometrically: reserving the exact size on every batch would copy all items each time.
@@ -111,12 +117,9 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
     if (needed > m_items.capacity())
         m_items.reserve(std::max(needed, m_items.capacity() * 2));
     for (const FileRecord* source : records) {
-        Item item{*source, 0};
+        Item item{*source, kUnresolved};
         if (!root.empty())
             item.record.folder = FullFolder(root, source->folder);
-        item.type = types.TypeOf(item.record.name, item.record.isFolder != 0);
-        if (item.record.typeName.empty())
-            item.record.typeName = types.TypeName(item.type);
         m_items.push_back(std::move(item));
     }
     endInsertRows();
@@ -178,23 +181,36 @@ void CFileListModel::RemoveScattered(const std::vector<int>& rows) {
 void CFileListModel::Rename(int row, const std::string& name) {
     if (!IsRow(row))
         return;
+    Resolved(m_items[std::size_t(row)]); // the type it was shown with stays
     m_items[std::size_t(row)].record.name = name;
     const QModelIndex cell = index(row, ColumnName);
     Q_EMIT dataChanged(cell, cell);
 }
 
+const CFileListModel::Item& CFileListModel::Resolved(const Item& item) const {
+    if (item.type == kUnresolved) {
+        CFileTypeCache& types = CFileTypeCache::Instance();
+        item.type = types.TypeOf(item.record.name, item.record.isFolder != 0);
+        if (item.record.typeName.empty())
+            item.record.typeName = types.TypeName(item.type);
+    }
+    return item;
+}
+
 const FileRecord& CFileListModel::Record(int row) const {
-    return m_items.at(std::size_t(row)).record;
+    return Resolved(m_items.at(std::size_t(row))).record;
 }
 
 int CFileListModel::TypeIndex(int row) const {
-    return m_items.at(std::size_t(row)).type;
+    return Resolved(m_items.at(std::size_t(row))).type;
 }
 
 QString CFileListModel::ItemText(int row, int column) const {
     if (!IsRow(row))
         return {};
-    const FileRecord& record = m_items[std::size_t(row)].record;
+    const FileRecord& record =
+        (column == ColumnType ? Resolved(m_items[std::size_t(row)]) : m_items[std::size_t(row)])
+            .record;
     switch (column) {
     case ColumnName:
         return PathToText(record.name);
@@ -206,6 +222,8 @@ QString CFileListModel::ItemText(int row, int column) const {
         return QString::fromUtf8(record.typeName);
     case ColumnModified:
         return QString::fromLocal8Bit(FormatModifiedText(record.modified));
+    case ColumnReason:
+        return QString::fromUtf8(ReasonText(record.reason));
     default:
         return {};
     }
@@ -216,7 +234,7 @@ void CFileListModel::Sort(int column, bool ascending) {
     std::vector<const FileRecord*> records;
     records.reserve(m_items.size());
     for (const Item& item : m_items)
-        records.push_back(&item.record);
+        records.push_back(&(column == ColumnType ? Resolved(item) : item).record);
     const std::vector<std::uint32_t> order = SortOrder(records, column, ascending);
     std::vector<Item> sorted;
     sorted.reserve(m_items.size());

@@ -20,6 +20,7 @@ public:
         ColumnSize,
         ColumnType,
         ColumnModified,
+        ColumnReason, ///< Why the entry was reported; hidden unless the user shows it.
         ColumnCount
     };
     /// Role giving a column's raw value (bytes, unsigned size, signed seconds) for sorting.
@@ -61,10 +62,17 @@ public:
     void Sort(int column, bool ascending);
 
 private:
+    /// One row. Its type (and type name, unless the record came with one) is looked up when
+    /// the row is first shown or asked for, not when it is added: a run adds rows far faster
+    /// than they can be shown, and most are never shown.
     struct Item {
-        FileRecord record;
-        int type = 0;
+        mutable FileRecord record;
+        mutable int type = kUnresolved;
     };
+    static constexpr int kUnresolved = -1;
+
+    /// `item` with its type looked up (once).
+    const Item& Resolved(const Item& item) const;
 
     static constexpr std::size_t MaxRemovalRuns = 64;
 

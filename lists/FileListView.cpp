@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int InitialWidths[CFileListView::ColumnCount] = {120, 120, 50, 120, 180};
+constexpr int InitialWidths[CFileListView::ColumnCount] = {120, 120, 50, 120, 180, 140};
 
 bool IsMode(int mode) {
     return mode >= CFileListView::ModeIcon && mode <= CFileListView::ModeList;
@@ -92,6 +92,8 @@ void CFileListView::SetUpReportView() {
     header->setMinimumSectionSize(0);
     for (int column = 0; column < ColumnCount; ++column)
         header->resizeSection(column, InitialWidths[column]);
+    m_nReasonWidth = InitialWidths[ColumnReason];
+    header->setSectionHidden(ColumnReason, true);
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int column) { OnHeaderClicked(column); });
     connect(m_pReport, &QAbstractItemView::doubleClicked, this,
@@ -347,12 +349,19 @@ void CFileListView::LoadColumnSettings(std::string_view section) {
         layout.widths[std::size_t(i)] = ColumnWidth(i);
     const std::vector<int> order = ColumnOrder();
     std::copy(order.begin(), order.end(), layout.order.begin());
+    layout.reasonShown = IsReasonShown();
     ReadColumnLayout(section, layout);
     QHeaderView* header = m_pReport->header();
-    for (int i = 0; i < ColumnCount; ++i)
-        header->resizeSection(i, layout.widths[std::size_t(i)]);
+    for (int i = 0; i < ColumnCount; ++i) {
+        if (i != ColumnReason)
+            header->resizeSection(i, layout.widths[std::size_t(i)]);
+    }
+    m_nReasonWidth = layout.widths[ColumnReason];
+    if (IsReasonShown())
+        header->resizeSection(ColumnReason, m_nReasonWidth);
     for (int position = 0; position < ColumnCount; ++position)
         header->moveSection(header->visualIndex(layout.order[std::size_t(position)]), position);
+    SetReasonShown(layout.reasonShown);
 }
 
 void CFileListView::SaveColumnSettings(std::string_view section) const {
@@ -362,11 +371,32 @@ void CFileListView::SaveColumnSettings(std::string_view section) const {
         layout.widths[std::size_t(i)] = ColumnWidth(i);
     const std::vector<int> order = ColumnOrder();
     std::copy(order.begin(), order.end(), layout.order.begin());
+    layout.reasonShown = IsReasonShown();
     WriteColumnLayout(section, layout);
 }
 
 int CFileListView::ColumnWidth(int column) const {
+    // A hidden section has no size of its own: the reason column's is kept here meanwhile.
+    if (column == ColumnReason && !IsReasonShown())
+        return m_nReasonWidth;
     return m_pReport->header()->sectionSize(column);
+}
+
+void CFileListView::SetReasonShown(bool shown) {
+    QHeaderView* header = m_pReport->header();
+    if (shown == IsReasonShown())
+        return;
+    if (shown) {
+        header->setSectionHidden(ColumnReason, false);
+        header->resizeSection(ColumnReason, m_nReasonWidth);
+    } else {
+        m_nReasonWidth = header->sectionSize(ColumnReason);
+        header->setSectionHidden(ColumnReason, true);
+    }
+}
+
+bool CFileListView::IsReasonShown() const {
+    return !m_pReport->header()->isSectionHidden(ColumnReason);
 }
 
 std::vector<int> CFileListView::ColumnOrder() const {

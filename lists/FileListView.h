@@ -27,10 +27,13 @@ class CFileListView : public QWidget {
 public:
     /// View modes, numbered like the list-view styles they stand for.
     enum ViewMode : int { ModeIcon = 0, ModeReport = 1, ModeSmallIcon = 2, ModeList = 3 };
-    /// Number of columns: name, folder, size, type, modified.
-    static constexpr int ColumnCount = 5;
+    /// Number of columns: name, folder, size, type, modified, reason.
+    static constexpr int ColumnCount = 6;
+    /// The reason column, hidden until the user shows it ("Вид" menu).
+    static constexpr int ColumnReason = 5;
 
-    /// Builds an empty list in report view with the five columns at their initial widths.
+    /// Builds an empty list in report view with the columns at their initial widths, the
+    /// reason column hidden.
     explicit CFileListView(QWidget* parent = nullptr);
     ~CFileListView() override;
 
@@ -87,13 +90,19 @@ public:
     void ArrangeIfAuto();
     /// Lines the icons up on the grid (icon and small-icon views; no effect otherwise).
     void Arrange();
-    /// Reads widths and column order from `section` of the INI file; missing keys keep the
-    /// current values, an order that is not a permutation of 0-4 is ignored.
+    /// Reads widths, column order and whether the reason column is shown from `section` of the
+    /// INI file; missing keys keep the current values, an order that is not a permutation of
+    /// 0-5 is ignored.
     void LoadColumnSettings(std::string_view section);
-    /// Writes the report view's widths and column order under `section`; the view mode stays.
+    /// Writes the report view's widths, column order and whether the reason column is shown
+    /// under `section`; the view mode stays.
     void SaveColumnSettings(std::string_view section) const;
     /// Width of column `column` in the report view.
     int ColumnWidth(int column) const;
+    /// Shows or hides the reason column (its width is kept while it is hidden).
+    void SetReasonShown(bool shown);
+    /// Whether the reason column is shown.
+    bool IsReasonShown() const;
     /// The column order: element i is the column shown at position i from the left.
     std::vector<int> ColumnOrder() const;
 
@@ -198,5 +207,6 @@ private:
     QStackedLayout* m_pStack = nullptr;
     QWidget* m_pNextFocus = nullptr;
     int m_nViewMode = ModeReport;
+    int m_nReasonWidth = 0;      // the reason column's width while it is hidden
     bool m_bMenuPending = false; // a keyboard menu is queued (the Menu key may come twice)
 };

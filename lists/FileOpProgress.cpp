@@ -33,6 +33,9 @@ struct RunState {
 void ShowProgressUntilEnd(QWidget* parent, const QString& label, std::size_t count,
                           RunState& state) {
     QProgressDialog dialog(label, QString::fromUtf8("Отмена"), 0, static_cast<int>(count), parent);
+    // Captioned like the window's own message boxes, not with the program's name.
+    if (parent != nullptr)
+        dialog.setWindowTitle(parent->window()->windowTitle());
     dialog.setWindowModality(Qt::WindowModal);
     dialog.setMinimumDuration(0);
     dialog.setAutoClose(false);

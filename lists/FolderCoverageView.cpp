@@ -1,9 +1,11 @@
 #include "FolderCoverageView.h"
 
+#include "engine/insight/TopFolders.h"
 #include "res/InsightStrings.h"
 #include "res/Strings.h"
 #include "shell/PathText.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,6 +89,10 @@ CFolderCoverageView::CFolderCoverageView(QWidget* parent) : QDialog(parent) {
     m_pTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_pTree->header()->setSectionResizeMode(ColFolder, QHeaderView::Stretch);
     layout->addWidget(m_pTree, 1);
+    m_pTopOnly = new QCheckBox(Utf8(Str::TopFoldersOnly), this);
+    m_pTopOnly->setObjectName(QStringLiteral("topFoldersOnly"));
+    layout->addWidget(m_pTopOnly);
+    connect(m_pTopOnly, &QCheckBox::toggled, this, [this] { ShowFolders(); });
     auto* buttons = new QDialogButtonBox(this);
     m_pWholeList = buttons->addButton(Utf8(Str::WholeLeftListButton), QDialogButtonBox::ActionRole);
     m_pWholeList->setEnabled(false);
@@ -103,6 +109,15 @@ CFolderCoverageView::CFolderCoverageView(QWidget* parent) : QDialog(parent) {
 
 void CFolderCoverageView::SetFolders(const std::vector<FolderCoverage>& folders,
                                      const std::string& checkRoot) {
+    m_folders = folders;
+    m_checkRoot = checkRoot;
+    ShowFolders();
+}
+
+void CFolderCoverageView::ShowFolders() {
+    const std::vector<FolderCoverage> folders =
+        m_pTopOnly->isChecked() ? TopFolders(m_folders) : m_folders;
+    const std::string& checkRoot = m_checkRoot;
     m_pTree->setSortingEnabled(false);
     m_pTree->clear();
     std::map<std::string, QTreeWidgetItem*> items;
@@ -110,15 +125,23 @@ void CFolderCoverageView::SetFolders(const std::vector<FolderCoverage>& folders,
     const QColor nothingColour(176, 0, 0);
     const QColor unreadColour(176, 96, 0);
     for (const FolderCoverage& f : folders) {
+        // A folder goes under the nearest of its parents that is shown; one with none shown
+        // is named by its whole path below the root.
         QTreeWidgetItem* parent = nullptr;
-        if (!f.folder.empty()) {
-            const auto found = items.find(ParentOf(f.folder));
+        for (std::string up = f.folder; parent == nullptr && !up.empty();) {
+            up = ParentOf(up);
+            const auto found = items.find(up);
             parent = found != items.end() ? found->second : nullptr;
         }
         auto* item = parent != nullptr ? new CCoverageItem(parent) : new CCoverageItem(m_pTree);
         items[f.folder] = item;
         const int percent = CoveragePercent(f);
-        item->setText(ColFolder, PathToText(Label(f.folder, checkRoot)));
+        const bool nearParent =
+            parent != nullptr &&
+            ParentOf(f.folder) == parent->data(ColFolder, kFolderRole).toByteArray().toStdString();
+        item->setText(ColFolder, PathToText(f.folder.empty() || nearParent
+                                                ? Label(f.folder, checkRoot)
+                                                : f.folder.substr(0, f.folder.size() - 1)));
         item->setToolTip(ColFolder, PathToText(checkRoot + f.folder));
         item->setData(ColFolder, kFolderRole,
                       QByteArray(f.folder.data(), static_cast<qsizetype>(f.folder.size())));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -42,6 +43,9 @@ public:
     Mark MarkOf(const std::string& folder) const;
     /// The button that shows the whole left list.
     QPushButton* WholeListButton() const { return m_pWholeList; }
+    /// The check box "Только верхние папки": only the folders that matter (TopFolders), each
+    /// under the nearest of its parents that is shown.
+    QCheckBox* TopFoldersBox() const { return m_pTopOnly; }
 
 Q_SIGNALS:
     /// A folder was double-clicked: its folder relative to the check root.
@@ -50,7 +54,12 @@ Q_SIGNALS:
     void wholeListRequested();
 
 private:
+    void ShowFolders();
+
     QTreeWidget* m_pTree = nullptr;
+    QCheckBox* m_pTopOnly = nullptr;
+    std::vector<FolderCoverage> m_folders; // as SetFolders gave them
+    std::string m_checkRoot;
     QPushButton* m_pWholeList = nullptr;
 };
 

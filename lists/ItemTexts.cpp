@@ -1,5 +1,6 @@
 #include "lists/ItemTexts.h"
 
+#include "res/InsightStrings.h"
 #include "res/Strings.h"
 
 std::string FormatSizeText(std::uint64_t size, bool isFolder) {
@@ -28,4 +29,30 @@ std::string JoinItemPath(const std::string& folder, const std::string& name) {
     if (!folder.empty() && folder.back() == '/')
         return folder + name;
     return folder + "/" + name;
+}
+
+const char* ReasonText(ResultReason reason) {
+    switch (reason) {
+    case ResultReason::Missing:
+        return Str::ReasonMissing;
+    case ResultReason::Kind:
+        return Str::ReasonKind;
+    case ResultReason::Size:
+        return Str::ReasonSize;
+    case ResultReason::Date:
+        return Str::ReasonDate;
+    case ResultReason::Content:
+        return Str::ReasonContent;
+    case ResultReason::Unread:
+        return Str::ReasonUnread;
+    case ResultReason::Equal:
+        return Str::ReasonEqual;
+    case ResultReason::Moved:
+        return Str::ReasonMoved;
+    case ResultReason::Renamed:
+        return Str::ReasonRenamed;
+    case ResultReason::None:
+        break;
+    }
+    return "";
 }

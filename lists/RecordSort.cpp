@@ -48,6 +48,8 @@ std::size_t SharedPrefixLength(const std::vector<const FileRecord*>& records, in
 std::uint64_t NumberKey(const FileRecord& record, int column) {
     if (column == 2)
         return record.size;
+    if (column == 5)
+        return static_cast<std::uint64_t>(record.reason);
     // Signed seconds mapped onto unsigned numbers in the same order.
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(record.modified)) ^
            (std::uint64_t(1) << 63);
@@ -126,7 +128,7 @@ std::vector<std::uint32_t> SortOrder(const std::vector<const FileRecord*>& recor
                                      bool ascending) {
     std::vector<std::uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0U);
-    if (column < 0 || column > 4)
+    if (column < 0 || column > 5)
         return order;
     std::vector<SortEntry> entries = MakeEntries(records, column);
     // The original index breaks ties, which keeps equal records in their order.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-/// The order in which `records` sort by `column` (0-4), as CompareFileRecords defines it:
+/// The order in which `records` sort by `column` (0-5), as CompareFileRecords defines it:
 /// element i is the index of the record that goes to position i. Records that compare equal
 /// keep their relative order. Each record is reduced to a 64-bit key first (the value, or
 /// eight name-order bytes after the prefix all strings share), so most comparisons never

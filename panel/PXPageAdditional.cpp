@@ -9,6 +9,7 @@
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsLocation.h"
+#include "shell/FileDialogTexts.h"
 #include "shell/PathText.h"
 
 #include <QCheckBox>
@@ -61,6 +62,7 @@ QString DefaultLogFilePicker(QWidget* parent, const QString& caption, const QStr
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("log"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    UseRussianFileTexts(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

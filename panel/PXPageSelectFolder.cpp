@@ -7,6 +7,7 @@
 #include "res/Strings.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
+#include "shell/FileDialogTexts.h"
 #include "shell/PathText.h"
 
 #include <QApplication>
@@ -36,7 +37,14 @@ constexpr int kTemplateWidth = 248;
 constexpr int kTemplateHeight = 105;
 
 QString DefaultFolderPicker(QWidget* parent, const QString& title) {
-    return QFileDialog::getExistingDirectory(parent, title, QString(), QFileDialog::ShowDirsOnly);
+    // getExistingDirectory, with the dialog's file texts in Russian.
+    QFileDialog dialog(parent, title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    UseRussianFileTexts(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QComboBox* MakeHistoryCombo(QWidget* parent, int id) {

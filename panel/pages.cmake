@@ -9,5 +9,5 @@ add_library(pv_pages STATIC
 target_include_directories(pv_pages PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pv_pages
   PUBLIC Qt6::Widgets pv_settings pv_ignoredecode pv_engine pv_pathtext
-  PRIVATE pv_warnings)
+  PRIVATE pv_filedialog pv_warnings)
 set_target_properties(pv_pages PROPERTIES AUTOMOC ON)

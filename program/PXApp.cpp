@@ -73,9 +73,18 @@ void CPXApp::UseSettingsLocation() {
     RemoveLeftoverProfileCopies();
 }
 
-void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder) {
+QString CPXApp::LeftOutFoldersText(int given) {
+    return QString::fromUtf8("Передано папок: %1; открыты первые две.").arg(given);
+}
+
+void CPXApp::OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder,
+                              int leftOut) {
     if (m_pMainWnd == nullptr)
         return;
+    if (leftOut > 0) {
+        m_pFoldersNotice = new CSettingsNotice(m_pMainWnd->GetStatusBar());
+        m_pFoldersNotice->ShowText(LeftOutFoldersText(leftOut + 2));
+    }
     CPXPageSelectFolder* page = m_pMainWnd->GetDialogBar()->GetPageSelectFolder();
     if (!checkFolder.empty())
         page->PutFirstInHistory(page->GetCheckFolderCombo(), PathToText(checkFolder));

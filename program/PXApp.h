@@ -31,7 +31,11 @@ public:
     void OnAppAbout();
     /// Fills the folder fields with folders from the command line (empty ones are skipped),
     /// each as the newest entry of its history, and shows the folder page when one was given.
-    void OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder);
+    /// `leftOut` folders given beyond the two are named in the message pane once it is shown.
+    void OpenStartFolders(const std::string& checkFolder, const std::string& searchFolder,
+                          int leftOut = 0);
+    /// The message pane's text for `given` folders on the command line, of which two are used.
+    static QString LeftOutFoldersText(int given);
     /// The notice of an unwritable settings file; nullptr before InitInstance.
     CSettingsNotice* GetSettingsNotice() const { return m_pSettingsNotice; }
 
@@ -48,4 +52,5 @@ private:
     QTranslator m_qtTranslator;                   ///< Qt's own Russian texts (standard buttons)
     std::unique_ptr<CPXMainFrame> m_pMainWnd;     ///< the main window
     CSettingsNotice* m_pSettingsNotice = nullptr; ///< owned by the main window's status bar
+    CSettingsNotice* m_pFoldersNotice = nullptr;  ///< the same, for folders left out
 };

@@ -49,9 +49,8 @@ StartArguments ParseStartArguments(const std::vector<std::string>& arguments,
         }
     }
     if (folders.size() > 2) {
-        parsed.action = StartArguments::Action::Invalid;
-        parsed.error = "too many folders: at most CHECK_FOLDER and SEARCH_FOLDER";
-        return parsed;
+        parsed.foldersLeftOut = static_cast<int>(folders.size() - 2);
+        folders.resize(2);
     }
     for (const std::string& folder : folders)
         if (folder.front() != '/' && currentFolder.empty()) {
@@ -73,7 +72,8 @@ std::string StartHelpText(const std::string& settingsPath) {
            "Opens the Pairview window, which compares two folder trees file by file.\n"
            "Folders given on the command line fill the folder to check and the folder\n"
            "to search in (as the newest entries of their histories); the other settings\n"
-           "are those stored. Start the comparison in the window.\n"
+           "are those stored. Start the comparison in the window. Further folders\n"
+           "(several dropped on the launcher) are left out, and the window says so.\n"
            "\n"
            "Options:\n"
            "  -h, --help   show this help and exit\n"

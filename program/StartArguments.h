@@ -4,7 +4,9 @@
 #include <vector>
 
 /// What the window program was asked to do by its command line:
-///   pairview [CHECK_FOLDER [SEARCH_FOLDER]] | --help | --version
+///   pairview [CHECK_FOLDER [SEARCH_FOLDER [MORE_FOLDERS...]]] | --help | --version
+/// A file manager hands over every folder dropped on the launcher: beyond the first two they are
+/// counted and left out, and the window says so.
 struct StartArguments {
     enum class Action {
         Open,    ///< open the window, with the folders given filled in
@@ -15,6 +17,7 @@ struct StartArguments {
     Action action = Action::Open;
     std::string checkFolder;  ///< absolute; empty when not given
     std::string searchFolder; ///< absolute; empty when not given
+    int foldersLeftOut = 0;   ///< folders given after the first two, which are not used
     std::string error;        ///< why the arguments are invalid
 };
 

@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     CPXApp app(qtArgc, argv);
     if (!app.InitInstance())
         return 1;
-    app.OpenStartFolders(start.checkFolder, start.searchFolder);
+    app.OpenStartFolders(start.checkFolder, start.searchFolder, start.foldersLeftOut);
     return app.exec();
 }

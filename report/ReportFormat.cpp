@@ -67,20 +67,37 @@ void AppendCsvField(std::string_view text, std::string& out) {
     out += '"';
 }
 
-void AppendSeparated(const ReportRecord& record, char separator, bool csv, std::string& out) {
+void AppendSeparated(const ReportRecord& record, char separator, bool csv, std::string& out,
+                     ReportColumns columns) {
+    const auto field = [&](std::string_view text) {
+        if (csv)
+            AppendCsvField(text, out);
+        else
+            AppendTsvField(text, out);
+    };
     out += SideText(record);
     out += separator;
     out += KindText(record);
     out += separator;
-    if (csv)
-        AppendCsvField(record.path, out);
-    else
-        AppendTsvField(record.path, out);
+    field(record.path);
     out += separator;
     out += std::to_string(record.size);
     out += separator;
     out += FormatIsoTime(record.modified);
+    if (columns.reason) {
+        out += separator;
+        field(record.reason);
+    }
+    if (columns.counterpart) {
+        out += separator;
+        field(record.counterpart);
+    }
     out += '\n';
+}
+
+// The side letter of the other side, before a counterpart in a plain record.
+const char* OtherSideTab(const ReportRecord& record) {
+    return record.left ? "\tR\t" : "\tL\t";
 }
 
 } // namespace
@@ -92,34 +109,41 @@ bool ParseReportFormat(std::string_view name, ReportFormat& format) {
         format = ReportFormat::Tsv;
     else if (name == "csv")
         format = ReportFormat::Csv;
-    else if (name == "json")
+    else if (name == "json" || name == "jsonl")
         format = ReportFormat::Json;
     else
         return false;
     return true;
 }
 
-std::string ReportHeader(ReportFormat format) {
-    switch (format) {
-    case ReportFormat::Tsv:
-        return "side\tkind\tpath\tsize\tmodified\n";
-    case ReportFormat::Csv:
-        return "side,kind,path,size,modified\n";
-    case ReportFormat::Plain:
-    case ReportFormat::Json:
-        break;
-    }
-    return {};
+std::string ReportHeader(ReportFormat format, ReportColumns columns) {
+    if (format != ReportFormat::Tsv && format != ReportFormat::Csv)
+        return {};
+    const char separator = format == ReportFormat::Tsv ? '\t' : ',';
+    std::string header = "side";
+    for (const char* name : {"kind", "path", "size", "modified"})
+        header.append(1, separator).append(name);
+    if (columns.reason)
+        header.append(1, separator).append("reason");
+    if (columns.counterpart)
+        header.append(1, separator).append("counterpart");
+    return header + '\n';
 }
 
-void AppendRawPlainRecord(const ReportRecord& record, char terminator, std::string& out) {
+void AppendRawPlainRecord(const ReportRecord& record, char terminator, std::string& out,
+                          ReportColumns columns) {
     out += record.left ? 'L' : 'R';
     out += '\t';
+    if (columns.reason)
+        out.append(record.reason).append(1, '\t');
     out.append(record.path);
+    if (columns.counterpart)
+        out.append(OtherSideTab(record)).append(record.counterpart);
     out += terminator;
 }
 
-void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object) {
+void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object,
+                             ReportColumns columns) {
     object.String("side", SideText(record));
     object.String("kind", KindText(record));
     AppendJsonPath("path", record.path, object);
@@ -129,25 +153,36 @@ void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object) {
         object.Null("modified");
     else
         object.String("modified", modified);
+    if (columns.reason)
+        object.String("reason", record.reason);
+    if (columns.counterpart)
+        AppendJsonPath("counterpart", record.counterpart, object);
 }
 
-void AppendReportRecord(ReportFormat format, const ReportRecord& record, std::string& out) {
+void AppendReportRecord(ReportFormat format, const ReportRecord& record, std::string& out,
+                        ReportColumns columns) {
     switch (format) {
     case ReportFormat::Plain:
         out += record.left ? 'L' : 'R';
         out += '\t';
+        if (columns.reason)
+            out.append(record.reason).append(1, '\t');
         AppendTerminalQuoted(record.path, out);
+        if (columns.counterpart) {
+            out.append(OtherSideTab(record));
+            AppendTerminalQuoted(record.counterpart, out);
+        }
         out += '\n';
         return;
     case ReportFormat::Tsv:
-        AppendSeparated(record, '\t', false, out);
+        AppendSeparated(record, '\t', false, out, columns);
         return;
     case ReportFormat::Csv:
-        AppendSeparated(record, ',', true, out);
+        AppendSeparated(record, ',', true, out, columns);
         return;
     case ReportFormat::Json: {
         CJsonObject object(out);
-        AppendJsonRecordMembers(record, object);
+        AppendJsonRecordMembers(record, object, columns);
         object.Close();
         out += '\n';
         return;

@@ -21,32 +21,47 @@ enum class ReportFormat {
 
 /// One result as the formats see it; the path is the full path (root, folder, name).
 struct ReportRecord {
-    bool left = true;         ///< From the folder to check (else from the one searched in).
-    bool isFolder = false;    ///< The entry is a folder.
-    std::string_view path;    ///< Full path, raw bytes.
-    std::uint64_t size = 0;   ///< Size in bytes (0 for a folder).
-    std::time_t modified = 0; ///< Last-write time in whole seconds.
+    bool left = true;             ///< From the folder to check (else from the one searched in).
+    bool isFolder = false;        ///< The entry is a folder.
+    std::string_view path;        ///< Full path, raw bytes.
+    std::uint64_t size = 0;       ///< Size in bytes (0 for a folder).
+    std::time_t modified = 0;     ///< Last-write time in whole seconds.
+    std::string_view reason = {}; ///< Why it was reported ("moved", "date", ...), when asked for.
+    /// Full path of the counterpart that decided a move (the other side's entry), when asked for.
+    std::string_view counterpart = {};
 };
 
-/// Reads a format name: plain, tsv, csv or json. False for any other text.
+/// Columns written after the usual ones, each only when asked for (--reason, --moved): the
+/// reason, then the counterpart's path. Plain records put the reason after the side letter
+/// and the counterpart, with the other side's letter, after the path.
+struct ReportColumns {
+    bool reason = false;      ///< A "reason" column (a "reason" member in json).
+    bool counterpart = false; ///< A "counterpart" column (member) with the counterpart's path.
+};
+
+/// Reads a format name: plain, tsv, csv, or json (also named jsonl, after the one-object-per-line
+/// files). False for any other text.
 bool ParseReportFormat(std::string_view name, ReportFormat& format);
 
 /// The header line (with its line feed) that opens output in `format`; empty for plain and json.
-std::string ReportHeader(ReportFormat format);
+std::string ReportHeader(ReportFormat format, ReportColumns columns = {});
 
 /// Appends one record in `format`, ending with a line feed. Plain quotes a path that
 /// NeedsTerminalQuoting names (TerminalQuote.h), so a record is always one line.
-void AppendReportRecord(ReportFormat format, const ReportRecord& record, std::string& out);
+void AppendReportRecord(ReportFormat format, const ReportRecord& record, std::string& out,
+                        ReportColumns columns = {});
 
 /// Appends one plain record with its path exactly as it is, ending with `terminator` (NUL for
 /// readers that split on it).
-void AppendRawPlainRecord(const ReportRecord& record, char terminator, std::string& out);
+void AppendRawPlainRecord(const ReportRecord& record, char terminator, std::string& out,
+                          ReportColumns columns = {});
 
 /// Adds the members of a JSON record to `object`: side, kind, path (and, when the path is not
 /// well-formed UTF-8, path_hex with its exact bytes in hex), size, modified (null when the
 /// time has no calendar date). A caller that explains results adds its own members after these,
 /// before closing the object.
-void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object);
+void AppendJsonRecordMembers(const ReportRecord& record, CJsonObject& object,
+                             ReportColumns columns = {});
 
 /// Adds a path member to `object` and, when the path is not well-formed UTF-8 (the member then
 /// holds U+FFFD in place of the bad bytes), a member `key`_hex with its exact bytes in hex.

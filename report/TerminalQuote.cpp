@@ -95,3 +95,14 @@ void AppendTerminalQuoted(std::string_view path, std::string& out) {
         out += '\'';
     }
 }
+
+std::string QuotedValue(std::string_view text) {
+    std::string out;
+    if (!NeedsTerminalQuoting(text)) {
+        out.reserve(text.size() + 2);
+        out.append(1, '\'').append(text).append(1, '\'');
+        return out;
+    }
+    AppendTerminalQuoted(text, out);
+    return out;
+}

@@ -13,3 +13,8 @@ bool NeedsTerminalQuoting(std::string_view path) noexcept;
 /// control or undecodable bytes as $'...' with C escapes (\n, \t, \033, ...). "a\nb" becomes
 /// 'a'$'\n''b', the way directory listings quote names on a terminal.
 void AppendTerminalQuoted(std::string_view path, std::string& out);
+
+/// `text` as a message names a value the user gave: in single quotes ('--bad'), or, when it
+/// needs quoting (NeedsTerminalQuoting), quoted as AppendTerminalQuoted does, so that nothing
+/// reaches the terminal raw.
+std::string QuotedValue(std::string_view text);

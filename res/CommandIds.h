@@ -44,6 +44,10 @@ inline constexpr int ExportResults = 141;
 inline constexpr int CandidatePanel = 150;
 inline constexpr int FolderCoverage = 151;
 inline constexpr int WholeLeftList = 152;
+// Results without folder entries ([Compare] FilesOnly).
+inline constexpr int FilesOnly = 153;
+// The reason column of both result lists.
+inline constexpr int ReasonColumn = 154;
 inline constexpr int AppAbout = 57664;
 inline constexpr int AppExit = 57665;
 

@@ -8,6 +8,20 @@ namespace Str {
 inline constexpr const char* MenuCandidatePanel = "Панель &кандидатов";
 inline constexpr const char* MenuFolderCoverage = "По &папкам...";
 inline constexpr const char* MenuWholeLeftList = "Весь &левый список";
+inline constexpr const char* MenuFilesOnly = "Только &файлы";
+inline constexpr const char* MenuReasonColumn = "Столбец «&Причина»";
+
+// Result lists: the reason column, hidden until shown from the "Вид" menu.
+inline constexpr const char* ColumnReason = "Причина";
+inline constexpr const char* ReasonMissing = "нет файла с таким именем";
+inline constexpr const char* ReasonKind = "папка и файл";
+inline constexpr const char* ReasonSize = "размер";
+inline constexpr const char* ReasonDate = "дата";
+inline constexpr const char* ReasonContent = "содержимое";
+inline constexpr const char* ReasonUnread = "не прочитано";
+inline constexpr const char* ReasonEqual = "совпадает";
+inline constexpr const char* ReasonMoved = "в другой папке";
+inline constexpr const char* ReasonRenamed = "переименованная копия";
 
 // Candidate panel.
 inline constexpr const char* CandidatesOf = "Кандидаты для ";
@@ -55,5 +69,6 @@ inline constexpr const char* FolderAll = "все файлы есть в друг
 inline constexpr const char* FolderNone = "ни одного файла нет в другой папке";
 inline constexpr const char* WholeLeftListButton = "Весь левый список";
 inline constexpr const char* CloseButton = "Закрыть";
+inline constexpr const char* TopFoldersOnly = "Только верхние папки";
 
 } // namespace Str

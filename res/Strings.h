@@ -56,9 +56,17 @@ inline constexpr const char* Stopping =
 inline constexpr const char* LogNotAFile =
     "Файл результатов \"%s\" не является обычным файлом. Укажите другое имя и повторите попытку.";
 inline constexpr const char* CompareToolFailed = "Не удалось запустить программу сравнения \"%s\".";
+inline constexpr const char* CompareToolWhere =
+    "Программа сравнения задается в файле настроек: раздел [windiff], ключ Run.";
 
 // How a run ended when it could not read everything, or failed.
-inline constexpr const char* UnreadCount = ", не прочитано: "; // after the found count
+inline constexpr const char* UnreadCount = ", не прочитано: ";         // after the found count
+inline constexpr const char* RunCountsBroken = ", сравнение прервано"; // after the counts
+// After the found count in the "не совпадают" mode: entries not listed because a file of their
+// name at another path matched them.
+inline constexpr const char* MovedCount = ", совпали только с файлом по другому пути: ";
+// The same in the pane that keeps the run's counts.
+inline constexpr const char* MovedCountShort = ", по другому пути: ";
 // Before the run's texts in the message pane when the two folders overlap.
 inline constexpr const char* RootsSame = "Папки совпадают: файл не считается копией самого себя.";
 inline constexpr const char* SearchInsideCheck =
@@ -69,6 +77,19 @@ inline constexpr const char* RunFailed = "Сравнение прервано: "
 inline constexpr const char* LogUnread = "Не прочитано"; // log line: "<this> (<reason>): <path>"
 inline constexpr const char* FailOutOfMemory = "недостаточно памяти";
 inline constexpr const char* FailInternal = "внутренняя ошибка";
+
+// Progress of content comparison, beside the found count: the bytes compared of those to
+// compare, the rate and the time left (the window's status bar).
+inline constexpr const char* ProgressCompared = "Сравнено: "; // then "<done> из <total>"
+inline constexpr const char* ProgressOf = " из ";
+inline constexpr const char* ProgressRate = "Скорость: "; // then "<rate>/с"
+inline constexpr const char* ProgressPerSecond = "/с";
+inline constexpr const char* ProgressLeft = "Осталось: "; // then "h:mm:ss"
+inline constexpr const char* UnitBytes = " Б";
+inline constexpr const char* UnitKilobytes = " КБ";
+inline constexpr const char* UnitMegabytes = " МБ";
+inline constexpr const char* UnitGigabytes = " ГБ";
+inline constexpr const char* UnitTerabytes = " ТБ";
 
 inline constexpr const char* BadSetting =
     "Неверное значение в файле настроек \"%1\": [%2] %3=%4. Исправьте его и повторите попытку.";

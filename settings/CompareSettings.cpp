@@ -53,6 +53,11 @@ bool ReadCompareSettings(CompareSettings& out, std::string& badKey, std::string&
     if (!renamed.empty() && !ParseWhole(renamed, 1, findRenamed))
         fail(Keys::kFindRenamed, renamed);
     out.findRenamed = findRenamed != 0;
+    const std::string filesOnly = GetProfileString(Keys::kSection, Keys::kFilesOnly, "");
+    std::uint32_t onlyFiles = 0;
+    if (!filesOnly.empty() && !ParseWhole(filesOnly, 1, onlyFiles))
+        fail(Keys::kFilesOnly, filesOnly);
+    out.filesOnly = onlyFiles != 0;
     return good;
 }
 
@@ -64,4 +69,14 @@ void ApplyCompareSettings(CCompareEngine& engine) {
     engine.SetExclusions(settings.exclusions);
     engine.SetTimeTolerance(settings.timeWindow, settings.ignoreHour);
     engine.SetFindRenamed(settings.findRenamed);
+    engine.SetFilesOnly(settings.filesOnly);
+}
+
+bool ReadFilesOnly() {
+    std::uint32_t on = 0;
+    return ParseWhole(GetProfileString(Keys::kSection, Keys::kFilesOnly, ""), 1, on) && on != 0;
+}
+
+void WriteFilesOnly(bool on) {
+    WriteProfileInt(Keys::kSection, Keys::kFilesOnly, on ? 1 : 0);
 }

@@ -103,14 +103,16 @@ namespace ResultList {
 inline constexpr const char* kLeftSection = "Left list";
 /// Section of the right list (files of the folder searched in).
 inline constexpr const char* kRightSection = "Right list";
-/// Width in pixels of column 0-4 (name, folder, size, type, modified).
-inline constexpr const char* kColumnWidth[5] = {"ColumnNameWidth", "ColumnFolderWidth",
-                                                "ColumnSizeWidth", "ColumnTypeWidth",
-                                                "ColumnModifiedWidth"};
-/// Element 0-4 of the column order: the column shown at that position from the left.
-inline constexpr const char* kColumnOrder[5] = {"ColumnNameIndex", "ColumnFolderIndex",
-                                                "ColumnSizeIndex", "ColumnTypeIndex",
-                                                "ColumnModifiedIndex"};
+/// Width in pixels of column 0-5 (name, folder, size, type, modified, reason).
+inline constexpr const char* kColumnWidth[6] = {"ColumnNameWidth",     "ColumnFolderWidth",
+                                                "ColumnSizeWidth",     "ColumnTypeWidth",
+                                                "ColumnModifiedWidth", "ColumnReasonWidth"};
+/// Element 0-5 of the column order: the column shown at that position from the left.
+inline constexpr const char* kColumnOrder[6] = {"ColumnNameIndex",     "ColumnFolderIndex",
+                                                "ColumnSizeIndex",     "ColumnTypeIndex",
+                                                "ColumnModifiedIndex", "ColumnReasonIndex"};
+/// 1: the reason column is shown; 0 (the default, when missing) hides it.
+inline constexpr const char* kReasonShown = "ColumnReasonShown";
 } // namespace ResultList
 
 /// Run options kept only in the file (read only: the user writes them by hand).
@@ -128,6 +130,9 @@ inline constexpr const char* kThreads = "Threads";
 /// 1: a file with no matching counterpart of its name is also looked for among the other
 /// side's files of its size, by content (content criterion, no ignore list); 0 when missing.
 inline constexpr const char* kFindRenamed = "FindRenamed";
+/// 1: folder entries are left out of the results (files inside folders are compared as ever);
+/// 0 when missing. Written by the window's "Вид" menu item.
+inline constexpr const char* kFilesOnly = "FilesOnly";
 } // namespace Compare
 
 /// Results export.

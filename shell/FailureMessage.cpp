@@ -22,6 +22,8 @@ qsizetype CutBefore(const QString& text, qsizetype at) {
 
 const char* const kPathTooLongReason =
     "путь к объекту слишком длинный для этой команды (длиннее 4095 байт)";
+const char* const kNoTrashOnVolume =
+    "корзины нет на этом диске (здесь объект можно только удалить безвозвратно)";
 const char* const kPathTooLongForTrash =
     "путь к объекту слишком длинный для корзины (длиннее 4095 байт)";
 

@@ -15,6 +15,8 @@
 extern const char* const kPathTooLongReason;
 /// The same for the trash, which takes whole paths.
 extern const char* const kPathTooLongForTrash;
+/// The reason given when the trash refuses an item because its volume has no trash.
+extern const char* const kNoTrashOnVolume;
 
 /// `path` as a message shows it: the whole path, its middle left out ("…") when it is too long
 /// for one line of a message box, so that the beginning and the item's name stay visible.

@@ -15,13 +15,24 @@ std::optional<FileOpFailure> TrashOne(const std::string& path) {
             return std::nullopt;
         return FileOpFailure{path, kPathTooLongForTrash, {}, RemovalRefused(absolute)};
     }
+    // Moving an entry to the trash takes it out of its folder: a folder that refuses that
+    // refuses the trash too, so GIO is not asked.
+    if (const int refused = RemovalRefused(absolute); refused != 0 && PathExists(absolute)) {
+        FileOpFailure failure = FailureFromErrno(path, refused);
+        failure.folderRefuses = refused;
+        return failure;
+    }
     GFile* file = g_file_new_for_path(absolute.c_str());
     GError* error = nullptr;
     std::optional<FileOpFailure> failure;
     if (!g_file_trash(file, nullptr, &error) && PathExists(path)) {
         const bool io = error != nullptr && error->domain == G_IO_ERROR;
-        failure = FileOpFailure{path, GioErrorText(io ? error->code : -1),
-                                error != nullptr ? error->message : ""};
+        // Not supported, for the trash, is a volume without one (a tmpfs, a stick without
+        // .Trash): the general text would also speak of programs for the file's type.
+        const std::string reason = io && error->code == G_IO_ERROR_NOT_SUPPORTED
+                                       ? kNoTrashOnVolume
+                                       : GioErrorText(io ? error->code : -1);
+        failure = FileOpFailure{path, reason, error != nullptr ? error->message : ""};
     }
     g_clear_error(&error);
     g_object_unref(file);

@@ -10,7 +10,8 @@ packages="build-essential cmake ninja-build pkg-config googletest libgtest-dev
   xvfb xauth xdotool imagemagick xclip libx11-dev hyperfine
   appstream dpkg-dev file man-db groff-base bash-completion python3 util-linux libssl-dev clang-format
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-  binutils-mingw-w64-x86-64 wine64 wine nsis"
+  binutils-mingw-w64-x86-64 wine64 wine nsis
+  lintian"
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 

@@ -4,11 +4,12 @@
 # Builds (once) two copies of a large system tree in WORKDIR, the second with a known set of
 # changes, a same-name group (1000 folders with one README.md each, per side) and two
 # identical 1 GiB files; then times each pair of commands side by side with hyperfine and
-# prints a markdown table of medians and ratios, with the reader threads pairview-cli used.
+# prints a markdown table of medians and ratios, with the reader threads pairview-cli was given.
 # WORKDIR defaults to a folder under /var/tmp (a real disk, unlike a tmpfs /tmp); it is kept
 # so that later runs skip the copying. Environment: PV_BENCH_RUNS (default 5) repetitions of
 # the warm rows, PV_BENCH_COLD_RUNS (default 3) of the cold ones, PV_BENCH_THREADS (default:
-# the cores, at most 16) reader threads, PV_BENCH_COLD=0 to leave the cold rows out.
+# none, the program's own choice) reader threads, PV_BENCH_COLD=0 to leave the cold rows out,
+# PV_BENCH_BASELINE a pairview-cli built before result reasons, to time what they cost.
 set -eu
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -28,15 +29,15 @@ if [ "$(df --output=fstype "$work" | tail -n 1)" = tmpfs ]; then
   exit 2
 fi
 
-# Reader threads: given explicitly, since a virtual disk often calls itself rotational (the
-# engine would then choose one reader). A pairview-cli without --threads reads on one thread.
+# Reader threads: the program's own choice by default, as a user gets it (the threads column
+# then says "default"); PV_BENCH_THREADS=N passes --threads N instead.
 cores=$(nproc)
-threads=${PV_BENCH_THREADS:-$(( cores < 16 ? cores : 16 ))}
-if "$cli" --help | grep -q -- '--threads'; then
+if [ -n "${PV_BENCH_THREADS:-}" ] && "$cli" --help | grep -q -- '--threads'; then
+  threads=$PV_BENCH_THREADS
   tflag="--threads $threads"
 else
+  threads=default
   tflag=""
-  threads=1
 fi
 
 # Cold rows drop the page cache before every timed run; only root may.
@@ -152,6 +153,20 @@ if "$cli" --help | grep -q -- '--renamed'; then
     "'$cli' $tflag --differ --by size,content --renamed '$a' '$b' >/dev/null" \
     "'$cli' $tflag --differ --by size,content '$a' '$b' >/dev/null" >>"$rows"
 fi
+# The reason of each result: pairing always works it out, --reason only prints it; its cost
+# against a build from before reasons existed (PV_BENCH_BASELINE, a pairview-cli) is the whole
+# cost, at most 5 %, in both modes (match mode prints a word for every file of the trees).
+if "$cli" --help | grep -q -- '--reason'; then
+  measure "--reason vs the same without it (the printing alone), match mode, warm" - warm \
+    "'$cli' $tflag --reason '$a' '$b' >/dev/null" "'$cli' $tflag '$a' '$b' >/dev/null" >>"$rows"
+  if [ -n "${PV_BENCH_BASELINE:-}" ]; then
+    for mode in "" "--differ --by size,content"; do
+      measure "--reason $mode vs PV_BENCH_BASELINE $mode, warm" 1.05 warm \
+        "'$cli' $tflag --reason $mode '$a' '$b' >/dev/null" \
+        "'$PV_BENCH_BASELINE' $tflag $mode '$a' '$b' >/dev/null" >>"$rows"
+    done
+  fi
+fi
 measure "--differ (date, size, content) vs diff -rq, warm" 1.0 warm \
   "'$cli' $tflag --differ '$a' '$b' >/dev/null" "diff -rq '$a' '$b' >/dev/null" >>"$rows"
 measure "1000 x 1000 same-name group vs cat of the 2000 files" 10 warm \
@@ -173,7 +188,7 @@ echo "$changes files edited in place, $changes touched, $changes removed, $chang
 echo "warm ($cold_runs cold, page cache dropped before each run). pairview-cli pairs files by name across"
 echo "the whole tree, diff -rq by path, on the same two trees: diff reads each same-path pair of"
 echo "equal size, pairview-cli each same-named pair of equal size (in practice the same pairs here)."
-echo "Threads: pairview-cli's content readers ($cores cores here)."
+echo "Threads: what pairview-cli was given (default: its own choice; $cores cores here)."
 echo
 echo "| benchmark | threads | pairview-cli | other tool | ratio | target |"
 echo "|---|---|---|---|---|---|"

@@ -33,6 +33,9 @@ void CCompareEngine::Reset() {
     exclusions = CExcludeRules();
     dateTolerance = DateTolerance();
     findRenamed = false;
+    filesOnly = false;
+    moved[0] = moved[1] = 0;
+    candidateRun[0][0] = candidateRun[1][0] = -1;
     leftFiles.clear();
     rightFiles.clear();
     stepRecord = FileRecord();
@@ -44,10 +47,13 @@ void CCompareEngine::Reset() {
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
+    contentCounters.Clear();
     {
         const std::lock_guard<std::mutex> guard(unreadLock);
         unread.clear();
         unread.shrink_to_fit();
+        unreadPaths.clear();
+        unreadIndexed = 0;
     }
     // Last, after everything is released: a stop wait ends here.
     state.store(Idle, std::memory_order_release);
@@ -121,6 +127,8 @@ std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
     {
         const std::lock_guard<std::mutex> guard(unreadLock);
         taken.swap(unread);
+        unreadPaths.clear();
+        unreadIndexed = 0;
     }
     // Sorted and each path once, so that the list is the same whatever order threads noted it in.
     std::stable_sort(taken.begin(), taken.end(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ContentProgress.h"
 #include "engine/DateTolerance.h"
 #include "engine/EntryTable.h"
 #include "engine/ExcludeRules.h"
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/scan/ScanPlan.h"
@@ -137,6 +139,10 @@ public:
     /// after Reset.
     std::size_t GetFoundCount() const noexcept;
 
+    /// Any thread: how far content comparison got (ContentProgress.h); all 0 while scanning,
+    /// in runs without content comparison, and after Reset.
+    ContentProgress GetContentProgress() const noexcept { return contentCounters.Now(); }
+
     /// User interface thread: changes `state` from 1, 2 or 3 to StopRequested in one
     /// compare-and-set. Returns true when a stop was requested (the worker will answer by
     /// posting its end message and resetting the engine); false when the state was already
@@ -147,8 +153,10 @@ public:
     void WaitUntilNotStopping() const noexcept;
 
     /// Number of reader threads for content comparison and scanning; 0 (the default) means the
-    /// engine's own choice: the number of cores (at most 16), or 1 when a root lies on a
-    /// rotational disk. Call only while no worker runs; kept across Reset.
+    /// engine's own choice: the number of cores (at most 16) read what memory holds, and as
+    /// many of them read from the disks at once as the throughput measured during the run
+    /// says pays (ReaderPool.h). A number given here is used for both. Call only while no
+    /// worker runs; kept across Reset.
     void SetThreads(unsigned count) noexcept { threads = count; }
     /// The value given to SetThreads.
     unsigned GetThreads() const noexcept { return threads; }
@@ -170,6 +178,13 @@ public:
     void SetFindRenamed(bool find) noexcept { findRenamed = find; }
     /// Whether this run looks for renamed copies: asked for, by content, no ignore list.
     bool FindsRenamed() const noexcept { return findRenamed && byContent && ignoreList.empty(); }
+    /// User interface thread, after Configure: whether folder entries are left out of the
+    /// results (files inside folders are scanned and judged as ever). Reset turns it off.
+    void SetFilesOnly(bool only) noexcept { filesOnly = only; }
+    /// Worker thread, at the end of a run: how many entries of the left (0) and right (1)
+    /// side matched only through a counterpart at another relative path (IsMove), whether the
+    /// run's mode reported them or not.
+    std::size_t MovedCount(int side) const noexcept { return moved[side]; }
     /// Whether a run that completes leaves its snapshot in its outcome (RunOutcome::snapshot);
     /// off by default, since the snapshot keeps both arrays alive after the run. Call only
     /// while no worker runs; kept across Reset.
@@ -188,6 +203,20 @@ public:
     /// The default block size of content comparison: two 64 KiB blocks stay in the processor's
     /// cache; larger blocks measured slower on files in the page cache, smaller ones cost calls.
     static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+
+    /// How much of the files of a name group compared pair by pair (with an ignore list) is
+    /// kept in memory: the leading `perFile` bytes of each file, at most `perRun` bytes for all
+    /// readers together (each reader keeps an equal share; a group too large for one share is
+    /// split into parts that fit). Verdicts do not depend on it; tests set small values. Call
+    /// only while no worker runs; kept across Reset.
+    void SetKeptContents(std::size_t perFile, std::size_t perRun) noexcept {
+        keptPerFile = perFile;
+        keptPerRun = perRun;
+    }
+    /// The default per file: most source files fit whole, and a difference shows early.
+    static constexpr std::size_t kDefaultKeptPerFile = 64 * 1024;
+    /// The default per run.
+    static constexpr std::size_t kDefaultKeptPerRun = std::size_t{256} << 20;
 
     /// Any thread while no run uses the engine (tests): compares the contents of two files,
     /// given by their paths, with the configured ignore list and block size. Returns true when
@@ -229,6 +258,7 @@ private:
         int side = 0;            // kLeftSide or kRightSide
         std::int32_t index = -1; // index into that side's array
         bool report = false;
+        ResultReason reason = ResultReason::None;
     };
 
     bool ChangeStateUnlessStopped(int to) noexcept;
@@ -256,7 +286,13 @@ private:
     PairResult RightPassStep();
     void FinishGroup();
     bool ComparePair(std::int32_t leftIndex, std::int32_t rightIndex) const;
+    PairResult Decided(int side, std::int32_t index, bool foundByName);
     void MarkUnreadFolders();
+
+    // Reasons of the verdicts (EngineReasons.cpp).
+    ResultReason MatchReason(int side, std::int32_t index) const;
+    ResultReason DifferReason(int side, std::int32_t index);
+    bool NotedUnread(int side, std::int32_t index);
 
     // Content comparison on the reader pool (EngineReaders.cpp).
     void StartReaders();
@@ -276,9 +312,15 @@ private:
     std::atomic<std::size_t> leftCount{0};  // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0}; // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
+    std::size_t keptPerFile = kDefaultKeptPerFile; // SetKeptContents
+    std::size_t keptPerRun = kDefaultKeptPerRun;
     unsigned threads = 0;      // SetThreads: 0 is the engine's own choice
     bool keepSnapshot = false; // SetKeepSnapshot
     bool findRenamed = false;  // SetFindRenamed
+    bool filesOnly = false;    // SetFilesOnly
+    std::size_t moved[2] = {}; // entries of each side matched only at another path
+    // Per side: the start and end of the last run of equal names the reasons walked (-1: none).
+    mutable std::int32_t candidateRun[2][2] = {{-1, -1}, {-1, -1}};
     // Renamed copies of files without a passing counterpart of their name; made when pairing
     // starts (FindsRenamed), released by Reset.
     std::unique_ptr<CRenamedCopies> renamed;
@@ -291,8 +333,12 @@ private:
     std::unique_ptr<CReaderPool> readers;
     bool readersStarted = false;
     std::size_t groupCursor = 0;     // the reader pool's group that pairing is at, or next meets
+    ContentCounters contentCounters; // progress of content comparison, read from any thread
     std::mutex unreadLock;           // guards `unread`, noted from any thread of the run
     std::vector<UnreadEntry> unread; // what could not be read, in the order noted
+    // The paths of `unread`, up to unreadIndexed, for the reasons of pairing.
+    std::unordered_set<std::string> unreadPaths;
+    std::size_t unreadIndexed = 0;
 };
 
 /// Side numbers used by the engine (and by StartSide): 1 the folder to check, 2 the folder

@@ -38,10 +38,12 @@ int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** righ
         return 0;
     if (r.side == kLeftSide && left != nullptr) {
         leftFiles.CopyTo(r.index, stepRecord);
+        stepRecord.reason = r.reason;
         *left = &stepRecord;
     }
     if (r.side == kRightSide && right != nullptr) {
         rightFiles.CopyTo(r.index, stepRecord);
+        stepRecord.reason = r.reason;
         *right = &stepRecord;
     }
     return 1;
@@ -66,10 +68,26 @@ CCompareEngine::PairResult CCompareEngine::NextPair() {
 }
 
 CCompareEngine::PairResult CCompareEngine::TakeSingle(int side) {
-    PairResult r;
-    r.side = side;
-    r.index = side == kLeftSide ? leftPos++ : rightPos++;
-    r.report = FoundRenamed(side, r.index) == matchMode;
+    const std::int32_t index = side == kLeftSide ? leftPos++ : rightPos++;
+    return Decided(side, index, false);
+}
+
+// The verdict on one entry, found by name or not, with its reason; an entry not found by name
+// may still be found through a renamed copy.
+CCompareEngine::PairResult CCompareEngine::Decided(int side, std::int32_t index, bool foundByName) {
+    PairResult r{side, index, false, ResultReason::None};
+    bool found = foundByName;
+    if (found)
+        r.reason = MatchReason(side, index);
+    else if ((found = FoundRenamed(side, index)))
+        r.reason = ResultReason::Renamed;
+    if (found && IsMove(r.reason))
+        ++moved[side == kLeftSide ? 0 : 1];
+    const CEntryTable& files = side == kLeftSide ? leftFiles : rightFiles;
+    r.report = found == matchMode && !(filesOnly && files.IsFolder(index));
+    // Only what is reported needs to say why it differs.
+    if (r.report && !found)
+        r.reason = DifferReason(side, index);
     return r;
 }
 
@@ -80,14 +98,13 @@ CCompareEngine::PairResult CCompareEngine::LeftPassStep() {
     for (std::int32_t j = rightPos;
          readers == nullptr && SameName(rightFiles, j, rightPos) && !found; ++j)
         found = ComparePair(i, j);
-    if (!found)
-        found = FoundRenamed(kLeftSide, i);
+    const PairResult r = Decided(kLeftSide, i, found);
     ++leftGroup;
     if (!SameName(leftFiles, leftPos + leftGroup, leftPos)) {
         leftGroup = -1;
         rightGroup = 0;
     }
-    return PairResult{kLeftSide, i, found == matchMode};
+    return r;
 }
 
 // Decides the group's next right entry against every left entry of its name.
@@ -97,12 +114,11 @@ CCompareEngine::PairResult CCompareEngine::RightPassStep() {
     for (std::int32_t i = leftPos; readers == nullptr && SameName(leftFiles, i, leftPos) && !found;
          ++i)
         found = ComparePair(i, j);
-    if (!found)
-        found = FoundRenamed(kRightSide, j);
+    const PairResult r = Decided(kRightSide, j, found);
     ++rightGroup;
     if (!SameName(rightFiles, rightPos + rightGroup, rightPos))
         FinishGroup();
-    return PairResult{kRightSide, j, found == matchMode};
+    return r;
 }
 
 void CCompareEngine::FinishGroup() {

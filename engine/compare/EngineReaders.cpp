@@ -4,9 +4,11 @@
 #include "engine/compare/CompareEngine.h"
 
 #include "engine/NameOrder.h"
+#include "engine/content/ContentWork.h"
 #include "engine/content/GroupJudge.h"
 #include "engine/content/ReaderPool.h"
 #include "engine/content/RenamedCopies.h"
+#include "engine/platform/DiskIdentity.h"
 #include "engine/platform/FolderHandles.h"
 #include "engine/platform/ReaderCount.h"
 
@@ -50,10 +52,21 @@ void CCompareEngine::StartReaders() {
         return;
     // However many are asked for, no more than the descriptor limit can hold (EMFILE would
     // otherwise make files look unreadable).
-    const unsigned count = ReadersWithinDescriptorLimit(
+    ReaderPlan plan;
+    plan.threads = ReadersWithinDescriptorLimit(
         threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot));
+    // A count given by the user is kept for the disks too; the engine's own follows them.
+    plan.adaptive = threads == 0;
+    plan.startOnDisk = StartingDiskReaders(checkRoot, searchRoot, plan.threads);
+    plan.disks[0] = DiskOf(checkRoot);
+    plan.disks[1] = DiskOf(searchRoot);
     readerInputs = std::make_unique<PairingInputs>(MakePairingInputs());
-    readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), count);
+    readerInputs->counters = &contentCounters;
+    ContentWork work = MeasureContentWork(*readerInputs, groups);
+    contentCounters.filesTotal.store(work.totalFiles, std::memory_order_relaxed);
+    contentCounters.bytesTotal.store(work.totalBytes, std::memory_order_relaxed);
+    readers =
+        std::make_unique<CReaderPool>(*readerInputs, std::move(groups), plan, std::move(work));
 }
 
 // What the readers (and the renamed-copy search) read of the run.
@@ -69,6 +82,8 @@ PairingInputs CCompareEngine::MakePairingInputs() {
     made.ignoreList = &ignoreList;
     made.maxIgnoreLength = maxIgnoreLength;
     made.blockSize = blockSize;
+    made.keptPerFile = keptPerFile;
+    made.keptPerRun = keptPerRun;
     made.stop = StopCheck{&state, nullptr};
     made.noteUnread = [this](std::string path, int error) { NoteUnread(std::move(path), error); };
     return made;

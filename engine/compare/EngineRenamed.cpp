@@ -14,7 +14,10 @@ void CCompareEngine::StartRenamed() {
         return;
     // As many hashing threads as readers; they may run beside the reader pool, so both
     // together stay within what the descriptor limit leaves to readers (and half again).
-    const unsigned wanted = threads != 0 ? threads : DefaultReaderCount(checkRoot, searchRoot);
+    // Its reads may go to the disk: one thread where the heads would seek between them.
+    const bool rotational = IsOnRotationalDisk(checkRoot) || IsOnRotationalDisk(searchRoot);
+    const unsigned wanted =
+        threads != 0 ? threads : (rotational ? 1u : DefaultReaderCount(checkRoot, searchRoot));
     const unsigned count = std::max(1u, ReadersWithinDescriptorLimit(2 * wanted) / 2);
     renamed = std::make_unique<CRenamedCopies>(MakePairingInputs(), count);
 }

@@ -37,6 +37,8 @@ DigestResult CContentDigest::Hash(const FileLocation& at, bool firstBlockOnly) {
         result.error = file.error;
         return result;
     }
+    file.cachedOnly = cachedOnly;
+    file.meter = meter;
     if (EVP_DigestInit_ex(context->ctx, EVP_sha256(), nullptr) != 1)
         throw std::bad_alloc();
     for (;;) {
@@ -45,6 +47,8 @@ DigestResult CContentDigest::Hash(const FileLocation& at, bool firstBlockOnly) {
             return result;
         }
         if (!file.Read()) {
+            if (file.error == CContentFile::kWouldBlock)
+                result.kind = DigestResult::WouldBlock;
             result.error = file.error;
             return result;
         }

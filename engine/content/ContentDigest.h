@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ReadMeter.h"
 #include "engine/StopCheck.h"
 #include "engine/content/ContentComparer.h"
 
@@ -18,6 +19,7 @@ struct DigestResult {
         Done,       ///< `digest` holds the digest of the bytes read.
         Unreadable, ///< The file could not be opened or read; `error` says why.
         Stopped,    ///< A stop came first.
+        WouldBlock, ///< Only what memory holds was to be read, and some data was not there.
     };
     Kind kind = Unreadable;
     int error = 0;      ///< errno, or kUnreadNotRegularFile.
@@ -39,12 +41,18 @@ public:
     DigestResult HashPrefix(const FileLocation& file);
     /// Hashes the whole file.
     DigestResult HashWhole(const FileLocation& file);
+    /// Whether reads take only what memory already holds (WouldBlock when something is not).
+    void SetCachedOnly(bool only) noexcept { cachedOnly = only; }
+    /// Where the bytes read are counted from now on.
+    void SetMeter(const ReadMeter& to) noexcept { meter = to; }
 
 private:
     DigestResult Hash(const FileLocation& file, bool firstBlockOnly);
 
     std::size_t blockSize;
     StopCheck stop;
+    bool cachedOnly = false;
+    ReadMeter meter;
     std::unique_ptr<unsigned char[]> block;
     struct Context;
     std::unique_ptr<Context> context;

@@ -1,18 +1,12 @@
 #include "engine/content/GroupJudge.h"
 
+#include "engine/content/GroupSplit.h"
+
 #include <algorithm>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tuple>
-
-namespace {
-
-// Beyond this many pairs (16 MiB of verdicts), the pairs of a group are compared again where
-// the right pass meets them instead of being remembered from the left pass.
-constexpr std::size_t kMaxMemo = std::size_t{1} << 24;
-
-} // namespace
 
 CGroupJudge::CGroupJudge(const PairingInputs& inputs)
     : in(inputs), folders(*inputs.roots[0], *inputs.roots[1]),
@@ -21,35 +15,44 @@ CGroupJudge::CGroupJudge(const PairingInputs& inputs)
 
 CGroupJudge::~CGroupJudge() = default;
 
+void CGroupJudge::SetReading(bool memoryOnly, const ReadMeter& left, const ReadMeter& right) {
+    cachedOnly = memoryOnly;
+    comparer.SetCachedOnly(memoryOnly);
+    comparer.SetMeters(left, right);
+    digest.SetCachedOnly(memoryOnly);
+    meters[0] = left;
+    meters[1] = right;
+}
+
+// A verdict set before a read would have blocked stays true: each comes from whole files.
 bool CGroupJudge::Judge(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
-                        GroupPart part) {
-    if (part.count <= 1) {
+                        const GroupPart* part) {
+    wouldBlock = false;
+    if (part == nullptr) {
         std::fill(leftFound, leftFound + (g.leftEnd - g.left), 0);
         std::fill(rightFound, rightFound + (g.rightEnd - g.right), 0);
     }
-    if (part.index == 0)
+    if (part == nullptr || part->first)
         JudgeFolders(g, leftFound, rightFound);
     leftFiles.clear();
     rightFiles.clear();
-    for (std::int32_t i = g.left; i < g.leftEnd; ++i) {
+    for (std::int32_t i = part ? part->leftFrom : g.left; i < (part ? part->leftEnd : g.leftEnd);
+         ++i) {
         if (!in.files[0]->IsFolder(i))
             leftFiles.push_back(i);
     }
-    for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
+    for (std::int32_t j = part ? part->rightFrom : g.right;
+         j < (part ? part->rightEnd : g.rightEnd); ++j) {
         if (!in.files[1]->IsFolder(j))
             rightFiles.push_back(j);
     }
     if (leftFiles.empty() || rightFiles.empty())
         return !in.stop.Now();
-    SetAsideSpecialFiles(part.index == 0);
+    SetAsideSpecialFiles();
     if (leftFiles.empty() || rightFiles.empty())
         return !in.stop.Now();
-    // Digest buckets group files of one size and one date: with a date tolerance, equal dates
-    // are no longer a partition, so such groups are judged pair by pair.
-    const bool exactDates = in.dateTolerance.windowSeconds == 0 && !in.dateTolerance.ignoreHour;
-    const bool digests = in.ignoreList->empty() && (!in.byDate || exactDates);
-    const bool done = digests ? JudgeByDigests(g, leftFound, rightFound)
-                              : JudgeByPairs(g, leftFound, rightFound, part);
+    const bool done = JudgedByPairs(in) ? JudgeByPairs(g, leftFound, rightFound, part != nullptr)
+                                        : JudgeByDigests(g, leftFound, rightFound);
     return done && !in.stop.Now();
 }
 
@@ -73,13 +76,21 @@ std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
 }
 
 bool CGroupJudge::IsKnownSpecial(int side, std::int32_t index) const {
-    return in.files[side]->KindOf(index) == CEntryTable::KindSpecial;
+    const CEntryTable::Kind kind = in.files[side]->KindOf(index);
+    return kind == CEntryTable::KindSpecial || kind == CEntryTable::KindDanglingLink;
+}
+
+// Why a file the scan found not to be a regular one cannot be read.
+int CGroupJudge::SpecialReason(int side, std::int32_t index) const {
+    return in.files[side]->KindOf(index) == CEntryTable::KindDanglingLink ? kUnreadDanglingLink
+                                                                          : kUnreadNotRegularFile;
 }
 
 // What the scan found not to be a regular file cannot be read and never passes; it is noted
 // when some file of the other side passes the other criteria with it, whatever the sizes say
-// (a FIFO's size tells nothing of what it would give).
-void CGroupJudge::SetAsideSpecialFiles(bool note) {
+// (a FIFO's size tells nothing of what it would give). The parts of a split group may each note
+// it again: what could not be read is listed once per path.
+void CGroupJudge::SetAsideSpecialFiles() {
     const auto hasCandidate = [&](int side, std::int32_t index) {
         for (const std::int32_t other : side == 0 ? rightFiles : leftFiles) {
             if (side == 0 ? CheapPass(index, other) : CheapPass(other, index))
@@ -90,7 +101,7 @@ void CGroupJudge::SetAsideSpecialFiles(bool note) {
     std::vector<std::int32_t> special[2];
     for (int side = 0; side < 2; ++side) {
         for (const std::int32_t index : side == 0 ? leftFiles : rightFiles) {
-            if (note && IsKnownSpecial(side, index) && hasCandidate(side, index))
+            if (IsKnownSpecial(side, index) && hasCandidate(side, index))
                 special[side].push_back(index);
         }
     }
@@ -100,7 +111,7 @@ void CGroupJudge::SetAsideSpecialFiles(bool note) {
                                    [&](std::int32_t index) { return IsKnownSpecial(side, index); }),
                     files.end());
         for (const std::int32_t index : special[side])
-            Note(side, index, kUnreadNotRegularFile);
+            Note(side, index, SpecialReason(side, index));
     }
 }
 
@@ -115,6 +126,15 @@ bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
            (!in.byDate || DatesEqual(l.Modified(left), r.Modified(right), in.dateTolerance));
 }
 
+bool CGroupJudge::SameFolder(std::int32_t left, std::int32_t right) const {
+    return in.files[0]->Folder(left) == in.files[1]->Folder(right);
+}
+
+// The bits a pair that passes gives both its entries.
+std::uint8_t CGroupJudge::FoundBits(std::int32_t left, std::int32_t right) const {
+    return SameFolder(left, right) ? kFoundBit | kFoundInPlaceBit : kFoundBit;
+}
+
 // Folders pass on size and date alone; their content is never read.
 void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
                                std::uint8_t* rightFound) const {
@@ -123,8 +143,9 @@ void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
             continue;
         for (std::int32_t j = g.right; j < g.rightEnd; ++j) {
             if (in.files[1]->IsFolder(j) && CheapPass(i, j)) {
-                leftFound[i - g.left] = 1;
-                rightFound[j - g.right] = 1;
+                const std::uint8_t bits = FoundBits(i, j);
+                leftFound[i - g.left] |= bits;
+                rightFound[j - g.right] |= bits;
             }
         }
     }
@@ -143,7 +164,7 @@ bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
     const CEntryTable& files = *in.files[side];
     const bool known = files.KindOf(index) != CEntryTable::KindUnknown;
     if (IsKnownSpecial(side, index)) {
-        Note(side, index, kUnreadNotRegularFile);
+        Note(side, index, SpecialReason(side, index));
         return false;
     }
     int error = 0;
@@ -171,6 +192,9 @@ int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
         return 0;
     case ContentVerdict::Stopped:
         return -1;
+    case ContentVerdict::WouldBlock:
+        wouldBlock = true;
+        return -1;
     case ContentVerdict::Unreadable:
         break;
     }
@@ -179,49 +203,4 @@ int CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
     if (v.rightError != 0)
         Note(1, right, v.rightError);
     return 0;
-}
-
-// With an ignore list, content equality is not transitive: every pair that passes the other
-// criteria is compared, each search stopping at its first equal pair, as pairing does.
-bool CGroupJudge::JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound,
-                               std::uint8_t* rightFound, GroupPart part) {
-    const std::size_t columns = rightFiles.size();
-    // A part cannot share its verdicts with the other parts: it compares what it meets.
-    const bool remember = part.count <= 1 && leftFiles.size() * columns <= kMaxMemo;
-    memo.assign(remember ? leftFiles.size() * columns : 0, -1);
-    const auto verdict = [&](std::size_t a, std::size_t b) {
-        if (remember && memo[a * columns + b] >= 0)
-            return static_cast<int>(memo[a * columns + b]);
-        const int v = ComparePair(leftFiles[a], rightFiles[b]);
-        if (remember && v >= 0)
-            memo[a * columns + b] = static_cast<std::int8_t>(v);
-        return v;
-    };
-    for (std::size_t a = part.index; a < leftFiles.size(); a += part.count) {
-        for (std::size_t b = 0; b < columns; ++b) {
-            if (!CheapPass(leftFiles[a], rightFiles[b]))
-                continue;
-            const int v = verdict(a, b);
-            if (v < 0)
-                return false;
-            if (v == 1) {
-                leftFound[leftFiles[a] - g.left] = 1;
-                break;
-            }
-        }
-    }
-    for (std::size_t b = part.index; b < columns; b += part.count) {
-        for (std::size_t a = 0; a < leftFiles.size(); ++a) {
-            if (!CheapPass(leftFiles[a], rightFiles[b]))
-                continue;
-            const int v = verdict(a, b);
-            if (v < 0)
-                return false;
-            if (v == 1) {
-                rightFound[rightFiles[b] - g.right] = 1;
-                break;
-            }
-        }
-    }
-    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ContentProgress.h"
 #include "engine/DateTolerance.h"
 #include "engine/EntryTable.h"
 #include "engine/IgnoreSequence.h"
@@ -7,6 +8,7 @@
 #include "engine/StopCheck.h"
 #include "engine/content/ContentComparer.h"
 #include "engine/content/ContentDigest.h"
+#include "engine/content/KeptContents.h"
 #include "engine/platform/FolderHandles.h"
 
 #include <cstdint>
@@ -25,18 +27,23 @@ struct PairingInputs {
     const std::vector<IgnoreSequence>* ignoreList = nullptr; ///< Sorted shortest first.
     std::uint32_t maxIgnoreLength = 0;
     std::size_t blockSize = 0;
+    /// Leading bytes of one file kept in memory while a group is compared pair by pair.
+    std::size_t keptPerFile = 0;
+    /// Bytes all readers together keep in memory for that; each keeps an equal share.
+    std::size_t keptPerRun = 0;
+    /// How many readers share keptPerRun.
+    unsigned readers = 1;
     StopCheck stop;
+    /// The run's progress counters; null when nothing counts them.
+    ContentCounters* counters = nullptr;
     /// Notes a file that could not be read (its path and errno); called from any reader thread.
     std::function<void(std::string path, int error)> noteUnread;
 };
 
-/// Which share of a large group's pair comparisons one reader takes: the left entries and the
-/// right entries whose position in the group, counted among its files, is `index` modulo
-/// `count`. Only groups compared pair by pair (with an ignore list) are split.
-struct GroupPart {
-    unsigned index = 0;
-    unsigned count = 1;
-};
+/// Bits of a verdict byte (CGroupJudge::Judge): the entry has a counterpart that passes...
+inline constexpr std::uint8_t kFoundBit = 1;
+/// ... and one of those lies in the entry's own folder (the same relative path).
+inline constexpr std::uint8_t kFoundInPlaceBit = 2;
 
 /// One group of equal names: [left, leftEnd) of the left side against [right, rightEnd) of
 /// the right side, in the sorted arrays.
@@ -45,6 +52,17 @@ struct NameGroup {
     std::int32_t leftEnd = 0;
     std::int32_t right = 0;
     std::int32_t rightEnd = 0;
+};
+
+/// A part of a name group too large to keep in memory at once (GroupSplit.h): the group's left
+/// entries [leftFrom, leftEnd) against its right entries [rightFrom, rightEnd), indices into the
+/// sorted arrays. The parts of a group take each of its pairs once.
+struct GroupPart {
+    std::int32_t leftFrom = 0;
+    std::int32_t leftEnd = 0;
+    std::int32_t rightFrom = 0;
+    std::int32_t rightEnd = 0;
+    bool first = false; ///< The group's first part, which also judges its folders.
 };
 
 /// Decides every entry of a name group at once: an entry is found when some entry of its name
@@ -56,8 +74,10 @@ struct NameGroup {
 /// file read once: files that have a candidate of equal size (and date, when asked) on the
 /// other side are hashed by their first block, then wholly where that first block matches a
 /// candidate's; a size with only a few candidate pairs is compared pair by pair instead. With an
-/// ignore list the pairs are compared one by one. A file that cannot be opened or read (special
-/// files included) never passes, and is noted once per group.
+/// ignore list the pairs are compared one by one, in memory: each file's leading bytes (up to
+/// keptPerFile) are read once, when a pair first needs them, and a pair is compared on the disk
+/// only when those bytes agree as far as they go. A file that cannot be opened or read (special
+/// files included) never passes, and is noted.
 class CGroupJudge {
 public:
     /// `inputs` must outlive the judge.
@@ -66,25 +86,40 @@ public:
     CGroupJudge(const CGroupJudge&) = delete;
     CGroupJudge& operator=(const CGroupJudge&) = delete;
 
-    /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 1 or 0. False
-    /// when a stop came first (the verdicts are then incomplete and mean nothing). A part of a
-    /// split group sets only its own entries (the first part also the folders) and relies on
-    /// the verdicts starting at 0.
+    /// Sets leftFound[0 .. leftEnd-left) and rightFound[0 .. rightEnd-right) to 0 or kFoundBit,
+    /// with kFoundInPlaceBit added when a passing counterpart lies in the entry's own folder.
+    /// False when a stop came first (the verdicts are then incomplete and mean nothing). Given
+    /// a `part`, it judges only that part's pairs (the first part also the folders), relies on
+    /// the verdicts starting at 0 and only ever adds bits to them (atomically), so that the
+    /// parts of one group may be judged at once on several threads.
     bool Judge(const NameGroup& group, std::uint8_t* leftFound, std::uint8_t* rightFound,
-               GroupPart part = {});
+               const GroupPart* part = nullptr);
     /// Where the group lies on the disk, for ordering reads: the inode number of its first
     /// left file (0 when there is none or it cannot be stat'ed).
     std::uint64_t DiskKey(const NameGroup& group);
+    /// How the next groups are read: only what memory already holds (`cachedOnly`), or
+    /// waiting for the disk; and where the bytes read of each side are counted.
+    void SetReading(bool cachedOnly, const ReadMeter& left, const ReadMeter& right);
+    /// After Judge returned false: true when it gave up because some data was not in memory
+    /// (the group is then judged again by a reader that may wait), false after a stop.
+    bool WouldBlock() const noexcept { return wouldBlock; }
 
 private:
     struct Member;
     bool CheapPass(std::int32_t left, std::int32_t right) const;
+    bool SameFolder(std::int32_t left, std::int32_t right) const;
+    std::uint8_t FoundBits(std::int32_t left, std::int32_t right) const;
+    void MarkInPlaceRuns(const NameGroup& g, const std::vector<Member>& members, std::size_t from,
+                         std::size_t to, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool IsKnownSpecial(int side, std::int32_t index) const;
-    void SetAsideSpecialFiles(bool note);
+    int SpecialReason(int side, std::int32_t index) const;
+    void SetAsideSpecialFiles();
     void JudgeFolders(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound) const;
     bool JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound);
     bool JudgeByPairs(const NameGroup& g, std::uint8_t* leftFound, std::uint8_t* rightFound,
-                      GroupPart part);
+                      bool shared);
+    int KeptVerdict(std::size_t left, std::size_t right); // 1 equal, 0 not, -1 stopped
+    bool Keep(std::size_t member);
     bool Locate(int side, std::int32_t index, FileLocation& at);
     void Note(int side, std::int32_t index, int error);
     int ComparePair(std::int32_t left, std::int32_t right); // 1 equal, 0 not, -1 stopped
@@ -96,6 +131,11 @@ private:
     CContentDigest digest;
     std::vector<std::int32_t> leftFiles; // scratch: file members of the group, per side
     std::vector<std::int32_t> rightFiles;
-    std::vector<std::int8_t> memo; // pair verdicts of the group, ignore-list runs
-    std::string keyPath;           // scratch path of DiskKey
+    std::vector<std::int8_t> memo;  // pair verdicts of the group, ignore-list runs
+    CKeptContents kept;             // leading bytes of the group's files: left, then right
+    std::vector<std::size_t> rooms; // scratch: the room of each of them
+    std::string keyPath;            // scratch path of DiskKey
+    ReadMeter meters[2];            // SetReading
+    bool wouldBlock = false;        // the last Judge met data not in memory
+    bool cachedOnly = false;        // SetReading
 };

@@ -38,9 +38,14 @@ bool CGroupJudge::HashMembers(std::vector<Member>& members, std::size_t from, st
             m.readable = false;
             continue;
         }
+        digest.SetMeter(meters[m.side]);
         const DigestResult d = whole ? digest.HashWhole(at) : digest.HashPrefix(at);
         if (d.kind == DigestResult::Stopped)
             return false;
+        if (d.kind == DigestResult::WouldBlock) {
+            wouldBlock = true;
+            return false;
+        }
         if (d.kind == DigestResult::Unreadable) {
             Note(m.side, m.index, d.error);
             m.readable = false;
@@ -81,6 +86,43 @@ bool ForEachTwoSidedRun(std::size_t from, std::size_t to, Same same, Run run,
 
 } // namespace
 
+// Members [from, to) all pass with each other: those with a member of the other side in their
+// own folder are found in place.
+void CGroupJudge::MarkInPlaceRuns(const NameGroup& g, const std::vector<Member>& members,
+                                  std::size_t from, std::size_t to, std::uint8_t* leftFound,
+                                  std::uint8_t* rightFound) const {
+    std::vector<std::pair<const std::string*, const Member*>> byFolder;
+    byFolder.reserve(to - from);
+    for (std::size_t k = from; k < to; ++k)
+        byFolder.emplace_back(&in.files[members[k].side]->Folder(members[k].index), &members[k]);
+    std::sort(byFolder.begin(), byFolder.end(),
+              [](const auto& x, const auto& y) { return *x.first < *y.first; });
+    for (std::size_t begin = 0; begin < byFolder.size();) {
+        bool sides[2] = {false, false};
+        std::size_t end = begin;
+        for (; end < byFolder.size() && *byFolder[end].first == *byFolder[begin].first; ++end)
+            sides[byFolder[end].second->side] = true;
+        for (std::size_t k = begin; sides[0] && sides[1] && k < end; ++k) {
+            const Member& m = *byFolder[k].second;
+            // A counterpart in its folder that is not the file itself, reached from both roots.
+            bool inPlace = false;
+            for (std::size_t o = begin; o < end && !inPlace; ++o) {
+                const Member& other = *byFolder[o].second;
+                inPlace =
+                    other.side != m.side && !SameFile(in.files[m.side]->Identity(m.index),
+                                                      in.files[other.side]->Identity(other.index));
+            }
+            if (!inPlace)
+                continue;
+            if (m.side == 0)
+                leftFound[m.index - g.left] |= kFoundInPlaceBit;
+            else
+                rightFound[m.index - g.right] |= kFoundInPlaceBit;
+        }
+        begin = end;
+    }
+}
+
 // With no ignore list, equal content is equal bytes (and so equal size): an equivalence, so
 // that each file needs one digest instead of a comparison with every candidate.
 bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
@@ -92,10 +134,8 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
         if (!CheapPass(l, r) || (*in.files[0])[l].size != (*in.files[1])[r].size)
             return true;
         const int v = ComparePair(l, r);
-        if (v == 1) {
-            leftFound[l - g.left] = 1;
-            rightFound[r - g.right] = 1;
-        }
+        if (v == 1)
+            leftFound[l - g.left] = rightFound[r - g.right] = FoundBits(l, r);
         return v >= 0;
     }
     std::vector<Member> members;
@@ -123,11 +163,11 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
             sides[k] = members[k].side;
     };
     refreshSides();
-    const auto mark = [&](const Member& m) {
+    const auto mark = [&](const Member& m, std::uint8_t bits) {
         if (m.side == 0)
-            leftFound[m.index - g.left] = 1;
+            leftFound[m.index - g.left] |= bits;
         else
-            rightFound[m.index - g.right] = 1;
+            rightFound[m.index - g.right] |= bits;
     };
     const auto IdentityOf = [&](const Member& m) { return in.files[m.side]->Identity(m.index); };
     const auto sameKey = [&](std::size_t a, std::size_t b) {
@@ -147,15 +187,18 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
             };
             for (std::size_t a = from; a < from + leftCount; ++a) {
                 for (std::size_t b = from + leftCount; b < to; ++b) {
-                    if ((found(members[a]) && found(members[b])) ||
-                        !CheapPass(members[a].index, members[b].index))
+                    const std::int32_t l = members[a].index;
+                    const std::int32_t r = members[b].index;
+                    // A pair in one folder is compared even so: it may find them in place.
+                    if ((found(members[a]) && found(members[b]) && !SameFolder(l, r)) ||
+                        !CheapPass(l, r))
                         continue;
-                    const int v = ComparePair(members[a].index, members[b].index);
+                    const int v = ComparePair(l, r);
                     if (v < 0)
                         return false;
                     if (v == 1) {
-                        mark(members[a]);
-                        mark(members[b]);
+                        mark(members[a], FoundBits(l, r));
+                        mark(members[b], FoundBits(l, r));
                     }
                 }
             }
@@ -199,11 +242,12 @@ bool CGroupJudge::JudgeByDigests(const NameGroup& g, std::uint8_t* leftFound,
                             for (std::size_t o = fFrom; o < fTo; ++o) {
                                 if (members[o].side != members[k].side &&
                                     !SameFile(IdentityOf(members[k]), IdentityOf(members[o]))) {
-                                    mark(members[k]);
+                                    mark(members[k], kFoundBit);
                                     break;
                                 }
                             }
                         }
+                        MarkInPlaceRuns(g, members, fFrom, fTo, leftFound, rightFound);
                         return true;
                     },
                     sides);

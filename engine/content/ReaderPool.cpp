@@ -1,5 +1,7 @@
 #include "engine/content/ReaderPool.h"
 
+#include "engine/content/GroupSplit.h"
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -21,37 +23,155 @@ void CReaderPool::FailNextGroupForTests() noexcept {
 }
 
 CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_,
-                         unsigned threads)
-    : in(inputs), groups(std::move(groups_)) {
+                         const ReaderPlan& plan_, ContentWork work_)
+    : in(inputs), groups(std::move(groups_)), plan(plan_), work(std::move(work_)) {
+    counters = in.counters != nullptr ? in.counters : &ownCounters;
+    plan.threads = std::max(1u, plan.threads);
+    for (int side = 0; side < 2; ++side) {
+        if (side == 1 && plan.disks[1] == plan.disks[0]) {
+            diskOfSide[1] = diskOfSide[0];
+            continue;
+        }
+        diskOfSide[side] = disks.size();
+        disks.push_back(std::make_unique<Disk>(plan.threads, plan.startOnDisk));
+    }
+    diskLimitSeen.store(DiskLimit(), std::memory_order_relaxed);
+    windowStart = std::chrono::steady_clock::now();
     in.stop.cancel = &cancel;
+    in.readers = plan.threads;
     found[0].assign(in.files[0]->size(), 0);
     found[1].assign(in.files[1]->size(), 0);
     status = std::make_unique<std::atomic<std::uint8_t>[]>(groups.size());
-    parts.resize(groups.size());
-    partsLeft = std::make_unique<std::atomic<std::uint32_t>[]>(groups.size());
-    for (std::size_t k = 0; k < groups.size(); ++k) {
+    PlanParts();
+    for (std::size_t k = 0; k < groups.size(); ++k)
         status[k].store(kPending, std::memory_order_relaxed);
-        parts[k] = static_cast<std::uint16_t>(PartsOf(groups[k]));
-        partsLeft[k].store(parts[k], std::memory_order_relaxed);
-    }
     PlanWindows();
-    const unsigned count = std::max(1u, threads);
+    const unsigned count = plan.threads;
     readers.reserve(count);
     try {
         for (unsigned t = 0; t < count; ++t)
             readers.emplace_back([this] { Read(); });
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // A reader that cannot be started fails the run, whatever the others could do.
         cancel.store(true);
+        diskWake.notify_all();
         for (std::thread& r : readers)
             r.join();
-        throw;
+        throw std::runtime_error(std::string("cannot start a reader thread: ") + e.what());
     }
 }
 
 CReaderPool::~CReaderPool() {
     cancel.store(true);
+    { const std::lock_guard<std::mutex> guard(diskLock); }
+    diskWake.notify_all();
     for (std::thread& r : readers)
         r.join();
+}
+
+// Readers allowed on the disks: all of them, or what the slowest disk's controller says.
+unsigned CReaderPool::DiskLimit() const noexcept {
+    if (!plan.adaptive)
+        return plan.threads;
+    unsigned limit = plan.threads;
+    for (const std::unique_ptr<Disk>& d : disks)
+        limit = std::min(limit, d->controller.Readers());
+    return std::max(limit, 1u);
+}
+
+// Under diskLock: closes the measuring window when it has lasted long enough. A window counts
+// only when the disks were kept busy throughout (no reader's place on them went unused while
+// disk work could still come) and read something; the controllers then get its figures.
+void CReaderPool::EndWindowIfDue() {
+    if (!plan.adaptive)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    const std::chrono::duration<double> length = now - windowStart;
+    if (length < plan.window)
+        return;
+    bool read = false;
+    for (const std::unique_ptr<Disk>& d : disks)
+        read = read || d->bytes.load(std::memory_order_relaxed) > d->windowBytes;
+    for (const std::unique_ptr<Disk>& d : disks) {
+        const std::uint64_t bytes = d->bytes.load(std::memory_order_relaxed);
+        if (!windowStarved && read)
+            d->controller.Record(static_cast<double>(bytes - d->windowBytes) / length.count());
+        d->windowBytes = bytes;
+    }
+    windowStart = now;
+    windowStarved = false;
+    diskLimitSeen.store(DiskLimit(), std::memory_order_relaxed);
+}
+
+// The next task for a reader: disk work while a place on the disks is free, else the next task
+// to try from memory; waits while disk work may still come but has no place. Done when no
+// task is left to try and none waits for the disk, or on a stop or a failure.
+CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
+    std::unique_lock<std::mutex> guard(diskLock);
+    for (;;) {
+        if (in.stop.Now() || failed.load(std::memory_order_acquire))
+            return Work::Done;
+        EndWindowIfDue();
+        const bool placeFree = onDisk < DiskLimit();
+        if (!diskQueue.empty() && placeFree) {
+            at = diskQueue.top();
+            diskQueue.pop();
+            ++onDisk;
+            return Work::FromDisk;
+        }
+        const std::size_t n = next.load(std::memory_order_relaxed);
+        if (n < tasks.size()) {
+            next.store(n + 1, std::memory_order_relaxed);
+            at = n;
+            ++fromMemory;
+            return Work::FromMemory;
+        }
+        if (diskQueue.empty() && fromMemory == 0)
+            return Work::Done;
+        if (placeFree)
+            windowStarved = true; // waiting for attempts that may or may not need the disk
+        diskWake.wait_for(guard, kStopPoll);
+    }
+}
+
+// Runs one task, from memory or from the disk. False when the reader should end (a stop).
+bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
+                          const std::atomic<std::uint64_t>& mine) {
+    const Task task = tasks[at];
+    Window& w = windows[task.window];
+    if (task.kind == Task::Lookup) {
+        LookUp(judge, w, task.item);
+        return true;
+    }
+    if (failNextGroup.exchange(false))
+        throw std::bad_alloc();
+    if (task.kind == Task::Part) {
+        return JudgePart(judge, task.item, task.part, at);
+    }
+    w.ready.wait(false, std::memory_order_acquire);
+    if (failed.load(std::memory_order_acquire))
+        return false;
+    const std::size_t k = w.first + w.order[task.item];
+    if (parts[k] > 1)
+        return true; // judged by its parts
+    const NameGroup& g = groups[k];
+    const std::uint64_t before = mine.load(std::memory_order_relaxed);
+    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right);
+    if (!judged && judge.WouldBlock()) {
+        ToDisk(at);
+        return true;
+    }
+    Finish(k, judged ? kDone : kAbandoned, mine.load(std::memory_order_relaxed) - before);
+    return judged;
+}
+
+// A task that met data not in memory waits for a reader that may read from the disk.
+void CReaderPool::ToDisk(std::size_t at) {
+    {
+        const std::lock_guard<std::mutex> guard(diskLock);
+        diskQueue.push(at);
+    }
+    diskWake.notify_one();
 }
 
 // Windows of about kWindowFiles files; the tasks list the inode lookups of window w + 1
@@ -85,16 +205,19 @@ void CReaderPool::PlanWindows() {
     // The parts of split groups first (they are few and long), then every rank; a rank that
     // falls on a split group is passed over.
     const auto addGroups = [&](std::size_t w) {
-        for (std::size_t k = windows[w].first; k < windows[w].end; ++k) {
-            for (unsigned p = 0; parts[k] > 1 && p < parts[k]; ++p)
-                tasks.push_back(Task{Task::Part, static_cast<std::uint16_t>(p),
-                                     static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(k)});
+        const auto from = std::lower_bound(splits.begin(), splits.end(), windows[w].first);
+        const auto to = std::lower_bound(splits.begin(), splits.end(), windows[w].end);
+        for (auto split = from; split != to; ++split) {
+            const std::uint32_t k = *split;
+            const std::uint32_t first = firstPart[static_cast<std::size_t>(split - splits.begin())];
+            for (std::uint32_t p = 0; p < parts[k]; ++p)
+                tasks.push_back(Task{Task::Part, first + p, static_cast<std::uint32_t>(w), k});
         }
         for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
             tasks.push_back(
                 Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
     };
-    tasks.reserve(groups.size() + groups.size() / kChunkGroups + 2 * windowCount);
+    tasks.reserve(groups.size() + partList.size() + groups.size() / kChunkGroups + 2 * windowCount);
     for (std::size_t w = 0; w < windowCount; ++w) {
         addLookups(w);
         if (w > 0)
@@ -121,21 +244,31 @@ void CReaderPool::LookUp(CGroupJudge& judge, Window& w, std::size_t chunk) {
     w.ready.notify_all();
 }
 
-// A group compared pair by pair (there is an ignore list) with many pairs is shared out, so
-// that one large group of same-named files does not keep a single reader busy.
-unsigned CReaderPool::PartsOf(const NameGroup& g) const noexcept {
-    if (in.ignoreList->empty())
-        return 1; // one digest per file: nothing to share out
-    const auto pairs = static_cast<std::size_t>(g.leftEnd - g.left) *
-                       static_cast<std::size_t>(g.rightEnd - g.right);
-    return static_cast<unsigned>(std::clamp<std::size_t>(pairs / kPairsPerPart, 1, kMaxParts));
+// The groups whose files a reader cannot keep in memory at once are split into parts that fit.
+void CReaderPool::PlanParts() {
+    parts.assign(groups.size(), 1);
+    partsLeft = std::make_unique<std::atomic<std::uint32_t>[]>(groups.size());
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        std::vector<GroupPart> split = SplitGroup(in, groups[k]);
+        if (split.size() > 1) {
+            splits.push_back(static_cast<std::uint32_t>(k));
+            firstPart.push_back(static_cast<std::uint32_t>(partList.size()));
+            parts[k] = static_cast<std::uint32_t>(split.size());
+            partList.insert(partList.end(), split.begin(), split.end());
+        }
+        partsLeft[k].store(parts[k], std::memory_order_relaxed);
+    }
 }
 
 // One part of a split group; the last part to finish publishes the group. False on a stop.
-bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, unsigned part) {
+bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at) {
     const NameGroup& g = groups[k];
-    const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right,
-                                    GroupPart{part, parts[k]});
+    const bool judged =
+        judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right, &partList[part]);
+    if (!judged && judge.WouldBlock()) {
+        ToDisk(at);
+        return true;
+    }
     if (!judged) {
         Finish(k, kAbandoned);
         return false;
@@ -158,35 +291,29 @@ void CReaderPool::ReleaseWindows() noexcept {
 void CReaderPool::Read() {
     try {
         CGroupJudge judge(in);
+        std::atomic<std::uint64_t> mine{0}; // this reader's bytes, for the progress of a group
+        const ReadMeter memory{&counters->bytesRead, nullptr, &mine};
+        const ReadMeter disk[2] = {{&counters->bytesRead, &disks[diskOfSide[0]]->bytes, &mine},
+                                   {&counters->bytesRead, &disks[diskOfSide[1]]->bytes, &mine}};
         for (;;) {
-            if (in.stop.Now() || failed.load(std::memory_order_acquire))
+            std::size_t at = 0;
+            const Work taken = TakeWork(at);
+            if (taken == Work::Done)
                 return;
-            const std::size_t at = next.fetch_add(1, std::memory_order_relaxed);
-            if (at >= tasks.size())
-                return;
-            const Task task = tasks[at];
-            Window& w = windows[task.window];
-            if (task.kind == Task::Lookup) {
-                LookUp(judge, w, task.item);
-                continue;
+            const bool fromDisk = taken == Work::FromDisk;
+            if (fromDisk)
+                judge.SetReading(false, disk[0], disk[1]);
+            else
+                judge.SetReading(true, memory, memory);
+            bool goOn = false;
+            try {
+                goOn = RunTask(judge, at, mine);
+            } catch (...) {
+                Release(fromDisk);
+                throw;
             }
-            if (failNextGroup.exchange(false))
-                throw std::bad_alloc();
-            if (task.kind == Task::Part) {
-                if (!JudgePart(judge, task.item, task.part))
-                    return;
-                continue;
-            }
-            w.ready.wait(false, std::memory_order_acquire);
-            if (failed.load(std::memory_order_acquire))
-                return;
-            const std::size_t k = w.first + w.order[task.item];
-            if (parts[k] > 1)
-                continue; // judged by its parts
-            const NameGroup& g = groups[k];
-            const bool judged = judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right);
-            Finish(k, judged ? kDone : kAbandoned);
-            if (!judged)
+            Release(fromDisk);
+            if (!goOn)
                 return;
         }
     } catch (const std::bad_alloc&) {
@@ -198,9 +325,27 @@ void CReaderPool::Read() {
     }
 }
 
+// A reader is done with its task: its place (on the disks, or among the attempts from memory)
+// is free again.
+void CReaderPool::Release(bool fromDisk) {
+    {
+        const std::lock_guard<std::mutex> guard(diskLock);
+        --(fromDisk ? onDisk : fromMemory);
+    }
+    diskWake.notify_all();
+}
+
 // Publishes a group's verdicts (release: the worker reads them after its acquire) and wakes
 // the worker when it waits for this very group.
-void CReaderPool::Finish(std::size_t index, std::uint8_t value) {
+// A group decided counts its files as done, and the bytes it did not need to read (a
+// comparison stops at its first difference) as done too; split groups count their files only.
+void CReaderPool::Finish(std::size_t index, std::uint8_t value, std::uint64_t bytesReadForIt) {
+    if (value == kDone && index < work.files.size()) {
+        counters->filesDone.fetch_add(work.files[index], std::memory_order_relaxed);
+        if (parts[index] <= 1 && work.bytes[index] > bytesReadForIt)
+            counters->bytesSkipped.fetch_add(work.bytes[index] - bytesReadForIt,
+                                             std::memory_order_relaxed);
+    }
     status[index].store(value, std::memory_order_seq_cst);
     if (awaited.load(std::memory_order_seq_cst) == index) {
         { const std::lock_guard<std::mutex> guard(lock); }
@@ -219,6 +364,8 @@ void CReaderPool::Fail(RunFailure why, std::string detail) {
     }
     ReleaseWindows();
     wake.notify_all();
+    { const std::lock_guard<std::mutex> guard(diskLock); }
+    diskWake.notify_all();
 }
 
 bool CReaderPool::WaitForGroup(std::size_t index) {

@@ -1,17 +1,32 @@
 #pragma once
 
 #include "engine/RunOutcome.h"
+#include "engine/content/ContentWork.h"
 #include "engine/content/GroupJudge.h"
+#include "engine/content/ReaderController.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <queue>
 #include <string>
 #include <thread>
 #include <vector>
+
+/// How many readers a pool starts and how many of them may read from the disks at once.
+struct ReaderPlan {
+    unsigned threads = 1; ///< Readers started; every one reads what memory already holds.
+    /// Whether the readers allowed on the disks follow the throughput measured during the run
+    /// (CReaderController); otherwise every reader may read from them.
+    bool adaptive = false;
+    unsigned startOnDisk = 1;              ///< Adaptive: readers on the disks at the start.
+    std::uint64_t disks[2] = {0, 0};       ///< The disk of each root (DiskOf); equal for one disk.
+    std::chrono::milliseconds window{250}; ///< Adaptive: length of one measuring window.
+};
 
 /// The reader threads of one pairing: they judge the name groups ahead of the pairing
 /// position (GroupJudge.h) while the worker hands out results in name order. The worker stays
@@ -23,6 +38,17 @@
 /// across the whole tree. The inodes of a window are looked up by the readers in chunks, while
 /// the window before it is read.
 ///
+/// Memory first: every group is first judged reading only what memory already holds (the page
+/// cache), by all readers at once. A group that meets data not in memory goes to the disk queue,
+/// taken in the same order (name windows, disk order within each), and is judged again from the
+/// start by a reader that may wait, of which at most ReaderPlan's count (or the controller's,
+/// one per disk, the smallest of them) read at once. Verdicts come from whole files either way,
+/// so results do not depend on which reader judged a group, nor how.
+///
+/// Large groups: a group compared pair by pair whose files a reader cannot keep in memory at
+/// once (its share of keptPerRun) is split into parts that fit (GroupSplit.h), taken by any
+/// reader; the last part to finish publishes the group.
+///
 /// Stops and failures: every reader looks at the run's stop request between blocks and between
 /// files; the destructor cancels what is left and joins every thread. A reader that runs out of
 /// memory (or meets any other exception) fails the pool: WaitForGroup then throws, so that the
@@ -33,14 +59,11 @@ public:
     static constexpr std::size_t kWindowFiles = 4096;
     /// Groups whose inodes one task looks up.
     static constexpr std::size_t kChunkGroups = 256;
-    /// Pair comparisons per part when a group compared pair by pair is split between readers.
-    static constexpr std::size_t kPairsPerPart = 256;
-    /// The most parts a group is split into.
-    static constexpr unsigned kMaxParts = 64;
-
-    /// Starts `threads` (at least 1) readers over `groups` (ascending in name order). What
-    /// `inputs` points at must outlive the pool.
-    CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, unsigned threads);
+    /// Starts plan.threads (at least 1) readers over `groups` (ascending in name order), who
+    /// share `inputs.keptPerRun`. What `inputs` points at must outlive the pool. `work` (per
+    /// group, or empty) is what each group adds to the run's progress counters once decided.
+    CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, const ReaderPlan& plan,
+                ContentWork work = {});
     /// Cancels the work left and joins the readers.
     ~CReaderPool();
     CReaderPool(const CReaderPool&) = delete;
@@ -54,7 +77,16 @@ public:
     /// After WaitForGroup(k) returned true: whether entry `entry` of side 0 or 1, inside group
     /// k, has a counterpart that passes.
     bool Found(int side, std::int32_t entry) const noexcept {
-        return found[side][static_cast<std::size_t>(entry)] != 0;
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundBit) != 0;
+    }
+    /// The same: whether one of the counterparts that pass lies in the entry's own folder.
+    bool FoundInPlace(int side, std::int32_t entry) const noexcept {
+        return (found[side][static_cast<std::size_t>(entry)] & kFoundInPlaceBit) != 0;
+    }
+
+    /// Any thread: readers now allowed on the disks (the controller's current count).
+    unsigned ReadersOnDisk() const noexcept {
+        return diskLimitSeen.load(std::memory_order_relaxed);
     }
 
     /// For tests: the next group a reader takes throws std::bad_alloc, as an allocation would
@@ -77,16 +109,31 @@ private:
     /// at a rank of a window's disk order, or one part of a group split between readers.
     struct Task {
         enum Kind : std::uint8_t { Lookup, Rank, Part } kind;
-        std::uint16_t part; // Part: which part
+        std::uint32_t part; // Part: index in `partList`
         std::uint32_t window;
         std::uint32_t item; // Lookup: chunk; Rank: rank in the window's order; Part: group
     };
+    /// One disk's reads: its bytes and the controller of its readers.
+    struct Disk {
+        explicit Disk(unsigned most, unsigned start) : controller(most, start) {}
+        std::atomic<std::uint64_t> bytes{0};
+        std::uint64_t windowBytes = 0; // `bytes` when the window began (under diskLock)
+        CReaderController controller;
+    };
+    /// What a reader does next.
+    enum class Work { FromMemory, FromDisk, Done };
     void PlanWindows();
     void Read();
+    Work TakeWork(std::size_t& at);
+    void EndWindowIfDue();
+    unsigned DiskLimit() const noexcept;
+    bool RunTask(CGroupJudge& judge, std::size_t at, const std::atomic<std::uint64_t>& mine);
+    void ToDisk(std::size_t at);
+    void Release(bool fromDisk);
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
-    unsigned PartsOf(const NameGroup& g) const noexcept;
-    bool JudgePart(CGroupJudge& judge, std::size_t k, unsigned part);
-    void Finish(std::size_t index, std::uint8_t status);
+    void PlanParts();
+    bool JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at);
+    void Finish(std::size_t index, std::uint8_t status, std::uint64_t bytesReadForIt = 0);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
 
@@ -94,7 +141,10 @@ private:
     std::vector<NameGroup> groups;
     std::vector<std::uint8_t> found[2];                  // per entry of each side
     std::unique_ptr<std::atomic<std::uint8_t>[]> status; // per group
-    std::vector<std::uint16_t> parts; // per group: 1, or the parts it is split into
+    std::vector<std::uint32_t> parts;     // per group: 1, or the parts it is split into
+    std::vector<std::uint32_t> splits;    // the groups split into parts, ascending
+    std::vector<GroupPart> partList;      // their parts, group by group
+    std::vector<std::uint32_t> firstPart; // per split group: its first part in `partList`
     std::unique_ptr<std::atomic<std::uint32_t>[]> partsLeft; // per group: parts not yet judged
     std::unique_ptr<Window[]> windows;
     std::size_t windowCount = 0;
@@ -108,4 +158,20 @@ private:
     RunFailure failure = RunFailure::None;
     std::string failureDetail;
     std::vector<std::thread> readers;
+
+    ReaderPlan plan;
+    std::vector<std::unique_ptr<Disk>> disks; // one per distinct disk of the two roots
+    std::size_t diskOfSide[2] = {0, 0};
+    ContentWork work;
+    ContentCounters ownCounters; // when the run gives none
+    ContentCounters* counters = nullptr;
+    std::atomic<unsigned> diskLimitSeen{0};
+    std::mutex diskLock; // guards what follows, and the taking of tasks
+    std::condition_variable diskWake;
+    // Tasks (their positions in `tasks`) that met data not in memory, earliest first.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> diskQueue;
+    unsigned onDisk = 0;        // readers judging a task from the disk
+    unsigned fromMemory = 0;    // readers trying a task from memory (may add disk work)
+    bool windowStarved = false; // a disk reader's place went unused during this window
+    std::chrono::steady_clock::time_point windowStart;
 };

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 namespace {
@@ -113,21 +115,33 @@ bool CRenamedCopies::MakeDigests(int side, const std::vector<std::int32_t>& want
         work(folders, hasher);
     } else {
         std::vector<std::thread> pool;
+        pool.reserve(helpers);
+        const auto joinAll = [&pool] {
+            for (std::thread& t : pool)
+                t.join();
+        };
         for (unsigned t = 0; t < helpers; ++t) {
-            pool.emplace_back([&] {
-                try {
-                    CFolderHandles cache(*in.roots[0], *in.roots[1]);
-                    CContentDigest with(in.blockSize, in.stop);
-                    work(cache, with);
-                } catch (...) {
-                    const std::lock_guard<std::mutex> guard(failureLock);
-                    failure = std::current_exception();
-                    stopped = true;
-                }
-            });
+            try {
+                pool.emplace_back([&] {
+                    try {
+                        CFolderHandles cache(*in.roots[0], *in.roots[1]);
+                        CContentDigest with(in.blockSize, in.stop);
+                        work(cache, with);
+                    } catch (...) {
+                        const std::lock_guard<std::mutex> guard(failureLock);
+                        failure = std::current_exception();
+                        stopped = true;
+                    }
+                });
+            } catch (const std::exception& e) {
+                // The threads started are joined before the failure leaves: a thread that
+                // cannot be started fails the run.
+                stopped = true;
+                joinAll();
+                throw std::runtime_error(std::string("cannot start a hashing thread: ") + e.what());
+            }
         }
-        for (std::thread& t : pool)
-            t.join();
+        joinAll();
         if (failure)
             std::rethrow_exception(failure);
     }
@@ -144,7 +158,9 @@ bool CRenamedCopies::Hash(int side, std::int32_t index, CFolderHandles& cache, C
     const bool flagsKnown = files.KindOf(index) != CEntryTable::KindUnknown;
     int error = 0;
     out = Digest{};
-    if (files.KindOf(index) == CEntryTable::KindSpecial) {
+    if (files.KindOf(index) == CEntryTable::KindDanglingLink) {
+        error = kUnreadDanglingLink;
+    } else if (files.KindOf(index) == CEntryTable::KindSpecial) {
         error = kUnreadNotRegularFile; // never opened: opening a FIFO or a device can act on it
     } else {
         const int fd = cache.Open(side, files.Folder(index), error);

@@ -26,34 +26,20 @@ std::pair<std::size_t, std::size_t> NameRange(const Files& files, std::string_vi
             static_cast<std::size_t>(last - files.begin())};
 }
 
-// Why `path` cannot be read, asked the way content comparison opens it; empty when it can
-// be opened. Only a regular file is ever opened (opening a FIFO or a device can act on it).
-std::string WhyUnreadable(const std::string& path, int& error) {
-    error = 0;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        error = errno;
-        return std::strerror(error);
-    }
-    if (!S_ISREG(st.st_mode))
-        return "not a regular file";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return std::strerror(error);
-    }
-    ::close(fd);
-    return std::string();
+std::uint32_t LongestSequence(const std::vector<IgnoreSequence>& list) {
+    std::uint32_t longest = 0;
+    for (const IgnoreSequence& seq : list)
+        longest = std::max(longest, static_cast<std::uint32_t>(seq.length));
+    return longest;
 }
 
 } // namespace
 
 CCandidateLookup::CCandidateLookup(std::shared_ptr<const RunSnapshot> snapshot)
-    : m_snapshot(std::move(snapshot)) {
-    m_engine.Configure(m_snapshot->matchMode, m_snapshot->byContent, m_snapshot->bySize,
-                       m_snapshot->byDate, m_snapshot->withSubfolders, "*.*", m_snapshot->checkRoot,
-                       m_snapshot->searchRoot, m_snapshot->ignoreList);
-}
+    : m_snapshot(std::move(snapshot)), m_folders(m_snapshot->checkRoot, m_snapshot->searchRoot),
+      m_maxIgnoreLength(LongestSequence(m_snapshot->ignoreList)),
+      m_comparer(m_snapshot->ignoreList, m_maxIgnoreLength, CCompareEngine::kDefaultBlockSize,
+                 StopCheck{&m_state, nullptr}) {}
 
 std::ptrdiff_t CCandidateLookup::FindEntry(int side, std::string_view folder,
                                            std::string_view name) const {
@@ -77,6 +63,10 @@ Inspection CCandidateLookup::Inspect(int side, std::string_view folder, std::str
 }
 
 Inspection CCandidateLookup::Inspect(int side, std::size_t index) {
+    return Inspect(side, index, 0, true);
+}
+
+Inspection CCandidateLookup::Inspect(int side, std::size_t index, std::size_t limit, bool matched) {
     Inspection result;
     result.side = side;
     const bool isLeft = side == kLeftSide;
@@ -88,20 +78,37 @@ Inspection CCandidateLookup::Inspect(int side, std::size_t index) {
     result.entryIndex = index;
     result.entry = &own[index];
     const auto [first, last] = NameRange(other, own[index].name);
-    result.candidates.reserve(last - first);
+    const std::size_t shown = limit == 0 ? last - first : std::min(limit, last - first);
+    result.candidates.reserve(shown);
     for (std::size_t i = first; i < last; ++i) {
+        const bool within = limit == 0 || result.candidates.size() < limit;
+        // Past the limit, only the deciding one is still looked for (and shown).
+        if (!within && (!matched || result.deciding >= 0)) {
+            ++result.more;
+            continue;
+        }
         Candidate candidate;
         candidate.index = i;
         candidate.record = &other[i];
         Judge(own[index], isLeft, UnreadFolder(isLeft, index), candidate);
+        if (!within && !candidate.passes) {
+            ++result.more;
+            continue;
+        }
         if (candidate.passes && result.deciding < 0)
             result.deciding = static_cast<int>(result.candidates.size());
         result.candidates.push_back(std::move(candidate));
     }
     if (result.deciding < 0)
         AddRenamedCopy(result);
+    // The deciding one found past the limit takes the place of the last one shown before it.
+    if (limit != 0 && result.candidates.size() > limit) {
+        result.candidates.erase(result.candidates.begin() + static_cast<std::ptrdiff_t>(limit - 1));
+        result.deciding = static_cast<int>(limit - 1);
+        ++result.more;
+    }
     // A cancelled content comparison answers "different": nothing here can be trusted then.
-    result.cancelled = m_engine.state.load(std::memory_order_acquire) == StopRequested;
+    result.cancelled = m_state.load(std::memory_order_acquire) == StopRequested;
     return result;
 }
 
@@ -182,10 +189,7 @@ void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool ent
         if (!othersPass || entry.isFolder != 0) {
             candidate.content = ContentOutcome::NotCompared;
         } else {
-            const FileRecord& l = entryIsLeft ? entry : other;
-            const FileRecord& r = entryIsLeft ? other : entry;
-            CompareContents(run.checkRoot + l.folder + l.name, run.searchRoot + r.folder + r.name,
-                            candidate);
+            CompareContents(entryIsLeft ? entry : other, entryIsLeft ? other : entry, candidate);
         }
     }
     // A file that cannot be read never counts as equal, as in the run.
@@ -193,27 +197,50 @@ void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool ent
                        candidate.content != ContentOutcome::NotRead;
 }
 
-void CCandidateLookup::CompareContents(const std::string& leftPath, const std::string& rightPath,
+// As the run compares: each file opened relative to its folder (only a regular file is ever
+// opened), so that the outcome and its reason are the run's.
+void CCandidateLookup::CompareContents(const FileRecord& left, const FileRecord& right,
                                        Candidate& candidate) {
-    bool unreadable = false;
-    const bool equal = m_engine.CompareContent(leftPath, rightPath, unreadable);
-    if (!unreadable) {
-        candidate.content = equal ? ContentOutcome::Equal : ContentOutcome::Different;
+    const std::string leftPath = m_snapshot->checkRoot + left.folder + left.name;
+    const std::string rightPath = m_snapshot->searchRoot + right.folder + right.name;
+    int leftError = 0;
+    int rightError = 0;
+    const int leftFolder = m_folders.Open(0, left.folder, leftError);
+    const int rightFolder = m_folders.Open(1, right.folder, rightError);
+    if (leftFolder < 0 || rightFolder < 0) {
+        candidate.content = ContentOutcome::NotRead;
+        if (leftFolder < 0)
+            NoteNotRead(leftPath, leftError, candidate);
+        else
+            NoteNotRead(rightPath, rightError, candidate);
         return;
     }
-    // The comparison says only that one of the two could not be read: find which, and why.
-    candidate.content = ContentOutcome::NotRead;
-    for (const std::string* path : {&leftPath, &rightPath}) {
-        std::string why = WhyUnreadable(*path, candidate.notReadError);
-        if (!why.empty()) {
-            candidate.notReadPath = *path;
-            candidate.notReadReason = std::move(why);
-            return;
-        }
+    const ContentVerdict v =
+        m_comparer.Compare(FileLocation{leftFolder, left.name.c_str(), false},
+                           FileLocation{rightFolder, right.name.c_str(), false});
+    switch (v.kind) {
+    case ContentVerdict::Equal:
+        candidate.content = ContentOutcome::Equal;
+        return;
+    case ContentVerdict::Different:
+    case ContentVerdict::Stopped: // Inspect marks the whole answer cancelled
+        candidate.content = ContentOutcome::Different;
+        return;
+    case ContentVerdict::Unreadable:
+    case ContentVerdict::WouldBlock: // never: this comparer may wait for the disk
+        break;
     }
-    candidate.notReadReason =
-        std::strerror(EIO); // both open now: a read failed, or the file changed
-    candidate.notReadError = EIO;
+    candidate.content = ContentOutcome::NotRead;
+    if (v.leftError != 0)
+        NoteNotRead(leftPath, v.leftError, candidate);
+    else
+        NoteNotRead(rightPath, v.rightError != 0 ? v.rightError : EIO, candidate);
+}
+
+void CCandidateLookup::NoteNotRead(const std::string& path, int error, Candidate& candidate) const {
+    candidate.notReadPath = path;
+    candidate.notReadReason = DescribeUnread(UnreadEntry{path, error});
+    candidate.notReadError = error;
 }
 
 bool CCandidateLookup::RelativeFolder(std::string_view root, std::string_view fullFolder,

@@ -3,6 +3,11 @@
 #include "engine/FileRecord.h"
 #include "engine/RunSnapshot.h"
 #include "engine/compare/CompareEngine.h"
+#include "engine/content/ContentComparer.h"
+#include "engine/platform/FolderHandles.h"
+
+#include <atomic>
+#include <cstdint>
 
 #include <cstddef>
 #include <memory>
@@ -39,9 +44,10 @@ struct Candidate {
     ContentOutcome content = ContentOutcome::NotAsked;
     /// For ContentOutcome::NotRead: the path that could not be read.
     std::string notReadPath;
-    /// For ContentOutcome::NotRead: why (errno text, or "not a regular file").
+    /// For ContentOutcome::NotRead: why, in the command line's words (DescribeUnread).
     std::string notReadReason;
-    /// For ContentOutcome::NotRead: the errno; 0 for "not a regular file".
+    /// For ContentOutcome::NotRead: the reason's code, as UnreadEntry::error gives it (an errno,
+    /// kUnreadNotRegularFile, kUnreadDanglingLink), for the window to word.
     int notReadError = 0;
     bool passes = false; ///< Passes every selected criterion of the run.
     /// A file of another name and equal content that the run found as a renamed copy, after no
@@ -58,7 +64,8 @@ struct Inspection {
     /// In the order the run tried them (name order), then the renamed copy that made the entry
     /// match, if the run found one.
     std::vector<Candidate> candidates;
-    int deciding = -1;      ///< Index in `candidates` of the first that passes; -1 when none does.
+    int deciding = -1;    ///< Index in `candidates` of the first that passes; -1 when none does.
+    std::size_t more = 0; ///< Candidates left out by the limit of Inspect (never the deciding one).
     bool cancelled = false; ///< Cancel came before the end: the outcomes mean nothing.
 };
 
@@ -80,12 +87,17 @@ public:
     std::ptrdiff_t FindEntry(int side, std::string_view folder, std::string_view name) const;
     /// The candidates of the entry at `index` of `side`; `found` is false when out of range.
     Inspection Inspect(int side, std::size_t index);
+    /// The same with at most `limit` candidates (0: all): the first ones in the run's order,
+    /// the deciding one always among them, the others only counted (`more`) and never read.
+    /// With `matched` false the entry is known to have no candidate that passes, so none is
+    /// read in search of the deciding one.
+    Inspection Inspect(int side, std::size_t index, std::size_t limit, bool matched);
     /// FindEntry, then Inspect; `found` is false when there is no such entry.
     Inspection Inspect(int side, std::string_view folder, std::string_view name);
 
     /// Any thread: makes a running or later Inspect end at once (between content blocks),
     /// marked `cancelled`. For good: an inspector cancelled is not used again.
-    void Cancel() noexcept { m_engine.state.store(StopRequested, std::memory_order_release); }
+    void Cancel() noexcept { m_state.store(StopRequested, std::memory_order_release); }
 
     /// `fullFolder` made relative to `root` (both as the lists and the snapshot hold them);
     /// false when it does not lie under the root.
@@ -96,11 +108,16 @@ private:
     void Judge(const FileRecord& entry, bool entryIsLeft, bool entryUnread, Candidate& candidate);
     bool UnreadFolder(bool left, std::size_t index) const;
     void AddRenamedCopy(Inspection& result);
-    void CompareContents(const std::string& leftPath, const std::string& rightPath,
-                         Candidate& candidate);
+    void CompareContents(const FileRecord& left, const FileRecord& right, Candidate& candidate);
+    void NoteNotRead(const std::string& path, int error, Candidate& candidate) const;
 
     std::shared_ptr<const RunSnapshot> m_snapshot;
-    CCompareEngine m_engine; // idle; configured with the run's ignore list, used for content only
+    std::atomic<int> m_state{Idle}; // StopRequested once cancelled
+    // Files are opened relative to their folders, as the run opened them, so that any depth
+    // works here as it did there.
+    CFolderHandles m_folders;
+    std::uint32_t m_maxIgnoreLength = 0;
+    CContentComparer m_comparer;
 };
 
 /// Short English words for the outcomes, as the command line prints them ("equal", "newer", ...).

@@ -1,5 +1,7 @@
 #include "engine/platform/ContentFile.h"
 
+#include "engine/platform/CachedRead.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +26,10 @@ bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
     if (!knownRegular) {
         if (fstatat(dirFd, name, &st, 0) != 0) {
             error = errno;
+            // A link whose target is missing is said as such, as the scan says it.
+            if (error == ENOENT && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode))
+                error = kUnreadDanglingLink;
             return false;
         }
         if (!S_ISREG(st.st_mode)) {
@@ -47,7 +53,7 @@ bool CContentFile::Open(int dirFd, const char* name, bool knownRegular) {
     sizeAtOpen = static_cast<std::uint64_t>(st.st_size);
     // Read-ahead advice pays only for files that take more than one read.
     if (static_cast<std::uint64_t>(st.st_size) > capacity)
-        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        AdviseSequential(fd);
     return true;
 }
 
@@ -63,20 +69,33 @@ bool CContentFile::Open(const std::string& path, bool knownRegular) {
 // nothing, and a read that falls short of the size never ends the file.
 bool CContentFile::Read() {
     while (fill < capacity && !atEnd) {
-        const ssize_t n = read(fd, block + fill, capacity - fill);
         // A file that would block a read (such as /proc/kmsg, which waits for the next kernel
         // message) is not read: waiting could last forever, and no stop could end the wait.
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = cachedOnly
+                              ? ReadIfCached(fd, block + fill, capacity - fill, kAtFilePosition)
+                              : ReadAt(fd, block + fill, capacity - fill, kAtFilePosition);
         if (n < 0) {
-            error = errno;
+            error = cachedOnly && errno == EAGAIN ? kWouldBlock : errno;
             return false;
         }
         const auto got = static_cast<std::size_t>(n);
         offset += got;
+        meter.Add(got);
         atEnd = got == 0 || (got < capacity - fill && sizeAtOpen > 0 && offset >= sizeAtOpen);
         fill += got;
     }
+    return true;
+}
+
+bool CContentFile::SkipTo(std::uint64_t bytes) noexcept {
+    if (!MoveFilePosition(fd, bytes)) {
+        error = errno;
+        return false;
+    }
+    offset = bytes;
+    fill = 0;
+    position = 0;
+    atEnd = false;
     return true;
 }
 

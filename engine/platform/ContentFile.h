@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ReadMeter.h"
 #include "engine/RunOutcome.h"
 
 #include <cstddef>
@@ -34,14 +35,26 @@ public:
     /// Moves the bytes from the position to the fill to the front of the block, keeping the
     /// alignment of the two files for the next cycle.
     void Carry() noexcept;
+    /// The open file's descriptor (-1 before Open), for reads of its own at given offsets.
+    int Descriptor() const noexcept { return fd; }
+    /// Continues reading at `bytes` from the start (after the caller has compared what lies
+    /// before it by reads of its own); the block is emptied. False (with `error`) on failure.
+    bool SkipTo(std::uint64_t bytes) noexcept;
 
     unsigned char* block;     ///< The block.
     std::size_t capacity;     ///< Size of the block.
     std::size_t fill = 0;     ///< Valid bytes at the start of the block.
     std::size_t position = 0; ///< Next byte to compare.
     bool atEnd = false;       ///< Read has found the end of the file: no more data follows.
-    /// Why the last Open or Read failed: an errno, or kNotRegularFile.
+    /// Why the last Open or Read failed: an errno, kNotRegularFile, or kWouldBlock.
     int error = 0;
+    /// Read only what memory already holds: a read that would wait for the disk fails with
+    /// kWouldBlock instead (CachedRead.h).
+    bool cachedOnly = false;
+    /// Where the bytes read are counted.
+    ReadMeter meter;
+    /// `error` of a read that would have waited for the disk (with `cachedOnly`).
+    static constexpr int kWouldBlock = -2;
     /// `error` of a file that is not a regular file (a FIFO, socket, device or folder).
     static constexpr int kNotRegularFile = kUnreadNotRegularFile;
 

@@ -17,6 +17,11 @@ bool IsDotsName(const char* n) {
     return n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'));
 }
 
+// The errors of following a link whose target does not exist.
+bool LeadsNowhere(int error) {
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
 } // namespace
 
 // statx asked for only the type, size and time does less work than fstatat, which fills
@@ -121,6 +126,11 @@ bool CFolderCursor::IsRegular() {
     return isRegular;
 }
 
+bool CFolderCursor::IsDanglingLink() {
+    LoadStatus();
+    return isDangling;
+}
+
 const std::string& CFolderCursor::GetFileName() const {
     return entries[current].name;
 }
@@ -150,7 +160,7 @@ void CFolderCursor::LoadStatus() {
     if (statusLoaded)
         return;
     statusLoaded = true;
-    isDirectory = isLink = isRegular = false;
+    isDirectory = isLink = isRegular = isDangling = false;
     length = 0;
     lastWrite = 0;
     identity = FileIdentity{};
@@ -172,15 +182,24 @@ int CFolderCursor::StatEntry(const Entry& e, struct stat& st) {
     const char* name = e.name.c_str();
     if (e.type == DT_LNK) {
         isLink = true;
-        if (StatAt(fd, name, 0, st) == 0 || StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) == 0)
+        if (StatAt(fd, name, 0, st) == 0)
             return 0;
+        const bool nowhere = LeadsNowhere(errno);
+        if (StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) == 0) {
+            isDangling = nowhere && S_ISLNK(st.st_mode);
+            return 0;
+        }
         return errno != 0 ? errno : EIO;
     }
     if (StatAt(fd, name, AT_SYMLINK_NOFOLLOW, st) != 0)
         return errno != 0 ? errno : EIO;
     isLink = S_ISLNK(st.st_mode);
     struct stat target {};
-    if (isLink && StatAt(fd, name, 0, target) == 0)
-        st = target;
+    if (isLink) {
+        if (StatAt(fd, name, 0, target) == 0)
+            st = target;
+        else
+            isDangling = LeadsNowhere(errno);
+    }
     return 0;
 }

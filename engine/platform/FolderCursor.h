@@ -36,6 +36,8 @@ public:
     bool IsLink();
     /// The current entry is a regular file, or a link to one.
     bool IsRegular();
+    /// The current entry is a symbolic link whose target does not exist (or is a loop of links).
+    bool IsDanglingLink();
     /// 0 when the current entry could be stat'ed, else the errno (ENOENT: removed since the
     /// listing; EACCES: the folder cannot be searched).
     int StatError();
@@ -74,6 +76,7 @@ private:
     bool isDirectory = false;
     bool isLink = false;
     bool isRegular = false;
+    bool isDangling = false;
     std::uint64_t length = 0;
     std::time_t lastWrite = 0;
     FileIdentity identity;

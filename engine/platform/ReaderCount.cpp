@@ -37,11 +37,15 @@ bool IsOnRotationalDisk(const std::string& path) {
     return ReadsOne(folder + "/queue/rotational");
 }
 
-unsigned DefaultReaderCount(const std::string& leftRoot, const std::string& rightRoot) {
-    if (IsOnRotationalDisk(leftRoot) || IsOnRotationalDisk(rightRoot))
-        return 1;
+unsigned DefaultReaderCount(const std::string&, const std::string&) {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::clamp(cores, 1u, kMaxDefaultReaders);
+}
+
+unsigned StartingDiskReaders(const std::string& leftRoot, const std::string& rightRoot,
+                             unsigned most) {
+    const bool rotational = IsOnRotationalDisk(leftRoot) || IsOnRotationalDisk(rightRoot);
+    return std::clamp(rotational ? 2u : 4u, 1u, std::max(most, 1u));
 }
 
 unsigned ReadersWithinDescriptorLimit(unsigned wanted) {

@@ -67,6 +67,8 @@ RunOutcome RunAndCollect(CCompareEngine& engine, IResultTarget& target) noexcept
         if (outcome.failure == RunFailure::None)
             outcome.failure = RunFailure::OutOfMemory;
     }
+    outcome.moved[0] = engine.MovedCount(0);
+    outcome.moved[1] = engine.MovedCount(1);
     KeepSnapshot(engine, outcome);
     return outcome;
 }

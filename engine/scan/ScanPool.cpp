@@ -13,6 +13,8 @@
 #define PV_TRIM_HEAP 0
 #endif
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 CScanPool::CScanPool(unsigned threads_, std::size_t descriptors_)
@@ -58,22 +60,37 @@ void CScanPool::Start() {
     const std::lock_guard<std::mutex> guard(lock);
     threads.reserve(threadCount);
     const std::size_t first = std::min<std::size_t>(queue.size(), threadCount);
-    threads.emplace_back([this] { Loop(); }); // without one thread nothing would run: that throws
+    try {
+        threads.emplace_back([this] { Loop(); });
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("cannot start a scan thread: ") + e.what());
+    }
     started.store(1, std::memory_order_relaxed);
-    while (threads.size() < first)
+    while (threads.size() < first && !cannotGrow)
         AddThread();
 }
 
-// Under the lock. A thread that cannot be started leaves the work to those running.
+// Under the lock. A thread that cannot be started fails the run (WaitForSides rethrows): the
+// system is out of threads or memory, and the run would not end well on fewer.
 void CScanPool::AddThread() {
     if (quitting || cannotGrow || threads.size() >= threadCount)
         return;
     try {
         threads.emplace_back([this] { Loop(); });
         started.store(static_cast<unsigned>(threads.size()), std::memory_order_relaxed);
-    } catch (...) {
+    } catch (const std::exception& e) {
         cannotGrow = true;
         started.store(threadCount, std::memory_order_relaxed); // no longer hungry for threads
+        abandon.store(true, std::memory_order_relaxed);
+        if (!failure) {
+            try {
+                failure = std::make_exception_ptr(
+                    std::runtime_error(std::string("cannot start a scan thread: ") + e.what()));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        sideDone.notify_all();
     }
 }
 

@@ -39,12 +39,22 @@ std::string FolderPathForNote(const std::string& root, const std::string& relati
     return path;
 }
 
+CScanWalker::Node::~Node() {
+    std::shared_ptr<Node> up = std::move(parent);
+    while (up && up.use_count() == 1) {
+        std::shared_ptr<Node> next = std::move(up->parent);
+        up.reset(); // its parent is already taken: no recursion
+        up = std::move(next);
+    }
+}
+
 CScanWalker::CScanWalker(const ScanSide& side_, std::string start, ScanTarget target_,
                          std::size_t descriptors_, std::size_t countEvery_)
     : side(side_), target(target_), descriptors(std::max<std::size_t>(descriptors_, 2)),
       countEvery(std::max<std::size_t>(countEvery_, 1)) {
     auto node = std::make_shared<Node>();
     node->relative = std::move(start);
+    node->relativeLength = node->relative.size();
     pending.push_back(std::move(node));
 }
 
@@ -104,8 +114,9 @@ void CScanWalker::RecordNext() {
         return;
     }
     const bool isFolder = cursor.IsDirectory();
-    const CEntryTable::Kind kind =
-        cursor.IsRegular() ? CEntryTable::KindRegular : CEntryTable::KindSpecial;
+    const CEntryTable::Kind kind = cursor.IsRegular()        ? CEntryTable::KindRegular
+                                   : cursor.IsDanglingLink() ? CEntryTable::KindDanglingLink
+                                                             : CEntryTable::KindSpecial;
     target.table->Append(current->relative, cursor.GetFileName(), isFolder ? 0 : cursor.GetLength(),
                          cursor.GetLastWriteTime(), isFolder, kind, cursor.GetIdentity());
     if (++uncounted >= countEvery)
@@ -144,7 +155,8 @@ bool CScanWalker::Enter(const NodePtr& node) {
     current = node;
     const int listError = cursor.List(node->fd, *side.mask, side.withSubfolders);
     if (listError != 0)
-        NoteFolder(*node, listError); // what was listed before the failure is still recorded
+        NoteFolder(node->relative,
+                   listError); // what was listed before the failure is still recorded
     return true;
 }
 
@@ -162,11 +174,17 @@ void CScanWalker::FinishCurrent() {
             child->parent = node;
             child->relative.reserve(node->relative.size() + sub.size() + 1);
             child->relative.append(node->relative).append(sub).push_back('/');
+            child->relativeLength = child->relative.size();
+            child->name = sub;
             pending.push_back(std::move(child));
             ++node->pendingChildren;
         }
     }
     cursor.Clear();
+    // Its children carry their own paths; it keeps only its name, for opening it again (the
+    // start folder, opened from the root by its path, keeps that).
+    if (node->parent)
+        std::string().swap(node->relative);
     if (node->pendingChildren == 0)
         CloseNode(*node);
 }
@@ -230,8 +248,7 @@ int CScanWalker::OpenFromRoot(const NodePtr& node) {
 
 int CScanWalker::OpenChild(const NodePtr& node) {
     const Node& parent = *node->parent;
-    name.assign(node->relative, parent.relative.size(),
-                node->relative.size() - parent.relative.size() - 1);
+    name.assign(node->name);
     const int fd = OpenComponent(parent.fd, &parent);
     if (fd < 0)
         return errno != 0 ? errno : EIO;
@@ -257,7 +274,7 @@ void CScanWalker::Track(const NodePtr& node) {
         Node* shallowest = nullptr;
         for (const NodePtr& n : open) {
             if (n != node && n != current &&
-                (shallowest == nullptr || n->relative.size() < shallowest->relative.size()))
+                (shallowest == nullptr || n->relativeLength < shallowest->relativeLength))
                 shallowest = n.get();
         }
         if (shallowest == nullptr)
@@ -299,32 +316,34 @@ void CScanWalker::ReleaseChildOf(Node& parent) noexcept {
 // searched (mode 644): a stat of the name in the parent tells which one to note.
 void CScanWalker::ReportOpenFailure(const Node& node, int error) {
     const Node* parent = node.parent.get();
+    // A parent keeps no path of its own: it is the start of the child's.
+    const std::string parentRelative =
+        parent != nullptr ? node.relative.substr(0, parent->relativeLength) : std::string();
     if (parent != nullptr && parent->fd < 0) {
         if (!IsGone(error))
-            NoteFolder(*parent, error); // the parent could not be opened again
+            NoteFolder(parentRelative, error); // the parent could not be opened again
         return;
     }
     if (IsGone(error))
         return;
     if (error == EACCES && parent != nullptr) {
-        name.assign(node.relative, parent->relative.size(),
-                    node.relative.size() - parent->relative.size() - 1);
+        name.assign(node.name);
         struct stat st {};
         if (StatAt(parent->fd, name.c_str(), AT_SYMLINK_NOFOLLOW, st) != 0 && errno == EACCES) {
-            NoteFolder(*parent, EACCES);
+            NoteFolder(parentRelative, EACCES);
             return;
         }
     }
-    NoteFolder(node, error);
+    NoteFolder(node.relative, error);
 }
 
-void CScanWalker::NoteFolder(const Node& node, int error) {
-    side.engine->NoteUnread(FolderPathForNote(side.root, node.relative), error);
+void CScanWalker::NoteFolder(const std::string& relative, int error) {
+    side.engine->NoteUnread(FolderPathForNote(side.root, relative), error);
 }
 
 // The folder's names could be listed but its entries cannot be reached: it is noted once, and
 // nothing more of it is recorded or entered.
 void CScanWalker::LeaveFolderUnsearchable() {
-    NoteFolder(*current, EACCES);
+    NoteFolder(current->relative, EACCES);
     cursor.Clear();
 }

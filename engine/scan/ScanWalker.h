@@ -92,9 +92,17 @@ public:
     void FlushCount() noexcept;
 
 private:
+    // A folder pending, being read, or the ancestor of one. Only pending folders and the one
+    // being read keep their whole relative path; an ancestor keeps its own name and the length
+    // of its path, so that a chain of folders costs memory in proportion to its depth.
     struct Node {
-        std::shared_ptr<Node> parent; // null for the start folder
-        std::string relative;         // "" for the root, else ending with '/'
+        /// Frees the chain of ancestors that only this node holds one by one, not by recursion,
+        /// so that any depth is freed on a small stack.
+        ~Node();
+        std::shared_ptr<Node> parent;   // null for the start folder
+        std::string relative;           // "" for the root, else ending with '/'; cleared once read
+        std::string name;               // the folder's own name; empty for the start folder
+        std::size_t relativeLength = 0; // relative.size() while it was kept
         int fd = -1;
         bool owned = true; // false for the side's root descriptor
         std::size_t pendingChildren = 0;
@@ -116,7 +124,7 @@ private:
     bool CloseSpare(const Node* keep) noexcept;
     int OpenComponent(int dirFd, const Node* keep);
     void ReportOpenFailure(const Node& node, int error);
-    void NoteFolder(const Node& node, int error);
+    void NoteFolder(const std::string& relative, int error);
     void LeaveFolderUnsearchable();
 
     const ScanSide& side;

@@ -178,6 +178,30 @@ TEST_F(CliFormatTest, EveryFormatReadsBackToTheSameRecords) {
     ::unsetenv("TZ");
 }
 
+// "jsonl" names the one-object-per-line format too: the same output as "json", also where only
+// plain and json are allowed.
+TEST_F(CliFormatTest, JsonlIsAnotherNameOfJson) {
+    const std::vector<std::vector<std::string>> extras = {
+        {}, {"--explain"}, {"--folders"}, {"--folders-only"}};
+    for (const std::vector<std::string>& extra : extras) {
+        std::vector<std::string> args = {"--by", "size,date"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), {(base / "L").string(), (base / "R").string()});
+        const auto run = [&](const char* format) {
+            std::vector<std::string> with = {"--format", format};
+            with.insert(with.end(), args.begin(), args.end());
+            return RunCli(with, (base / "scratch").string());
+        };
+        const CliOutcome json = run("json");
+        const CliOutcome jsonl = run("jsonl");
+        const std::string what = extra.empty() ? "results" : extra.front();
+        EXPECT_EQ(jsonl.status, json.status) << what << ": " << jsonl.err;
+        EXPECT_EQ(jsonl.out, json.out) << what;
+        EXPECT_FALSE(json.out.empty()) << what;
+        EXPECT_EQ(jsonl.err, json.err) << what;
+    }
+}
+
 TEST_F(CliFormatTest, IsoTimesCarryTheLocalOffset) {
     struct ZoneCase {
         const char* zone;

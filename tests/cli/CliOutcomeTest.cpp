@@ -59,4 +59,32 @@ TEST(CliOutcome, AWorkerThatCannotStartFailsTheRun) {
     EXPECT_NE(err.find("cannot start the worker thread"), std::string::npos) << err;
 }
 
+// A checkout in a folder only its owner may enter (under /root): the user the tests drop to
+// cannot start the program there, so it runs a copy it can reach, and the run works.
+TEST(CliOutcome, AProgramInAFolderClosedToOthersRunsFromACopy) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to drop to another user";
+    if (const std::string why = WhyNoUnprivilegedRun(); !why.empty())
+        GTEST_SKIP() << why;
+    const TempTree tree;
+    tree.Folder("closed/build");
+    const std::string closed = tree.Path("closed/build/pairview-cli");
+    std::filesystem::copy_file(PAIRVIEW_CLI, closed);
+    tree.Chmod("closed", 0700);
+    EXPECT_FALSE(WhyOthersCannotReach(closed).empty());
+    const std::string program = ProgramOthersCanRun(closed, tree.Path("bin"));
+    EXPECT_NE(program, closed);
+    EXPECT_EQ(WhyOthersCannotReach(program), "");
+    EXPECT_EQ(ProgramOthersCanRun(program, tree.Path("other")), program) << "already reachable";
+    for (const std::string& run : {closed, program}) {
+        // Started by a process of that user (as prlimit does above), not by setpriv itself.
+        const std::string command = "setpriv --reuid=65534 --regid=65534 --clear-groups sh -c "
+                                    "'exec \"$0\" --version' '" +
+                                    run + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), run == program ? 0 : 126) << run;
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <unistd.h>
 
 namespace {
@@ -86,6 +87,92 @@ TEST(CliTrust, AFolderThatCouldNotBeListedFails) {
                               "shut\n\tfails\tL\t" + l +
                               "shut/\tdate=-\tsize=-\tcontent=-\tfolder not read\n");
     EXPECT_EQ(differ.status, 2) << differ.err;
+}
+
+// Whatever the address space left to it, the program ends by itself: with its results, or
+// saying that the run failed; never by a signal.
+TEST(CliTrust, AnyAddressSpaceLimitEndsTheRunOrFailsIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need far more address space than the limits leave";
+#else
+    if (::access("/usr/bin/prlimit", X_OK) != 0)
+        GTEST_SKIP() << "prlimit is needed";
+    TempTree t;
+    for (int d = 0; d < 20; ++d) {
+        for (int f = 0; f < 20; ++f) {
+            const std::string rel = "d" + std::to_string(d) + "/f" + std::to_string(f);
+            t.File("L/" + rel, rel, kTime);
+            t.File("R/" + rel, rel, kTime);
+        }
+    }
+    t.Folder("scratch");
+    bool completed = false;
+    for (const int megabytes : {8, 16, 24, 32, 40, 48, 64, 96, 128, 256, 1024}) {
+        const CliOutcome got =
+            RunCliUnder({"/usr/bin/prlimit", "--as=" + std::to_string(megabytes << 20), "--"},
+                        {"--threads", "8", "--explain", "--folders", t.Path("L"), t.Path("R")},
+                        t.Path("scratch"));
+        if (got.status == 127 || got.err.find("error while loading") != std::string::npos)
+            continue; // the program could not even be loaded
+        EXPECT_EQ(got.signal, 0) << megabytes << " MB: " << got.err;
+        EXPECT_TRUE(got.status == 1 ||
+                    (got.status == 2 && got.err.find("the run failed") != std::string::npos))
+            << megabytes << " MB: status " << got.status << ", " << got.err;
+        completed = completed || got.status == 1;
+    }
+    EXPECT_TRUE(completed) << "with plenty of memory the run completes";
+#endif
+}
+
+// No name reaches the terminal raw: the candidate lines of --explain, the --folders lines and
+// the messages that echo an option's value or a root are quoted as the result lines are.
+TEST(CliTrust, NamesOutsideTheResultLinesAreQuotedToo) {
+    TempTree t;
+    const std::string odd = "esc\x1b]0;owned\a bell\nline";
+    t.File("L/" + odd + "/f.txt", "f", kTime);
+    t.File("R/" + odd + "/f.txt", "f", kTime);
+    t.Folder("scratch");
+    const auto rawControl = [](const std::string& text) {
+        return text.find('\x1b') != std::string::npos || text.find('\a') != std::string::npos;
+    };
+    // The odd folder's path below a root, quoted as a shell reads it back, up to its '/'.
+    const auto quoted = [](const std::string& root) {
+        return "'" + root + "/esc'$'\\033'']0;owned'$'\\a'' bell'$'\\n''line";
+    };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string shows; // a piece of stdout or stderr, as the program quotes it
+    };
+    const Case cases[] = {
+        {{"--explain", "--mask", "f.txt", t.Path("L"), t.Path("R")},
+         1,
+         "\tR\t" + quoted(t.Path("R")) + "/f.txt'\tdate="},
+        {{"--folders-only", t.Path("L"), t.Path("R")},
+         1,
+         "1/1\t100\t" + quoted(t.Path("L")) + "/'\n"},
+        {{"--by", "\x1b[2J", t.Path("L"), t.Path("R")}, 2, "criterion $'\\033''[2J' (use"},
+        {{"--threads", "\n", t.Path("L"), t.Path("R")}, 2, "--threads: $'\\n' is not"},
+        {{"--time-window=\a", t.Path("L"), t.Path("R")}, 2, "--time-window: $'\\a' is not"},
+        {{"--\x1b", t.Path("L"), t.Path("R")}, 2, "unknown option '--'$'\\033' ("},
+        {{t.Path("L") + "/\x1b-missing", t.Path("R")}, 2, "$'\\033''-missing/'"},
+    };
+    for (const Case& c : cases) {
+        const CliOutcome got = RunCli(c.args, t.Path("scratch"));
+        EXPECT_EQ(got.status, c.status) << got.err;
+        EXPECT_FALSE(rawControl(got.out)) << got.out;
+        EXPECT_FALSE(rawControl(got.err)) << got.err;
+        EXPECT_NE((got.out + got.err).find(c.shows), std::string::npos) << c.shows << "\n"
+                                                                        << got.out << got.err;
+        // Every line holds one record: no line feed of a name splits one.
+        for (std::size_t at = 0, end; (end = got.out.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            const char first = got.out[at];
+            EXPECT_TRUE(first == 'L' || first == 'R' || first == '\t' ||
+                        std::isdigit(static_cast<unsigned char>(first)))
+                << got.out.substr(at, end - at);
+        }
+    }
 }
 
 // A folder nested in the other, or given twice: allowed, with a warning, and its files are

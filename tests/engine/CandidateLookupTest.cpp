@@ -1,3 +1,4 @@
+#include "DeepFolders.h"
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
@@ -145,7 +146,7 @@ TEST_F(InspectorFixture, NotReadNamesThePathAndWhy) {
     const Candidate& fifo = *byFolder.at("fifo/");
     EXPECT_EQ(fifo.notReadPath, tree.Path("r") + "/fifo/f.txt");
     EXPECT_EQ(fifo.notReadReason, "not a regular file");
-    EXPECT_EQ(fifo.notReadError, 0);
+    EXPECT_EQ(fifo.notReadError, kUnreadNotRegularFile);
     EXPECT_TRUE(byFolder.at("equal/")->notReadReason.empty());
 }
 
@@ -248,6 +249,39 @@ TEST(CandidateLookup, AFileThatCannotBeOpenedGivesTheErrnoText) {
     if (outcome == "<no-unprivileged-user>")
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(outcome, "not read|" + leftPath + "|Permission denied|fails");
+}
+
+// Past the length of any path the system opens, the candidates agree with the run: files are
+// opened relative to their folders, as the run opens them, and a copy there is equal, not
+// "not read".
+TEST(CandidateLookup, CandidatesDeeperThanAPathCanNameAgreeWithTheRun) {
+    TempTree t;
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i)
+        names.push_back(std::string(200, static_cast<char>('a' + i)));
+    const DeepFolders left(t.Path("l"), names, "deep.txt", "same", kThen);
+    const DeepFolders right(t.Path("r"), names, "deep.txt", "same", kThen);
+    const DeepFolders other(t.Path("r/x"), names, "deep.txt", "sane", kThen);
+    ASSERT_GT(t.Path("l").size() + 1 + left.Relative().size(), std::size_t{4096});
+    RunOptions o;
+    o.byContent = true;
+    o.mask = "deep.txt";
+    CCompareEngine engine;
+    CompletedRun run = RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
+    ASSERT_NE(run.outcome.snapshot, nullptr);
+    EXPECT_TRUE(run.outcome.unread.empty());
+    CCandidateLookup inspector(run.outcome.snapshot);
+    const Inspection got = inspector.Inspect(kLeftSide, left.Relative(), "deep.txt");
+    ASSERT_TRUE(got.found);
+    ASSERT_EQ(got.candidates.size(), 2u);
+    std::map<std::string, ContentOutcome> outcomes;
+    for (const Candidate& c : got.candidates)
+        outcomes[c.record->folder.substr(0, 2)] = c.content;
+    EXPECT_EQ(outcomes.at(names[0].substr(0, 2)), ContentOutcome::Equal);
+    EXPECT_EQ(outcomes.at("x/"), ContentOutcome::Different);
+    ASSERT_GE(got.deciding, 0);
+    EXPECT_EQ(got.candidates[static_cast<std::size_t>(got.deciding)].content,
+              ContentOutcome::Equal);
 }
 
 // The snapshot is what the run saw, sorted by name, with its options; only a completed run

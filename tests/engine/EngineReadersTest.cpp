@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -26,7 +27,9 @@ namespace {
 
 using Results = std::vector<Reported>;
 
-constexpr unsigned kReaderCounts[] = {1, 3, 16};
+// 0 is the engine's own choice: every reader on what memory holds, the measured count on the
+// disk.
+constexpr unsigned kReaderCounts[] = {1, 3, 16, 0};
 
 struct RunResult {
     Results results;
@@ -284,8 +287,8 @@ TEST(EngineReaders, ManyWindowsGiveTheSameResults) {
         EXPECT_EQ(RunWith(o, t.Path("l"), t.Path("r"), readers).results, first.results) << readers;
 }
 
-// A group too large for one reader with an ignore list is shared out between readers: the
-// verdicts stay those of all pairs, the same at every reader count.
+// A large group with an ignore list, compared pair by pair: the verdicts stay those of all
+// pairs, the same at every reader count.
 TEST(EngineReaders, LargeGroupWithAnIgnoreListIsSharedOut) {
     static const char* const kVariants[] = {"abab",  "ab~ab", "~abab", "abba",
                                             "ab~ba", "baba~", "a"};
@@ -356,6 +359,146 @@ TEST(EngineReaders, FilesAlikeButNotEqualAreDifferent) {
             const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, block);
             EXPECT_EQ(r.results, Results{}) << readers << " readers, block " << block;
         }
+    }
+}
+
+// --- Reading from memory first, the disk queue, and large pairs.
+
+// Drops the file's pages from the page cache (written back first), so that the next read of it
+// must wait for the disk: a group that meets it goes from memory to the disk queue.
+void Evict(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
+// Pairs of every kind (equal, different at the start, at the end, in the middle of a large
+// pair, of one size or not), half of them evicted from the page cache before each run, so that
+// some groups are judged from memory and some again from the disk: the results and what could
+// not be read are those of one reader, at every count and block size.
+TEST(EngineReaders, GroupsFromMemoryAndFromTheDiskGiveTheSameResults) {
+    TempTree t;
+    const std::string large(std::size_t{40} << 20, 'z'); // above the size read in ranges
+    std::string largeEnd = large;
+    largeEnd.back() = 'y';
+    std::string largeMiddle = large;
+    largeMiddle[large.size() / 2 + 12345] = 'y';
+    std::string largeStart = large;
+    largeStart[0] = 'y';
+    const std::pair<std::string, std::string> pairs[] = {
+        {"same", "same"},
+        {"left", "lefT"},
+        {"short", "shorter"},
+        {large, large},
+        {large, largeEnd},
+        {large, largeMiddle},
+        {large, largeStart},
+        {large, large + "tail"},
+        {std::string(5000, 'a'), std::string(5000, 'a')},
+    };
+    std::vector<std::string> paths;
+    int k = 0;
+    for (const auto& [a, b] : pairs) {
+        const std::string name = "p" + std::to_string(k++);
+        for (const char* folder : {"1/", "2/"}) {
+            t.File("l/" + std::string(folder) + name, a);
+            t.File("r/" + std::string(folder) + name, b);
+            if (k % 2 == 0) {
+                paths.push_back(t.Path("l/" + std::string(folder) + name));
+                paths.push_back(t.Path("r/" + std::string(folder) + name));
+            }
+        }
+    }
+    t.File("l/1/locked", "secret");
+    t.File("r/1/locked", "secret");
+    t.Chmod("r/1/locked", 0);
+    // With an ignore list (of a byte no file holds, so the verdicts stay those without it) the
+    // groups are compared pair by pair on leading bytes kept in memory: read from memory first
+    // as well.
+    for (const int round : {0, 1, 2, 3}) {
+        const bool matchMode = (round & 1) != 0;
+        RunOptions o;
+        o.byContent = true;
+        o.matchMode = matchMode;
+        if (round >= 2)
+            o.ignore = {"~"};
+        for (const std::string& p : paths)
+            Evict(p);
+        const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
+        for (const unsigned readers : kReaderCounts) {
+            for (const std::size_t block : {std::size_t{4096}, CCompareEngine::kDefaultBlockSize}) {
+                for (const std::string& p : paths)
+                    Evict(p);
+                const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, block);
+                EXPECT_EQ(r.results, first.results) << readers << " readers, block " << block;
+                EXPECT_EQ(Paths(r.unread), Paths(first.unread)) << readers << " readers";
+            }
+        }
+        // Each large pair that differs is found wherever its difference lies; equal ones pass.
+        std::vector<std::string> expected;
+        for (int n = 0; n < k; ++n) {
+            const bool equal = pairs[n].first == pairs[n].second;
+            if (equal == matchMode) {
+                for (const char* side : {"L:", "R:"}) {
+                    for (const char* folder : {"1/", "2/"})
+                        expected.push_back(side + std::string(folder) + "p" + std::to_string(n));
+                }
+            }
+        }
+        if (!matchMode && geteuid() != 0) {
+            expected.push_back("L:1/locked");
+            expected.push_back("R:1/locked");
+        }
+        if (matchMode && geteuid() == 0) {
+            expected.push_back("L:1/locked");
+            expected.push_back("R:1/locked");
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Sorted(first.results), expected) << "round " << round;
+    }
+}
+
+// The files and bytes a comparison needs are known when pairing starts (those with a candidate
+// of their size on the other side), and all of them are done when the run ends, at every
+// reader count, also where a comparison stopped at a first difference; Reset clears them.
+TEST(EngineReaders, ProgressCountsTheFilesAndBytesToCompare) {
+    TempTree t;
+    t.File("l/a", "hello");
+    t.File("r/a", "hello");
+    t.File("l/b", std::string(5000, 'x'));
+    t.File("r/b", "y" + std::string(4999, 'x')); // differs at once: read in part
+    t.File("l/c", "ab");
+    t.File("r/c", "abc"); // sizes differ: never read
+    t.Folder("l/d");
+    t.Folder("r/d");
+    t.File("l/e", "left only");
+    for (const char* folder : {"l/1/", "l/2/", "l/3/", "r/1/", "r/2/"})
+        t.File(std::string(folder) + "f", std::string(100, folder[2]));
+    t.Fifo("l/g");
+    t.File("r/g", "fifo's counterpart");
+    RunOptions o;
+    o.byContent = true;
+    for (const unsigned readers : kReaderCounts) {
+        CCompareEngine engine;
+        ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+        engine.SetThreads(readers);
+        engine.Begin();
+        EXPECT_EQ(engine.GetContentProgress().filesTotal, 0u) << "not known while scanning";
+        while (engine.state != Idle) {
+            const FileRecord* left = nullptr;
+            const FileRecord* right = nullptr;
+            engine.Step(&left, &right);
+        }
+        const ContentProgress p = engine.GetContentProgress();
+        EXPECT_EQ(p.filesTotal, 9u) << readers;
+        EXPECT_EQ(p.bytesTotal, 10u + 10000u + 500u) << readers;
+        EXPECT_EQ(p.filesDone, p.filesTotal) << readers;
+        EXPECT_EQ(p.bytesDone, p.bytesTotal) << readers;
+        engine.Reset();
+        const ContentProgress cleared = engine.GetContentProgress();
+        EXPECT_EQ(cleared.filesTotal + cleared.bytesTotal + cleared.bytesDone, 0u);
     }
 }
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -533,3 +536,67 @@ TEST(EngineScan, StepsThroughBothSidesInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs `body` on a thread with a stack of `bytes`, as small as a sanitizer build's threads may
+// effectively have; false when such a thread cannot be made.
+bool RunOnSmallStack(std::size_t bytes, const std::function<void()>& body) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return false;
+    pthread_attr_setstacksize(&attr, bytes);
+    pthread_t thread;
+    auto* call = new std::function<void()>(body);
+    const int made = pthread_create(
+        &thread, &attr,
+        [](void* arg) -> void* {
+            std::unique_ptr<std::function<void()>> own(static_cast<std::function<void()>*>(arg));
+            (*own)();
+            return nullptr;
+        },
+        call);
+    pthread_attr_destroy(&attr);
+    if (made != 0) {
+        delete call;
+        return false;
+    }
+    pthread_join(thread, nullptr);
+    return true;
+}
+
+} // namespace
+
+// A chain of thousands of nested folders is walked and its walk freed on a small stack: the
+// folders the walk keeps are released one by one, not by a recursion as deep as the chain.
+TEST(EngineScan, AThousandsDeepChainIsWalkedAndFreedOnASmallStack) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kSmallStack = 256 * 1024; // the sanitizer's frames are far larger
+#else
+    constexpr std::size_t kSmallStack = 32 * 1024;
+#endif
+    TempTree t;
+    const std::vector<std::string> names(2000, "d");
+    const DeepFolders left(t.Path("l"), names, "bottom.txt", "x", 1'600'000'000);
+    const DeepFolders right(t.Path("r"), names, "bottom.txt", "x", 1'600'000'000);
+    for (const unsigned threads : {1u, 4u}) {
+        std::size_t found = 0;
+        std::vector<Reported> results;
+        ASSERT_TRUE(RunOnSmallStack(kSmallStack, [&] {
+            CCompareEngine engine;
+            engine.SetThreads(threads);
+            RunOptions o = WithMask("bottom.txt", true);
+            o.byContent = true;
+            ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+            ScanOnly(engine);
+            found = engine.leftFiles.size() + engine.rightFiles.size();
+            engine.Reset();
+            ConfigureEngine(engine, o, t.Path("l"), t.Path("r"));
+            results = RunSteps(engine);
+        })) << "no thread with a small stack";
+        EXPECT_EQ(found, 2u) << threads;
+        EXPECT_EQ(results, (std::vector<Reported>{{'L', left.Relative() + "bottom.txt"},
+                                                  {'R', right.Relative() + "bottom.txt"}}))
+            << threads;
+    }
+}

@@ -3,9 +3,12 @@
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
+#include "engine/insight/CandidateLookup.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <tuple>
 
 namespace {
@@ -65,6 +68,59 @@ TEST(EngineUnread, AFolderThatCouldNotBeListedOrSearchedNeverPasses) {
                                      : "L:shut/;R:shut/;|l/shut;r/shut;");
             }
         }
+    }
+}
+
+// One reason per entry, from one place: the run, the candidates and the command line's words
+// give the same reason for the same file, whatever kind of unreadable it is.
+TEST(EngineUnread, EveryPlaceGivesTheRunsReason) {
+    TempTree t;
+    t.File("l/fifo", "x", kTime);
+    t.Fifo("r/fifo");
+    t.File("l/dangling", "x", kTime);
+    t.Link("r/dangling", "missing-target");
+    t.File("l/locked", "x", kTime);
+    t.File("r/locked", "x", kTime);
+    t.Chmod("r/locked", 0);
+    struct Case {
+        const char* name;
+        int error;
+        const char* words;
+    };
+    const Case cases[] = {
+        // In the order of their paths, as the run gives them.
+        {"dangling", kUnreadDanglingLink, "the link leads nowhere"},
+        {"fifo", kUnreadNotRegularFile, "not a regular file"},
+        {"locked", EACCES, "Permission denied"},
+    };
+    for (const unsigned threads : {1u, 4u}) {
+        const std::string got = RunUnprivileged([&] {
+            CCompareEngine engine;
+            engine.SetThreads(threads);
+            RunOptions o;
+            o.byContent = true;
+            CompletedRun run = RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
+            if (!run.outcome.snapshot)
+                return std::string("no snapshot");
+            CCandidateLookup lookup(run.outcome.snapshot);
+            std::string out;
+            for (const UnreadEntry& u : run.outcome.unread) {
+                const std::string name = u.path.substr(u.path.rfind('/') + 1);
+                const Inspection i = lookup.Inspect(kLeftSide, "", name);
+                const bool sameInPanel = i.candidates.size() == 1 &&
+                                         i.candidates[0].notReadError == u.error &&
+                                         i.candidates[0].notReadReason == DescribeUnread(u);
+                out += name + ":" + std::to_string(u.error) + ":" + DescribeUnread(u) +
+                       (sameInPanel ? "" : ":candidate differs") + ";";
+            }
+            return out;
+        });
+        if (got == "<no-unprivileged-user>")
+            GTEST_SKIP() << "no unprivileged user to run as";
+        std::string expected;
+        for (const Case& c : cases)
+            expected += std::string(c.name) + ":" + std::to_string(c.error) + ":" + c.words + ";";
+        EXPECT_EQ(got, expected) << threads << " threads";
     }
 }
 

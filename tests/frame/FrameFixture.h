@@ -64,6 +64,7 @@ struct SeenBox {
     bool seen = false;
     QString title;
     QString text;
+    QString informative;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
 };
@@ -80,6 +81,7 @@ inline void CloseNextBox(SeenBox* seen, int attempts = 200) {
         seen->seen = true;
         seen->title = box->windowTitle();
         seen->text = box->text();
+        seen->informative = box->informativeText();
         seen->icon = box->icon();
         seen->buttons = box->standardButtons();
         box->button(QMessageBox::Ok)->click();

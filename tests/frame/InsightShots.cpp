@@ -6,6 +6,7 @@
 #include "lists/CandidatePanel.h"
 #include "lists/FolderCoverageView.h"
 
+#include <QCheckBox>
 #include <QTreeWidget>
 
 #include <clocale>
@@ -67,6 +68,14 @@ int main(int argc, char** argv) {
     }
     frame->GetInsight()->RefreshPanelNow();
     Save(*frame, out.filePath(QStringLiteral("candidate-panel.png")));
+    // The same lists with the reason column shown, the candidate panel hidden.
+    frame->OnCommand(Cmd::ReasonColumn);
+    frame->OnCommand(Cmd::CandidatePanel);
+    frame->resize(1500, 560);
+    Save(*frame, out.filePath(QStringLiteral("reason-column.png")));
+    frame->resize(1100, 720);
+    frame->OnCommand(Cmd::ReasonColumn);
+    frame->OnCommand(Cmd::CandidatePanel);
 
     fixture.SetMatchMode(false);
     fixture.SetCriteria(true, false, false);
@@ -77,5 +86,9 @@ int main(int argc, char** argv) {
     view->Tree()->expandAll();
     view->resize(620, 360);
     Save(*view, out.filePath(QStringLiteral("folder-view.png")));
+    view->TopFoldersBox()->setChecked(true);
+    view->Tree()->expandAll();
+    Save(*view, out.filePath(QStringLiteral("folder-view-top.png")));
+    view->TopFoldersBox()->setChecked(false);
     return 0;
 }

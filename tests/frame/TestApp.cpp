@@ -8,13 +8,16 @@
 #include "panel/PXDialogBar.h"
 #include "panel/PXPageSelectFolder.h"
 #include "program/SettingsNotice.h"
+#include "program/StartArguments.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 #include "settings/ProfileStore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +43,7 @@ private Q_SLOTS:
     void timeLocale();
     void startUp();
     void startFoldersAndAnUnwritableSettingsFile();
+    void moreThanTwoStartFoldersOpenWithTheFirstTwoAndSaySo();
 
 private:
     QString IniBesideProgram() const {
@@ -102,7 +106,7 @@ void TestApp::startUp() {
 }
 
 // Folders from the command line become the newest history entries; a settings file that
-// cannot be written is named in the message pane once the pane is shown.
+// cannot be written is told in a pane of its own once the status bar is shown.
 void TestApp::startFoldersAndAnUnwritableSettingsFile() {
     const QString ini = IniBesideProgram();
     const QByteArray stored = "[Compare files]\nComboCheckFolderItem0=/data/x\n"
@@ -141,12 +145,25 @@ void TestApp::startFoldersAndAnUnwritableSettingsFile() {
                           QStringLiteral("/data/b")}));
     QCOMPARE(page->GetSearchFolderText(), QStringLiteral("/data/b"));
 
-    QVERIFY(frame->GetStatusBar()->currentMessage().isEmpty());
-    frame->GetStatusBar()->show(); // as the first Start does
-    QCOMPARE(frame->GetStatusBar()->currentMessage(), CSettingsNotice::TextFor(ini));
-    frame->GetStatusBar()->clearMessage();
+    QStatusBar* bar = frame->GetStatusBar();
+    const auto notices = [bar] {
+        return bar->findChildren<QLabel*>(QStringLiteral("settingsNotice"));
+    };
+    QVERIFY(notices().isEmpty());
+    bar->show(); // as the first Start does
+    QCOMPARE(notices().size(), 1);
+    QLabel* notice = notices().front();
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), CSettingsNotice::ShortText());
+    QCOMPARE(notice->toolTip(), CSettingsNotice::TextFor(ini));
+    // It hides none of the message pane's texts, and is whole at the window's own size.
+    QVERIFY(bar->currentMessage().isEmpty());
+    frame->SetStatusText(std::string());
+    QCOMPARE(frame->GetStatusText(), QString::fromUtf8(Str::FoundCount) + QStringLiteral("0"));
+    QTRY_VERIFY(notice->width() >= notice->sizeHint().width());
+    QVERIFY(notice->geometry().right() <= bar->width());
     app->GetSettingsNotice()->Show(ini); // once per run
-    QVERIFY(frame->GetStatusBar()->currentMessage().isEmpty());
+    QCOMPARE(notices().size(), 1);
 
     frame->GetCommandAction(Cmd::AppExit)->trigger();
     QTRY_VERIFY(!frame->isVisible());
@@ -155,6 +172,33 @@ void TestApp::startFoldersAndAnUnwritableSettingsFile() {
     QCOMPARE(file.readAll(), stored); // nothing lost, nothing half-written
     file.close();
     QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(ini);
+}
+
+// A file manager hands every folder dropped on the launcher ("pairview %F") to the program: the
+// first two fill the folder fields, and the message pane says how many were given once it shows.
+void TestApp::moreThanTwoStartFoldersOpenWithTheFirstTwoAndSaySo() {
+    const QString ini = IniBesideProgram();
+    QFile::remove(ini);
+    auto* app = static_cast<CPXApp*>(QCoreApplication::instance());
+    QVERIFY(app->InitInstance());
+    CPXMainFrame* frame = app->GetMainWnd();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    const StartArguments start =
+        ParseStartArguments({"/data/one", "two", "/data/three"}, "/home/u");
+    QCOMPARE(start.action, StartArguments::Action::Open);
+    app->OpenStartFolders(start.checkFolder, start.searchFolder, start.foldersLeftOut);
+    auto* page = frame->GetDialogBar()->GetPageSelectFolder();
+    QVERIFY(page->isVisible());
+    QCOMPARE(page->GetCheckFolderText(), QStringLiteral("/data/one"));
+    QCOMPARE(page->GetSearchFolderText(), QStringLiteral("/home/u/two"));
+    QVERIFY(frame->GetStatusBar()->currentMessage().isEmpty());
+    frame->GetStatusBar()->show(); // as the first Start does
+    QCOMPARE(frame->GetStatusBar()->currentMessage(), CPXApp::LeftOutFoldersText(3));
+    QVERIFY(CPXApp::LeftOutFoldersText(3).contains(QStringLiteral("папок: 3")));
+
+    frame->GetCommandAction(Cmd::AppExit)->trigger();
+    QTRY_VERIFY(!frame->isVisible());
     QFile::remove(ini);
 }
 

@@ -8,6 +8,7 @@
 #include "lists/FolderCoverageView.h"
 #include "res/InsightStrings.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void panelShowsTheSelectedItemsCandidates();
     void doubleClickSelectsTheCandidateInTheOtherList();
     void panelNamesTheRenamedCopyThatMadeAFileMatch();
+    void candidatesComeInNameOrderAndSortByTheHeader();
     void aLongComparisonNeitherHoldsTheWindowNorOutlivesItsQuestion();
     void panelIsHiddenUntilTheFirstStartAndKeepsItsPlace();
     void panelHeightFits_data();
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void folderViewCountsMarksAndSorts();
     void folderViewNeverShowsAFolderWithSomethingUnreadAsCovered();
     void folderFiltersTheLeftListAndTheWholeListComesBack();
+    void topFoldersBoxKeepsOnlyTheFoldersThatMatter();
 };
 
 // One left file and, in the tree searched in, an equal copy, a newer copy, a copy different in
@@ -170,6 +173,90 @@ void TestInsight::panelNamesTheRenamedCopyThatMadeAFileMatch() {
     QCOMPARE(rows.keys(), QStringList{search + QStringLiteral("/old/IMG_0001.jpg")});
     QCOMPARE(rows.first().first(), Utf8(Str::VerdictRenamed));
     QCOMPARE(insight->Panel()->DecidingRow(), 0);
+}
+
+// The candidates come in the name order of their paths (Latin letters folded, as in the lists),
+// whatever order the folder gives them in; a click on a header sorts by that column, sizes and
+// times by their values, a second click the other way round. The marked row stays marked.
+void TestInsight::candidatesComeInNameOrderAndSortByTheHeader() {
+    FrameFixture fixture;
+    const QString check = fixture.Path(QStringLiteral("check"));
+    const QString search = fixture.Path(QStringLiteral("search"));
+    MakeFile(check + QStringLiteral("/f.txt"), "x", kThen);
+    struct Copy {
+        const char* folder;
+        int size;
+        qint64 age; // days before kThen
+    };
+    const Copy copies[] = {{"Zeta", 100, 5}, {"alpha", 10240, 2}, {"Beta", 9216, 9},
+                           {"d7", 2048, 1},  {"d3", 5000, 7},     {"d11", 300000, 3},
+                           {"Omega", 1, 4},  {"d5", 3000, 8},     {"m", 4000, 6}};
+    for (const Copy& copy : copies)
+        MakeFile(search + QLatin1Char('/') + QLatin1String(copy.folder) + QStringLiteral("/f.txt"),
+                 QByteArray(copy.size, 'c'), kThen - copy.age * 86400);
+    // The one of "x" decides a size-and-content match.
+    MakeFile(search + QStringLiteral("/Hit/f.txt"), "x", kThen);
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    fixture.SetCriteria(true, true, false);
+    fixture.SetFolders(check, search, true, QStringLiteral("f.txt"));
+    QVERIFY(fixture.RunToEnd());
+    fixture.Select(0, RowOf(fixture.List(0), check + QStringLiteral("/f.txt")));
+    CListInsight* insight = frame->GetInsight();
+    insight->RefreshPanelNow();
+    CCandidatePanel* panel = insight->Panel();
+    QTreeWidget* table = panel->Table();
+    const auto folders = [table] {
+        QStringList shown;
+        for (int i = 0; i < table->topLevelItemCount(); ++i)
+            shown << table->topLevelItem(i)
+                         ->text(CCandidatePanel::ColFolder)
+                         .section(QLatin1Char('/'), -2, -2);
+        return shown;
+    };
+    const auto marked = [panel, table] {
+        const int row = panel->DecidingRow();
+        return row < 0 ? QString()
+                       : table->topLevelItem(row)
+                             ->text(CCandidatePanel::ColFolder)
+                             .section(QLatin1Char('/'), -2, -2);
+    };
+    const QStringList byName = {QStringLiteral("alpha"), QStringLiteral("Beta"),
+                                QStringLiteral("d11"),   QStringLiteral("d3"),
+                                QStringLiteral("d5"),    QStringLiteral("d7"),
+                                QStringLiteral("Hit"),   QStringLiteral("m"),
+                                QStringLiteral("Omega"), QStringLiteral("Zeta")};
+    QCOMPARE(folders(), byName);
+    QCOMPARE(marked(), QStringLiteral("Hit"));
+
+    QHeaderView* header = table->header();
+    const auto clickHeader = [header](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    const QStringList bySize = {QStringLiteral("Hit"),   QStringLiteral("Omega"),
+                                QStringLiteral("Zeta"),  QStringLiteral("d7"),
+                                QStringLiteral("d5"),    QStringLiteral("m"),
+                                QStringLiteral("d3"),    QStringLiteral("Beta"),
+                                QStringLiteral("alpha"), QStringLiteral("d11")};
+    clickHeader(CCandidatePanel::ColSize);
+    QCOMPARE(folders(), bySize);
+    QCOMPARE(marked(), QStringLiteral("Hit"));
+    clickHeader(CCandidatePanel::ColSize);
+    QStringList reversed(bySize.rbegin(), bySize.rend());
+    QCOMPARE(folders(), reversed);
+    QCOMPARE(marked(), QStringLiteral("Hit"));
+
+    const QStringList byTime = {QStringLiteral("Beta"), QStringLiteral("d5"),
+                                QStringLiteral("d3"),   QStringLiteral("m"),
+                                QStringLiteral("Zeta"), QStringLiteral("Omega"),
+                                QStringLiteral("d11"),  QStringLiteral("alpha"),
+                                QStringLiteral("d7"),   QStringLiteral("Hit")};
+    clickHeader(CCandidatePanel::ColModified);
+    QCOMPARE(folders(), byTime);
+    clickHeader(CCandidatePanel::ColFolder);
+    QCOMPARE(folders(), byName);
 }
 
 void TestInsight::doubleClickSelectsTheCandidateInTheOtherList() {
@@ -376,6 +463,42 @@ void TestInsight::folderViewNeverShowsAFolderWithSomethingUnreadAsCovered() {
     QCOMPARE(view.MarkOf("locked/"), CFolderCoverageView::Mark::Unread);
     QCOMPARE(view.ItemOf("open/")->text(CFolderCoverageView::ColPercent), QStringLiteral("100 %"));
     QCOMPARE(view.MarkOf("open/"), CFolderCoverageView::Mark::All);
+}
+
+static FolderCoverage Coverage(const char* folder, int depth, std::size_t files,
+                               std::size_t covered) {
+    FolderCoverage f;
+    f.folder = folder;
+    f.depth = depth;
+    f.files = files;
+    f.covered = covered;
+    return f;
+}
+
+// A complete folder inside a complete one is left out, one holding an uncovered file is kept
+// (under the nearest folder shown), and the whole tree comes back when the box is cleared.
+void TestInsight::topFoldersBoxKeepsOnlyTheFoldersThatMatter() {
+    CFolderCoverageView view;
+    view.show();
+    view.SetFolders({Coverage("", 0, 5, 3), Coverage("a/", 1, 2, 2), Coverage("d/", 1, 3, 1),
+                     Coverage("a/b/", 2, 1, 1), Coverage("d/e/", 2, 2, 0)},
+                    "/c/");
+    QCheckBox* box = view.TopFoldersBox();
+    QCOMPARE(box->text(), QString::fromUtf8("Только верхние папки"));
+    QVERIFY(!box->isChecked());
+    QVERIFY(view.ItemOf("a/b/") != nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QVERIFY(box->isChecked());
+    QVERIFY(view.ItemOf("a/") != nullptr);
+    QVERIFY(view.ItemOf("a/b/") == nullptr);
+    QVERIFY2(view.ItemOf("d/") == nullptr, "d/ holds no file of its own");
+    QVERIFY2(view.ItemOf("") == nullptr, "the root holds no file of its own");
+    QTreeWidgetItem* e = view.ItemOf("d/e/");
+    QVERIFY(e != nullptr);
+    QCOMPARE(e->text(CFolderCoverageView::ColFolder), QStringLiteral("d/e"));
+    box->click();
+    QVERIFY(view.ItemOf("a/b/") != nullptr);
+    QCOMPARE(view.ItemOf("d/e/")->parent(), view.ItemOf("d/"));
 }
 
 void TestInsight::folderFiltersTheLeftListAndTheWholeListComesBack() {

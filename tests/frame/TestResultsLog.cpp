@@ -106,7 +106,7 @@ TEST(ResultsLog, PathsAreWrittenAsTheirBytes) {
 }
 
 // A line break in a name would split its result over two lines, the second passing for a line
-// of its own; such names (and names with a single quote, to keep the quoting unambiguous) are
+// of its own; such names (and paths beginning with a single quote, as quoted ones do) are
 // quoted as the command-line program quotes them, in result lines, unread lines and the head.
 TEST(ResultsLog, NamesThatWouldBreakALineAreQuoted) {
     struct Case {
@@ -118,7 +118,8 @@ TEST(ResultsLog, NamesThatWouldBreakALineAreQuoted) {
         {"line feed", "/c/a\nb.txt", "'/c/a'$'\\n''b.txt'"},
         {"forged line", "/c/x\n10:00:00\t/etc/passwd", "'/c/x'$'\\n''10:00:00'$'\\t''/etc/passwd'"},
         {"carriage return", "/c/a\rb", "'/c/a'$'\\r''b'"},
-        {"single quote", "/c/it's", "'/c/it'\\''s'"},
+        {"leading single quote", "'q'/x", "\\''q'\\''/x'"},
+        {"single quote inside", "/c/it's", "/c/it's"},
         {"next line (C1)", "/c/a\xc2\x85z", "'/c/a'$'\\302\\205''z'"},
         {"tab only", "/c/a\tb", "/c/a\tb"},
     };

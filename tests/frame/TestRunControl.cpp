@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 #include "tests/engine/DeepFolders.h"
 
+#include "frame/ContentProgressPane.h"
 #include "res/Strings.h"
 
 #include <QAbstractEventDispatcher>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void focusMovesToStopThenToStart();
     void disabledKeysDoNothing();
     void progressTextWhileScanning();
+    void progressByBytesWhileComparing();
     void stopWhileScanning();
     void stopWhileResultsArrive();
     void resetRestoresDefaults();
@@ -353,6 +355,43 @@ void TestRunControl::progressTextWhileScanning() {
     }
 }
 
+// Two huge (sparse) files compared by content: past scanning, the found count stands beside
+// the bytes compared of those to compare, the rate and the time left, with a progress bar;
+// Stop ends the run and the progress goes.
+void TestRunControl::progressByBytesWhileComparing() {
+    QTemporaryDir huge;
+    for (const char* side : {"c", "s"}) {
+        QDir(huge.path()).mkpath(QString::fromLatin1(side));
+        const QByteArray path =
+            huge.filePath(QString::fromLatin1(side) + QStringLiteral("/huge")).toLocal8Bit();
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(::ftruncate(fd, off_t{1} << 40) == 0);
+        ::close(fd);
+    }
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetCriteria(true, true, false);
+    fixture.SetFolders(huge.filePath(QStringLiteral("c")), huge.filePath(QStringLiteral("s")));
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    CContentProgressPane* pane = frame->GetContentProgressPane();
+    const QString none = QString::fromUtf8(Str::ProgressCompared) + QStringLiteral("0 ");
+    QVERIFY(fixture.Spin([&] { return pane->IsShown() && !pane->GetText().startsWith(none); }));
+    const QRegularExpression shown(QRegularExpression::anchoredPattern(
+        QString::fromUtf8(Str::ProgressCompared) + QStringLiteral("[0-9,]+ [КМГТ]?Б") +
+        QString::fromUtf8(Str::ProgressOf) + QStringLiteral(R"(2,00 ТБ \((\d+)%\)  )") +
+        QString::fromUtf8(Str::ProgressRate) + QStringLiteral(".*") +
+        QString::fromUtf8(Str::ProgressLeft) + QStringLiteral(".*")));
+    const QRegularExpressionMatch match = shown.match(pane->GetText());
+    QVERIFY2(match.hasMatch(), qPrintable(pane->GetText()));
+    QVERIFY(match.captured(1).toInt() < 100);
+    QCOMPARE(frame->GetStatusText(), Found(0));
+    QTest::mouseClick(fixture.Button(Cmd::Stop), Qt::LeftButton);
+    QVERIFY(fixture.WaitForEnd());
+    QVERIFY(!pane->IsShown());
+    QCOMPARE(frame->GetStatusText(), Found(0));
+}
+
 // Esc right after Start, before the window has handled any result: the lists stay empty, the
 // count is 0 and the log's block still ends.
 void TestRunControl::stopWhileScanning() {
@@ -612,7 +651,8 @@ void TestRunControl::compareHandsOverNamesAsBytes() {
     QCOMPARE(file.readAll().toStdString(), expected);
 }
 
-// A program that cannot be started (gone since the window opened) is reported, not ignored.
+// A program that cannot be started (gone since the window opened) is reported with the reason,
+// not ignored.
 void TestRunControl::compareReportsAFailedStart() {
     FrameFixture fixture;
     const QString script = fixture.Path(QStringLiteral("tools/soon gone"));
@@ -635,6 +675,8 @@ void TestRunControl::compareReportsAFailedStart() {
     QVERIFY(box.seen);
     QCOMPARE(box.text,
              QString::fromUtf8(Str::CompareToolFailed).replace(QStringLiteral("%s"), script));
+    QVERIFY2(box.informative.startsWith(QString::fromUtf8("Объект не найден.")),
+             qPrintable(box.informative));
     QCOMPARE(box.icon, QMessageBox::Warning);
 }
 
@@ -678,21 +720,36 @@ void TestRunControl::compareRefusesPathsTooDeepForAProgram() {
     QVERIFY(!QFile::exists(called));
 }
 
+// Compare is offered for a pair whenever "Run" names a program; one that cannot be started
+// says so at the click, naming the program as written and why, and starts nothing. Only an
+// empty value keeps the command grey. A program installed after the window opened is found
+// at the click.
 void TestRunControl::compareNeedsAUsableProgram() {
     struct Case {
         const char* name;
         QString run;
+        QString named; // empty: Compare stays disabled
+        const char* why;
     };
     FrameFixture fixture;
     QDir().mkpath(fixture.Path(QStringLiteral("with space")));
-    MakeFile(fixture.Path(QStringLiteral("with space/tool")), "#!/bin/sh\n");
+    const QString tool = fixture.Path(QStringLiteral("with space/tool"));
+    MakeFile(tool, "#!/bin/sh\n");
+    const QString later = fixture.Path(QStringLiteral("later/difftool"));
+    const QString laterCalled = fixture.Path(QStringLiteral("later/called"));
     const Case cases[] = {
-        {"none", QString()},
-        {"not executable", fixture.Path(QStringLiteral("with space/tool"))},
-        {"a folder", fixture.Path(QStringLiteral("with space"))},
-        {"an unclosed quote",
-         QStringLiteral("'") + fixture.Path(QStringLiteral("with space/tool"))},
-        {"not in PATH", QStringLiteral("no-such-compare-tool %1 %2")},
+        {"none", QString(), QString(), ""},
+        {"blank", QStringLiteral("  "), QString(), ""},
+        {"missing", QStringLiteral("/nonexistent/difftool %1 %2"),
+         QStringLiteral("/nonexistent/difftool"), "файл не найден"},
+        {"not executable", tool, tool, "нет права на выполнение"},
+        {"a folder", fixture.Path(QStringLiteral("with space")),
+         fixture.Path(QStringLiteral("with space")), "это папка"},
+        {"an unclosed quote", QStringLiteral("'") + tool, QStringLiteral("'") + tool,
+         "незакрытая кавычка"},
+        {"not in PATH", QStringLiteral("no-such-compare-tool %1 %2"),
+         QStringLiteral("no-such-compare-tool"), "PATH"},
+        {"installed after the start", later, QString(), nullptr},
     };
     MakeFile(fixture.Path(QStringLiteral("c/a")), "1");
     MakeFile(fixture.Path(QStringLiteral("s/a")), "1");
@@ -705,8 +762,29 @@ void TestRunControl::compareNeedsAUsableProgram() {
         QVERIFY(fixture.RunToEnd());
         fixture.Select(0, 0);
         fixture.Select(1, 0);
-        QVERIFY2(!frame->IsCommandEnabled(Cmd::Compare), c.name);
-        QVERIFY2(!fixture.Button(Cmd::Compare)->isEnabled(), c.name);
+        const bool offered = !c.named.isEmpty() || c.why == nullptr;
+        QVERIFY2(frame->IsCommandEnabled(Cmd::Compare) == offered, c.name);
+        QVERIFY2(fixture.Button(Cmd::Compare)->isEnabled() == offered, c.name);
+        if (c.why == nullptr) {
+            MakeFile(later, QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(laterCalled).toUtf8());
+            ::chmod(QFile::encodeName(later).constData(), 0755);
+            QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(laterCalled), 20000);
+            QCOMPARE(QString::fromStdString(frame->GetCompareTool()), later);
+        } else if (offered) {
+            SeenBox box;
+            CloseNextBox(&box);
+            QTest::mouseClick(fixture.Button(Cmd::Compare), Qt::LeftButton);
+            QVERIFY2(box.seen, c.name);
+            QCOMPARE(
+                box.text,
+                QString::fromUtf8(Str::CompareToolFailed).replace(QStringLiteral("%s"), c.named));
+            QVERIFY2(box.informative.contains(QString::fromUtf8(c.why), Qt::CaseInsensitive),
+                     qPrintable(box.informative));
+            QVERIFY2(box.informative.contains(QStringLiteral("[windiff]")),
+                     qPrintable(box.informative));
+            QCOMPARE(box.icon, QMessageBox::Warning);
+        }
         fixture.Destroy();
     }
 }

@@ -3,6 +3,8 @@
 
 #include "FrameFixture.h"
 
+#include "lists/FileListModel.h"
+#include "res/CommandIds.h"
 #include "res/Strings.h"
 
 #include <QStatusBar>
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void masksExclusionsAndToleranceReachTheRun();
     void aBadSettingStopsStart_data();
     void aBadSettingStopsStart();
+    void reasonColumnAndFilesOnly();
 };
 
 void TestRunFilters::masksExclusionsAndToleranceReachTheRun() {
@@ -74,6 +77,67 @@ void TestRunFilters::masksExclusionsAndToleranceReachTheRun() {
                                QStringLiteral("keep.c"), QStringLiteral("keep.h"),
                                QStringLiteral("obj.o")};
     QCOMPARE(Names(fixture.List(0)), exact);
+}
+
+// Each result shows why it is listed once "Вид → Столбец «Причина»" shows the column; "Вид →
+// Только файлы" is kept in the settings file and leaves the folder entries out of the next run.
+void TestRunFilters::reasonColumnAndFilesOnly() {
+    FrameFixture fixture;
+    const qint64 t = 1700000000;
+    const QString check = fixture.Path(QStringLiteral("c"));
+    const QString search = fixture.Path(QStringLiteral("s"));
+    MakeFile(check + QStringLiteral("/same.txt"), "s", t);
+    MakeFile(search + QStringLiteral("/same.txt"), "s", t);
+    MakeFile(check + QStringLiteral("/old/moved.txt"), "m", t);
+    MakeFile(search + QStringLiteral("/new/moved.txt"), "m", t);
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetMatchMode(true);
+    // By content alone, so that folders of one name match whatever their dates.
+    fixture.SetCriteria(true, false, false);
+    fixture.SetFolders(check, search, true, QStringLiteral("*.*"));
+    QVERIFY(fixture.RunToEnd());
+    CFileListView* left = fixture.List(0);
+    QVERIFY(!left->IsReasonShown());
+    frame->UpdateCommandUI();
+    QAction* reason = frame->GetCommandAction(Cmd::ReasonColumn);
+    QVERIFY(reason->isEnabled());
+    reason->trigger();
+    QVERIFY(left->IsReasonShown());
+    QVERIFY(fixture.List(1)->IsReasonShown());
+    QVERIFY(reason->isChecked());
+    QMap<QString, QString> reasons;
+    for (int row = 0; row < left->GetItemCount(); ++row)
+        reasons[QString::fromStdString(left->RecordAt(row).name)] =
+            left->model()->ItemText(row, CFileListModel::ColumnReason);
+    QCOMPARE(reasons.value(QStringLiteral("same.txt")), QString::fromUtf8("совпадает"));
+    QCOMPARE(reasons.value(QStringLiteral("moved.txt")), QString::fromUtf8("в другой папке"));
+
+    QAction* filesOnly = frame->GetCommandAction(Cmd::FilesOnly);
+    QVERIFY(!filesOnly->isChecked());
+    filesOnly->trigger();
+    QVERIFY(filesOnly->isChecked());
+    QCOMPARE(GetProfileInt("Compare", "FilesOnly", -1), 1);
+    MakeFile(check + QStringLiteral("/sub/x"), "x", t);
+    MakeFile(search + QStringLiteral("/sub/x"), "x", t);
+    QVERIFY(fixture.RunToEnd());
+    QCOMPARE(Names(fixture.List(0)),
+             (QStringList{QStringLiteral("moved.txt"), QStringLiteral("same.txt"),
+                          QStringLiteral("x")}));
+    filesOnly->trigger();
+    QCOMPARE(GetProfileInt("Compare", "FilesOnly", -1), 0);
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(Names(fixture.List(0)).contains(QStringLiteral("sub")));
+    QVERIFY(!frame->GetStatusText().contains(QString::fromUtf8("по другому пути")));
+
+    // The other mode lists neither copy of moved.txt, and says so under the lists.
+    fixture.SetMatchMode(false);
+    QVERIFY(fixture.RunToEnd());
+    QVERIFY(!Names(fixture.List(0)).contains(QStringLiteral("moved.txt")));
+    QVERIFY2(frame->GetStatusText().endsWith(
+                 QString::fromUtf8(", совпали только с файлом по другому пути: 2")),
+             qPrintable(frame->GetStatusText()));
+    QVERIFY2(frame->GetRunCountsText().endsWith(QString::fromUtf8(", по другому пути: 2")),
+             qPrintable(frame->GetRunCountsText()));
 }
 
 void TestRunFilters::aBadSettingStopsStart_data() {

@@ -9,6 +9,8 @@
 #include "engine/run/RunController.h"
 #include "res/Strings.h"
 
+#include <QLabel>
+#include <QMenuBar>
 #include <QStatusBar>
 
 #include <sys/stat.h>
@@ -80,6 +82,7 @@ private Q_SLOTS:
     void failedRun_data();
     void failedRun();
     void nextRunStartsClean();
+    void countsOutliveTheMenus();
     void threadsSetting_data();
     void threadsSetting();
     void realEngineNotesAFifo();
@@ -239,6 +242,51 @@ void TestRunOutcome::threadsSetting() {
     fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
     QVERIFY(fixture.RunToEnd());
     QCOMPARE(script->threadsSeen, threads);
+}
+
+// Opening and closing a menu puts the idle text into the message pane; the run's counts, the
+// unread one included, stay in the status bar's permanent pane until the next Start or Reset.
+void TestRunOutcome::countsOutliveTheMenus() {
+    FrameFixture fixture;
+    QDir().mkpath(fixture.Path(QStringLiteral("c")));
+    QDir().mkpath(fixture.Path(QStringLiteral("s")));
+    CPXMainFrame* frame = fixture.Create();
+    auto* pane = frame->GetStatusBar()->findChild<QLabel*>(QStringLiteral("runCountsPane"));
+    QVERIFY(pane != nullptr);
+    RunOutcome outcome;
+    outcome.unread = {UnreadEntry{"/t/c/fifo", 0}, UnreadEntry{"/t/s/locked/", EACCES}};
+    auto script = UseScript(frame, outcome);
+    fixture.SetFolders(fixture.Path(QStringLiteral("c")), fixture.Path(QStringLiteral("s")));
+    QVERIFY(fixture.RunToEnd());
+    const QString counts = Found(2) + QString::fromUtf8(", не прочитано: 2");
+    QCOMPARE(frame->GetStatusText(), counts);
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->text(), counts);
+
+    for (QAction* top : frame->menuBar()->actions()) {
+        QTest::mouseClick(frame->menuBar(), Qt::LeftButton, Qt::NoModifier,
+                          frame->menuBar()->actionGeometry(top).center());
+        QTRY_VERIFY(top->menu()->isVisible());
+        QTest::keyClick(top->menu(), Qt::Key_Escape);
+        QTRY_VERIFY(!top->menu()->isVisible());
+        QCOMPARE(frame->GetStatusText(), QString::fromUtf8(Str::IdleText));
+        QVERIFY(pane->isVisible());
+        QCOMPARE(pane->text(), counts);
+        QCOMPARE(frame->GetRunCountsText(), counts);
+    }
+
+    // A run without unread entries shows its own count; the pane is empty while it runs.
+    script->outcome = RunOutcome{};
+    QTest::mouseClick(fixture.Button(Cmd::Start), Qt::LeftButton);
+    const bool hiddenDuringRun = frame->GetRunCountsText().isEmpty() && pane->isHidden();
+    QVERIFY(fixture.WaitForEnd());
+    QVERIFY(hiddenDuringRun);
+    QCOMPARE(pane->text(), Found(2));
+    QVERIFY(pane->isVisible());
+
+    QTest::mouseClick(fixture.Button(Cmd::Reset), Qt::LeftButton);
+    QVERIFY(pane->isHidden());
+    QCOMPARE(frame->GetRunCountsText(), QString());
 }
 
 // End to end with the real engine: a FIFO on both sides, compared by content, cannot be read.

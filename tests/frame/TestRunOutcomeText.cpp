@@ -22,6 +22,9 @@ TEST(RunOutcomeText, ReasonForEachError) {
         {ENAMETOOLONG, "слишком длинное имя"},
         {EMFILE, "слишком много открытых файлов"},
         {0, "не удалось прочитать"},
+        // The engine's own codes, which the log once gave as "ошибка -1".
+        {kUnreadNotRegularFile, "не обычный файл"},
+        {kUnreadDanglingLink, "ссылка никуда не ведёт"},
         // An error without a text of its own still names its number.
         {EXDEV, "ошибка 18"},
     };

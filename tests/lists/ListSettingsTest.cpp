@@ -20,7 +20,7 @@ QHeaderView* Header(CFileListView& list) {
 
 Ints Widths(const CFileListView& list) {
     Ints widths;
-    for (int column = 0; column < 5; ++column)
+    for (int column = 0; column < CFileListView::ColumnCount; ++column)
         widths.push_back(list.ColumnWidth(column));
     return widths;
 }
@@ -71,12 +71,30 @@ void ListSettingsTest::roundTrip() {
 
     CFileListView loaded;
     loaded.LoadColumnSettings("Left list");
-    QCOMPARE(Widths(loaded), (Ints{200, 120, 50, 33, 180}));
-    QCOMPARE(loaded.ColumnOrder(), (Ints{4, 2, 0, 1, 3}));
+    QCOMPARE(Widths(loaded), (Ints{200, 120, 50, 33, 180, 140}));
+    QCOMPARE(loaded.ColumnOrder(), (Ints{4, 2, 0, 1, 3, 5}));
     CFileListView right;
     right.LoadColumnSettings("right LIST"); // section names ignore case
-    QCOMPARE(Widths(right), (Ints{120, 99, 50, 120, 180}));
-    QCOMPARE(right.ColumnOrder(), (Ints{0, 1, 2, 3, 4}));
+    QCOMPARE(Widths(right), (Ints{120, 99, 50, 120, 180, 140}));
+    QCOMPARE(right.ColumnOrder(), (Ints{0, 1, 2, 3, 4, 5}));
+    QVERIFY(!right.IsReasonShown());
+    // The reason column, shown and widened, then hidden: it comes back hidden, with its width.
+    CFileListView reason;
+    reason.SetReasonShown(true);
+    Header(reason)->resizeSection(CFileListView::ColumnReason, 90);
+    reason.SaveColumnSettings("Left list");
+    CFileListView shown;
+    shown.LoadColumnSettings("Left list");
+    QVERIFY(shown.IsReasonShown());
+    QCOMPARE(shown.ColumnWidth(CFileListView::ColumnReason), 90);
+    shown.SetReasonShown(false);
+    shown.SaveColumnSettings("Left list");
+    CFileListView hidden;
+    hidden.LoadColumnSettings("Left list");
+    QVERIFY(!hidden.IsReasonShown());
+    QCOMPARE(hidden.ColumnWidth(CFileListView::ColumnReason), 90);
+    hidden.SetReasonShown(true);
+    QCOMPARE(Header(hidden)->sectionSize(CFileListView::ColumnReason), 90);
 }
 
 void ListSettingsTest::orderKeysHoldTheColumnAtEachPosition() {
@@ -113,25 +131,25 @@ void ListSettingsTest::loading_data() {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<Ints>("widths");
     QTest::addColumn<Ints>("order");
-    const Ints initial = {120, 120, 50, 120, 180};
-    const Ints natural = {0, 1, 2, 3, 4};
+    const Ints initial = {120, 120, 50, 120, 180, 140};
+    const Ints natural = {0, 1, 2, 3, 4, 5};
     QTest::newRow("no file") << QByteArray() << initial << natural;
     QTest::newRow("missing keys keep current")
         << QByteArray("[Left list]\nColumnSizeWidth=99\nColumnTypeIndex=3\n")
-        << Ints{120, 120, 99, 120, 180} << natural;
+        << Ints{120, 120, 99, 120, 180, 140} << natural;
     QTest::newRow("full set")
         << QByteArray("[Left list]\nColumnNameWidth=10\nColumnFolderWidth=20\n"
                       "ColumnSizeWidth=30\nColumnTypeWidth=40\nColumnModifiedWidth=0\n"
                       "ColumnNameIndex=1\nColumnFolderIndex=0\nColumnSizeIndex=4\n"
                       "ColumnTypeIndex=2\nColumnModifiedIndex=3\n")
-        << Ints{10, 20, 30, 40, 0} << Ints{1, 0, 4, 2, 3};
+        << Ints{10, 20, 30, 40, 0, 140} << Ints{1, 0, 4, 2, 3, 5};
     QTest::newRow("partial order that stays a permutation")
         << QByteArray("[Left list]\nColumnNameIndex=0\nColumnFolderIndex=1\n") << initial
         << natural;
     QTest::newRow("repeated column is not applied")
         << QByteArray("[Left list]\nColumnNameIndex=0\nColumnFolderIndex=0\n"
                       "ColumnNameWidth=61\n")
-        << Ints{61, 120, 50, 120, 180} << natural;
+        << Ints{61, 120, 50, 120, 180, 140} << natural;
     QTest::newRow("column out of range is not applied")
         << QByteArray("[Left list]\nColumnNameIndex=4\nColumnFolderIndex=1\nColumnSizeIndex=2\n"
                       "ColumnTypeIndex=3\nColumnModifiedIndex=5\n")
@@ -139,7 +157,12 @@ void ListSettingsTest::loading_data() {
     QTest::newRow("impossible widths are not applied")
         << QByteArray("[Left list]\nColumnNameWidth=-5\nColumnFolderWidth=70000\n"
                       "ColumnTypeWidth=64\n")
-        << Ints{120, 120, 50, 64, 180} << natural;
+        << Ints{120, 120, 50, 64, 180, 140} << natural;
+    QTest::newRow("the reason column shown, with its width and place")
+        << QByteArray("[Left list]\nColumnReasonShown=1\nColumnReasonWidth=77\n"
+                      "ColumnNameIndex=5\nColumnFolderIndex=0\nColumnSizeIndex=1\n"
+                      "ColumnTypeIndex=2\nColumnModifiedIndex=3\nColumnReasonIndex=4\n")
+        << Ints{120, 120, 50, 120, 180, 77} << Ints{5, 0, 1, 2, 3, 4};
     QTest::newRow("other section only")
         << QByteArray("[Right list]\nColumnNameWidth=5\n") << initial << natural;
 }
@@ -154,6 +177,7 @@ void ListSettingsTest::loading() {
     list.LoadColumnSettings("Left list");
     QCOMPARE(Widths(list), widths);
     QCOMPARE(list.ColumnOrder(), order);
+    QCOMPARE(list.IsReasonShown(), ini.contains("ColumnReasonShown=1"));
 }
 
 int RunListSettingsTest(int argc, char** argv) {

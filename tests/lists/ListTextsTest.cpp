@@ -158,15 +158,17 @@ void ListTextsTest::iconsExistOffscreen() {
 
 void ListTextsTest::headers() {
     CFileListView list;
-    const QStringList expected = {QStringLiteral("Имя"), QStringLiteral("Папка"),
-                                  QStringLiteral("Размер"), QStringLiteral("Тип"),
-                                  QStringLiteral("Изменен")};
-    QCOMPARE(list.model()->columnCount(), 5);
-    for (int column = 0; column < 5; ++column)
+    const QStringList expected = {QStringLiteral("Имя"),     QStringLiteral("Папка"),
+                                  QStringLiteral("Размер"),  QStringLiteral("Тип"),
+                                  QStringLiteral("Изменен"), QStringLiteral("Причина")};
+    QCOMPARE(list.model()->columnCount(), 6);
+    for (int column = 0; column < 6; ++column)
         QCOMPARE(list.model()->headerData(column, Qt::Horizontal).toString(), expected[column]);
-    const std::vector<int> widths = {120, 120, 50, 120, 180};
-    for (int column = 0; column < 5; ++column)
+    const std::vector<int> widths = {120, 120, 50, 120, 180, 140};
+    for (int column = 0; column < 6; ++column)
         QCOMPARE(list.ColumnWidth(column), widths[std::size_t(column)]);
+    // The reason column is there, hidden until the user shows it.
+    QVERIFY(!list.IsReasonShown());
 }
 
 void ListTextsTest::itemPath_data() {

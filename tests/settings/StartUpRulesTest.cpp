@@ -125,7 +125,8 @@ TEST(StartArguments, FoldersOptionsAndErrors) {
         {{"--", "--help"}, A::Open, "/home/u/--help", ""},
         {{"--bogus"}, A::Invalid, "", ""},
         {{"-x", "/a"}, A::Invalid, "", ""},
-        {{"/a", "/b", "/c"}, A::Invalid, "", ""},
+        {{"/a", "/b", "/c"}, A::Open, "/a", "/b"},
+        {{"/a", "rel", "/c", "/d", "/e"}, A::Open, "/a", "/home/u/rel"},
         {{""}, A::Invalid, "", ""},
     };
     for (const auto& c : cases) {
@@ -135,6 +136,9 @@ TEST(StartArguments, FoldersOptionsAndErrors) {
         EXPECT_EQ(parsed.checkFolder, c.check) << what;
         EXPECT_EQ(parsed.searchFolder, c.search) << what;
         EXPECT_EQ(parsed.error.empty(), c.action != A::Invalid) << what;
+        // A launcher given several dropped folders opens with the first two.
+        const int given = static_cast<int>(c.args.size());
+        EXPECT_EQ(parsed.foldersLeftOut, c.action == A::Open && given > 2 ? given - 2 : 0) << what;
     }
     // Without a current folder only full paths can be taken.
     EXPECT_EQ(ParseStartArguments({"rel"}, "").action, A::Invalid);

@@ -9,6 +9,13 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+
+// What a title bar takes besides the title: the window icon and three buttons.
+constexpr int kTitleBarButtons = 120;
+
+} // namespace
+
 CDialogAnswers::CDialogAnswers(QStringList answers) : m_answers(std::move(answers)) {
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(5);
@@ -25,6 +32,8 @@ void CDialogAnswers::Check() {
     box->setProperty("pvAnswered", true);
     m_seen << box->text();
     m_details << box->detailedText();
+    m_titleRoom << box->width() - (box->fontMetrics().horizontalAdvance(box->windowTitle()) +
+                                   kTitleBarButtons);
     if (m_answers.isEmpty()) {
         ++m_nUnexpected;
         box->reject();

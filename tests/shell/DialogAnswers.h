@@ -22,6 +22,9 @@ public:
     QStringList m_seen;
     /// Their detailed texts (empty where a box has none), in the same order.
     QStringList m_details;
+    /// For each box, its width less what its title needs in a title bar (the title's text and
+    /// room for the bar's icon and buttons): negative when a window manager would cut it off.
+    QList<int> m_titleRoom;
     /// Boxes that came when no answer was left.
     int m_nUnexpected = 0;
     /// Answers not used yet.

@@ -536,10 +536,13 @@ private Q_SLOTS:
         QCOMPARE(fx.Names(), left);
     }
 
-    // A long run shows its progress with a Cancel button while the window keeps working;
+    // A long run shows its progress, captioned with the window's title, with a Cancel button
+    // while the window keeps working;
     // Cancel stops it between items: what was trashed stays trashed, the rest stays put.
     void trashRunCanBeCancelled() {
         ListFixture fx("trash-cancel", {"c0.txt", "c1.txt", "c2.txt", "c3.txt", "c4.txt"});
+        const QString windowTitle = QString::fromUtf8("Сравнение папок на совпадение");
+        fx.list.setWindowTitle(windowTitle);
         fx.list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fx.list));
         std::atomic<bool> cancelled{false};
@@ -555,6 +558,7 @@ private Q_SLOTS:
             return failure;
         };
         QString label;
+        QString caption;
         Qt::WindowModality modality = Qt::NonModal;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -563,6 +567,7 @@ private Q_SLOTS:
                 if (dialog == nullptr || !dialog->isVisible() || cancelled)
                     continue;
                 label = dialog->labelText();
+                caption = dialog->windowTitle();
                 modality = dialog->windowModality();
                 for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
                     if (button->text() == QString::fromUtf8("Отмена")) {
@@ -582,6 +587,7 @@ private Q_SLOTS:
         QVERIFY(run.cancelled);
         QVERIFY(run.failed.empty());
         QCOMPARE(label, QString::fromUtf8("Перемещение в корзину…"));
+        QCOMPARE(caption, windowTitle); // the window's, not the program's name
         QCOMPARE(modality, Qt::WindowModal);
         QCOMPARE(steps.load(), 3);
         for (int i = 0; i < 5; ++i) {
@@ -608,7 +614,8 @@ private Q_SLOTS:
         QVERIFY(InTrash("q0.txt"));
     }
 
-    // The trash's refusal reads in Russian; GIO's English stays in the box's details.
+    // The trash's refusal reads in Russian and names the trash alone; GIO's English stays in the
+    // box's details.
     void trashRefusalIsTold() {
         const std::string folder = OtherFileSystemFolder();
         if (folder.empty())
@@ -622,6 +629,8 @@ private Q_SLOTS:
         QCOMPARE(answers.m_seen.size(), 2);
         const QString text = answers.m_seen[1];
         QVERIFY2(text.contains(QString::fromUtf8("корзины нет на этом диске")), qPrintable(text));
+        // Only what concerns the trash: nothing of programs for a type of file.
+        QVERIFY2(!text.contains(QString::fromUtf8("программ")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Trash")) &&
                      !text.contains(QStringLiteral("support")),
                  qPrintable(text));
@@ -804,7 +813,9 @@ private Q_SLOTS:
         fx.list.OpenItem(1);
         fx.list.OpenItem(5);
         QVERIFY(WaitForLaunches(2));
-        const auto launches = Launches();
+        // Two programs started together may log in either order.
+        auto launches = Launches();
+        std::sort(launches.begin(), launches.end());
         QCOMPARE(launches.size(), std::size_t(2));
         QCOMPARE(launches[0], Names{fx.root + "doc \"1\".txt"});
         QCOMPARE(launches[1], Names{fx.root + "folder"});
@@ -893,21 +904,36 @@ private Q_SLOTS:
     }
 
     // Opening more than ten items asks first; "Нет" is the default and opens nothing.
+    // More than ten items are opened only after a question, which counts them with the Russian
+    // plural forms and is wide enough for its whole title.
     void openingManyItemsAsks_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("folders");
-        QTest::newRow("ten, no question") << 10 << QString() << false;
-        QTest::newRow("eleven, no") << 11 << kNo << false;
-        QTest::newRow("eleven, yes") << 11 << kYes << false;
-        QTest::newRow("folders of eleven, no") << 11 << kNo << true;
-        QTest::newRow("folders of eleven, Enter") << 11 << QStringLiteral("Enter") << true;
+        QTest::addColumn<QString>("question");
+        const QString none;
+        const QString eleven = QString::fromUtf8("Открыть 11 объектов?");
+        QTest::newRow("ten, no question") << 10 << QString() << false << none;
+        QTest::newRow("eleven, no") << 11 << kNo << false << eleven;
+        QTest::newRow("eleven, yes") << 11 << kYes << false << eleven;
+        QTest::newRow("folders of eleven, no") << 11 << kNo << true << eleven;
+        QTest::newRow("folders of eleven, Enter")
+            << 11 << QStringLiteral("Enter") << true << eleven;
+        QTest::newRow("twenty-one")
+            << 21 << kNo << false << QString::fromUtf8("Открыть 21 объект?");
+        QTest::newRow("twenty-two")
+            << 22 << kNo << false << QString::fromUtf8("Открыть 22 объекта?");
+        QTest::newRow("twenty-five")
+            << 25 << kNo << false << QString::fromUtf8("Открыть 25 объектов?");
+        QTest::newRow("one hundred twelve")
+            << 112 << kNo << true << QString::fromUtf8("Открыть 112 объектов?");
     }
 
     void openingManyItemsAsks() {
         QFETCH(int, count);
         QFETCH(QString, answer);
         QFETCH(bool, folders);
+        QFETCH(QString, question);
         static std::vector<std::string> opened;
         opened.clear();
         struct Restore {
@@ -933,8 +959,10 @@ private Q_SLOTS:
         else
             fx.list.OpenSelectedItems();
         QCOMPARE(boxes.m_seen.size(), answer.isEmpty() ? 0 : 1);
-        if (!answer.isEmpty())
-            QCOMPARE(boxes.m_seen.front(), QString::fromUtf8("Открыть %1 объектов?").arg(count));
+        if (!answer.isEmpty()) {
+            QCOMPARE(boxes.m_seen.front(), question);
+            QVERIFY2(boxes.m_titleRoom.front() >= 0, "the title is cut off");
+        }
         const bool opens = answer.isEmpty() || answer == kYes;
         QCoreApplication::processEvents();
         QCOMPARE(opened.size(), std::size_t(opens ? count : 0));

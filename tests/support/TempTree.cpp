@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,28 +47,9 @@ void RemoveAt(int parentFd, const char* name) {
     unlinkat(parentFd, name, AT_REMOVEDIR);
 }
 
-} // namespace
-
-TempTree::TempTree() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-test-XXXXXX";
-    Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    root = pattern;
-    chmod(root.c_str(), 0755);
-}
-
-TempTree::~TempTree() {
-    RemoveAt(AT_FDCWD, root.c_str());
-}
-
-std::string TempTree::Path(const std::string& rel) const {
-    return root + "/" + rel;
-}
-
 // Opens the folder `rel` below the root (creating missing folders when `create` is set), one
 // component at a time, so that any depth works. Returns the descriptor; the caller closes it.
-int TempTree::OpenFolder(const std::string& rel, bool create) const {
+int OpenFolder(const std::string& root, const std::string& rel, bool create) {
     int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     Check(fd >= 0, "open " + root);
     for (std::size_t at = 0; at < rel.size();) {
@@ -91,15 +73,34 @@ int TempTree::OpenFolder(const std::string& rel, bool create) const {
 }
 
 // The parent folder of `rel`, created as needed, and the last component.
-std::pair<int, std::string> TempTree::Parent(const std::string& rel) const {
+std::pair<int, std::string> Parent(const std::string& root, const std::string& rel) {
     const std::size_t slash = rel.find_last_of('/');
     if (slash == std::string::npos)
-        return {OpenFolder("", false), rel};
-    return {OpenFolder(rel.substr(0, slash), true), rel.substr(slash + 1)};
+        return {OpenFolder(root, "", false), rel};
+    return {OpenFolder(root, rel.substr(0, slash), true), rel.substr(slash + 1)};
+}
+
+} // namespace
+
+TempTree::TempTree() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/pv-test-XXXXXX";
+    Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    root = pattern;
+    chmod(root.c_str(), 0755);
+}
+
+TempTree::~TempTree() {
+    RemoveAt(AT_FDCWD, root.c_str());
+}
+
+std::string TempTree::Path(const std::string& rel) const {
+    return root + "/" + rel;
 }
 
 void TempTree::File(const std::string& rel, const std::string& bytes, std::time_t mtime) const {
-    const auto [dir, name] = Parent(rel);
+    const auto [dir, name] = Parent(root, rel);
     const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     close(dir);
     Check(fd >= 0, "open " + rel);
@@ -122,32 +123,32 @@ void TempTree::SparseFile(const std::string& rel, std::uint64_t size) const {
 }
 
 void TempTree::Folder(const std::string& rel) const {
-    close(OpenFolder(rel, true));
+    close(OpenFolder(root, rel, true));
 }
 
 void TempTree::Link(const std::string& rel, const std::string& target) const {
-    const auto [dir, name] = Parent(rel);
+    const auto [dir, name] = Parent(root, rel);
     const bool ok = symlinkat(target.c_str(), dir, name.c_str()) == 0;
     close(dir);
     Check(ok, "symlink " + rel);
 }
 
 void TempTree::Fifo(const std::string& rel) const {
-    const auto [dir, name] = Parent(rel);
+    const auto [dir, name] = Parent(root, rel);
     const bool ok = mkfifoat(dir, name.c_str(), 0644) == 0;
     close(dir);
     Check(ok, "mkfifo " + rel);
 }
 
 void TempTree::Chmod(const std::string& rel, unsigned mode) const {
-    const auto [dir, name] = Parent(rel);
+    const auto [dir, name] = Parent(root, rel);
     const bool ok = fchmodat(dir, name.c_str(), static_cast<mode_t>(mode), 0) == 0;
     close(dir);
     Check(ok, "chmod " + rel);
 }
 
 void TempTree::Time(const std::string& rel, std::time_t mtime) const {
-    const auto [dir, name] = Parent(rel);
+    const auto [dir, name] = Parent(root, rel);
     const timespec times[2] = {{mtime, 0}, {mtime, 0}};
     const bool ok = utimensat(dir, name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
     close(dir);

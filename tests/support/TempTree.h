@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <utility>
 
 /// A temporary folder tree built by a test, removed with everything in it on destruction.
 /// Relative paths ('/'-separated) name entries below the tree's root; missing parent folders are
@@ -42,12 +41,5 @@ public:
     void Time(const std::string& rel, std::time_t mtime) const;
 
 private:
-#if defined(_WIN32)
-    std::wstring Native(const std::string& rel) const;
-    void MakeParents(const std::string& rel) const;
-#else
-    int OpenFolder(const std::string& rel, bool create) const;
-    std::pair<int, std::string> Parent(const std::string& rel) const;
-#endif
     std::string root;
 };

@@ -81,6 +81,33 @@ struct Handle {
     }
 };
 
+/// Root + "\\" + rel, with '/' in `rel` as '\\'.
+std::string PathBelow(const std::string& root, const std::string& rel) {
+    std::string path = root + "\\" + rel;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return path;
+}
+
+// The full path of `rel` with the \\?\ prefix, so that any depth works.
+std::wstring Native(const std::string& root, const std::string& rel) {
+    std::wstring path = L"\\\\?\\" + Wide(rel.empty() ? root : PathBelow(root, rel));
+    while (path.back() == L'\\')
+        path.pop_back();
+    return path;
+}
+
+// Creates the folders on the way to `rel`.
+void MakeParents(const std::string& root, const std::string& rel) {
+    for (std::size_t slash = rel.find('/'); slash != std::string::npos;
+         slash = rel.find('/', slash + 1)) {
+        const std::wstring folder = Native(root, rel.substr(0, slash));
+        Check(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS,
+              "mkdir " + rel.substr(0, slash));
+    }
+}
+
 } // namespace
 
 TempTree::TempTree() {
@@ -101,39 +128,17 @@ TempTree::TempTree() {
 }
 
 TempTree::~TempTree() {
-    RemoveAll(Native(""));
+    RemoveAll(Native(root, ""));
 }
 
 std::string TempTree::Path(const std::string& rel) const {
-    std::string path = root + "\\" + rel;
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
-
-// The full path of `rel` with the \\?\ prefix, so that any depth works.
-std::wstring TempTree::Native(const std::string& rel) const {
-    std::wstring path = L"\\\\?\\" + Wide(rel.empty() ? root : Path(rel));
-    while (path.back() == L'\\')
-        path.pop_back();
-    return path;
-}
-
-// Creates the folders on the way to `rel`.
-void TempTree::MakeParents(const std::string& rel) const {
-    for (std::size_t slash = rel.find('/'); slash != std::string::npos;
-         slash = rel.find('/', slash + 1)) {
-        const std::wstring folder = Native(rel.substr(0, slash));
-        Check(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS,
-              "mkdir " + rel.substr(0, slash));
-    }
+    return PathBelow(root, rel);
 }
 
 void TempTree::File(const std::string& rel, const std::string& bytes, std::time_t mtime) const {
-    MakeParents(rel);
-    const Handle file{CreateFileW(Native(rel).c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES, 0,
-                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    MakeParents(root, rel);
+    const Handle file{CreateFileW(Native(root, rel).c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES,
+                                  0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     Check(file.h != INVALID_HANDLE_VALUE, "create " + rel);
     DWORD written = 0;
     Check(bytes.empty() || (WriteFile(file.h, bytes.data(), static_cast<DWORD>(bytes.size()),
@@ -147,9 +152,9 @@ void TempTree::File(const std::string& rel, const std::string& bytes, std::time_
 }
 
 void TempTree::SparseFile(const std::string& rel, std::uint64_t size) const {
-    MakeParents(rel);
-    const Handle file{CreateFileW(Native(rel).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr)};
+    MakeParents(root, rel);
+    const Handle file{CreateFileW(Native(root, rel).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)};
     Check(file.h != INVALID_HANDLE_VALUE, "create " + rel);
     DWORD returned = 0;
     DeviceIoControl(file.h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
@@ -160,11 +165,11 @@ void TempTree::SparseFile(const std::string& rel, std::uint64_t size) const {
 }
 
 void TempTree::Folder(const std::string& rel) const {
-    MakeParents(rel + "/");
+    MakeParents(root, rel + "/");
 }
 
 void TempTree::Link(const std::string& rel, const std::string& target) const {
-    MakeParents(rel);
+    MakeParents(root, rel);
     std::wstring wideTarget = Wide(target);
     for (wchar_t& c : wideTarget)
         if (c == L'/')
@@ -174,14 +179,14 @@ void TempTree::Link(const std::string& rel, const std::string& target) const {
         wideTarget.size() > 1 && (wideTarget[1] == L':' || wideTarget[0] == L'\\');
     std::wstring resolved = wideTarget;
     if (!absolute) {
-        const std::wstring link = Native(rel);
+        const std::wstring link = Native(root, rel);
         resolved = link.substr(0, link.find_last_of(L'\\') + 1) + wideTarget;
     }
     const DWORD attributes = GetFileAttributesW(resolved.c_str());
     DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
-    Check(CreateSymbolicLinkW(Native(rel).c_str(), wideTarget.c_str(), flags) != 0,
+    Check(CreateSymbolicLinkW(Native(root, rel).c_str(), wideTarget.c_str(), flags) != 0,
           "symlink " + rel);
 }
 
@@ -190,7 +195,7 @@ void TempTree::Fifo(const std::string& rel) const {
 }
 
 void TempTree::Chmod(const std::string& rel, unsigned mode) const {
-    const std::wstring path = Native(rel);
+    const std::wstring path = Native(root, rel);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     Check(attributes != INVALID_FILE_ATTRIBUTES, "attributes " + rel);
     const DWORD changed = (mode & 0200) != 0 ? attributes & ~FILE_ATTRIBUTE_READONLY
@@ -200,7 +205,7 @@ void TempTree::Chmod(const std::string& rel, unsigned mode) const {
 
 void TempTree::Time(const std::string& rel, std::time_t mtime) const {
     const Handle entry{
-        CreateFileW(Native(rel).c_str(), FILE_WRITE_ATTRIBUTES,
+        CreateFileW(Native(root, rel).c_str(), FILE_WRITE_ATTRIBUTES,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
     Check(entry.h != INVALID_HANDLE_VALUE, "open " + rel);

@@ -1,0 +1,43 @@
+#include "UnreadReasonText.h"
+
+#include <cerrno>
+
+std::string UnreadReasonText(int error) {
+    switch (error) {
+    case kUnreadNotRegularFile:
+        return "не обычный файл";
+    case kUnreadDanglingLink:
+        return "ссылка никуда не ведёт";
+    case 0:
+        return "не удалось прочитать";
+    case EACCES:
+    case EPERM:
+        return "нет доступа";
+    case ENOENT:
+        return "не найдено";
+    case ENOTDIR:
+        return "не является папкой";
+    case EISDIR:
+        return "является папкой";
+    case EIO:
+        return "ошибка ввода-вывода";
+    case ENAMETOOLONG:
+        return "слишком длинное имя";
+    case ELOOP:
+        return "слишком много символических ссылок";
+    case EMFILE:
+    case ENFILE:
+        return "слишком много открытых файлов";
+    case ENOMEM:
+        return "недостаточно памяти";
+    case ENXIO:
+    case ENODEV:
+    case EINVAL:
+        return "не обычный файл";
+    case ESTALE:
+        return "устаревший дескриптор сетевого файла";
+    default:
+        break;
+    }
+    return "ошибка " + std::to_string(error);
+}
