@@ -1,0 +1,60 @@
+#include "PXPropertySheet.h"
+
+#include "win32/base/ResourceText.h"
+
+#include <commctrl.h>
+
+bool CPXPropertySheet::Create(HWND parent) {
+    m_hTab = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
+                             parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (m_hTab == nullptr)
+        return false;
+    SendMessageW(m_hTab, WM_SETFONT, SendMessageW(parent, WM_GETFONT, 0, 0), FALSE);
+    if (!m_pageFolders.Create(parent) || !m_pageOptions.Create(parent))
+        return false;
+    // The tabs read the pages' captions, in the order the pages were added.
+    for (int index = 0; index < 2; ++index) {
+        std::wstring caption = GetWindowTextString(Page(index)->GetSafeHwnd());
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = caption.data();
+        SendMessageW(m_hTab, TCM_INSERTITEMW, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&item));
+        // Above the tab control, so that the page is drawn over its display area.
+        SetWindowPos(Page(index)->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return true;
+}
+
+void CPXPropertySheet::MoveTo(const RECT& rect) {
+    MoveWindow(m_hTab, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    RECT display = rect;
+    SendMessageW(m_hTab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    for (int index = 0; index < 2; ++index)
+        MoveWindow(Page(index)->GetSafeHwnd(), display.left, display.top,
+                   display.right - display.left, display.bottom - display.top, TRUE);
+}
+
+void CPXPropertySheet::SetActivePage(int index) {
+    if (index < 0 || index > 1)
+        return;
+    m_nActive = index;
+    SendMessageW(m_hTab, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ShowWindow(Page(index)->GetSafeHwnd(), SW_SHOW);
+    ShowWindow(Page(1 - index)->GetSafeHwnd(), SW_HIDE);
+}
+
+bool CPXPropertySheet::OnNotify(const NMHDR* header) {
+    if (header->hwndFrom != m_hTab || header->code != static_cast<UINT>(TCN_SELCHANGE))
+        return false;
+    SetActivePage(static_cast<int>(SendMessageW(m_hTab, TCM_GETCURSEL, 0, 0)));
+    return true;
+}
+
+CDialogWindow* CPXPropertySheet::Page(int index) {
+    if (index == 0)
+        return &m_pageFolders;
+    return &m_pageOptions;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PXPageAdditional.h"
+#include "PXPageSelectFolder.h"
+
+#include <windows.h>
+
+/// The two-page sheet of the panel: a tab control whose tabs carry the pages' captions, and
+/// the pages, shown one at a time over its display area. The pages are children of the sheet's
+/// parent, so that the panel's dialog keyboard reaches their controls.
+class CPXPropertySheet {
+public:
+    CPXPropertySheet() = default;
+    CPXPropertySheet(const CPXPropertySheet&) = delete;
+    CPXPropertySheet& operator=(const CPXPropertySheet&) = delete;
+
+    /// Creates the tab control and both pages inside `parent`.
+    bool Create(HWND parent);
+    /// Places the sheet at `rect` (parent's client coordinates) and its pages inside.
+    void MoveTo(const RECT& rect);
+    /// Shows page `index` (0 folders, 1 options) and selects its tab.
+    void SetActivePage(int index);
+    /// The page shown.
+    int GetActiveIndex() const { return m_nActive; }
+    /// The tab control's notifications; true when handled.
+    bool OnNotify(const NMHDR* header);
+
+    CPXPageSelectFolder m_pageFolders;
+    CPXPageAdditional m_pageOptions;
+
+private:
+    CDialogWindow* Page(int index);
+
+    HWND m_hTab = nullptr;
+    int m_nActive = -1;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+// Numbers of the window program's resources, commands and controls; shared by the resource
+// script and the code.
+
+#define IDR_MAINFRAME 120
+#define IDI_PROGRAM 100
+#define IDD_DIALOGBAR 112
+#define IDD_PAGE_FOLDERS 113
+#define IDD_PAGE_OPTIONS 114
+
+#define IDC_START 1001
+#define IDC_STOP 1002
+#define IDC_RESET 1003
+#define IDC_COMPARE 1004
+#define IDC_MASK 1007
+#define IDC_CHECK_FOLDER 1008
+#define IDC_BROWSE_CHECK 1009
+#define IDC_SUBFOLDERS 1010
+#define IDC_SEARCH_FOLDER 1012
+#define IDC_BROWSE_SEARCH 1013
+#define IDC_MODE_GROUP 1015
+#define IDC_MATCH 1016
+#define IDC_DIFFER 1017
+#define IDC_BY_CONTENT 1018
+#define IDC_BY_SIZE 1019
+#define IDC_BY_DATE 1020
+#define IDC_IGNORE_LIST 1021
+#define IDC_LOG_FILE 1022
+#define IDC_BROWSE_LOG 1023
+#define IDC_LOG_LABEL 1024
+#define IDC_ANIMATION 1030
+
+// Menu commands outside the panel's buttons.
+#define ID_APP_EXIT 57665
+#define ID_APP_ABOUT 57664
+#define ID_SAVE_RESULTS 32771
+
+// Strings.
+#define IDS_FRAME_TITLE 120
+#define IDS_DATETIME_FORMAT 206
+#define IDS_DEFAULT_LOG 209
+#define IDS_TITLE_MATCH 213
+#define IDS_TITLE_DIFFER 214
+#define IDS_FOUND_COUNT 215
+#define IDS_LOG_TIME_FORMAT 216
+#define IDS_LOG_BEGIN 217
+#define IDS_LOG_END 218
+#define IDS_LOG_COMPARING 219
+#define IDS_LOG_WITH 220
+#define IDS_LOG_FOR_MATCH 221
+#define IDS_LOG_FOR_DIFFERENCE 222
+#define IDS_LOG_RESULTS 223
+#define IDS_SCANNING 227
+#define IDS_NO_FOLDER 229
+#define IDS_STOPPING 231
+#define IDS_LOG_NOT_A_FILE 232
+#define IDS_FOLDER_MISSING 230
+#define IDS_COL_NAME 200
+#define IDS_COL_FOLDER 201
+#define IDS_COL_SIZE 202
+#define IDS_COL_DATE 204
+#define IDS_APP_TITLE 57344
