@@ -143,7 +143,8 @@ if [ -f "$npm/package.json" ]; then
   check plain relative
   check plain relative --differ
   check plain absolute --differ --by size,content
-  check plain relative --differ --renamed --explain
+  # All candidates: which 20 come first follows the folders' text, where the separators differ.
+  check plain relative --differ --renamed --explain=0
   check json relative --format json --differ --folders
   check plain relative --folders-only --exclude node_modules
 fi
