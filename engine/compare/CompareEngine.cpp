@@ -6,6 +6,7 @@
 #include "engine/content/GroupJudge.h"
 #include "engine/content/ReaderPool.h"
 #include "engine/content/RenamedCopies.h"
+#include "engine/platform/AtomicWait.h"
 #include "engine/scan/ScanPool.h"
 #include "engine/scan/ScanWalker.h"
 
@@ -49,7 +50,7 @@ void CCompareEngine::Reset() {
     unread.Clear();
     // Last, after everything is released: a stop wait ends here.
     state.store(Idle, std::memory_order_release);
-    state.notify_all();
+    WakeAllWaiters(state);
 }
 
 void CCompareEngine::Configure(bool matchMode_, bool byContent_, bool bySize_, bool byDate_,
@@ -106,7 +107,7 @@ bool CCompareEngine::RequestStop() noexcept {
 
 void CCompareEngine::WaitUntilNotStopping() const noexcept {
     while (state.load(std::memory_order_acquire) == StopRequested)
-        state.wait(StopRequested, std::memory_order_acquire);
+        WaitWhileEquals(state, int{StopRequested});
 }
 
 void CCompareEngine::NoteUnread(std::string path, int error) {

@@ -1,6 +1,7 @@
 #include "engine/content/ReaderPool.h"
 
 #include "engine/content/GroupSplit.h"
+#include "engine/platform/AtomicWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -148,7 +149,7 @@ bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
     if (task.kind == Task::Part) {
         return JudgePart(judge, task.item, task.part, at);
     }
-    w.ready.wait(false, std::memory_order_acquire);
+    WaitWhileEquals(w.ready, false);
     if (failed.load(std::memory_order_acquire))
         return false;
     const std::size_t k = w.first + w.order[task.item];
@@ -241,7 +242,7 @@ void CReaderPool::LookUp(CGroupJudge& judge, Window& w, std::size_t chunk) {
                      [&w](std::uint32_t a, std::uint32_t b) { return w.keys[a] < w.keys[b]; });
     w.order = std::move(order);
     w.ready.store(true, std::memory_order_release);
-    w.ready.notify_all();
+    WakeAllWaiters(w.ready);
 }
 
 // The groups whose files a reader cannot keep in memory at once are split into parts that fit.
@@ -282,7 +283,7 @@ bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part,
 void CReaderPool::ReleaseWindows() noexcept {
     for (std::size_t w = 0; w < windowCount; ++w) {
         windows[w].ready.store(true, std::memory_order_release);
-        windows[w].ready.notify_all();
+        WakeAllWaiters(windows[w].ready);
     }
 }
 
