@@ -26,7 +26,7 @@ public:
 
 private:
     std::mutex lock;
-    std::vector<UnreadEntry> entries; // in the order noted; guarded
+    std::vector<UnreadEntry> entries;        // in the order noted; guarded
     std::unordered_set<std::string> indexed; // paths of entries[0, indexedUpTo); guarded
-    std::size_t indexedUpTo = 0;              // guarded
+    std::size_t indexedUpTo = 0;             // guarded
 };

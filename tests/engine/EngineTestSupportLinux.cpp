@@ -54,4 +54,3 @@ std::string RunInChild(const std::function<std::string()>& body, bool* exited) {
         *exited = WIFEXITED(status);
     return out;
 }
-
