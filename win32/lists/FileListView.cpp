@@ -10,13 +10,13 @@ namespace {
 
 enum Column { kName, kFolder, kSize, kDate };
 
-struct ColumnSpec {
+struct ColumnLayout {
     UINT title;
     int width;
     int format;
 };
 
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnLayout kColumns[] = {
     {IDS_COL_NAME, 160, LVCFMT_LEFT},
     {IDS_COL_FOLDER, 220, LVCFMT_LEFT},
     {IDS_COL_SIZE, 90, LVCFMT_RIGHT},
@@ -34,12 +34,12 @@ bool CFileListView::Create(HWND parent, int id) {
         return false;
     ListView_SetExtendedListViewStyle(m_hWnd, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     int index = 0;
-    for (const ColumnSpec& spec : kColumns) {
-        std::wstring title = LoadResourceText(spec.title);
+    for (const ColumnLayout& layout : kColumns) {
+        std::wstring title = LoadResourceText(layout.title);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        column.fmt = spec.format;
-        column.cx = spec.width;
+        column.fmt = layout.format;
+        column.cx = layout.width;
         column.pszText = title.data();
         column.iSubItem = index;
         SendMessageW(m_hWnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
