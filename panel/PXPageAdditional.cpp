@@ -4,8 +4,7 @@
 #include "RightEdgeLayout.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
-#include "settings/IgnoreDecoder.h"
-#include "settings/LeadingInt.h"
+#include "settings/IgnoreEntries.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsLocation.h"
@@ -168,33 +167,15 @@ bool CPXPageAdditional::OnInitDialog() {
 }
 
 void CPXPageAdditional::LoadIgnoreList() {
-    // Walked in place: cutting the list's head off at each comma would copy it every time.
-    const std::string list = GetProfileString(IgnoreKeys::kSection, IgnoreKeys::kIgnoreList);
-    for (std::size_t start = 0; start < list.size();) {
-        const std::size_t comma = std::min(list.find(',', start), list.size());
-        AddIgnoreEntry(list.substr(start, comma - start));
-        start = comma + 1;
+    for (IgnoreEntry& entry : ReadIgnoreEntries()) {
+        auto* item = new QListWidgetItem(PathToText(entry.name), m_pIgnoreList);
+        Qt::ItemFlags flags = Qt::ItemIsUserCheckable;
+        if (m_pCheckContent->isChecked())
+            flags |= Qt::ItemIsEnabled;
+        item->setFlags(flags);
+        item->setCheckState(entry.on ? Qt::Checked : Qt::Unchecked);
+        m_ignoreSequences.push_back(std::move(entry.sequence));
     }
-}
-
-void CPXPageAdditional::AddIgnoreEntry(const std::string& identifier) {
-    const std::string name =
-        GetProfileString(IgnoreKeys::kSection, IgnoreKeys::NameKey(identifier));
-    const std::string text =
-        GetProfileString(IgnoreKeys::kSection, IgnoreKeys::StringKey(identifier));
-    const bool on = GetProfileInt(IgnoreKeys::kSection, IgnoreKeys::IsOnKey(identifier), 0) != 0;
-    IgnoreSequence sequence;
-    // Too long a sequence is refused like an undecodable one: cutting it would ignore a
-    // different sequence from the one the user wrote.
-    if (name.empty() || !DecodeIgnoreSequence(text, ParseLeadingInt(identifier), sequence))
-        return;
-    auto* item = new QListWidgetItem(PathToText(name), m_pIgnoreList);
-    Qt::ItemFlags flags = Qt::ItemIsUserCheckable;
-    if (m_pCheckContent->isChecked())
-        flags |= Qt::ItemIsEnabled;
-    item->setFlags(flags);
-    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    m_ignoreSequences.push_back(sequence);
 }
 
 void CPXPageAdditional::SetDefaults() {

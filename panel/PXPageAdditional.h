@@ -81,7 +81,6 @@ private:
     void CreateControls();
     void PlaceControls();
     void LoadIgnoreList();
-    void AddIgnoreEntry(const std::string& identifier);
     void SetIgnoreItemsEnabled(bool bEnable);
     void SetLogText(const QString& path);
 

@@ -8,6 +8,6 @@ add_library(pv_pages STATIC
   PXPageAdditional.cpp)
 target_include_directories(pv_pages PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pv_pages
-  PUBLIC Qt6::Widgets pv_settings pv_ignoredecode pv_engine pv_pathtext
+  PUBLIC Qt6::Widgets pv_settings pv_ignoreentries pv_engine pv_pathtext
   PRIVATE pv_filedialog pv_warnings)
 set_target_properties(pv_pages PROPERTIES AUTOMOC ON)

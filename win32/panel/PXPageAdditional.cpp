@@ -1,7 +1,6 @@
 #include "PXPageAdditional.h"
 
-#include "settings/IgnoreDecoder.h"
-#include "settings/LeadingInt.h"
+#include "settings/IgnoreEntries.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsLocation.h"
@@ -66,29 +65,10 @@ void CPXPageAdditional::LoadSettings() {
 }
 
 void CPXPageAdditional::LoadIgnoreList() {
-    const std::string list = GetProfileString(IgnoreKeys::kSection, IgnoreKeys::kIgnoreList);
-    for (std::size_t start = 0; start < list.size();) {
-        std::size_t comma = list.find(',', start);
-        if (comma == std::string::npos)
-            comma = list.size();
-        AddIgnoreEntry(list.substr(start, comma - start));
-        start = comma + 1;
+    for (IgnoreEntry& entry : ReadIgnoreEntries()) {
+        m_ignoreList.AddItem(WideText(entry.name), entry.on);
+        m_ignoreSequences.push_back(std::move(entry.sequence));
     }
-}
-
-void CPXPageAdditional::AddIgnoreEntry(const std::string& identifier) {
-    const std::string name =
-        GetProfileString(IgnoreKeys::kSection, IgnoreKeys::NameKey(identifier));
-    const std::string text =
-        GetProfileString(IgnoreKeys::kSection, IgnoreKeys::StringKey(identifier));
-    const bool on = GetProfileInt(IgnoreKeys::kSection, IgnoreKeys::IsOnKey(identifier), 0) != 0;
-    IgnoreSequence sequence;
-    // Too long a sequence is refused like an undecodable one: cutting it would ignore a
-    // different sequence from the one the user wrote.
-    if (name.empty() || !DecodeIgnoreSequence(text, ParseLeadingInt(identifier), sequence))
-        return;
-    m_ignoreList.AddItem(WideText(name), on);
-    m_ignoreSequences.push_back(sequence);
 }
 
 std::vector<IgnoreSequence> CPXPageAdditional::GetCheckedIgnoreSequences() const {

@@ -38,7 +38,6 @@ protected:
 private:
     void LoadSettings();
     void LoadIgnoreList();
-    void AddIgnoreEntry(const std::string& identifier);
     void UpdateIgnoreListState();
     void UpdateFrameTitle();
 
