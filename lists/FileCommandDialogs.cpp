@@ -38,19 +38,6 @@ void MakeRoomForTitle(QMessageBox& box) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-// "объект", "объекта" or "объектов", as the number asks.
-QString ObjectsWord(std::size_t count) {
-    const std::size_t lastTwo = count % 100;
-    const std::size_t last = count % 10;
-    if (lastTwo >= 11 && lastTwo <= 14)
-        return Tr("объектов");
-    if (last == 1)
-        return Tr("объект");
-    if (last >= 2 && last <= 4)
-        return Tr("объекта");
-    return Tr("объектов");
-}
-
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault,
               const QString& detail = {}) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
@@ -116,7 +103,7 @@ bool ConfirmOpenMany(QWidget* parent, std::size_t count) {
     if (count <= kOpenWithoutAsking)
         return true;
     return AskYesNo(parent, Tr("Подтверждение открытия"),
-                    Tr("Открыть %1 %2?").arg(count).arg(ObjectsWord(count)), false);
+                    Tr("Открыть %1 %2?").arg(count).arg(Tr(ObjectsWord(count))), false);
 }
 
 bool ConfirmPermanentDelete(QWidget* parent, const std::vector<FileOpFailure>& refused) {

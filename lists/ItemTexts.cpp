@@ -6,9 +6,7 @@
 std::string FormatSizeText(std::uint64_t size, bool isFolder) {
     if (isFolder)
         return {};
-    // Written so that sizes close to 2^64 do not wrap around to 0.
-    const std::uint64_t kilobytes = size / 1024 + (size % 1024 != 0 ? 1 : 0);
-    return std::to_string(kilobytes) + Str::KilobyteSuffix;
+    return std::to_string(KilobytesRoundedUp(size)) + Str::KilobyteSuffix;
 }
 
 std::string FormatModifiedText(std::time_t modified) {
@@ -23,12 +21,6 @@ std::string FormatModifiedText(std::time_t modified) {
     const std::size_t length = std::strftime(buffer, sizeof buffer, format.c_str(), &local);
 #pragma GCC diagnostic pop
     return std::string(buffer, length);
-}
-
-std::string JoinItemPath(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
 }
 
 const char* ReasonText(ResultReason reason) {

@@ -1,12 +1,14 @@
 #include "shell/CommonFolder.h"
 
+#include "engine/PathSeparator.h"
+
 #include <algorithm>
 
 namespace {
 
-// Length of `prefix` cut back to just after its last '/' (0 when it has none).
+// Length of `prefix` cut back to just after its last separator (0 when it has none).
 std::size_t WholeFolderLength(const std::string& path, std::size_t length) {
-    const std::size_t slash = path.rfind('/', length == 0 ? 0 : length - 1);
+    const std::size_t slash = path.rfind(kPathSeparator, length == 0 ? 0 : length - 1);
     if (slash == std::string::npos || length == 0)
         return 0;
     return slash + 1;

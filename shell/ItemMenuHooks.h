@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/OpenMany.h"
+
 #include <QObject>
 #include <QString>
 
@@ -7,9 +9,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-/// "Открыть" and "Открыть содержащую объект папку" on more items than this ask first.
-inline constexpr std::size_t kOpenWithoutAsking = 10;
 
 /// The steps of the item menus that need the owner's own windows. Each may be empty; a menu
 /// leaves out the commands whose hook is missing.

@@ -79,6 +79,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
                          folders.size() > 1 ? folders[1] : std::string(), show)) {
             MSG message{};
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+                if (frame.PreTranslateListMessage(message))
+                    continue;
                 if (TranslateAcceleratorW(frame.GetSafeHwnd() != nullptr ? frame.GetSafeHwnd()
                                                                          : message.hwnd,
                                           frame.GetAccelerators(), &message))

@@ -2,7 +2,9 @@
 
 #include "PXMainFrame.h"
 
+#include "win32/about/AboutDlg.h"
 #include "win32/base/ResourceText.h"
+#include "win32/lists/ListCommands.h"
 #include "win32/res/ResourceIds.h"
 
 #include <commctrl.h>
@@ -33,6 +35,8 @@ bool CPXMainFrame::Create(const std::string& check, const std::string& search, i
                             CW_USEDEFAULT, CW_USEDEFAULT, 760, 300, nullptr,
                             LoadMenuW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME))))
         return false;
+    AddListMenus(GetMenu(m_hWnd));
+    DrawMenuBar(m_hWnd);
     m_wndDialogBar.m_sheet.m_pageFolders.SetFolders(check, search);
     if (!check.empty() || !search.empty())
         m_wndDialogBar.m_sheet.SetActivePage(0);
@@ -41,6 +45,10 @@ bool CPXMainFrame::Create(const std::string& check, const std::string& search, i
     UpdateWindow(m_hWnd);
     UpdateCommandUI();
     return true;
+}
+
+bool CPXMainFrame::PreTranslateListMessage(MSG& message) {
+    return ::PreTranslateListMessage(m_wndDialogBar.m_lists, message);
 }
 
 bool CPXMainFrame::PreTranslateMessage(MSG& message) {
@@ -73,6 +81,7 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             reinterpret_cast<HMENU>(wParam), ID_SAVE_RESULTS,
             MF_BYCOMMAND |
                 (m_wndDialogBar.m_sheet.m_pageOptions.m_bSaveResults ? MF_CHECKED : MF_UNCHECKED));
+        UpdateListMenu(GetMenu(m_hWnd), m_wndDialogBar.m_lists, m_wndDialogBar.IsSplitterShown());
         return 0;
     case WM_CLOSE:
         // A running comparison is stopped, and its worker waited for, before the frame goes.
@@ -126,7 +135,11 @@ void CPXMainFrame::OnCommand(UINT id) {
     case ID_APP_EXIT:
         PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
         break;
+    case ID_APP_ABOUT:
+        ShowAboutBox(m_hWnd);
+        break;
     default:
+        RouteListCommand(m_wndDialogBar.m_lists, id, m_wndDialogBar.IsSplitterShown());
         break;
     }
     UpdateCommandUI();

@@ -23,6 +23,9 @@ public:
     /// Creates and shows the frame; `check` and `search` (UTF-8, may be empty) fill the folder
     /// fields.
     bool Create(const std::string& check, const std::string& search, int show);
+    /// Lets the result lists take their own keys (F2, Enter, Delete, Shift+Delete, and the keys
+    /// of the rename editor) before the accelerators; true when they did.
+    bool PreTranslateListMessage(MSG& message);
     /// Lets the panel's dialog keyboard (Tab, Enter, mnemonics) handle `message`; true when it
     /// did.
     bool PreTranslateMessage(MSG& message);

@@ -61,3 +61,45 @@
 #define IDS_COL_SIZE 202
 #define IDS_COL_DATE 204
 #define IDS_APP_TITLE 57344
+
+// --- The result lists' commands, the shell's and the about box (lists/, shell/, about/) -----
+
+#define IDS_COL_TYPE 203
+#define IDS_KILOBYTES 205
+#define IDS_ABOUT_TEXT 225
+#define IDS_ABOUT_URL 226
+#define IDD_ABOUTBOX 111
+#define IDC_HAND_CURSOR 122
+#define IDB_ABOUT_BANNER 1039
+#define IDC_ABOUT_TEXT 1031
+#define IDC_ABOUT_MAKER 1032
+#define IDC_ABOUT_DEVELOPMENT 1033
+#define IDC_ABOUT_TITLE 1035
+#define IDC_ABOUT_SUPPORT_LINES 1036
+#define IDC_ABOUT_SUPPORT 1037
+#define IDC_ABOUT_VERSION 1038
+#define IDC_ABOUT_SETTINGS 1040
+// The lists' menus, merged into the frame's menu where it lacks them.
+#define IDR_LIST_MENUS 160
+
+#define ID_FILE_LINK 130
+#define ID_FILE_DELETE 131
+#define ID_FILE_RENAME 132
+#define ID_FILE_PROPERTIES 133
+#define ID_FILE_OPEN_FOLDER 134
+#define ID_EDIT_INVERT 135
+#define ID_VIEW_BY_FOLDER 136
+#define ID_VIEW_BY_TYPE 137
+#define ID_VIEW_BY_SIZE 138
+#define ID_VIEW_BY_DATE 139
+#define ID_EDIT_COPY 57634
+#define ID_EDIT_CUT 57635
+#define ID_EDIT_SELECT_ALL 57642
+#define ID_EDIT_UNDO 57643
+#define ID_VIEW_AUTOARRANGE 59397
+#define ID_VIEW_SMALLICON 59408
+#define ID_VIEW_LARGEICON 59409
+#define ID_VIEW_LIST 59410
+#define ID_VIEW_DETAILS 59411
+#define ID_VIEW_LINEUP 59412
+#define ID_VIEW_BYNAME 59413

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The few boxes of the file commands that the shell does not show itself; each has the main
+// window's title as its caption.
+
+/// Tells the user that a file command failed (exclamation icon, one OK button).
+void ShowCommandError(HWND owner, const std::wstring& text);
+/// Asks "Открыть N объектов?" ("Нет" the default) when `count` is above kOpenWithoutAsking;
+/// true without a question for fewer.
+bool ConfirmOpenMany(HWND owner, std::size_t count);
+/// `path` (UTF-8) in quotes, as the boxes name a file.
+std::wstring QuotedPath(const std::string& path);

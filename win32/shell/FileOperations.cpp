@@ -1,0 +1,149 @@
+#include "FileOperations.h"
+
+#include "settings/platform/windows/WideText.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace {
+
+// The paths as SHFileOperationW takes them: each followed by a NUL, then one more NUL.
+std::wstring SourceBuffer(const std::vector<std::string>& paths) {
+    std::wstring buffer;
+    for (const std::string& path : paths) {
+        buffer += WideText(path);
+        buffer.push_back(L'\0');
+    }
+    buffer.push_back(L'\0');
+    return buffer;
+}
+
+bool Exists(const std::wstring& widePath) {
+    return GetFileAttributesW(widePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The shortcut's name for `path` that nothing has yet: "<name> - ярлык.lnk", then " (2)" on.
+std::wstring FreeShortcutPath(const std::wstring& path) {
+    std::wstring base = path;
+    while (base.size() > 3 && base.back() == L'\\')
+        base.pop_back();
+    const std::wstring stem = base + L" - ярлык";
+    for (int number = 1;; ++number) {
+        const std::wstring candidate =
+            stem + (number == 1 ? std::wstring() : L" (" + std::to_wstring(number) + L")") +
+            L".lnk";
+        if (!Exists(WidePath(Utf8Text(candidate))))
+            return candidate;
+    }
+}
+
+HRESULT CreateShortcut(const std::wstring& target, const std::wstring& link) {
+    IShellLinkW* shellLink = nullptr;
+    HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IShellLinkW, reinterpret_cast<void**>(&shellLink));
+    if (FAILED(result))
+        return result;
+    shellLink->SetPath(target.c_str());
+    IPersistFile* file = nullptr;
+    result = shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
+    if (SUCCEEDED(result)) {
+        result = file->Save(link.c_str(), TRUE);
+        file->Release();
+    }
+    shellLink->Release();
+    return result;
+}
+
+} // namespace
+
+bool IsTooLongForShell(const std::string& path) {
+    return WideText(path).size() > kShellPathLimit;
+}
+
+ShellDeleteOutcome ShellDeleteFiles(HWND owner, const std::vector<std::string>& paths,
+                                    bool toRecycleBin) {
+    ShellDeleteOutcome outcome;
+    std::vector<std::string> taken;
+    for (const std::string& path : paths)
+        (IsTooLongForShell(path) ? outcome.tooLong : taken).push_back(path);
+    if (taken.empty())
+        return outcome;
+    const std::wstring source = SourceBuffer(taken);
+    SHFILEOPSTRUCTW operation{};
+    operation.hwnd = owner;
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = source.c_str();
+    operation.fFlags = toRecycleBin ? FOF_ALLOWUNDO : 0;
+    outcome.result = SHFileOperationW(&operation);
+    outcome.aborted = operation.fAnyOperationsAborted != FALSE;
+    return outcome;
+}
+
+RenameOutcome RenameNoReplace(const std::string& from, const std::string& to, DWORD* error) {
+    // Without MOVEFILE_REPLACE_EXISTING the system refuses a target that exists, unless it is
+    // the same file under another letter case.
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0))
+        return RenameOutcome::Renamed;
+    const DWORD code = GetLastError();
+    if (error != nullptr)
+        *error = code;
+    return code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS ? RenameOutcome::Taken
+                                                                     : RenameOutcome::Failed;
+}
+
+DWORD OpenWithShell(HWND owner, const std::string& path) {
+    if (IsTooLongForShell(path))
+        return ERROR_FILENAME_EXCED_RANGE;
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // The program tells the user itself; the shell's own box would come second.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.hwnd = owner;
+    info.lpVerb = L"open";
+    const std::wstring file = WideText(path);
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&info))
+        return 0;
+    const DWORD code = GetLastError();
+    return code != 0 ? code : ERROR_NO_ASSOCIATION;
+}
+
+HRESULT CreateShortcuts(const std::vector<std::string>& paths, std::vector<std::string>* made) {
+    HRESULT first = S_OK;
+    for (const std::string& path : paths) {
+        const std::wstring target = WideText(path);
+        const std::wstring link = FreeShortcutPath(target);
+        const HRESULT result = link.size() > kShellPathLimit
+                                   ? HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE)
+                                   : CreateShortcut(target, link);
+        if (SUCCEEDED(result) && made != nullptr)
+            made->push_back(Utf8Text(link));
+        if (FAILED(result) && SUCCEEDED(first))
+            first = result;
+    }
+    return first;
+}
+
+std::wstring SystemErrorText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length > 0 && buffer != nullptr ? std::wstring(buffer, length)
+                                                        : L"ошибка " + std::to_wstring(code);
+    if (buffer != nullptr)
+        LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                             text.back() == L'.'))
+        text.pop_back();
+    return text;
+}
+
+bool PathStillExists(const std::string& path) {
+    if (GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    const DWORD code = GetLastError();
+    return code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND;
+}
