@@ -1,0 +1,159 @@
+// The shell's context menu of the Win32 result lists under wine: built for the selection from
+// its common folder, with the shell's own commands; a right-click over empty space shows none;
+// a dismissed menu changes nothing; a verb the menu lacks invokes nothing.
+#include "ShellTestSupport.h"
+
+#include "settings/platform/windows/WideText.h"
+#include "shell/CommonFolder.h"
+#include "win32/shell/ItemPropMenu.h"
+#include "win32/shell/ItemVerbMenu.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+struct MenuItems {
+    std::set<std::string> verbs;
+    std::vector<std::wstring> texts;
+};
+
+MenuItems ItemsOf(CItemPropMenu& menu) {
+    MenuItems items;
+    HMENU popup = CreatePopupMenu();
+    EXPECT_TRUE(menu.FillMenu(popup));
+    const int count = GetMenuItemCount(popup);
+    for (int i = 0; i < count; ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(popup, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        if (text[0] != L'\0')
+            items.texts.push_back(text);
+        const UINT id = GetMenuItemID(popup, i);
+        if (id != 0 && id != static_cast<UINT>(-1)) {
+            const std::string verb = menu.GetVerb(id);
+            if (!verb.empty())
+                items.verbs.insert(verb);
+        }
+    }
+    DestroyMenu(popup);
+    return items;
+}
+
+std::string Listed(const MenuItems& items) {
+    std::string all;
+    for (const std::string& verb : items.verbs)
+        all += verb + " ";
+    for (const std::wstring& text : items.texts)
+        all += "| " + Utf8Text(text) + " ";
+    return all;
+}
+
+// Counts the menus shown while it lives and closes each at once.
+class MenuCloser {
+public:
+    explicit MenuCloser(HWND owner) : m_owner(owner) {
+        s_shown = 0;
+        SetTimer(owner, kTimer, 50, &MenuCloser::OnTimer);
+    }
+    ~MenuCloser() { KillTimer(m_owner, kTimer); }
+    int Shown() const { return s_shown; }
+
+private:
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        if (menu != nullptr && IsWindowVisible(menu)) {
+            ++s_shown;
+            EndMenu();
+        }
+    }
+    static constexpr UINT_PTR kTimer = 77;
+    static inline int s_shown = 0;
+    HWND m_owner;
+};
+
+} // namespace
+
+TEST(ShellMenu, TheMenuOfItemsInSubfoldersComesFromTheirCommonFolder) {
+    TempTree tree("menu");
+    tree.File("sub1\\a.txt", "a");
+    tree.File("sub2\\b.txt", "b");
+    ListHost host;
+    CFileListView& list = host.lists[0];
+    list.AddFileRecord(tree.Record("sub1\\a.txt"), tree.Root());
+    list.AddFileRecord(tree.Record("sub2\\b.txt"), tree.Root());
+    list.SelectAllItems();
+    std::vector<std::string> paths;
+    ASSERT_TRUE(list.CollectSelection(&paths, nullptr));
+    const CommonFolder common = FindCommonFolder(paths);
+    EXPECT_EQ(common.folder, tree.Root());
+    EXPECT_EQ(common.names, (std::vector<std::string>{"sub1\\a.txt", "sub2\\b.txt"}));
+
+    CItemPropMenu menu(list.GetSafeHwnd());
+    ASSERT_TRUE(menu.BuildForItems(common.folder, common.names));
+    const MenuItems items = ItemsOf(menu);
+    for (const char* verb : {"cut", "copy", "delete", "properties"})
+        EXPECT_TRUE(items.verbs.count(verb)) << verb << ": " << Listed(items);
+    // The shell's own, translated texts.
+    EXPECT_TRUE(std::count(items.texts.begin(), items.texts.end(), L"&Копировать") ||
+                std::count(items.texts.begin(), items.texts.end(), L"Копировать"))
+        << Listed(items);
+}
+
+TEST(ShellMenu, OneFileHasItsOwnMenuAndAVerbItLacksInvokesNothing) {
+    TempTree tree("single");
+    tree.File("Отчёт.txt", "r");
+    CItemPropMenu menu(nullptr);
+    ASSERT_TRUE(menu.BuildForItems(tree.Root(), {"Отчёт.txt"}));
+    const MenuItems items = ItemsOf(menu);
+    EXPECT_TRUE(items.verbs.count("copy")) << Listed(items);
+    EXPECT_TRUE(items.verbs.count("properties")) << Listed(items);
+
+    CItemVerbMenu verbs(nullptr);
+    ASSERT_TRUE(verbs.BuildMenu({tree.Root() + "Отчёт.txt"}));
+    EXPECT_GE(verbs.FindVerbCommand("copy"), 0);
+    EXPECT_EQ(verbs.FindVerbCommand("no-such-verb"), -1);
+    EXPECT_FALSE(verbs.InvokeVerb("no-such-verb"));
+    // A file that does not exist gives no menu.
+    EXPECT_FALSE(menu.BuildForItems(tree.Root(), {"missing.txt"}));
+    EXPECT_FALSE(menu.TrackMenu(0, 0));
+}
+
+TEST(ShellMenu, RightClicksShowTheMenuOverItemsOnlyAndADismissedMenuChangesNothing) {
+    TempTree tree("click");
+    tree.File("one.txt", "1");
+    tree.File("two.txt", "2");
+    ListHost host;
+    CFileListView& list = host.lists[0];
+    list.AddFileRecord(tree.Record("one.txt"), tree.Root());
+    list.AddFileRecord(tree.Record("two.txt"), tree.Root());
+    list.SelectIndices({0, 1});
+    MenuCloser closer(host.hwnd);
+
+    RECT item{};
+    ListView_GetItemRect(list.GetSafeHwnd(), 0, &item, LVIR_LABEL);
+    POINT over = {item.left + 4, (item.top + item.bottom) / 2};
+    ClientToScreen(list.GetSafeHwnd(), &over);
+    list.OnContextMenu(over);
+    EXPECT_EQ(closer.Shown(), 1);
+    EXPECT_EQ(ItemNames(list), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_TRUE(tree.Exists("one.txt"));
+    EXPECT_TRUE(tree.Exists("two.txt"));
+
+    // Below the last item, with items selected: no menu.
+    RECT client{};
+    GetClientRect(list.GetSafeHwnd(), &client);
+    POINT empty = {client.right / 2, client.bottom - 10};
+    ClientToScreen(list.GetSafeHwnd(), &empty);
+    list.OnContextMenu(empty);
+    EXPECT_EQ(closer.Shown(), 1);
+
+    // The Menu key opens it beside the current item.
+    SetForegroundWindow(host.hwnd);
+    SetFocus(list.GetSafeHwnd());
+    PressKey(VK_APPS);
+    ASSERT_TRUE(PumpUntil(host, [&] { return closer.Shown() == 2; }));
+}
