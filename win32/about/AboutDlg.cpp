@@ -70,6 +70,8 @@ INT_PTR CAboutDlg::OnMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         OnInitDialog(dialog);
+        // The focus selects the description's whole text; once it is there, nothing is.
+        PostMessageW(GetDlgItem(dialog, IDC_ABOUT_TEXT), EM_SETSEL, 0, 0);
         return TRUE;
     case WM_CTLCOLORSTATIC: {
         const HWND control = reinterpret_cast<HWND>(lParam);
