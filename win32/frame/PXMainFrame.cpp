@@ -89,6 +89,7 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(m_hWnd);
         return 0;
     case WM_DESTROY:
+        SaveListColumns(m_wndDialogBar.m_lists);
         m_log.Finish();
         PostQuitMessage(0);
         return 0;
@@ -100,8 +101,12 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CPXMainFrame::OnCreateChildren() {
     m_hStatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | SBARS_SIZEGRIP, 0, 0, 0, 0,
                                    m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!m_wndDialogBar.Create(m_hWnd))
+    if (!m_wndDialogBar.Create(m_hWnd)) {
         DestroyWindow(m_wndDialogBar.GetSafeHwnd());
+        return;
+    }
+    LoadListColumns(m_wndDialogBar.m_lists);
+    WatchCompareButton(m_wndDialogBar.Item(IDC_COMPARE), m_wndDialogBar.m_lists);
 }
 
 void CPXMainFrame::OnSize(int cx, int cy) {
@@ -127,6 +132,9 @@ void CPXMainFrame::OnCommand(UINT id) {
     case IDC_RESET:
         OnReset();
         break;
+    case IDC_COMPARE:
+        ComparePair(m_wndDialogBar.m_lists);
+        break;
     case ID_SAVE_RESULTS: {
         bool& save = m_wndDialogBar.m_sheet.m_pageOptions.m_bSaveResults;
         save = !save;
@@ -150,8 +158,7 @@ void CPXMainFrame::UpdateCommandUI() {
     EnableWindow(m_wndDialogBar.Item(IDC_START), idle ? TRUE : FALSE);
     EnableWindow(m_wndDialogBar.Item(IDC_RESET), idle ? TRUE : FALSE);
     EnableWindow(m_wndDialogBar.Item(IDC_STOP), idle ? FALSE : TRUE);
-    // The external comparison program is not handed over yet.
-    EnableWindow(m_wndDialogBar.Item(IDC_COMPARE), FALSE);
+    UpdateCompareButton(m_wndDialogBar.Item(IDC_COMPARE), m_wndDialogBar.m_lists);
 }
 
 void CPXMainFrame::Expand(bool expand) {

@@ -8,6 +8,7 @@
 #include "settings/ProfileStore.h"
 #include "settings/platform/windows/WideText.h"
 #include "win32/base/ResourceText.h"
+#include "win32/lists/ListCommands.h"
 #include "win32/res/ResourceIds.h"
 
 #include <commctrl.h>
@@ -61,6 +62,7 @@ void CPXMainFrame::OnStart() {
     CPXPageAdditional& options = m_wndDialogBar.m_sheet.m_pageOptions;
     {
         ProfileWriteBatch batch; // one replacement of the settings file for all of them
+        SaveListColumns(m_wndDialogBar.m_lists);
         folders.SaveSettings();
         options.SaveSettings();
     }

@@ -1,6 +1,8 @@
 #include "FileListView.h"
 
 #include "CommandMessages.h"
+#include "engine/NameOrder.h"
+#include "lists/ColumnSettings.h"
 #include "lists/ItemTexts.h"
 #include "lists/RecordSort.h"
 #include "settings/platform/windows/WideText.h"
@@ -17,13 +19,13 @@ namespace {
 
 enum Column { kName, kFolder, kSize, kType, kModified };
 
-struct ColumnLayout {
+struct ColumnSpec {
     UINT title;
     int width;
     int format;
 };
 
-constexpr ColumnLayout kColumns[CFileListView::ColumnCount] = {
+constexpr ColumnSpec kColumns[CFileListView::ColumnCount] = {
     {IDS_COL_NAME, 120, LVCFMT_LEFT}, {IDS_COL_FOLDER, 120, LVCFMT_LEFT},
     {IDS_COL_SIZE, 50, LVCFMT_RIGHT}, {IDS_COL_TYPE, 120, LVCFMT_LEFT},
     {IDS_COL_DATE, 180, LVCFMT_LEFT},
@@ -55,7 +57,7 @@ bool CFileListView::Create(HWND parent, int id) {
         return false;
     ListView_SetExtendedListViewStyle(m_hWnd, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     int index = 0;
-    for (const ColumnLayout& layout : kColumns) {
+    for (const ColumnSpec& layout : kColumns) {
         std::wstring title = LoadResourceText(layout.title);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
@@ -96,6 +98,14 @@ void CFileListView::DeleteAllItems() {
     m_items.clear();
     m_items.shrink_to_fit();
     ListView_SetItemCountEx(m_hWnd, 0, 0);
+    NoteSelectionChanged();
+}
+
+void CFileListView::NoteSelectionChanged() {
+    if (m_selectionHandler && !m_bSelectionPosted && m_hWnd != nullptr) {
+        m_bSelectionPosted = true;
+        PostMessageW(m_hWnd, kSelectionChanged, 0, 0);
+    }
 }
 
 std::string CFileListView::GetItemPath(std::size_t index) const {
@@ -273,6 +283,50 @@ void CFileListView::SnapToGrid() {
     ListView_Arrange(m_hWnd, LVA_SNAPTOGRID);
 }
 
+void CFileListView::LoadColumnSettings(std::string_view section) {
+    // The settings hold a sixth column, the Qt window's reason column: kept as it is stored.
+    ColumnLayout layout;
+    int order[ColumnCount] = {};
+    ListView_GetColumnOrderArray(m_hWnd, ColumnCount, order);
+    for (int i = 0; i < ColumnCount; ++i) {
+        layout.widths[std::size_t(i)] = ListView_GetColumnWidth(m_hWnd, i);
+        layout.order[std::size_t(i)] = order[i];
+    }
+    layout.widths[ColumnCount] = m_nReasonWidth;
+    layout.order[ColumnCount] = ColumnCount;
+    ReadColumnLayout(section, layout);
+    for (int i = 0; i < ColumnCount; ++i)
+        ListView_SetColumnWidth(m_hWnd, i, layout.widths[std::size_t(i)]);
+    m_nReasonWidth = layout.widths[ColumnCount];
+    m_bReasonShown = layout.reasonShown;
+    int shown = 0;
+    for (int column : layout.order) {
+        if (column < ColumnCount)
+            order[shown++] = column;
+    }
+    ListView_SetColumnOrderArray(m_hWnd, ColumnCount, order);
+}
+
+void CFileListView::SaveColumnSettings(std::string_view section) {
+    // Widths are those of the report view, whatever the view shows now.
+    EnableWindow(m_hWnd, FALSE);
+    const int mode = GetViewMode();
+    SetViewMode(ModeReport);
+    ColumnLayout layout;
+    int order[ColumnCount] = {};
+    ListView_GetColumnOrderArray(m_hWnd, ColumnCount, order);
+    for (int i = 0; i < ColumnCount; ++i) {
+        layout.widths[std::size_t(i)] = ListView_GetColumnWidth(m_hWnd, i);
+        layout.order[std::size_t(i)] = order[i];
+    }
+    layout.widths[ColumnCount] = m_nReasonWidth;
+    layout.order[ColumnCount] = ColumnCount;
+    layout.reasonShown = m_bReasonShown;
+    WriteColumnLayout(section, layout);
+    SetViewMode(mode);
+    EnableWindow(m_hWnd, TRUE);
+}
+
 const std::string& CFileListView::TypeNameOf(Item& item) {
     if (item.record.typeName.empty())
         item.record.typeName =
@@ -354,6 +408,19 @@ bool CFileListView::OnNotify(const NMHDR* header, LRESULT& result) {
         OnEndLabelEdit(*reinterpret_cast<const NMLVDISPINFOW*>(header));
         result = FALSE; // the name changes only through RenameItem
         return true;
+    case LVN_ITEMCHANGED: {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+        if ((change->uChanged & LVIF_STATE) != 0 &&
+            ((change->uOldState ^ change->uNewState) & LVIS_SELECTED) != 0)
+            NoteSelectionChanged();
+        return false;
+    }
+    case LVN_ODSTATECHANGED:
+        NoteSelectionChanged();
+        return false;
+    case LVN_ODFINDITEMW:
+        result = FindItemByName(*reinterpret_cast<const NMLVFINDITEMW*>(header));
+        return true;
     case NM_DBLCLK: {
         const int index = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
         if (index >= 0)
@@ -363,6 +430,29 @@ bool CFileListView::OnNotify(const NMHDR* header, LRESULT& result) {
     default:
         return false;
     }
+}
+
+int CFileListView::FindItemByName(const NMLVFINDITEMW& find) const {
+    // Typing in the list looks for the next name that starts with the typed letters, in the
+    // name order's sense of equal letters.
+    if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.lvfi.psz == nullptr ||
+        m_items.empty())
+        return -1;
+    const std::string typed = Utf8Text(find.lvfi.psz);
+    const bool partial = (find.lvfi.flags & LVFI_PARTIAL) != 0;
+    const std::size_t count = m_items.size();
+    const std::size_t start =
+        find.iStart >= 0 && static_cast<std::size_t>(find.iStart) < count ? find.iStart : 0;
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (start + step) % count;
+        const std::string& name = m_items[index].record.name;
+        if (partial ? name.size() >= typed.size() && NamesEqual(name.substr(0, typed.size()), typed)
+                    : NamesEqual(name, typed))
+            return static_cast<int>(index);
+        if ((find.lvfi.flags & LVFI_WRAP) == 0 && index + 1 == count)
+            break;
+    }
+    return -1;
 }
 
 LRESULT CALLBACK CFileListView::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -394,6 +484,11 @@ LRESULT CFileListView::OnSubclassMessage(UINT message, WPARAM wParam, LPARAM lPa
             ListView_SetItemState(m_hWnd, 0, LVIS_SELECTED, LVIS_SELECTED);
         return result;
     }
+    case kSelectionChanged:
+        m_bSelectionPosted = false;
+        if (m_selectionHandler)
+            m_selectionHandler();
+        return 0;
     case kShowPendingError: {
         const std::wstring text = std::move(m_strPendingError);
         m_strPendingError.clear();

@@ -1,6 +1,8 @@
 #include "ListCommands.h"
 
+#include "settings/ProfileKeys.h"
 #include "win32/res/ResourceIds.h"
+#include "win32/shell/CompareProgram.h"
 
 #include <vector>
 
@@ -243,4 +245,41 @@ bool PreTranslateListMessage(CFileListView (&lists)[2], MSG& message) {
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool CanCompare(CFileListView (&lists)[2]) {
+    return !ConfiguredCompareProgram().program.empty() && lists[0].FirstSelectedIndex() >= 0 &&
+           lists[1].FirstSelectedIndex() >= 0;
+}
+
+} // namespace
+
+void UpdateCompareButton(HWND button, CFileListView (&lists)[2]) {
+    EnableWindow(button, CanCompare(lists) ? TRUE : FALSE);
+}
+
+void ComparePair(CFileListView (&lists)[2]) {
+    std::string left;
+    std::string right;
+    if (!CanCompare(lists) || !lists[0].GetSelectedPath(left) || !lists[1].GetSelectedPath(right))
+        return;
+    // The outcome is not looked at: the program tells its own troubles.
+    StartCompareProgram(ConfiguredCompareProgram(), left, right);
+}
+
+void WatchCompareButton(HWND button, CFileListView (&lists)[2]) {
+    for (CFileListView& list : lists)
+        list.SetSelectionHandler([button, &lists] { UpdateCompareButton(button, lists); });
+}
+
+void LoadListColumns(CFileListView (&lists)[2]) {
+    lists[0].LoadColumnSettings(Ini::ResultList::kLeftSection);
+    lists[1].LoadColumnSettings(Ini::ResultList::kRightSection);
+}
+
+void SaveListColumns(CFileListView (&lists)[2]) {
+    lists[0].SaveColumnSettings(Ini::ResultList::kLeftSection);
+    lists[1].SaveColumnSettings(Ini::ResultList::kRightSection);
 }

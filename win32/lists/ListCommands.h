@@ -18,3 +18,15 @@ void UpdateListMenu(HMENU menu, CFileListView (&lists)[2], bool shown);
 void AddListMenus(HMENU menu);
 /// The lists' own keys (see CFileListView::PreTranslateMessage); true when handled.
 bool PreTranslateListMessage(CFileListView (&lists)[2], MSG& message);
+/// Enables `button` (Compare) when a comparison program is set and both lists have a selected
+/// item, and disables it otherwise.
+void UpdateCompareButton(HWND button, CFileListView (&lists)[2]);
+/// Compare: starts the comparison program with the first selected item of the left list and of
+/// the right list; nothing when the button's condition does not hold.
+void ComparePair(CFileListView (&lists)[2]);
+/// Keeps `button` (Compare) in step with the lists' selections.
+void WatchCompareButton(HWND button, CFileListView (&lists)[2]);
+/// Reads both lists' column widths and order from the settings file ("Left list", "Right list").
+void LoadListColumns(CFileListView (&lists)[2]);
+/// Writes both lists' column widths and order to the settings file.
+void SaveListColumns(CFileListView (&lists)[2]);
