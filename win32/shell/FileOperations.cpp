@@ -55,6 +55,22 @@ HRESULT CreateShortcut(const std::wstring& target, const std::wstring& link) {
     return result;
 }
 
+// ShellExecuteExW with `verb` on `file`: 0 when it ran, else the system's error code.
+DWORD ExecuteVerb(HWND owner, const wchar_t* verb, const std::wstring& file) {
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    // The program tells the user itself; the shell's own box would come second.
+    info.fMask = SEE_MASK_FLAG_NO_UI;
+    info.hwnd = owner;
+    info.lpVerb = verb;
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&info))
+        return 0;
+    const DWORD code = GetLastError();
+    return code != 0 ? code : ERROR_NO_ASSOCIATION;
+}
+
 } // namespace
 
 bool IsTooLongForShell(const std::string& path) {
@@ -95,19 +111,12 @@ RenameOutcome RenameNoReplace(const std::string& from, const std::string& to, DW
 DWORD OpenWithShell(HWND owner, const std::string& path) {
     if (IsTooLongForShell(path))
         return ERROR_FILENAME_EXCED_RANGE;
-    SHELLEXECUTEINFOW info{};
-    info.cbSize = sizeof info;
-    // The program tells the user itself; the shell's own box would come second.
-    info.fMask = SEE_MASK_FLAG_NO_UI;
-    info.hwnd = owner;
-    info.lpVerb = L"open";
     const std::wstring file = WideText(path);
-    info.lpFile = file.c_str();
-    info.nShow = SW_SHOWNORMAL;
-    if (ShellExecuteExW(&info))
+    DWORD code = ExecuteVerb(owner, L"open", file);
+    // A type without a program: the shell's own choice of one ("Open with").
+    if (code == ERROR_NO_ASSOCIATION && ExecuteVerb(owner, L"openas", file) == 0)
         return 0;
-    const DWORD code = GetLastError();
-    return code != 0 ? code : ERROR_NO_ASSOCIATION;
+    return code;
 }
 
 HRESULT CreateShortcuts(const std::vector<std::string>& paths, std::vector<std::string>* made) {

@@ -36,9 +36,10 @@ enum class RenameOutcome { Renamed, Taken, Failed };
 /// system's error code when it fails.
 RenameOutcome RenameNoReplace(const std::string& from, const std::string& to, DWORD* error);
 
-/// Opens `path` with the shell's "open" (its program, or a folder window); 0 when it did, else
-/// the system's error code (ERROR_NO_ASSOCIATION when no program is set for the file's type,
-/// ERROR_FILENAME_EXCED_RANGE for a path too long for the shell).
+/// Opens `path` with the shell's "open" (its program, or a folder window), or for a type
+/// without a program with the shell's choice of one ("openas"); 0 when it did, else the
+/// system's error code (ERROR_NO_ASSOCIATION when no program is set for the file's type and
+/// none was chosen, ERROR_FILENAME_EXCED_RANGE for a path too long for the shell).
 DWORD OpenWithShell(HWND owner, const std::string& path);
 
 /// Creates a shortcut to each of `paths` in the path's own folder, named "<name> - ярлык.lnk"

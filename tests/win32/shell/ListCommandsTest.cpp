@@ -176,9 +176,8 @@ TEST(ListKeys, TheListsKeysComeBeforeTheWindowsOwn) {
     BoxAnswerer boxes;
     CFileListView& list = host.lists[0];
     AddFiles(list, tree, {"one.pvx", "two.pvx", "gone.pvx"});
-    SetForegroundWindow(host.hwnd);
-    SetFocus(list.GetSafeHwnd());
     list.SelectIndices({0});
+    ASSERT_TRUE(FocusList(host, list));
 
     // F2 opens the rename editor on the selected item; Esc closes it with nothing renamed.
     PressKey(VK_F2);
@@ -190,6 +189,7 @@ TEST(ListKeys, TheListsKeysComeBeforeTheWindowsOwn) {
     EXPECT_TRUE(tree.Exists("one.pvx"));
 
     // Enter opens the selection; no program is set for the type here, which is said in a box.
+    ASSERT_TRUE(FocusList(host, list));
     PressKey(VK_RETURN);
     ASSERT_TRUE(PumpUntil(host, [&] { return boxes.Seen().size() == 1; }));
     EXPECT_TRUE(Mentions(boxes.Seen(), L"Не удалось открыть")) << Utf8Text(Joined(boxes.Seen()));
@@ -197,7 +197,7 @@ TEST(ListKeys, TheListsKeysComeBeforeTheWindowsOwn) {
     // Delete asks through the shell and moves the file to the Recycle Bin.
     list.SelectIndices({2});
     boxes.Answer(IDYES);
-    SetFocus(list.GetSafeHwnd()); // a closed box gives the focus back where wine puts it
+    ASSERT_TRUE(FocusList(host, list)); // a closed box gives the focus back where wine puts it
     PressKey(VK_DELETE);
     ASSERT_TRUE(PumpUntil(host, [&] { return !tree.Exists("gone.pvx"); }));
     PumpPending(host);
@@ -207,7 +207,7 @@ TEST(ListKeys, TheListsKeysComeBeforeTheWindowsOwn) {
     // Shift+Delete (the window's "cut" elsewhere) deletes for good after the shell's question.
     list.SelectIndices({1});
     boxes.Answer(IDYES);
-    SetFocus(list.GetSafeHwnd());
+    ASSERT_TRUE(FocusList(host, list));
     PressKey(VK_DELETE, {VK_SHIFT});
     ASSERT_TRUE(PumpUntil(host, [&] { return !tree.Exists("two.pvx"); }));
     PumpPending(host);
@@ -219,8 +219,8 @@ TEST(ListKeys, TheListsKeysComeBeforeTheWindowsOwn) {
     CFileListView& many = host.lists[1];
     for (int i = 0; i < 11; ++i)
         many.AddFileRecord(tree.Record("many\\m" + std::to_string(i) + ".pvx"), tree.Root());
-    SetFocus(many.GetSafeHwnd());
     many.SelectAllItems();
+    ASSERT_TRUE(FocusList(host, many));
     boxes.Answer(IDNO);
     PressKey(VK_RETURN);
     ASSERT_TRUE(PumpUntil(host, [&] { return boxes.Seen().size() == 4; }));

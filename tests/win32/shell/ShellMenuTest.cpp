@@ -152,8 +152,7 @@ TEST(ShellMenu, RightClicksShowTheMenuOverItemsOnlyAndADismissedMenuChangesNothi
     EXPECT_EQ(closer.Shown(), 1);
 
     // The Menu key opens it beside the current item.
-    SetForegroundWindow(host.hwnd);
-    SetFocus(list.GetSafeHwnd());
+    ASSERT_TRUE(FocusList(host, list));
     PressKey(VK_APPS);
     ASSERT_TRUE(PumpUntil(host, [&] { return closer.Shown() == 2; }));
 }

@@ -247,6 +247,16 @@ void PumpPending(ListHost& host) {
     }
 }
 
+bool FocusList(ListHost& host, const CFileListView& list) {
+    return PumpUntil(host, [&] {
+        if (GetForegroundWindow() != host.hwnd)
+            SetForegroundWindow(host.hwnd);
+        if (GetFocus() != list.GetSafeHwnd())
+            SetFocus(list.GetSafeHwnd());
+        return GetForegroundWindow() == host.hwnd && GetFocus() == list.GetSafeHwnd();
+    });
+}
+
 void PressKey(WORD key, std::vector<WORD> modifiers) {
     std::vector<INPUT> keys;
     auto add = [&keys](WORD code, bool up) {

@@ -88,6 +88,9 @@ private:
 bool PumpUntil(ListHost& host, const std::function<bool()>& done);
 /// Runs the message loop until no message is left.
 void PumpPending(ListHost& host);
+/// Makes `host` the foreground window with the keyboard focus on `list`, as keys need it; true
+/// when it is.
+bool FocusList(ListHost& host, const CFileListView& list);
 /// Presses and releases `key` with the keys `modifiers` held (real keyboard input to the
 /// foreground window).
 void PressKey(WORD key, std::vector<WORD> modifiers = {});
