@@ -75,6 +75,62 @@ private:
     HWND m_owner;
 };
 
+// Chooses the item `text` (its letters, without the "&") of each menu shown while it lives, by
+// typing its underlined letter, as the user would; a menu without it is closed.
+class MenuChooser {
+public:
+    MenuChooser(HWND owner, const wchar_t* text) : m_owner(owner) {
+        s_text = text;
+        s_chosen = 0;
+        s_missing = 0;
+        SetTimer(owner, kTimer, 50, &MenuChooser::OnTimer);
+    }
+    ~MenuChooser() { KillTimer(m_owner, kTimer); }
+    int Chosen() const { return s_chosen; }
+    int Missing() const { return s_missing; }
+
+private:
+    // The underlined letter of item `text` of `menu`, or 0.
+    static wchar_t Mnemonic(HMENU menu, const std::wstring& text) {
+        const int count = GetMenuItemCount(menu);
+        for (int i = 0; i < count; ++i) {
+            wchar_t label[256] = {};
+            GetMenuStringW(menu, static_cast<UINT>(i), label, 256, MF_BYPOSITION);
+            std::wstring plain;
+            wchar_t key = 0;
+            for (const wchar_t* at = label; *at != L'\0'; ++at) {
+                if (*at == L'&' && at[1] != L'\0') {
+                    key = at[1];
+                    continue;
+                }
+                plain.push_back(*at);
+            }
+            if (plain == text)
+                return key;
+        }
+        return 0;
+    }
+    static void CALLBACK OnTimer(HWND hwnd, UINT, UINT_PTR, DWORD) {
+        HWND window = FindWindowW(L"#32768", nullptr);
+        if (window == nullptr || !IsWindowVisible(window))
+            return;
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        const wchar_t key = menu != nullptr ? Mnemonic(menu, s_text) : 0;
+        if (key == 0) {
+            ++s_missing;
+            EndMenu();
+            return;
+        }
+        ++s_chosen;
+        PostMessageW(hwnd, WM_CHAR, key, 0);
+    }
+    static constexpr UINT_PTR kTimer = 78;
+    static inline std::wstring s_text;
+    static inline int s_chosen = 0;
+    static inline int s_missing = 0;
+    HWND m_owner;
+};
+
 } // namespace
 
 TEST(ShellMenu, TheMenuOfItemsInSubfoldersComesFromTheirCommonFolder) {
@@ -155,4 +211,62 @@ TEST(ShellMenu, RightClicksShowTheMenuOverItemsOnlyAndADismissedMenuChangesNothi
     ASSERT_TRUE(FocusList(host, list));
     PressKey(VK_APPS);
     ASSERT_TRUE(PumpUntil(host, [&] { return closer.Shown() == 2; }));
+}
+
+TEST(ShellMenu, TheShellsDeleteFromTheMenuRemovesTheDeletedItems) {
+    TempTree tree("menudelete");
+    tree.File("keep.txt", "k");
+    tree.File("sub\\drop1.txt", "1");
+    tree.File("sub\\drop2.txt", "2");
+    ListHost host;
+    BoxAnswerer boxes;
+    CFileListView& list = host.lists[0];
+    for (const char* name : {"keep.txt", "sub\\drop1.txt", "sub\\drop2.txt"})
+        list.AddFileRecord(tree.Record(name), tree.Root());
+    list.SelectIndices({1, 2});
+    RECT item{};
+    ListView_GetItemRect(list.GetSafeHwnd(), 1, &item, LVIR_LABEL);
+    POINT over = {item.left + 4, (item.top + item.bottom) / 2};
+    ClientToScreen(list.GetSafeHwnd(), &over);
+    boxes.Answer(IDYES);
+    {
+        // The shell's delete: it asks, then moves the files into the Recycle Bin.
+        MenuChooser chooser(host.hwnd, L"Удалить");
+        list.OnContextMenu(over);
+        EXPECT_GE(chooser.Chosen(), 1);
+        EXPECT_EQ(chooser.Missing(), 0);
+    }
+    EXPECT_FALSE(tree.Exists("sub\\drop1.txt"));
+    EXPECT_FALSE(tree.Exists("sub\\drop2.txt"));
+    EXPECT_EQ(ItemNames(list), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(boxes.Seen().size(), 1U);
+}
+
+TEST(ShellMenu, TheShellsRenameFromTheMenuRenamesInTheList) {
+    TempTree tree("menurename");
+    tree.File("old.txt", "o");
+    ListHost host;
+    CFileListView& list = host.lists[0];
+    list.AddFileRecord(tree.Record("old.txt"), tree.Root());
+    list.SelectIndices({0});
+    RECT item{};
+    ListView_GetItemRect(list.GetSafeHwnd(), 0, &item, LVIR_LABEL);
+    POINT over = {item.left + 4, (item.top + item.bottom) / 2};
+    ClientToScreen(list.GetSafeHwnd(), &over);
+    {
+        // The shell's rename would need a folder window; the list's editor opens.
+        MenuChooser chooser(host.hwnd, L"Переименовать");
+        list.OnContextMenu(over);
+        EXPECT_GE(chooser.Chosen(), 1);
+        EXPECT_EQ(chooser.Missing(), 0);
+    }
+    HWND editor = ListView_GetEditControl(list.GetSafeHwnd());
+    ASSERT_NE(editor, nullptr);
+    SetWindowTextW(editor, L"new.txt");
+    PostMessageW(editor, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(
+        PumpUntil(host, [&] { return ListView_GetEditControl(list.GetSafeHwnd()) == nullptr; }));
+    EXPECT_TRUE(tree.Exists("new.txt"));
+    EXPECT_FALSE(tree.Exists("old.txt"));
+    EXPECT_EQ(list.RecordAt(0).name, "new.txt");
 }
