@@ -349,3 +349,43 @@ TEST(ListViews, FourViewModesAndTheSizeText) {
     EXPECT_EQ(FormatListSize(1025), L"2 КБ");
     EXPECT_EQ(FormatListSize(5ULL << 30), L"5242880 КБ");
 }
+
+TEST(ListDeepPaths, ShellCallsThatCannotTakeThemSaySoAndRenameStillWorks) {
+    TempTree tree("deep");
+    std::string folder;
+    while (Wide(folder).size() < 300)
+        folder += "глубокая папка\\";
+    const std::string deep = folder + "файл.txt";
+    tree.File(deep, "d");
+    ASSERT_TRUE(tree.Exists(deep));
+    ListHost host;
+    BoxAnswerer boxes;
+    CFileListView& list = host.lists[0];
+    list.AddFileRecord(tree.Record(deep), tree.Root());
+    ASSERT_GT(Wide(list.GetItemPath(0)).size(), std::size_t(MAX_PATH));
+    list.SelectIndices({0});
+
+    // The Recycle Bin through the shell: a box names the path and why, and nothing changes.
+    list.DeleteSelectedFiles();
+    ASSERT_EQ(boxes.Seen().size(), 1U);
+    EXPECT_TRUE(Mentions(boxes.Seen(), L"путь длиннее 259 знаков"))
+        << Utf8Text(Joined(boxes.Seen()));
+    EXPECT_TRUE(tree.Exists(deep));
+    EXPECT_EQ(list.GetItemCount(), 1U);
+
+    // The shell's context menu likewise.
+    RECT item{};
+    ListView_GetItemRect(list.GetSafeHwnd(), 0, &item, LVIR_LABEL);
+    POINT over = {item.left + 4, (item.top + item.bottom) / 2};
+    ClientToScreen(list.GetSafeHwnd(), &over);
+    list.OnContextMenu(over);
+    ASSERT_EQ(boxes.Seen().size(), 2U);
+    EXPECT_TRUE(Mentions(boxes.Seen(), L"меню оболочки"));
+
+    // Renaming in place goes past the limit.
+    EditName(host, list, L"новое имя.txt", VK_RETURN);
+    EXPECT_TRUE(tree.Exists(folder + "новое имя.txt"));
+    EXPECT_FALSE(tree.Exists(deep));
+    EXPECT_EQ(list.RecordAt(0).name, "новое имя.txt");
+    EXPECT_EQ(boxes.Seen().size(), 2U);
+}

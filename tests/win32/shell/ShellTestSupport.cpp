@@ -44,6 +44,15 @@ std::wstring Wide(const std::string& text) {
     return WideText(text);
 }
 
+namespace {
+
+// The fixture's own calls take paths of any length.
+std::wstring Long(const std::string& path) {
+    return WidePath(path);
+}
+
+} // namespace
+
 ListHost::ListHost() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = &ListHost::WndProc;
@@ -99,14 +108,14 @@ TempTree::TempTree(const std::string& name) {
 }
 
 TempTree::~TempTree() {
-    std::wstring root = Wide(m_root);
+    std::wstring root = Long(m_root);
     root.pop_back();
     RemoveTree(root);
 }
 
 void TempTree::File(const std::string& relative, const std::string& content) {
-    const std::wstring path = Wide(m_root + relative);
-    for (std::size_t at = path.find(L'\\', Wide(m_root).size()); at != std::wstring::npos;
+    const std::wstring path = Long(m_root + relative);
+    for (std::size_t at = path.find(L'\\', Long(m_root).size()); at != std::wstring::npos;
          at = path.find(L'\\', at + 1))
         CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -117,7 +126,7 @@ void TempTree::File(const std::string& relative, const std::string& content) {
 }
 
 std::string TempTree::Read(const std::string& relative, bool* exists) const {
-    HANDLE file = CreateFileW(Wide(m_root + relative).c_str(), GENERIC_READ, FILE_SHARE_READ,
+    HANDLE file = CreateFileW(Long(m_root + relative).c_str(), GENERIC_READ, FILE_SHARE_READ,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (exists != nullptr)
         *exists = file != INVALID_HANDLE_VALUE;
@@ -132,7 +141,7 @@ std::string TempTree::Read(const std::string& relative, bool* exists) const {
 }
 
 bool TempTree::Exists(const std::string& relative) const {
-    return GetFileAttributesW(Wide(m_root + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(Long(m_root + relative).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FileRecord TempTree::Record(const std::string& relative) const {
@@ -141,7 +150,7 @@ FileRecord TempTree::Record(const std::string& relative) const {
     record.name = slash == std::string::npos ? relative : relative.substr(slash + 1);
     record.folder = slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (GetFileAttributesExW(Wide(m_root + relative).c_str(), GetFileExInfoStandard, &data)) {
+    if (GetFileAttributesExW(Long(m_root + relative).c_str(), GetFileExInfoStandard, &data)) {
         record.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
         record.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
     }
