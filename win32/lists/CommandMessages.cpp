@@ -26,6 +26,18 @@ bool ConfirmOpenMany(HWND owner, std::size_t count) {
                        MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
+bool ConfirmDeleteForGood(HWND owner, const std::vector<std::string>& paths) {
+    const std::wstring text =
+        paths.size() == 1
+            ? L"Вы действительно хотите безвозвратно удалить " + QuotedPath(paths.front()) +
+                  L"?\n\nЭто действие нельзя отменить: объект не попадет в корзину."
+            : L"Вы действительно хотите безвозвратно удалить эти объекты (" +
+                  std::to_wstring(paths.size()) +
+                  L")?\n\nЭто действие нельзя отменить: объекты не попадут в корзину.";
+    return MessageBoxW(owner, text.c_str(), CaptionFor(owner).c_str(),
+                       MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
 std::wstring QuotedPath(const std::string& path) {
     return L"\"" + WideText(path) + L"\"";
 }

@@ -126,7 +126,20 @@ void CFileListView::DeleteSelectedPermanently() {
     if (!CollectSelection(&paths, &indices))
         return;
     const ShellDeleteOutcome outcome = ShellDeleteFiles(m_hWnd, paths, false);
-    ReportTooLong(m_hWnd, L"Не удается удалить", outcome.tooLong);
+    // What the shell cannot take is deleted here, after the same question.
+    if (!outcome.tooLong.empty() && ConfirmDeleteForGood(m_hWnd, outcome.tooLong)) {
+        std::vector<std::string> failed;
+        std::vector<DWORD> codes;
+        for (const std::string& path : outcome.tooLong) {
+            const DWORD code = DeleteTreeForGood(path);
+            if (code != 0) {
+                failed.push_back(path);
+                codes.push_back(code);
+            }
+        }
+        if (!failed.empty())
+            ShowCommandError(m_hWnd, FailureText(L"Не удается удалить", failed, codes));
+    }
     RemoveVanishedItems(indices);
 }
 

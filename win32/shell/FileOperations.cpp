@@ -71,7 +71,43 @@ DWORD ExecuteVerb(HWND owner, const wchar_t* verb, const std::wstring& file) {
     return code != 0 ? code : ERROR_NO_ASSOCIATION;
 }
 
+// Deletes `path` (a \\?\ path) and, for a folder, all it holds; the first error's code.
+DWORD DeleteWide(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError();
+    // A read-only entry refuses deletion until the flag is cleared.
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY));
+    // A link to a folder goes itself; what it points to stays.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return DeleteFileW(path.c_str()) ? 0 : GetLastError();
+    DWORD first = 0;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        WIN32_FIND_DATAW entry{};
+        HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = entry.cFileName;
+                if (name == L"." || name == L"..")
+                    continue;
+                const DWORD code = DeleteWide(path + L"\\" + name);
+                if (first == 0)
+                    first = code;
+            } while (FindNextFileW(find, &entry));
+            FindClose(find);
+        }
+    }
+    if (!RemoveDirectoryW(path.c_str()) && first == 0)
+        first = GetLastError();
+    return first;
+}
+
 } // namespace
+
+DWORD DeleteTreeForGood(const std::string& path) {
+    return DeleteWide(WidePath(path));
+}
 
 bool IsTooLongForShell(const std::string& path) {
     return WideText(path).size() > kShellPathLimit;

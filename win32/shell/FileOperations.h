@@ -28,6 +28,11 @@ struct ShellDeleteOutcome {
 ShellDeleteOutcome ShellDeleteFiles(HWND owner, const std::vector<std::string>& paths,
                                     bool toRecycleBin);
 
+/// Deletes the file or folder (with all it holds) at `path` for good, without the shell, so that
+/// paths of any length can go; 0 when all is gone, else the system's error code of the first
+/// failure (what could be deleted is gone).
+DWORD DeleteTreeForGood(const std::string& path);
+
 /// How a rename ended.
 enum class RenameOutcome { Renamed, Taken, Failed };
 

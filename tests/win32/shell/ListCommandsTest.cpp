@@ -388,4 +388,16 @@ TEST(ListDeepPaths, ShellCallsThatCannotTakeThemSaySoAndRenameStillWorks) {
     EXPECT_FALSE(tree.Exists(deep));
     EXPECT_EQ(list.RecordAt(0).name, "новое имя.txt");
     EXPECT_EQ(boxes.Seen().size(), 2U);
+
+    // Deleting for good goes past it too, after the question; "No" keeps the file.
+    boxes.Answer(IDNO);
+    list.DeleteSelectedPermanently();
+    ASSERT_EQ(boxes.Seen().size(), 3U);
+    EXPECT_TRUE(Mentions(boxes.Seen(), L"безвозвратно удалить"));
+    EXPECT_TRUE(tree.Exists(folder + "новое имя.txt"));
+    boxes.Answer(IDYES);
+    list.DeleteSelectedPermanently();
+    EXPECT_EQ(boxes.Seen().size(), 4U);
+    EXPECT_FALSE(tree.Exists(folder + "новое имя.txt"));
+    EXPECT_EQ(list.GetItemCount(), 0U);
 }
