@@ -24,6 +24,13 @@ public:
     int GetActiveIndex() const { return m_nActive; }
     /// The tab control's notifications; true when handled.
     bool OnNotify(const NMHDR* header);
+    /// The sheet's size for its larger page (the folder page's template, with room for the
+    /// options page's lowest row) and the tabs, in pixels.
+    SIZE GetNaturalSize() const;
+    /// The tab control's window rectangle in `parent`'s client coordinates.
+    RECT GetWindowRectIn(HWND parent) const;
+    /// Enter on the page shown; true when the page handled it.
+    bool PreTranslateMessage(const MSG& message);
 
     CPXPageSelectFolder m_pageFolders;
     CPXPageAdditional m_pageOptions;

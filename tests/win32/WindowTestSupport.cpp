@@ -1,0 +1,126 @@
+#include "WindowTestSupport.h"
+
+#include "win32/frame/PXMainFrame.h"
+
+namespace {
+
+// Far longer than any case needs on a loaded machine; reached only when a case is broken.
+constexpr ULONGLONG kPumpBoundMs = 120000;
+constexpr DWORD kWatchPollMs = 20;
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, 1024);
+    return text;
+}
+
+} // namespace
+
+CDialogWatcher::CDialogWatcher() : m_uiThread(GetCurrentThreadId()) {
+    m_thread = std::thread([this] { Watch(); });
+}
+
+CDialogWatcher::~CDialogWatcher() {
+    m_bStop = true;
+    m_thread.join();
+}
+
+std::vector<SeenDialog> CDialogWatcher::Seen() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_seen;
+}
+
+void CDialogWatcher::Watch() {
+    while (!m_bStop) {
+        std::vector<HWND> dialogs;
+        EnumThreadWindows(
+            m_uiThread,
+            [](HWND window, LPARAM data) -> BOOL {
+                wchar_t name[32] = {};
+                GetClassNameW(window, name, 32);
+                if (std::wstring(name) == L"#32770" && IsWindowVisible(window))
+                    reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&dialogs));
+        for (HWND window : dialogs) {
+            bool known = false;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                for (HWND closed : m_closed)
+                    known = known || closed == window;
+            }
+            if (known)
+                continue;
+            // The texts are asked for without the lock: the user interface thread answers them
+            // from the dialog's modal loop.
+            SeenDialog seen{TextOf(window), {}};
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM texts) -> BOOL {
+                    wchar_t kind[32] = {};
+                    GetClassNameW(child, kind, 32);
+                    if (std::wstring(kind) == L"Static" && !TextOf(child).empty())
+                        reinterpret_cast<std::vector<std::wstring>*>(texts)->push_back(
+                            TextOf(child));
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&seen.texts));
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_seen.push_back(std::move(seen));
+                m_closed.push_back(window);
+            }
+            const int button = GetDlgItem(window, IDCANCEL) != nullptr ? IDCANCEL : IDOK;
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+        }
+        Sleep(kWatchPollMs);
+    }
+}
+
+void PumpPending(CPXMainFrame& frame) {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            continue;
+        if (frame.GetSafeHwnd() != nullptr && frame.TranslateFrameMessage(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool PumpUntil(CPXMainFrame& frame, const std::function<bool()>& done) {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        PumpPending(frame);
+        if (done())
+            return true;
+        if (GetTickCount64() - start > kPumpBoundMs)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty())
+        return std::wstring();
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+std::string Narrow(const std::wstring& text) {
+    if (text.empty())
+        return std::string();
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(),
+                        length, nullptr, nullptr);
+    return narrow;
+}
