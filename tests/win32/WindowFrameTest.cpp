@@ -532,6 +532,35 @@ TEST_F(WindowTest, TheFolderBrowserCancelledChangesNothing) {
     EXPECT_EQ(GetFocus(), Folders().Item(IDC_BROWSE_SEARCH));
 }
 
+TEST_F(WindowTest, AFolderChosenInTheBrowserFillsItsField) {
+    Open();
+    m_frame->GetDialogBar().m_sheet.SetActivePage(0);
+    {
+        CDialogWatcher watcher(Wide(m_check));
+        SendMessageW(Folders().Item(IDC_BROWSE_CHECK), BM_CLICK, 0, 0);
+        PumpPending(*m_frame);
+        ASSERT_EQ(watcher.Seen().size(), 1u);
+    }
+    EXPECT_EQ(TextOf(Folders().Item(IDC_CHECK_FOLDER)), Wide(m_check));
+    EXPECT_EQ(SendMessageW(Folders().Item(IDC_CHECK_FOLDER), CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(TextOf(Folders().Item(IDC_SEARCH_FOLDER)), L"C:\\");
+}
+
+TEST_F(WindowTest, TheLogFileDialogCancelledChangesNothing) {
+    Open();
+    const std::wstring before = TextOf(Options().Item(IDC_LOG_FILE));
+    SetFocus(Options().Item(IDC_BROWSE_LOG));
+    {
+        CDialogWatcher watcher;
+        PostMessageW(Options().Item(IDC_BROWSE_LOG), WM_KEYDOWN, VK_RETURN, 0);
+        PumpPending(*m_frame);
+        EXPECT_EQ(watcher.Seen().size(), 1u);
+    }
+    EXPECT_EQ(TextOf(Options().Item(IDC_LOG_FILE)), before);
+    // Enter on the button opened the dialog only: no run was started.
+    EXPECT_TRUE(m_frame->IsRunIdle());
+}
+
 TEST_F(WindowTest, EnterInTheMaskFieldIsStart) {
     Settings("[Compare files]\r\nSaveResults=0\r\n");
     Open(m_check, m_search);

@@ -2,6 +2,8 @@
 
 #include "win32/frame/PXMainFrame.h"
 
+#include <shlobj.h>
+
 namespace {
 
 // Far longer than any case needs on a loaded machine; reached only when a case is broken.
@@ -16,7 +18,8 @@ std::wstring TextOf(HWND window) {
 
 } // namespace
 
-CDialogWatcher::CDialogWatcher() : m_uiThread(GetCurrentThreadId()) {
+CDialogWatcher::CDialogWatcher(std::wstring choose)
+    : m_uiThread(GetCurrentThreadId()), m_strChoose(std::move(choose)) {
     m_thread = std::thread([this] { Watch(); });
 }
 
@@ -71,7 +74,12 @@ void CDialogWatcher::Watch() {
                 m_seen.push_back(std::move(seen));
                 m_closed.push_back(window);
             }
-            const int button = GetDlgItem(window, IDCANCEL) != nullptr ? IDCANCEL : IDOK;
+            int button = GetDlgItem(window, IDCANCEL) != nullptr ? IDCANCEL : IDOK;
+            if (!m_strChoose.empty()) {
+                SendMessageW(window, BFFM_SETSELECTIONW, TRUE,
+                             reinterpret_cast<LPARAM>(m_strChoose.c_str()));
+                button = IDOK;
+            }
             PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
         }

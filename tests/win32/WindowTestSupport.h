@@ -24,8 +24,9 @@ struct SeenDialog {
 /// interface thread inside the call that opened the box.
 class CDialogWatcher {
 public:
-    /// Watches the calling thread's windows.
-    CDialogWatcher();
+    /// Watches the calling thread's windows. With `choose`, a folder browser is made to select
+    /// that folder (BFFM_SETSELECTIONW) and is closed with OK.
+    explicit CDialogWatcher(std::wstring choose = {});
     ~CDialogWatcher();
     CDialogWatcher(const CDialogWatcher&) = delete;
     CDialogWatcher& operator=(const CDialogWatcher&) = delete;
@@ -37,6 +38,7 @@ private:
     void Watch();
 
     DWORD m_uiThread;
+    std::wstring m_strChoose;
     std::atomic<bool> m_bStop{false};
     mutable std::mutex m_lock;
     std::vector<SeenDialog> m_seen;
