@@ -19,6 +19,7 @@
 #include <shlobj.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -239,6 +240,11 @@ TEST_F(WindowTest, RunFillsBothListsTheLogAndTheCounts) {
     GetWindowRect(m_frame->GetSafeHwnd(), &window);
     EXPECT_GE(window.bottom - window.top, m_frame->GetMinTrackHeight());
     EXPECT_EQ(GetFocus(), Button(IDC_START));
+    // Without stored widths the lists share the width they were first given.
+    const int c0 = bar.GetSplitter().GetColumnWidth(0);
+    const int c1 = bar.GetSplitter().GetColumnWidth(1);
+    EXPECT_GT(c0, 0);
+    EXPECT_LE(std::abs(c0 - c1), CListSplitter::kBarWidth + 1);
     const std::string text = ReadFile(log);
     EXPECT_NE(text.find(m_check + "\\same.txt\r\n"), std::string::npos);
     EXPECT_NE(text.find(m_search + "\\same.txt\r\n"), std::string::npos);

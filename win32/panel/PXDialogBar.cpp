@@ -52,28 +52,30 @@ bool CPXDialogBar::Create(HWND frame) {
     RECT bar{};
     GetWindowRect(m_hWnd, &bar);
     const int half = (bar.right - bar.left) / 2;
-    m_splitter.SetColumnInfo(0, GetProfileInt(Keys::kSection, Keys::kLeftListWidth, half));
-    m_splitter.SetColumnInfo(1, GetProfileInt(Keys::kSection, Keys::kRightListWidth, half));
+    const int left = GetProfileInt(Keys::kSection, Keys::kLeftListWidth, -1);
+    const int right = GetProfileInt(Keys::kSection, Keys::kRightListWidth, -1);
+    m_bSplitStored = left >= 0 && right >= 0;
+    m_splitter.SetColumnInfo(0, left >= 0 ? left : half);
+    m_splitter.SetColumnInfo(1, right >= 0 ? right : half);
     // The gaps are those of the template size, which the panel has until the frame places it.
     MeasureGaps();
     // The window opens collapsed, with the options page on top.
     m_sheet.SetActivePage(0);
     m_sheet.SetActivePage(1);
     ShowWindow(m_hWnd, SW_SHOW);
+    // The animation shows its first frame from the start.
+    PlayAnimation(false);
     return true;
 }
 
 void CPXDialogBar::MeasureGaps() {
-    RECT sheet = m_sheet.GetWindowRectIn(m_hWnd);
     RECT bar{};
     GetClientRect(m_hWnd, &bar);
     m_nGapButtons = GetRightGap(m_hWnd, Item(IDC_START));
     m_nGapAnimation = GetRightGap(m_hWnd, Item(IDC_ANIMATION));
     // The sheet reaches up to the buttons, less its own left margin.
     const RECT start = WindowRectIn(m_hWnd, Item(IDC_START));
-    m_nGapSheet = bar.right - start.left + kSheetMargins.left;
-    if (sheet.right > start.left - kSheetMargins.left)
-        m_nGapSheet = bar.right - sheet.right;
+    m_nGapSheet = bar.right - (start.left - kSheetMargins.left);
 }
 
 INT_PTR CPXDialogBar::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -160,10 +162,17 @@ void CPXDialogBar::OnSize(int cx, int cy) {
         const ListWidths widths = SplitByShare(share, total);
         m_splitter.SetColumnInfo(0, widths.left);
         m_splitter.SetColumnInfo(1, widths.right);
-    } else {
-        // The first time, the widths restored at creation stay as they are; an unchanged total
-        // keeps them too, so that they never drift by a rounding.
+    } else if (!m_bColumnsSized) {
+        // The first time, the widths restored from the settings stay as they are; without them
+        // the lists share the width they are first given, rather than the panel's template
+        // width at creation. An unchanged total keeps the widths, so that they never drift by a
+        // rounding.
         m_bColumnsSized = true;
+        if (!m_bSplitStored) {
+            const ListWidths widths = SplitByShare(0.5, total);
+            m_splitter.SetColumnInfo(0, widths.left);
+            m_splitter.SetColumnInfo(1, widths.right);
+        }
     }
     m_splitter.RecalcLayout();
 }

@@ -63,4 +63,5 @@ private:
     int m_nGapSheet = -1;         ///< right gap of the sheet
     int m_nGapAnimation = -1;     ///< right gap of the animation
     bool m_bColumnsSized = false; ///< the splitter has had a positive total width
+    bool m_bSplitStored = false;  ///< the settings file held both lists' widths
 };

@@ -1,5 +1,7 @@
 #include "PXPageAdditional.h"
 
+#include "PXPropertySheet.h"
+
 #include "settings/IgnoreEntries.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
@@ -37,10 +39,7 @@ INT_PTR CPXPageAdditional::OnDialogMessage(UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:
         m_ignoreList.Attach(Item(IDC_IGNORE_LIST));
         LoadSettings();
-        m_nGapGroup = GetRightGap(m_hWnd, Item(IDC_MODE_GROUP));
-        m_nGapIgnoreList = GetRightGap(m_hWnd, Item(IDC_IGNORE_LIST));
-        m_nGapLogEdit = GetRightGap(m_hWnd, Item(IDC_LOG_FILE));
-        m_nGapLogBrowse = GetRightGap(m_hWnd, Item(IDC_BROWSE_LOG));
+        MeasureGaps();
         return TRUE;
     case WM_SIZE:
         OnSize(LOWORD(lParam));
@@ -98,6 +97,16 @@ void CPXPageAdditional::SetDefaults() {
 void CPXPageAdditional::UpdateLogControls() {
     EnableWindow(Item(IDC_LOG_FILE), m_bSaveResults ? TRUE : FALSE);
     EnableWindow(Item(IDC_BROWSE_LOG), m_bSaveResults ? TRUE : FALSE);
+}
+
+// The template's gaps, measured for the width the pages are laid out for.
+void CPXPageAdditional::MeasureGaps() {
+    RECT layout = {0, 0, kPageLayoutWidth, 0};
+    MapDialogRect(m_hWnd, &layout);
+    m_nGapGroup = GetRightGapAtWidth(m_hWnd, Item(IDC_MODE_GROUP), layout.right);
+    m_nGapIgnoreList = GetRightGapAtWidth(m_hWnd, Item(IDC_IGNORE_LIST), layout.right);
+    m_nGapLogEdit = GetRightGapAtWidth(m_hWnd, Item(IDC_LOG_FILE), layout.right);
+    m_nGapLogBrowse = GetRightGapAtWidth(m_hWnd, Item(IDC_BROWSE_LOG), layout.right);
 }
 
 void CPXPageAdditional::OnSize(int cx) {

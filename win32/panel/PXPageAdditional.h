@@ -52,6 +52,7 @@ private:
     void UpdateIgnoreListState();
     void UpdateFrameTitle();
     void OnSize(int cx);
+    void MeasureGaps();
 
     int m_nGapGroup = -1;      ///< right gap of the mode group, measured once
     int m_nGapIgnoreList = -1; ///< right gap of the ignore list

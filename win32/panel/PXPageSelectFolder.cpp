@@ -1,5 +1,7 @@
 #include "PXPageSelectFolder.h"
 
+#include "PXPropertySheet.h"
+
 #include "HistoryCombo.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
@@ -73,8 +75,11 @@ void CPXPageSelectFolder::OnInitDialog() {
     // Folders dragged from the shell onto either folder field (the page finds which one).
     DragAcceptFiles(m_hWnd, TRUE);
     // The template's gaps, measured while the page has its template size.
-    m_nGapBrowse = GetRightGap(m_hWnd, Item(IDC_BROWSE_CHECK));
-    m_nGapFolderCombo = GetRightGap(m_hWnd, Item(IDC_CHECK_FOLDER));
+    RECT layout = {0, 0, kPageLayoutWidth, 0};
+    MapDialogRect(m_hWnd, &layout);
+    const int width = layout.right;
+    m_nGapBrowse = GetRightGapAtWidth(m_hWnd, Item(IDC_BROWSE_CHECK), width);
+    m_nGapFolderCombo = GetRightGapAtWidth(m_hWnd, Item(IDC_CHECK_FOLDER), width);
 }
 
 void CPXPageSelectFolder::SetDefaults() {

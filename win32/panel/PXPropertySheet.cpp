@@ -8,7 +8,7 @@ namespace {
 
 // The pages' area in dialog units: the folder page's template, and the options page's lowest
 // row (its log field ends at 106).
-constexpr int kPageWidth = 248;
+constexpr int kPageWidth = kPageLayoutWidth;
 constexpr int kPageHeight = 108;
 
 } // namespace
