@@ -8,6 +8,7 @@
 #include "engine/run/CompareWorker.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsLocation.h"
+#include "win32/frame/CompareProgram.h"
 #include "win32/frame/PXMainFrame.h"
 #include "win32/res/ResourceIds.h"
 
@@ -18,8 +19,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -577,6 +578,93 @@ TEST_F(WindowTest, EnterInTheMaskFieldIsStart) {
     ASSERT_TRUE(RunEnded());
     EXPECT_TRUE(m_frame->GetDialogBar().IsSplitterVisible());
     EXPECT_EQ(m_frame->GetStatusBar().GetMessage(), ResourceText(IDS_FOUND_COUNT) + L"2");
+}
+
+// --- The external comparison program ---------------------------------------------------------
+
+namespace {
+
+// The argument logger built beside the tests.
+std::wstring ArgumentLogProgram() {
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring path = self;
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"pv_win32_argument_log.exe";
+}
+
+void Select(HWND list, int index) {
+    ListView_SetItemState(list, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+} // namespace
+
+TEST_F(WindowTest, CompareHandsTheSelectedPairToTheProgramOfTheSettings) {
+    // A program in a folder with a space, named in quotes; files whose names need quoting.
+    m_tree.Folder("my tools");
+    const std::string program = m_tree.Path("my tools\\compare.exe");
+    ASSERT_TRUE(CopyFileW(ArgumentLogProgram().c_str(), Wide(program).c_str(), FALSE));
+    m_tree.File("check/Отчёт за год.txt", "report\n", 1700000000);
+    m_tree.File("search/Отчёт за год.txt", "report\n", 1700000000);
+    Settings("[Compare files]\r\nSaveResults=0\r\n[windiff]\r\nRun=\"" + program + "\" -q\r\n");
+    Open(m_check, m_search);
+    EXPECT_EQ(m_frame->GetCompareTool(), program);
+    SetField(IDC_MASK, "Отчёт*");
+    Click(IDC_START);
+    ASSERT_TRUE(RunEnded());
+    CPXDialogBar& bar = m_frame->GetDialogBar();
+    ASSERT_EQ(bar.GetListPane(0).GetItemCount(), 1u);
+    // Compare needs a selection on both sides.
+    EXPECT_FALSE(IsWindowEnabled(Button(IDC_COMPARE)));
+    Select(bar.GetListPane(0).GetSafeHwnd(), 0);
+    PumpPending(*m_frame);
+    EXPECT_FALSE(IsWindowEnabled(Button(IDC_COMPARE)));
+    Select(bar.GetListPane(1).GetSafeHwnd(), 0);
+    PumpPending(*m_frame);
+    ASSERT_TRUE(IsWindowEnabled(Button(IDC_COMPARE)));
+    Click(IDC_COMPARE);
+    const std::string args = program + ".args";
+    ASSERT_TRUE(PumpUntil(*m_frame, [&] {
+        return GetFileAttributesW(Wide(args).c_str()) != INVALID_FILE_ATTRIBUTES;
+    }));
+    EXPECT_EQ(ReadFile(args), program + "\n" + m_check + "\\Отчёт за год.txt\n" + m_search +
+                                  "\\Отчёт за год.txt\n");
+}
+
+// Each argument comes back whole when the system splits the command line again.
+TEST(CompareProgram, QuotedArgumentsSurviveTheSystemsSplitting) {
+    const std::wstring cases[] = {L"plain",
+                                  L"with space",
+                                  L"",
+                                  L"C:\\folder\\",
+                                  L"C:\\folder with space\\",
+                                  L"say \"hi\"",
+                                  L"back\\\\\"slash",
+                                  L"tab\there",
+                                  L"Отчёт за год.txt"};
+    for (const std::wstring& argument : cases) {
+        const std::wstring line = L"program.exe " + QuoteArgument(argument);
+        int count = 0;
+        wchar_t** words = CommandLineToArgvW(line.c_str(), &count);
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(count, 2) << Narrow(argument);
+        if (count == 2) {
+            EXPECT_EQ(std::wstring(words[1]), argument);
+        }
+        LocalFree(words);
+    }
+}
+
+TEST_F(WindowTest, ARunValueNamingNoProgramKeepsCompareDisabled) {
+    Settings("[Compare files]\r\nSaveResults=0\r\n[windiff]\r\nRun=" + m_tree.Path("none.exe") +
+             " -q\r\n");
+    Open(m_check, m_search);
+    EXPECT_EQ(m_frame->GetCompareTool(), "");
+    Click(IDC_START);
+    ASSERT_TRUE(RunEnded());
+    Select(m_frame->GetDialogBar().GetListPane(0).GetSafeHwnd(), 0);
+    Select(m_frame->GetDialogBar().GetListPane(1).GetSafeHwnd(), 0);
+    PumpPending(*m_frame);
+    EXPECT_FALSE(IsWindowEnabled(Button(IDC_COMPARE)));
 }
 
 // --- Placement, split and columns ------------------------------------------------------------

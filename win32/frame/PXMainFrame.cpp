@@ -2,7 +2,9 @@
 
 #include "PXMainFrame.h"
 
+#include "CompareProgram.h"
 #include "WindowPlacement.h"
+#include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 #include "win32/base/ResourceText.h"
 #include "win32/res/ResourceIds.h"
@@ -47,6 +49,8 @@ bool CPXMainFrame::Create(const std::string& check, const std::string& search) {
     SetWindowPos(m_hWnd, nullptr, 0, 0, GetMinTrackWidth(), GetMinTrackHeight(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RestoreWindowPlacement(m_hWnd);
+    m_strCompareTool =
+        FindCompareProgram(GetProfileString(Ini::CompareTool::kSection, Ini::CompareTool::kRun));
     ShowWindow(m_hWnd, SW_SHOW);
     UpdateWindow(m_hWnd);
     UpdateCommandUI();
@@ -88,6 +92,9 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_LIST_SELECTION_CHANGED:
+        UpdateCommandUI();
         return 0;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));

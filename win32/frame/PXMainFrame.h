@@ -74,6 +74,12 @@ public:
     const CPXDialogBar& GetDialogBar() const { return m_wndDialogBar; }
     /// The status bar.
     const CStatusBar& GetStatusBar() const { return m_wndStatusBar; }
+    /// The external comparison program ("windiff"/"Run"), found when the frame was created;
+    /// empty when none is usable, which keeps Compare disabled.
+    const std::string& GetCompareTool() const { return m_strCompareTool; }
+    /// The full path of the first selected item of list `column` (0 left, 1 right); empty when
+    /// nothing is selected there.
+    std::string GetSelectedPath(int column) const;
     /// Results added to the lists in the current or last run.
     int GetFoundCount() const { return m_nFoundCount; }
 
@@ -105,6 +111,7 @@ private:
     void ProcessResults();
     void HandleEndOfRun();
     void OnStop();
+    void OnCompare();
     void StopAndWait();
     void OnReset();
     void SetStatusText(const std::wstring& text);
@@ -128,6 +135,7 @@ private:
     bool m_bRunMatchMode = true;   ///< the mode of the run going on or last run
     std::wstring m_strRootWarning; ///< that the run's folders overlap; empty when they do not
     std::wstring m_strRunFailure;  ///< why the last run failed; empty when it did not
+    std::string m_strCompareTool;  ///< the external comparison program; empty: none usable
     CRateMeter m_rate;             ///< the content comparison's rate
     ULONGLONG m_nRunStartTicks = 0;
 };

@@ -38,8 +38,12 @@ const CommandRow kCommands[] = {
     {IDC_START, [](CPXMainFrame& f) { f.RunCommand(IDC_START); }, Idle, nullptr},
     {IDC_STOP, [](CPXMainFrame& f) { f.RunCommand(IDC_STOP); }, Busy, nullptr},
     {IDC_RESET, [](CPXMainFrame& f) { f.RunCommand(IDC_RESET); }, Idle, nullptr},
-    // The external comparison program is not handed over yet.
-    {IDC_COMPARE, nullptr, Never, nullptr},
+    {IDC_COMPARE, [](CPXMainFrame& f) { f.RunCommand(IDC_COMPARE); },
+     [](const CPXMainFrame& f) {
+         return !f.GetCompareTool().empty() && !f.GetSelectedPath(0).empty() &&
+                !f.GetSelectedPath(1).empty();
+     },
+     nullptr},
     // It works at any time, also during a run; the running block of the log is not affected.
     {ID_SAVE_RESULTS,
      [](CPXMainFrame& f) {
@@ -88,6 +92,9 @@ void CPXMainFrame::RunCommand(UINT id) {
         break;
     case IDC_RESET:
         OnReset();
+        break;
+    case IDC_COMPARE:
+        OnCompare();
         break;
     default:
         break;

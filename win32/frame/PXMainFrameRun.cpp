@@ -4,6 +4,7 @@
 
 #include "PXMainFrame.h"
 
+#include "CompareProgram.h"
 #include "engine/platform/SystemError.h"
 #include "engine/run/RunChecks.h"
 #include "frame/RunOutcomeText.h"
@@ -395,4 +396,26 @@ void CPXMainFrame::OnReset() {
     m_strRootWarning.clear();
     m_wndDialogBar.m_sheet.m_pageFolders.SetDefaults();
     m_wndDialogBar.m_sheet.m_pageOptions.SetDefaults();
+}
+
+// --- Compare -------------------------------------------------------------------------------
+
+std::string CPXMainFrame::GetSelectedPath(int column) const {
+    const CFileListView& list = m_wndDialogBar.m_lists[column == 0 ? 0 : 1];
+    if (list.GetSafeHwnd() == nullptr)
+        return std::string();
+    const int item = ListView_GetNextItem(list.GetSafeHwnd(), -1, LVNI_SELECTED);
+    return item < 0 ? std::string() : list.GetItemPath(static_cast<std::size_t>(item));
+}
+
+// The selected left and right files go to the external program, which is not watched
+// afterwards; a program that cannot be started is said in a box.
+void CPXMainFrame::OnCompare() {
+    const std::string left = GetSelectedPath(0);
+    const std::string right = GetSelectedPath(1);
+    if (m_strCompareTool.empty() || left.empty() || right.empty())
+        return;
+    if (!StartCompareProgram(m_strCompareTool, left, right))
+        ShowMessage(
+            Replace(LoadResourceText(IDS_COMPARE_FAILED), L"%s", WideText(m_strCompareTool)));
 }

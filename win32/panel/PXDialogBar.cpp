@@ -111,6 +111,9 @@ INT_PTR CPXDialogBar::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (m_sheet.OnNotify(header))
             return TRUE;
+        // The frame enables Compare by the lists' selections.
+        if (header->code == LVN_ITEMCHANGED || header->code == LVN_ODSTATECHANGED)
+            PostMessageW(GetParent(m_hWnd), WM_LIST_SELECTION_CHANGED, 0, 0);
         LRESULT result = 0;
         for (CFileListView& list : m_lists) {
             if (list.OnNotify(header, result)) {

@@ -5,6 +5,9 @@
 #include "win32/base/DialogWindow.h"
 #include "win32/lists/FileListView.h"
 
+/// Sent (posted) by the panel to its frame when the selection of a result list has changed.
+inline constexpr UINT WM_LIST_SELECTION_CHANGED = WM_APP + 1;
+
 /// The panel that fills the main window above the status bar (template 112): the two-page sheet
 /// at the top left, the Start, Stop, Reset and Compare buttons and the animation kept at the
 /// right edge, and below the sheet the static splitter with the two result lists (left: the
