@@ -306,6 +306,24 @@ TEST_F(WindowTest, TabFromTheLastEnabledButtonGoesToTheLeftList) {
     EXPECT_EQ(GetFocus(), m_frame->GetDialogBar().GetListPane(0).GetSafeHwnd());
 }
 
+TEST_F(WindowTest, EnterOnAButtonRunsItsCommandOnlyWhenEnabled) {
+    Settings("[Compare files]\r\nSaveResults=0\r\n");
+    Open(m_check, m_search);
+    // The frame's focus goes to Start while the lists are hidden.
+    SetFocus(m_frame->GetSafeHwnd());
+    EXPECT_EQ(GetFocus(), Button(IDC_START));
+    // A disabled Stop: Enter sent to it as the panel sends it does nothing.
+    SendMessageW(m_frame->GetSafeHwnd(), WM_COMMAND, IDC_STOP, 0);
+    EXPECT_TRUE(m_frame->IsRunIdle());
+    PostMessageW(Button(IDC_START), WM_KEYDOWN, VK_RETURN, 0);
+    PumpPending(*m_frame);
+    ASSERT_TRUE(RunEnded());
+    EXPECT_TRUE(m_frame->GetDialogBar().IsSplitterVisible());
+    // With the lists shown, the frame's focus goes to the left list.
+    SetFocus(m_frame->GetSafeHwnd());
+    EXPECT_EQ(GetFocus(), m_frame->GetDialogBar().GetListPane(0).GetSafeHwnd());
+}
+
 // --- Runs that could not read everything, or failed ------------------------------------------
 
 TEST_F(WindowTest, AFailedRunSaysSoInABoxAndInTheCounts) {
