@@ -460,6 +460,27 @@ TEST_F(WindowTest, SaveResultsTogglesTheLogRow) {
     EXPECT_EQ(IniValue("Compare files", "FindEqual"), "0");
 }
 
+TEST_F(WindowTest, TheMenuMarksItsCommandsWhenItOpens) {
+    Open();
+    const HMENU menu = GetMenu(m_frame->GetSafeHwnd());
+    const HMENU view = GetSubMenu(menu, 2);
+    const HMENU options = GetSubMenu(menu, 3);
+    const auto state = [&](HMENU popup, UINT id) {
+        SendMessageW(m_frame->GetSafeHwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+        return GetMenuState(popup, id, MF_BYCOMMAND);
+    };
+    EXPECT_TRUE(state(options, ID_SAVE_RESULTS) & MF_CHECKED);
+    EXPECT_FALSE(state(view, ID_FILES_ONLY) & (MF_CHECKED | MF_GRAYED));
+    // Results without folder entries: kept in the settings file at once.
+    SendMessageW(m_frame->GetSafeHwnd(), WM_COMMAND, ID_FILES_ONLY, 0);
+    EXPECT_EQ(IniValue("Compare", "FilesOnly"), "1");
+    EXPECT_TRUE(state(view, ID_FILES_ONLY) & MF_CHECKED);
+    SendMessageW(m_frame->GetSafeHwnd(), WM_COMMAND, ID_SAVE_RESULTS, 0);
+    EXPECT_FALSE(state(options, ID_SAVE_RESULTS) & MF_CHECKED);
+    // Undo never works; the edit menu shows it grey.
+    EXPECT_TRUE(state(GetSubMenu(menu, 1), ID_EDIT_UNDO) & MF_GRAYED);
+}
+
 // --- Folders from the command line, dropped, browsed -----------------------------------------
 
 TEST_F(WindowTest, FolderArgumentsFillTheFieldsAndShowTheirPage) {
