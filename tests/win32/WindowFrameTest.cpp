@@ -241,6 +241,13 @@ TEST_F(WindowTest, RunFillsBothListsTheLogAndTheCounts) {
     GetWindowRect(m_frame->GetSafeHwnd(), &window);
     EXPECT_GE(window.bottom - window.top, m_frame->GetMinTrackHeight());
     EXPECT_EQ(GetFocus(), Button(IDC_START));
+    // A menu writes its prompts and then the idle text into the message pane; the counts stay.
+    SendMessageW(m_frame->GetSafeHwnd(), WM_MENUSELECT, MAKEWPARAM(ID_SAVE_RESULTS, MF_HILITE),
+                 reinterpret_cast<LPARAM>(GetMenu(m_frame->GetSafeHwnd())));
+    EXPECT_EQ(m_frame->GetStatusBar().GetMessage(), L"");
+    SendMessageW(m_frame->GetSafeHwnd(), WM_EXITMENULOOP, FALSE, 0);
+    EXPECT_EQ(m_frame->GetStatusBar().GetMessage(), L" ");
+    EXPECT_EQ(m_frame->GetStatusBar().GetCounts(), ResourceText(IDS_FOUND_COUNT) + L"2");
     // Without stored widths the lists share the width they were first given.
     const int c0 = bar.GetSplitter().GetColumnWidth(0);
     const int c1 = bar.GetSplitter().GetColumnWidth(1);

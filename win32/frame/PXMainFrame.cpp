@@ -93,6 +93,14 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
         return 0;
+    case WM_MENUSELECT:
+        // While a menu is open the message pane shows the item's prompt; none of the items has
+        // one, so it is empty. The run's counts stay in their own pane.
+        m_wndStatusBar.SetMessage(std::wstring());
+        return 0;
+    case WM_EXITMENULOOP:
+        m_wndStatusBar.SetMessage(LoadResourceText(IDS_IDLE_TEXT));
+        return 0;
     case WM_LIST_SELECTION_CHANGED:
         UpdateCommandUI();
         return 0;

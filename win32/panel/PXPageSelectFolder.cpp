@@ -31,6 +31,35 @@ bool HasEmptyEditSelection(HWND combo) {
     return end <= start;
 }
 
+// The labels before the fields get the width their texts need in the font shown (the template's
+// widths are those of its own font), up to the fields' left edge.
+void FitLabels(HWND page, int fieldsLeft) {
+    const HDC dc = GetDC(page);
+    const HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(page, WM_GETFONT, 0, 0)));
+    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t kind[16] = {};
+        GetClassNameW(child, kind, 16);
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&rect), 2);
+        if (std::wstring(kind) != L"Static" || rect.right > fieldsLeft)
+            continue;
+        const std::wstring text = GetWindowTextString(child);
+        RECT needed = {0, 0, 0, 0};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                  DT_CALCRECT | DT_SINGLELINE);
+        const int width = needed.right + 1;
+        if (width > rect.right - rect.left)
+            MoveWindow(child, rect.left, rect.top,
+                       rect.left + width < fieldsLeft ? width : fieldsLeft - rect.left,
+                       rect.bottom - rect.top, FALSE);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(page, dc);
+}
+
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -72,6 +101,10 @@ void CPXPageSelectFolder::OnInitDialog() {
     CheckDlgButton(m_hWnd, IDC_SUBFOLDERS,
                    GetProfileInt(Keys::kSection, Keys::kCheckSubfolders, 1) ? BST_CHECKED
                                                                             : BST_UNCHECKED);
+    RECT mask{};
+    GetWindowRect(Item(IDC_MASK), &mask);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&mask), 2);
+    FitLabels(m_hWnd, mask.left - 1);
     // Folders dragged from the shell onto either folder field (the page finds which one).
     DragAcceptFiles(m_hWnd, TRUE);
     // The template's gaps, measured while the page has its template size.
