@@ -281,6 +281,11 @@ TEST_F(WindowTest, StopEndsTheRunAndResetCollapsesTheWindow) {
     EXPECT_TRUE(IsWindowEnabled(Button(IDC_START)));
     EXPECT_TRUE(IsWindowEnabled(Folders().Item(IDC_CHECK_FOLDER)));
     EXPECT_EQ(GetFocus(), Button(IDC_START));
+    // The animation holds the clip of the program's resources: it can be played (ACM_PLAY
+    // fails without an open clip).
+    const HWND animation = m_frame->GetDialogBar().Item(IDC_ANIMATION);
+    EXPECT_TRUE(SendMessageW(animation, ACM_PLAY, 1, MAKELPARAM(0, 0xFFFF)));
+    SendMessageW(animation, ACM_STOP, 0, 0);
     m_frame->GetRunController().SetWorkerProc({});
 
     SetField(IDC_MASK, "*.txt");
@@ -449,6 +454,38 @@ TEST_F(WindowTest, NoSettingsFileGivesTheDefaults) {
     EXPECT_EQ(GetFileAttributesW(Wide(m_ini).c_str()) == INVALID_FILE_ATTRIBUTES, false)
         << "closing writes the placement";
     EXPECT_EQ(IniValue("Compare files", "ComboNameItem0"), "<missing>");
+}
+
+TEST_F(WindowTest, TheOptionsPageFollowsItsSwitches) {
+    Settings("[Compare files]\r\nSaveResults=0\r\n[Ignore]\r\nIgnoreList=1,2,\r\nName1=CR LF\r\n"
+             "String1=%0D%0A\r\nIsOn1=1\r\nName2=broken\r\nString2=%ZZ\r\n");
+    Open(m_check, m_search);
+    const HWND page = Options().GetSafeHwnd();
+    const HWND ignore = Options().Item(IDC_IGNORE_LIST);
+    // One valid entry, checked as stored; the undecodable one is left out.
+    ASSERT_EQ(SendMessageW(ignore, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(ignore, LB_GETITEMDATA, 0, 0), 1);
+    ASSERT_EQ(Options().GetCheckedIgnoreSequences().size(), 1u);
+    EXPECT_EQ(Options().GetCheckedIgnoreSequences()[0].length, 2u);
+    // The ignore list only works while contents are compared.
+    SendMessageW(GetDlgItem(page, IDC_BY_CONTENT), BM_CLICK, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(ignore));
+    SendMessageW(GetDlgItem(page, IDC_BY_CONTENT), BM_CLICK, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(ignore));
+    // The mode names the window.
+    SendMessageW(GetDlgItem(page, IDC_DIFFER), BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(m_frame->GetSafeHwnd()), L"Сравнение папок на различие");
+    SendMessageW(GetDlgItem(page, IDC_MATCH), BM_CLICK, 0, 0);
+    EXPECT_EQ(TextOf(m_frame->GetSafeHwnd()), L"Сравнение папок на совпадение");
+    // Reset clears the checks in the page only; the next Start writes them.
+    Click(IDC_RESET);
+    EXPECT_EQ(SendMessageW(ignore, LB_GETITEMDATA, 0, 0), 0);
+    EXPECT_EQ(IniValue("Ignore", "IsOn1"), "1");
+    SetField(IDC_CHECK_FOLDER, m_check);
+    SetField(IDC_SEARCH_FOLDER, m_search);
+    Click(IDC_START);
+    ASSERT_TRUE(RunEnded());
+    EXPECT_EQ(IniValue("Ignore", "IsOn1"), "0");
 }
 
 TEST_F(WindowTest, SaveResultsTogglesTheLogRow) {
