@@ -456,6 +456,23 @@ TEST_F(WindowTest, NoSettingsFileGivesTheDefaults) {
     EXPECT_EQ(IniValue("Compare files", "ComboNameItem0"), "<missing>");
 }
 
+TEST_F(WindowTest, ASettingsFileThatCannotBeWrittenIsSaidInTheStatusBar) {
+    Open();
+    EXPECT_EQ(m_frame->GetStatusBar().GetNotice(), L"");
+    Close();
+    Settings("[Compare files]\r\nSaveResults=0\r\n");
+    ASSERT_TRUE(SetFileAttributesW(Wide(m_ini).c_str(), FILE_ATTRIBUTE_READONLY));
+    Open(m_check, m_search);
+    EXPECT_EQ(m_frame->GetStatusBar().GetNotice(), L"Настройки не сохраняются");
+    // The run goes on without its settings.
+    Click(IDC_START);
+    ASSERT_TRUE(RunEnded());
+    EXPECT_EQ(m_frame->GetStatusBar().GetMessage(), ResourceText(IDS_FOUND_COUNT) + L"2");
+    Close();
+    SetFileAttributesW(Wide(m_ini).c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(IniValue("Compare files", "ComboCheckFolderItem0"), "<missing>");
+}
+
 TEST_F(WindowTest, TheOptionsPageFollowsItsSwitches) {
     Settings("[Compare files]\r\nSaveResults=0\r\n[Ignore]\r\nIgnoreList=1,2,\r\nName1=CR LF\r\n"
              "String1=%0D%0A\r\nIsOn1=1\r\nName2=broken\r\nString2=%ZZ\r\n");

@@ -24,6 +24,7 @@ CPXMainFrame::CPXMainFrame()
 }
 
 CPXMainFrame::~CPXMainFrame() {
+    SetProfileWriteFailureHandler({});
     StopAndWait();
     if (m_hWnd != nullptr)
         DestroyWindow(m_hWnd);
@@ -49,6 +50,13 @@ bool CPXMainFrame::Create(const std::string& check, const std::string& search) {
     SetWindowPos(m_hWnd, nullptr, 0, 0, GetMinTrackWidth(), GetMinTrackHeight(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RestoreWindowPlacement(m_hWnd);
+    // A settings file that cannot be written is said once, in the status bar, so that the user
+    // knows the histories and the placement will not be kept.
+    if (!ProfileFileIsWritable())
+        m_wndStatusBar.SetNotice(LoadResourceText(IDS_SETTINGS_NOT_SAVED));
+    SetProfileWriteFailureHandler([this](const std::string&) {
+        m_wndStatusBar.SetNotice(LoadResourceText(IDS_SETTINGS_NOT_SAVED));
+    });
     m_strCompareTool =
         FindCompareProgram(GetProfileString(Ini::CompareTool::kSection, Ini::CompareTool::kRun));
     ShowWindow(m_hWnd, SW_SHOW);

@@ -7,7 +7,17 @@
 
 namespace {
 
-enum Pane { kMessage, kProgressText, kProgressBar, kCounts, kCaps, kNum, kScroll, kPaneCount };
+enum Pane {
+    kMessage,
+    kProgressText,
+    kProgressBar,
+    kCounts,
+    kCaps,
+    kNum,
+    kScroll,
+    kNotice,
+    kPaneCount
+};
 
 constexpr int kKeys[] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
 constexpr UINT kKeyTexts[] = {IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
@@ -74,6 +84,11 @@ void CStatusBar::SetProgress(const std::wstring& text, int percent) {
         SetPaneText(m_hWnd, kProgressText, text);
 }
 
+void CStatusBar::SetNotice(const std::wstring& text) {
+    m_strNotice = text;
+    Layout();
+}
+
 void CStatusBar::UpdateIndicators() {
     bool changed = false;
     for (int i = 0; i < 3; ++i) {
@@ -108,7 +123,8 @@ void CStatusBar::Layout() {
     int widths[kPaneCount] = {};
     for (int i = 0; i < 3; ++i)
         widths[kCaps + i] = TextWidth(LoadResourceText(kKeyTexts[i]));
-    widths[kScroll] += GetSystemMetrics(SM_CXVSCROLL); // the size grip
+    widths[kNotice] = TextWidth(m_strNotice);
+    widths[kPaneCount - 1] += GetSystemMetrics(SM_CXVSCROLL); // the size grip
     widths[kCounts] = TextWidth(m_strCounts);
     widths[kProgressText] = TextWidth(m_strProgress);
     widths[kProgressBar] = m_strProgress.empty() ? 0 : kProgressBarWidth;
@@ -123,6 +139,7 @@ void CStatusBar::Layout() {
     SetPaneText(m_hWnd, kMessage, m_strMessage);
     SetPaneText(m_hWnd, kProgressText, m_strProgress);
     SetPaneText(m_hWnd, kCounts, m_strCounts);
+    SetPaneText(m_hWnd, kNotice, m_strNotice);
     for (int i = 0; i < 3; ++i)
         SetPaneText(m_hWnd, kCaps + i, m_bKeys[i] ? LoadResourceText(kKeyTexts[i]) : L"");
     RECT bar{};

@@ -7,8 +7,9 @@
 /// The frame's status bar (hidden until the first Start), in panes from left to right: the
 /// message pane, which takes the free width (the run's texts); the progress of content
 /// comparison (its text and a bar), shown only while contents are compared; the run's counts,
-/// which stay there after the run while menus write into the message pane; and the key
-/// indicators CAP, NUM and SCRL, which show their texts while their keys are on.
+/// which stay there after the run while menus write into the message pane; the key indicators
+/// CAP, NUM and SCRL, which show their texts while their keys are on; and, at the right end, a
+/// notice that the settings file cannot be written, once that is known.
 class CStatusBar {
 public:
     /// Creates the bar as a hidden child of `frame`; false when it cannot be made.
@@ -35,6 +36,10 @@ public:
     void SetProgress(const std::wstring& text, int percent);
     /// The progress text; empty while it is hidden.
     const std::wstring& GetProgress() const { return m_strProgress; }
+    /// Puts `text` into the notice pane at the right end; an empty text hides the pane.
+    void SetNotice(const std::wstring& text);
+    /// The notice pane's text; empty while it is hidden.
+    const std::wstring& GetNotice() const { return m_strNotice; }
     /// Shows the key indicators as the keys are now.
     void UpdateIndicators();
 
@@ -47,5 +52,6 @@ private:
     std::wstring m_strMessage;
     std::wstring m_strCounts;
     std::wstring m_strProgress;
+    std::wstring m_strNotice;
     bool m_bKeys[3] = {}; ///< CAP, NUM, SCRL shown
 };
