@@ -333,7 +333,14 @@ TEST_F(WindowTest, EnterOnAButtonRunsItsCommandOnlyWhenEnabled) {
     EXPECT_TRUE(m_frame->GetDialogBar().IsSplitterVisible());
     // With the lists shown, the frame's focus goes to the left list.
     SetFocus(m_frame->GetSafeHwnd());
-    EXPECT_EQ(GetFocus(), m_frame->GetDialogBar().GetListPane(0).GetSafeHwnd());
+    const HWND list = m_frame->GetDialogBar().GetListPane(0).GetSafeHwnd();
+    EXPECT_EQ(GetFocus(), list);
+    // Enter in a list is the list's own key: it starts no run.
+    m_frame->GetRunController().SetWorkerProc(RunUntilStopped);
+    PostMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+    PumpPending(*m_frame);
+    EXPECT_TRUE(m_frame->IsRunIdle());
+    m_frame->GetRunController().SetWorkerProc({});
 }
 
 // --- Runs that could not read everything, or failed ------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "win32/frame/PXMainFrame.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 namespace {
@@ -9,6 +10,8 @@ namespace {
 // Far longer than any case needs on a loaded machine; reached only when a case is broken.
 constexpr ULONGLONG kPumpBoundMs = 120000;
 constexpr DWORD kWatchPollMs = 20;
+// Bounds a browser that never shows the folder asked for; the case then fails on its field.
+constexpr int kChooseAttempts = 250;
 
 std::wstring TextOf(HWND window) {
     wchar_t text[1024] = {};
@@ -76,13 +79,44 @@ void CDialogWatcher::Watch() {
             }
             int button = GetDlgItem(window, IDCANCEL) != nullptr ? IDCANCEL : IDOK;
             if (!m_strChoose.empty()) {
-                SendMessageW(window, BFFM_SETSELECTIONW, TRUE,
-                             reinterpret_cast<LPARAM>(m_strChoose.c_str()));
+                Choose(window);
                 button = IDOK;
             }
             PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
         }
+        Sleep(kWatchPollMs);
+    }
+}
+
+// Selects m_strChoose in a folder browser, asking again until its tree shows the folder
+// selected: the browser may still be filling its tree when it first appears.
+void CDialogWatcher::Choose(HWND browser) const {
+    const std::wstring name = m_strChoose.substr(m_strChoose.find_last_of(L'\\') + 1);
+    HWND tree = nullptr;
+    EnumChildWindows(
+        browser,
+        [](HWND child, LPARAM found) -> BOOL {
+            wchar_t kind[32] = {};
+            GetClassNameW(child, kind, 32);
+            if (std::wstring(kind) != WC_TREEVIEWW)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&tree));
+    for (int attempt = 0; attempt < kChooseAttempts; ++attempt) {
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE,
+                     reinterpret_cast<LPARAM>(m_strChoose.c_str()));
+        wchar_t text[MAX_PATH] = {};
+        TVITEMW item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = TreeView_GetSelection(tree);
+        item.pszText = text;
+        item.cchTextMax = MAX_PATH;
+        if (tree != nullptr && item.hItem != nullptr && TreeView_GetItem(tree, &item) &&
+            name == text)
+            return;
         Sleep(kWatchPollMs);
     }
 }

@@ -36,6 +36,7 @@ public:
 
 private:
     void Watch();
+    void Choose(HWND browser) const;
 
     DWORD m_uiThread;
     std::wstring m_strChoose;

@@ -100,10 +100,13 @@ INT_PTR CPXDialogBar::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam
         }
         return FALSE;
     case WM_COMMAND:
-        // The buttons, and Enter on a page (IDOK), are the frame's commands.
-        if (HIWORD(wParam) == BN_CLICKED || LOWORD(wParam) == IDOK) {
-            const WPARAM command = LOWORD(wParam) == IDOK ? IDC_START : LOWORD(wParam);
-            SendMessageW(GetParent(m_hWnd), WM_COMMAND, command, 0);
+        // The buttons' commands are the frame's. Enter on the pages is Start through their own
+        // keyboard handling; the dialog's IDOK and IDCANCEL (Enter and Esc elsewhere, in the
+        // lists for one) start nothing.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            return TRUE;
+        if (HIWORD(wParam) == BN_CLICKED) {
+            SendMessageW(GetParent(m_hWnd), WM_COMMAND, LOWORD(wParam), 0);
             return TRUE;
         }
         return FALSE;
@@ -226,7 +229,14 @@ bool CPXDialogBar::PreTranslateMessage(const MSG& message) {
         SetFocus(m_lists[0].GetSafeHwnd());
         return true;
     }
-    if (message.wParam == VK_RETURN && GetKeyState(VK_CONTROL) >= 0)
-        return m_sheet.PreTranslateMessage(message);
-    return false;
+    if (message.wParam != VK_RETURN || GetKeyState(VK_CONTROL) < 0)
+        return false;
+    // Enter on a button is its command, which the frame runs only when it is enabled.
+    for (int id : kButtons) {
+        if (focus == Item(id)) {
+            SendMessageW(GetParent(m_hWnd), WM_COMMAND, static_cast<WPARAM>(id), 0);
+            return true;
+        }
+    }
+    return m_sheet.PreTranslateMessage(message);
 }
