@@ -343,6 +343,33 @@ TEST_F(WindowTest, EnterOnAButtonRunsItsCommandOnlyWhenEnabled) {
     m_frame->GetRunController().SetWorkerProc({});
 }
 
+TEST_F(WindowTest, TheKeyIndicatorsFollowTheirKeys) {
+    Settings("[Compare files]\r\nSaveResults=0\r\n");
+    Open(m_check, m_search);
+    Click(IDC_START);
+    ASSERT_TRUE(RunEnded());
+    SetForegroundWindow(m_frame->GetSafeHwnd());
+    PumpPending(*m_frame);
+    const bool before = (GetKeyState(VK_SCROLL) & 1) != 0;
+    // Scroll Lock pressed and released, as the keyboard sends it.
+    INPUT keys[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = VK_SCROLL;
+        keys[i].ki.dwFlags = i == 0 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+    ASSERT_TRUE(PumpUntil(*m_frame, [&] { return ((GetKeyState(VK_SCROLL) & 1) != 0) != before; }));
+    PumpPending(*m_frame);
+    const HWND bar = m_frame->GetStatusBar().GetSafeHwnd();
+    wchar_t text[32] = {};
+    SendMessageW(bar, SB_GETTEXTW, 6, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::wstring(text), before ? L"" : L"SCRL");
+    // Back as it was.
+    SendInput(2, keys, sizeof(INPUT));
+    PumpUntil(*m_frame, [&] { return ((GetKeyState(VK_SCROLL) & 1) != 0) == before; });
+}
+
 // --- Runs that could not read everything, or failed ------------------------------------------
 
 TEST_F(WindowTest, AFailedRunSaysSoInABoxAndInTheCounts) {
