@@ -5,10 +5,6 @@
 #include "win32/base/ResourceText.h"
 #include "win32/res/ResourceIds.h"
 
-#ifndef PAIRVIEW_VERSION
-#define PAIRVIEW_VERSION "1.0.0"
-#endif
-
 namespace {
 
 constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
@@ -48,8 +44,7 @@ void CAboutDlg::OnInitDialog(HWND dialog) {
     m_stSupport.Attach(GetDlgItem(dialog, IDC_ABOUT_SUPPORT));
     m_stTitle.Attach(GetDlgItem(dialog, IDC_ABOUT_TITLE));
     m_stDevelopment.Attach(GetDlgItem(dialog, IDC_ABOUT_DEVELOPMENT));
-    SetDlgItemTextW(dialog, IDC_ABOUT_TEXT, LoadResourceText(IDS_ABOUT_TEXT).c_str());
-    SetDlgItemTextW(dialog, IDC_ABOUT_VERSION, (L"Версия " + WideText(PAIRVIEW_VERSION)).c_str());
+    SetDlgItemTextW(dialog, IDC_ABOUT_TEXT, LoadResourceText(IDS_ABOUT_DESCRIPTION).c_str());
     SetDlgItemTextW(dialog, IDC_ABOUT_SETTINGS,
                     (L"Файл настроек: " + WideText(GetProfileFileName())).c_str());
     m_stTitle.SetBold(true);

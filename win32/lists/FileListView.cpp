@@ -2,7 +2,6 @@
 
 #include "CommandMessages.h"
 #include "engine/NameOrder.h"
-#include "lists/ColumnSettings.h"
 #include "lists/ItemTexts.h"
 #include "lists/RecordSort.h"
 #include "settings/platform/windows/WideText.h"
@@ -98,14 +97,6 @@ void CFileListView::DeleteAllItems() {
     m_items.clear();
     m_items.shrink_to_fit();
     ListView_SetItemCountEx(m_hWnd, 0, 0);
-    NoteSelectionChanged();
-}
-
-void CFileListView::NoteSelectionChanged() {
-    if (m_selectionHandler && !m_bSelectionPosted && m_hWnd != nullptr) {
-        m_bSelectionPosted = true;
-        PostMessageW(m_hWnd, kSelectionChanged, 0, 0);
-    }
 }
 
 std::string CFileListView::GetItemPath(std::size_t index) const {
@@ -283,50 +274,6 @@ void CFileListView::SnapToGrid() {
     ListView_Arrange(m_hWnd, LVA_SNAPTOGRID);
 }
 
-void CFileListView::LoadColumnSettings(std::string_view section) {
-    // The settings hold a sixth column, the Qt window's reason column: kept as it is stored.
-    ColumnLayout layout;
-    int order[ColumnCount] = {};
-    ListView_GetColumnOrderArray(m_hWnd, ColumnCount, order);
-    for (int i = 0; i < ColumnCount; ++i) {
-        layout.widths[std::size_t(i)] = ListView_GetColumnWidth(m_hWnd, i);
-        layout.order[std::size_t(i)] = order[i];
-    }
-    layout.widths[ColumnCount] = m_nReasonWidth;
-    layout.order[ColumnCount] = ColumnCount;
-    ReadColumnLayout(section, layout);
-    for (int i = 0; i < ColumnCount; ++i)
-        ListView_SetColumnWidth(m_hWnd, i, layout.widths[std::size_t(i)]);
-    m_nReasonWidth = layout.widths[ColumnCount];
-    m_bReasonShown = layout.reasonShown;
-    int shown = 0;
-    for (int column : layout.order) {
-        if (column < ColumnCount)
-            order[shown++] = column;
-    }
-    ListView_SetColumnOrderArray(m_hWnd, ColumnCount, order);
-}
-
-void CFileListView::SaveColumnSettings(std::string_view section) {
-    // Widths are those of the report view, whatever the view shows now.
-    EnableWindow(m_hWnd, FALSE);
-    const int mode = GetViewMode();
-    SetViewMode(ModeReport);
-    ColumnLayout layout;
-    int order[ColumnCount] = {};
-    ListView_GetColumnOrderArray(m_hWnd, ColumnCount, order);
-    for (int i = 0; i < ColumnCount; ++i) {
-        layout.widths[std::size_t(i)] = ListView_GetColumnWidth(m_hWnd, i);
-        layout.order[std::size_t(i)] = order[i];
-    }
-    layout.widths[ColumnCount] = m_nReasonWidth;
-    layout.order[ColumnCount] = ColumnCount;
-    layout.reasonShown = m_bReasonShown;
-    WriteColumnLayout(section, layout);
-    SetViewMode(mode);
-    EnableWindow(m_hWnd, TRUE);
-}
-
 const std::string& CFileListView::TypeNameOf(Item& item) {
     if (item.record.typeName.empty())
         item.record.typeName =
@@ -408,16 +355,6 @@ bool CFileListView::OnNotify(const NMHDR* header, LRESULT& result) {
         OnEndLabelEdit(*reinterpret_cast<const NMLVDISPINFOW*>(header));
         result = FALSE; // the name changes only through RenameItem
         return true;
-    case LVN_ITEMCHANGED: {
-        const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-        if ((change->uChanged & LVIF_STATE) != 0 &&
-            ((change->uOldState ^ change->uNewState) & LVIS_SELECTED) != 0)
-            NoteSelectionChanged();
-        return false;
-    }
-    case LVN_ODSTATECHANGED:
-        NoteSelectionChanged();
-        return false;
     case LVN_ODFINDITEMW:
         result = FindItemByName(*reinterpret_cast<const NMLVFINDITEMW*>(header));
         return true;
@@ -484,11 +421,6 @@ LRESULT CFileListView::OnSubclassMessage(UINT message, WPARAM wParam, LPARAM lPa
             ListView_SetItemState(m_hWnd, 0, LVIS_SELECTED, LVIS_SELECTED);
         return result;
     }
-    case kSelectionChanged:
-        m_bSelectionPosted = false;
-        if (m_selectionHandler)
-            m_selectionHandler();
-        return 0;
     case kShowPendingError: {
         const std::wstring text = std::move(m_strPendingError);
         m_strPendingError.clear();

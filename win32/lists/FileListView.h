@@ -6,9 +6,7 @@
 
 #include <commctrl.h>
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 /// One result list: a virtual list view (report, icons, small icons or list) whose items are
@@ -81,17 +79,6 @@ public:
     void ArrangeIfAuto();
     /// Lines the icons up on the grid.
     void SnapToGrid();
-    /// Reads the column widths and order from `section` of the settings file ("Left list",
-    /// "Right list"); missing keys keep the current values, an order that is not a permutation
-    /// is ignored.
-    void LoadColumnSettings(std::string_view section);
-    /// Writes the report view's column widths and order under `section`; the view mode stays.
-    void SaveColumnSettings(std::string_view section);
-    /// Calls `handler` from the message loop after the selection changed (once for a burst of
-    /// changes).
-    void SetSelectionHandler(std::function<void()> handler) {
-        m_selectionHandler = std::move(handler);
-    }
 
     // --- File commands (FileListCommands.cpp) ----------------------------------------------
 
@@ -150,7 +137,6 @@ private:
     const std::string& TypeNameOf(Item& item);
     void OnColumnClick(int column);
     void OnEndLabelEdit(const NMLVDISPINFOW& info);
-    void NoteSelectionChanged();
     int FindItemByName(const NMLVFINDITEMW& find) const;
     int AnchorIndex() const;
     void TrackShellMenu(POINT screen);
@@ -166,12 +152,6 @@ private:
     std::wstring m_strPendingError; ///< a failure to tell once the rename editor has closed
     /// Posted to the view to show m_strPendingError.
     static constexpr UINT kShowPendingError = WM_APP + 0x51;
-    /// Posted to the view to call the selection handler.
-    static constexpr UINT kSelectionChanged = WM_APP + 0x52;
-    std::function<void()> m_selectionHandler;
-    bool m_bSelectionPosted = false;
-    int m_nReasonWidth = 0;      ///< the reason column's stored width, kept for the Qt window
-    bool m_bReasonShown = false; ///< whether the Qt window shows it, kept likewise
 };
 
 /// `size` in bytes as the Size column shows it: whole kilobytes rounded up, then " КБ".

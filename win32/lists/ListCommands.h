@@ -5,28 +5,20 @@
 #include <windows.h>
 
 // The main window's commands that act on the two result lists (file, edit, view, sort and
-// arrange commands), their enabling and marks, and the lists' keys; the frame calls these from
-// its message handling.
+// arrange commands): when each is enabled, its mark, and carrying it out; and the lists' keys.
+// The frame's command table calls these.
 
-/// Carries out command `id` when it is one of the lists' commands and enabled (`shown`: the
-/// lists are visible); true when `id` is one of them, enabled or not.
-bool RouteListCommand(CFileListView (&lists)[2], UINT id, bool shown);
-/// Sets the enabling and the marks of the lists' commands in `menu` (the frame's menu).
-void UpdateListMenu(HMENU menu, CFileListView (&lists)[2], bool shown);
-/// Adds the lists' commands to `menu` (the frame's menu) where it lacks them: the file commands
-/// at the top of its first submenu, and the "Правка", "Вид" and "?" submenus.
-void AddListMenus(HMENU menu);
+/// Whether `id` is one of the lists' commands.
+bool IsListCommand(UINT id);
+/// Whether the lists' command `id` is enabled (`shown`: the lists are visible).
+bool IsListCommandEnabled(const CFileListView (&lists)[2], UINT id, bool shown);
+/// Whether the lists' command `id` carries a mark now: the view of the left list, its automatic
+/// arranging.
+bool IsListCommandChecked(const CFileListView (&lists)[2], UINT id);
+/// Carries out the lists' command `id` (its enabling is the caller's): on the left list, then
+/// the right one; rename on the left list when it has a selected item, else on the right one.
+void RunListCommand(CFileListView (&lists)[2], UINT id);
+/// Shows the marks of the four view commands in `menu` as radio marks.
+void UseRadioMarks(HMENU menu);
 /// The lists' own keys (see CFileListView::PreTranslateMessage); true when handled.
 bool PreTranslateListMessage(CFileListView (&lists)[2], MSG& message);
-/// Enables `button` (Compare) when a comparison program is set and both lists have a selected
-/// item, and disables it otherwise.
-void UpdateCompareButton(HWND button, CFileListView (&lists)[2]);
-/// Compare: starts the comparison program with the first selected item of the left list and of
-/// the right list; nothing when the button's condition does not hold.
-void ComparePair(CFileListView (&lists)[2]);
-/// Keeps `button` (Compare) in step with the lists' selections.
-void WatchCompareButton(HWND button, CFileListView (&lists)[2]);
-/// Reads both lists' column widths and order from the settings file ("Left list", "Right list").
-void LoadListColumns(CFileListView (&lists)[2]);
-/// Writes both lists' column widths and order to the settings file.
-void SaveListColumns(CFileListView (&lists)[2]);

@@ -66,6 +66,6 @@ TEST(AboutBox, StyledTextsAndTheLink) {
     EXPECT_EQ(g_seen.link.lfUnderline, 1);
     EXPECT_TRUE(g_seen.linkStyle & SS_NOTIFY);
     EXPECT_EQ(g_seen.linkColour, RGB(0, 0, 255));
-    EXPECT_EQ(g_seen.description, LoadResourceText(IDS_ABOUT_TEXT));
+    EXPECT_EQ(g_seen.description, LoadResourceText(IDS_ABOUT_DESCRIPTION));
     EXPECT_EQ(g_seen.versionText.rfind(L"Версия ", 0), 0U);
 }
