@@ -335,7 +335,9 @@ TEST_F(WindowTest, EnterOnAButtonRunsItsCommandOnlyWhenEnabled) {
     SetFocus(m_frame->GetSafeHwnd());
     const HWND list = m_frame->GetDialogBar().GetListPane(0).GetSafeHwnd();
     EXPECT_EQ(GetFocus(), list);
-    // Enter in a list is the list's own key: it starts no run.
+    // Enter in a list is the list's own key: it starts no run. It opens the selected files, so
+    // the focus's selection of the first item is taken back first (a test starts no programs).
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
     m_frame->GetRunController().SetWorkerProc(RunUntilStopped);
     PostMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
     PumpPending(*m_frame);
