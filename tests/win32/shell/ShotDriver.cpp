@@ -141,6 +141,8 @@ int wmain(int argc, wchar_t** argv) {
     if (!WaitFor([&] { return (frame = FindTop(process.dwProcessId, L"PairviewFrame", nullptr)); }))
         return Fail("no main window");
     HWND list = FirstList(frame);
+    // Room for the lists' columns and the menu below them, once the run has shown them.
+    MoveWindow(frame, 0, 0, 1000, 300, TRUE);
     SetForegroundWindow(frame);
     Sleep(500);
     Key(VK_CONTROL, false);
@@ -152,6 +154,10 @@ int wmain(int argc, wchar_t** argv) {
                IsWindowEnabled(GetDlgItem(GetParent(list), IDC_START));
     });
     if (filled) {
+        // The expanded window at a height that shows more of the lists.
+        MoveWindow(frame, 0, 0, 1000, 640, TRUE);
+        RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Sleep(1000);
         Click(ItemPoint(process.hProcess, list, 1), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
         Key(VK_CONTROL, false);
         Click(ItemPoint(process.hProcess, list, 2), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
