@@ -112,4 +112,9 @@ TEST(FrameListCommands, TheMenuAndTheKeysReachTheLists) {
     EXPECT_EQ(boxes.Seen().size(), 1U);
     SendMessageW(frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
     FramePumpUntil(frame, [&] { return frame.GetSafeHwnd() == nullptr; });
+    // The frame's end posts the quit message of the program's loop: the next test's modal
+    // boxes would take it for theirs.
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
