@@ -1,6 +1,7 @@
 #include "ItemVerbMenu.h"
 
 #include "settings/platform/windows/WideText.h"
+#include "shell/CommonFolder.h"
 
 #include <cstring>
 
@@ -66,7 +67,16 @@ bool CItemVerbMenu::BuildMenu(const std::vector<std::string>& paths) {
     PIDLIST_RELATIVE rootList = nullptr;
     std::vector<PIDLIST_RELATIVE> items;
     bool built = false;
-    const std::size_t rootLength = full.empty() ? 0 : RootLength(full.front());
+    // The items are taken relative to their common folder, so that items of one folder are
+    // single names there: some shells (wine's) read only the first element of a longer list,
+    // which would make a file's command act on its topmost folder. Without a common folder the
+    // first path's drive or share root is the folder.
+    std::vector<std::string> utf8;
+    for (const std::wstring& path : full)
+        utf8.push_back(Utf8Text(path));
+    const std::size_t commonLength = WideText(FindCommonFolder(utf8).folder).size();
+    const std::size_t rootLength =
+        full.empty() ? 0 : (commonLength > 0 ? commonLength : RootLength(full.front()));
     if (rootLength != 0 && SUCCEEDED(SHGetDesktopFolder(&desktop)) && desktop != nullptr &&
         Parse(desktop, m_hwndOwner, full.front().substr(0, rootLength), &rootList) &&
         SUCCEEDED(desktop->BindToObject(rootList, nullptr, IID_IShellFolder,

@@ -8,8 +8,9 @@
 #include <vector>
 
 /// One shell verb ("link", "properties", "cut", "copy", ...) carried out on files without
-/// showing a menu: the files' context menu is built relative to their drive or share root, and
-/// the command whose canonical verb is asked for is invoked. User interface thread, COM
+/// showing a menu: the files' context menu is built relative to their common folder (their
+/// drive or share root when they have none), and the command whose canonical verb is asked for
+/// is invoked. User interface thread, COM
 /// initialised.
 class CItemVerbMenu {
 public:

@@ -7,6 +7,7 @@
 #include "settings/platform/windows/WideText.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,25 @@ bool InTrash(const std::string& name) {
            GetFileAttributesW(Wide(trash + "files\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES &&
            GetFileAttributesW(Wide(trash + "info\\" + name + ".trashinfo").c_str()) !=
                INVALID_FILE_ATTRIBUTES;
+}
+
+// The files the clipboard holds (CF_HDROP).
+std::vector<std::string> ClipboardFiles() {
+    std::vector<std::string> files;
+    if (!OpenClipboard(nullptr))
+        return files;
+    if (HANDLE data = GetClipboardData(CF_HDROP)) {
+        auto drop = static_cast<HDROP>(GlobalLock(data));
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            wchar_t name[1024] = {};
+            DragQueryFileW(drop, i, name, 1024);
+            files.push_back(Utf8Text(name));
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return files;
 }
 
 void AddFiles(CFileListView& list, const TempTree& tree, const std::vector<std::string>& files) {
@@ -259,8 +279,9 @@ TEST(ListVerbs, AVerbOnAFileGoneMeanwhileDropsItsItem) {
     DeleteFileW(Wide(tree.Root() + "gone.txt").c_str());
     EXPECT_TRUE(list.InvokeVerbOnSelection("copy"));
     EXPECT_EQ(ItemNames(list), std::vector<std::string>{"stay.txt"});
-    // The shell's clipboard holds the file that remains.
-    EXPECT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    // The shell's clipboard holds the file that remains, and only it.
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_HDROP));
+    EXPECT_EQ(ClipboardFiles(), std::vector<std::string>{tree.Root() + "stay.txt"});
 }
 
 TEST(ListSort, HeaderClicksSortByTheNameOrderAndNumbers) {
@@ -400,4 +421,19 @@ TEST(ListDeepPaths, ShellCallsThatCannotTakeThemSaySoAndRenameStillWorks) {
     EXPECT_EQ(boxes.Seen().size(), 4U);
     EXPECT_FALSE(tree.Exists(folder + "новое имя.txt"));
     EXPECT_EQ(list.GetItemCount(), 0U);
+}
+
+TEST(ListVerbs, PropertiesShowTheShellsOwnSheet) {
+    TempTree tree("properties");
+    tree.File("props.txt", "p");
+    ListHost host;
+    BoxAnswerer boxes;
+    CFileListView& list = host.lists[0];
+    AddFiles(list, tree, {"props.txt"});
+    list.SelectIndices({0});
+    // The sheet is modal here: the verb returns once it is closed (with OK by the answerer).
+    EXPECT_TRUE(list.InvokeVerbOnSelection("properties"));
+    ASSERT_EQ(boxes.Seen().size(), 1U);
+    EXPECT_TRUE(Mentions(boxes.Seen(), L"props.txt")) << Utf8Text(Joined(boxes.Seen()));
+    EXPECT_EQ(ItemNames(list), std::vector<std::string>{"props.txt"});
 }
