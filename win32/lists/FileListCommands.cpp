@@ -14,6 +14,11 @@
 
 namespace {
 
+// Said when the shell would take files of subfolders for the subfolders themselves.
+constexpr const wchar_t* kSubfoldersRefused =
+    L"Оболочка не может выполнить эту команду сразу для файлов из разных папок: она приняла бы "
+    L"вложенные папки за сами файлы. Выделите файлы одной папки.";
+
 // At most this many paths are named in one box.
 constexpr std::size_t kListedPaths = 5;
 
@@ -212,6 +217,8 @@ bool CFileListView::InvokeVerbOnSelection(const std::string& verb) {
     if (!paths.empty()) {
         CItemVerbMenu menu(m_hWnd);
         invoked = menu.BuildMenu(paths) && menu.InvokeVerb(verb);
+        if (menu.RefusedSubfolders())
+            ShowCommandError(m_hWnd, kSubfoldersRefused);
         // Where the shell has no "link" by name, the shortcuts are made here.
         if (!invoked && verb == "link") {
             const HRESULT made = CreateShortcuts(paths, nullptr);
@@ -296,6 +303,8 @@ void CFileListView::TrackShellMenu(POINT screen) {
         });
         if (menu.BuildForItems(common.folder, common.names))
             menu.TrackMenu(screen.x, screen.y);
+        else if (menu.RefusedSubfolders())
+            ShowCommandError(m_hWnd, kSubfoldersRefused);
     }
     RemoveVanishedItems(indices);
 }

@@ -1,6 +1,7 @@
 #include "ItemPropMenu.h"
 
 #include "ItemVerbMenu.h"
+#include "ShellItemCheck.h"
 #include "settings/platform/windows/WideText.h"
 
 namespace {
@@ -57,6 +58,7 @@ CItemPropMenu::~CItemPropMenu() {
 
 bool CItemPropMenu::BeginBuild() {
     m_bReady = false;
+    m_bRefusedSubfolders = false;
     ReleaseAll();
     m_bAcquired = true;
     return SUCCEEDED(SHGetDesktopFolder(&m_pDesktop)) && m_pDesktop != nullptr;
@@ -77,9 +79,19 @@ bool CItemPropMenu::BuildForItems(const std::string& folder,
         m_pFolder == nullptr)
         return false;
     m_ppidlItems.assign(names.size(), nullptr);
+    std::vector<std::wstring> wideNames;
+    std::vector<std::wstring> fullPaths;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!Parse(m_pFolder, m_hwndOwner, WideText(names[i]), &m_ppidlItems[i]))
+        wideNames.push_back(WideText(names[i]));
+        fullPaths.push_back(WideText(folder + names[i]));
+        if (!Parse(m_pFolder, m_hwndOwner, wideNames.back(), &m_ppidlItems[i]))
             return false;
+    }
+    // Items in subfolders are lists of several elements, which not every shell takes whole.
+    if (AnyInSubfolder(wideNames) &&
+        !ShellTakesItemsAs(m_pFolder, m_hwndOwner, m_ppidlItems, fullPaths)) {
+        m_bRefusedSubfolders = true;
+        return false;
     }
     IContextMenu* menu = nullptr;
     if (FAILED(m_pFolder->GetUIObjectOf(

@@ -42,6 +42,9 @@ public:
     void SetVerbHandler(VerbHandler handler) { m_verbHandler = std::move(handler); }
     /// Releases everything the menu holds.
     void ReleaseAll();
+    /// True when the last build failed because the shell does not take items of subfolders of
+    /// the common folder as those files (it would take their subfolders instead).
+    bool RefusedSubfolders() const { return m_bRefusedSubfolders; }
 
 private:
     bool BeginBuild();
@@ -61,4 +64,5 @@ private:
     std::vector<PIDLIST_RELATIVE> m_ppidlItems;
     IContextMenu* m_pMenu = nullptr;
     VerbHandler m_verbHandler;
+    bool m_bRefusedSubfolders = false;
 };

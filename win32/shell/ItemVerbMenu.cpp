@@ -1,5 +1,6 @@
 #include "ItemVerbMenu.h"
 
+#include "ShellItemCheck.h"
 #include "settings/platform/windows/WideText.h"
 #include "shell/CommonFolder.h"
 
@@ -56,6 +57,7 @@ bool InvokeShellCommand(IContextMenu* menu, HWND owner, UINT offset) {
 
 bool CItemVerbMenu::BuildMenu(const std::vector<std::string>& paths) {
     ReleaseMenu();
+    m_bRefusedSubfolders = false;
     std::vector<std::wstring> full;
     for (const std::string& path : paths) {
         std::wstring absolute = FullPath(WideText(path));
@@ -91,6 +93,19 @@ bool CItemVerbMenu::BuildMenu(const std::vector<std::string>& paths) {
                 items.push_back(item);
             else if (item != nullptr)
                 CoTaskMemFree(item);
+        }
+        std::vector<std::wstring> names;
+        for (const std::wstring& path : full) {
+            if (path.size() > rootLength)
+                names.push_back(path.substr(rootLength));
+        }
+        // Items in subfolders are lists of several elements, which not every shell takes whole.
+        if (items.size() == full.size() && AnyInSubfolder(names) &&
+            !ShellTakesItemsAs(root, m_hwndOwner, items, full)) {
+            m_bRefusedSubfolders = true;
+            for (PIDLIST_RELATIVE item : items)
+                CoTaskMemFree(item);
+            items.clear();
         }
         IContextMenu* menu = nullptr;
         if (!items.empty() &&

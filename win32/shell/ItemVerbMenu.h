@@ -31,12 +31,16 @@ public:
     bool InvokeCommandOffset(int offset);
     /// Releases the menu.
     void ReleaseMenu();
+    /// True when the last build failed because the shell does not take files of subfolders of
+    /// their common folder as those files.
+    bool RefusedSubfolders() const { return m_bRefusedSubfolders; }
 
 private:
     bool m_bValid = false;
     HWND m_hwndOwner = nullptr;
     IContextMenu2* m_pMenu2 = nullptr;
     HMENU m_hMenu = nullptr;
+    bool m_bRefusedSubfolders = false;
 };
 
 /// The highest command id the shell's menus are given (ids start at 1).

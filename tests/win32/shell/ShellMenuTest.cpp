@@ -149,7 +149,12 @@ TEST(ShellMenu, TheMenuOfItemsInSubfoldersComesFromTheirCommonFolder) {
     EXPECT_EQ(common.names, (std::vector<std::string>{"sub1\\a.txt", "sub2\\b.txt"}));
 
     CItemPropMenu menu(list.GetSafeHwnd());
-    ASSERT_TRUE(menu.BuildForItems(common.folder, common.names));
+    // A shell that reads only the first element of sub1\a.txt would act on sub1 itself (wine's
+    // does): the build is refused then, and the menu of such a selection needs Windows.
+    if (!menu.BuildForItems(common.folder, common.names)) {
+        EXPECT_TRUE(menu.RefusedSubfolders());
+        return;
+    }
     const MenuItems items = ItemsOf(menu);
     for (const char* verb : {"cut", "copy", "delete", "properties"})
         EXPECT_TRUE(items.verbs.count(verb)) << verb << ": " << Listed(items);
@@ -269,4 +274,33 @@ TEST(ShellMenu, TheShellsRenameFromTheMenuRenamesInTheList) {
     EXPECT_TRUE(tree.Exists("new.txt"));
     EXPECT_FALSE(tree.Exists("old.txt"));
     EXPECT_EQ(list.RecordAt(0).name, "new.txt");
+}
+
+TEST(ShellMenu, FilesOfSeveralFoldersAreRefusedWhereTheShellWouldTakeTheirFolders) {
+    TempTree tree("spread");
+    tree.File("one\\a.txt", "a");
+    tree.File("two\\b.txt", "b");
+    ListHost host;
+    BoxAnswerer boxes;
+    CFileListView& list = host.lists[0];
+    list.AddFileRecord(tree.Record("one\\a.txt"), tree.Root());
+    list.AddFileRecord(tree.Record("two\\b.txt"), tree.Root());
+    list.SelectAllItems();
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    const bool copied = list.InvokeVerbOnSelection("copy");
+    CItemVerbMenu verbs(nullptr);
+    const bool built = verbs.BuildMenu({tree.Root() + "one\\a.txt", tree.Root() + "two\\b.txt"});
+    // Either the shell takes the two files whole, or nothing is copied and a box says why.
+    EXPECT_EQ(built, !verbs.RefusedSubfolders());
+    EXPECT_EQ(copied, built);
+    if (!built) {
+        EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
+        ASSERT_EQ(boxes.Seen().size(), 1U);
+        EXPECT_NE(boxes.Seen().front().find(L"разных папок"), std::wstring::npos);
+    }
+    EXPECT_TRUE(tree.Exists("one\\a.txt"));
+    EXPECT_EQ(list.GetItemCount(), 2U);
 }
