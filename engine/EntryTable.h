@@ -12,14 +12,19 @@
 
 /// The entries of one side of a run, stored compactly: each entry's fields in a small fixed
 /// record, its name in one shared buffer (NUL-terminated, so it can be passed to openat as it
-/// is), its folder as an index into a table of folder strings that every entry of that folder
-/// shares, and which file it is (FileIdentity). A million entries cost about sixty bytes each
-/// instead of a FileRecord's hundred and sixty; a FileRecord is made only when one is handed
-/// out.
+/// is), its folder as an index into a table of folders that every entry of that folder shares,
+/// and which file it is (FileIdentity). A million entries cost about sixty bytes each instead
+/// of a FileRecord's hundred and sixty; a FileRecord is made only when one is handed out.
+///
+/// A folder is kept as its parent folder and its own name, never as its whole path, so that
+/// the table grows in proportion to the tree's depth, not to its square (a chain of 100,000
+/// folders would otherwise hold 10^10 bytes of paths). A folder's path is built where it is
+/// needed (Folder, FolderTo, AppendFolder); folders are compared without building it
+/// (SameFolder).
 ///
 /// Read like a vector of FileRecord (size, operator[], iteration, each giving a copy), or
-/// field by field without copying (Name, Folder, Size, ...), which is what pairing and the
-/// readers do. Not thread-safe for writing; concurrent reads are safe.
+/// field by field without copying (Name, Size, ...), which is what pairing and the readers do.
+/// Not thread-safe for writing; concurrent reads are safe.
 class CEntryTable {
 public:
     /// What the scan learnt about an entry's kind when it stat'ed it.
@@ -31,9 +36,10 @@ public:
     };
 
     /// Appends an entry of the folder `folder` (relative to the root, as in FileRecord). Entries
-    /// of one folder are usually appended one after the other, and then share its string.
-    /// `identity` is which file it is (FileIdentity), not known when left out.
-    void Append(const std::string& folder, std::string_view name, std::uint64_t size,
+    /// of one folder are usually appended one after the other, and then share it; a folder
+    /// shares its parents with the folder appended before it. `identity` is which file it is
+    /// (FileIdentity), not known when left out.
+    void Append(std::string_view folder, std::string_view name, std::uint64_t size,
                 std::time_t modified, bool isFolder, Kind kind, FileIdentity identity = {});
     /// Appends a copy of `record`, whose kind is not known.
     void push_back(const FileRecord& record) {
@@ -69,8 +75,24 @@ public:
     }
     /// Name of entry `i` as a NUL-terminated string.
     const char* NameText(std::size_t i) const noexcept { return names.data() + entries[i].nameAt; }
-    /// Folder of entry `i`, relative to the root (FileRecord::folder).
-    const std::string& Folder(std::size_t i) const noexcept { return folders[entries[i].folder]; }
+    /// Folder of entry `i`, relative to the root (FileRecord::folder), built from its parents.
+    std::string Folder(std::size_t i) const;
+    /// Sets `out` to the folder of entry `i`, reusing its memory.
+    void FolderTo(std::size_t i, std::string& out) const;
+    /// Appends the folder of entry `i` to `out` (after a root, say).
+    void AppendFolder(std::size_t i, std::string& out) const;
+    /// Length in bytes of the folder of entry `i`.
+    std::size_t FolderLength(std::size_t i) const noexcept {
+        return folders[entries[i].folder].pathLength;
+    }
+    /// True when entry `i` lies in a folder of the same path as entry `j` of `other` (which may
+    /// be this table), compared without building either path.
+    bool SameFolder(std::size_t i, const CEntryTable& other, std::size_t j) const noexcept;
+    /// A number that equal folder paths share, in any table (a hash of the path): entries whose
+    /// keys differ lie in different folders.
+    std::uint64_t FolderKey(std::size_t i) const noexcept {
+        return folders[entries[i].folder].hash;
+    }
     /// Size of entry `i` in bytes; 0 for folders.
     std::uint64_t Size(std::size_t i) const noexcept { return entries[i].size; }
     /// Last-write time of entry `i` (FileRecord::modified).
@@ -134,7 +156,33 @@ private:
     };
     static_assert(sizeof(Entry) == 40, "an entry stays small");
 
+    // One folder: its parent and its own part of the path (its name and the separator after
+    // it). Folder 0 is the root, with an empty path; a path is split at every separator, so
+    // that equal paths have equal chains of names.
+    struct FolderPart {
+        std::uint64_t hash = 0;       // of the whole path (FNV-1a), continued from the parent's
+        std::uint64_t pathLength = 0; // bytes of the whole path
+        std::uint64_t nameAt = 0;     // offset of the part in `folderNames`
+        std::uint32_t nameLength = 0;
+        std::uint32_t parent = 0; // the root is its own parent
+        std::uint32_t depth = 0;  // 0 for the root
+    };
+
+    std::string_view PartName(const FolderPart& f) const noexcept {
+        return std::string_view(folderNames.data() + f.nameAt, f.nameLength);
+    }
+    void WritePath(std::uint32_t folder, char* out) const noexcept;
+    void StartFolders();
+    std::uint32_t AddFolder(std::uint32_t parent, std::string_view part);
+    void MoveTo(std::string_view folder);
+    void SetLast(std::uint32_t folder);
+
     std::vector<Entry> entries;
-    std::vector<char> names;          // every name, each followed by a NUL
-    std::vector<std::string> folders; // each folder once per run of its entries
+    std::vector<char> names;         // every name, each followed by a NUL
+    std::vector<FolderPart> folders; // every folder an entry lies in, and their parents
+    std::vector<char> folderNames;   // the parts of the folders
+    // The folder appended last (its path, and its chain from the root: chain[d] is its parent
+    // of depth d), where the next entry's folder is looked for first.
+    std::string lastFolder;
+    std::vector<std::uint32_t> chain;
 };

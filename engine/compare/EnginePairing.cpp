@@ -163,7 +163,9 @@ void CCompareEngine::MarkUnreadFolders() {
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!files.IsFolder(i))
                 continue;
-            path.assign(root).append(files.Folder(i)).append(files.Name(i));
+            path.assign(root);
+            files.AppendFolder(i, path);
+            path.append(files.Name(i));
             if (paths.count(path) != 0)
                 files.MarkUnread(i);
         }
