@@ -3,9 +3,11 @@
 #include "engine/PathSeparator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 // The offset of a name is kept in 40 bits.
@@ -24,9 +26,66 @@ std::size_t PartEnd(std::string_view folder, std::size_t at) noexcept {
     const std::size_t separator = folder.find(kPathSeparator, at);
     return separator == std::string_view::npos ? folder.size() : separator + 1;
 }
+
+// The number of leading bytes `a` and `b` share.
+std::size_t CommonLength(std::string_view a, std::string_view b) noexcept {
+    const std::size_t most = std::min(a.size(), b.size());
+    constexpr std::size_t kBlock = 64;
+    std::size_t at = 0;
+    while (at + kBlock <= most && std::memcmp(a.data() + at, b.data() + at, kBlock) == 0)
+        at += kBlock;
+    while (at < most && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+std::uint64_t NewStamp() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 } // namespace
 
+CEntryTable::CEntryTable(const CEntryTable& other)
+    : entries(other.entries), names(other.names), folders(other.folders),
+      folderNames(other.folderNames), lastFolder(other.lastFolder), chain(other.chain),
+      stamp(folders.empty() ? 0 : NewStamp()), pathNumbers(other.pathNumbers),
+      numbering(other.numbering) {}
+
+CEntryTable& CEntryTable::operator=(const CEntryTable& other) {
+    if (this != &other) {
+        CEntryTable copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+CEntryTable::CEntryTable(CEntryTable&& other) noexcept
+    : entries(std::move(other.entries)), names(std::move(other.names)),
+      folders(std::move(other.folders)), folderNames(std::move(other.folderNames)),
+      lastFolder(std::move(other.lastFolder)), chain(std::move(other.chain)), stamp(other.stamp),
+      pathNumbers(std::move(other.pathNumbers)), numbering(other.numbering) {
+    other.clear();
+}
+
+CEntryTable& CEntryTable::operator=(CEntryTable&& other) noexcept {
+    if (this != &other) {
+        entries = std::move(other.entries);
+        names = std::move(other.names);
+        folders = std::move(other.folders);
+        folderNames = std::move(other.folderNames);
+        lastFolder = std::move(other.lastFolder);
+        chain = std::move(other.chain);
+        stamp = other.stamp;
+        pathNumbers = std::move(other.pathNumbers);
+        numbering = other.numbering;
+        other.clear();
+    }
+    return *this;
+}
+
 void CEntryTable::StartFolders() {
+    stamp = NewStamp();
+    numbering = 0;
     folders.assign(1, FolderPart{kHashStart, 0, 0, 0, 0, 0});
     folderNames.clear();
     lastFolder.clear();
@@ -38,6 +97,7 @@ std::uint32_t CEntryTable::AddFolder(std::uint32_t parent, std::string_view part
         throw std::length_error("too many folders");
     if (part.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("folder name too long");
+    numbering = 0; // a new folder has no number
     const FolderPart& up = folders[parent];
     FolderPart f;
     f.hash = ContinueHash(up.hash, part);
@@ -54,17 +114,17 @@ std::uint32_t CEntryTable::AddFolder(std::uint32_t parent, std::string_view part
 // Makes `folder` the last folder: the parts it shares with the last one are kept, the others
 // added. Should an addition fail, the last folder is what was reached.
 void CEntryTable::MoveTo(std::string_view folder) {
-    std::size_t at = 0;
-    std::size_t depth = 0;
-    while (depth + 1 < chain.size()) {
-        const FolderPart& f = folders[chain[depth + 1]];
-        const std::size_t end = static_cast<std::size_t>(f.pathLength);
-        if (end > folder.size() || PartEnd(folder, at) != end ||
-            folder.compare(at, end - at, lastFolder, at, end - at) != 0)
+    // The deepest folder of the chain whose whole path begins `folder`: a part that ends with a
+    // separator within the bytes both share ends a part of `folder` too.
+    const std::size_t common = CommonLength(folder, lastFolder);
+    std::size_t depth = chain.size() - 1;
+    while (depth > 0) {
+        const FolderPart& f = folders[chain[depth]];
+        if (f.pathLength <= common && folderNames[f.nameAt + f.nameLength - 1] == kPathSeparator)
             break;
-        at = end;
-        ++depth;
+        --depth;
     }
+    std::size_t at = static_cast<std::size_t>(folders[chain[depth]].pathLength);
     chain.resize(depth + 1);
     lastFolder.resize(at);
     while (at < folder.size()) {
@@ -121,6 +181,9 @@ void CEntryTable::TakeAll(CEntryTable& other) {
         folderNames.swap(other.folderNames);
         lastFolder.swap(other.lastFolder);
         chain.swap(other.chain);
+        std::swap(stamp, other.stamp);
+        pathNumbers.swap(other.pathNumbers);
+        std::swap(numbering, other.numbering);
         other.clear();
         return;
     }
@@ -175,6 +238,9 @@ void CEntryTable::clear() noexcept {
     std::vector<char>().swap(folderNames);
     std::string().swap(lastFolder);
     std::vector<std::uint32_t>().swap(chain);
+    stamp = 0;
+    std::vector<std::uint32_t>().swap(pathNumbers);
+    numbering = 0;
 }
 
 FileRecord CEntryTable::operator[](std::size_t i) const {
@@ -192,6 +258,46 @@ void CEntryTable::CopyTo(std::size_t i, FileRecord& out) const {
     out.modified = static_cast<std::time_t>(e.modified);
     out.isFolder = e.isFolder;
     out.identity = FileIdentity{e.device, e.inode};
+}
+
+void CEntryTable::CopyTo(std::size_t i, FileRecord& out, CFolderPathCache& cache) const {
+    const Entry& e = entries[i];
+    out.name.assign(names.data() + e.nameAt, e.nameLength);
+    out.folder = FolderPath(i, cache);
+    out.size = e.size;
+    out.typeName.clear();
+    out.modified = static_cast<std::time_t>(e.modified);
+    out.isFolder = e.isFolder;
+    out.identity = FileIdentity{e.device, e.inode};
+}
+
+const std::string& CEntryTable::FolderPath(std::size_t i, CFolderPathCache& cache) const {
+    const std::uint32_t folder = entries[i].folder;
+    if (cache.stamp != stamp) {
+        cache.stamp = stamp;
+        cache.folder = 0;
+        cache.path.clear();
+        cache.chain.assign(1, 0);
+    }
+    if (cache.folder == folder)
+        return cache.path;
+    // Up to the deepest folder the two paths share (the root at least), then down again.
+    std::uint32_t shared = folder;
+    while (folders[shared].depth >= cache.chain.size() ||
+           cache.chain[folders[shared].depth] != shared) {
+        cache.below.push_back(shared);
+        shared = folders[shared].parent;
+    }
+    cache.chain.resize(folders[shared].depth + 1);
+    cache.path.resize(static_cast<std::size_t>(folders[shared].pathLength));
+    while (!cache.below.empty()) {
+        const std::uint32_t part = cache.below.back();
+        cache.below.pop_back();
+        cache.chain.push_back(part);
+        cache.path.append(PartName(folders[part]));
+    }
+    cache.folder = folder;
+    return cache.path;
 }
 
 // Writes the path of `folder` to `out` (pathLength bytes), last part first.
@@ -222,10 +328,8 @@ void CEntryTable::AppendFolder(std::size_t i, std::string& out) const {
     WritePath(folder, out.data() + at);
 }
 
-bool CEntryTable::SameFolder(std::size_t i, const CEntryTable& other,
-                             std::size_t j) const noexcept {
-    std::uint32_t a = entries[i].folder;
-    std::uint32_t b = other.entries[j].folder;
+bool CEntryTable::SamePath(std::uint32_t a, const CEntryTable& other,
+                           std::uint32_t b) const noexcept {
     if (folders[a].hash != other.folders[b].hash ||
         folders[a].pathLength != other.folders[b].pathLength)
         return false;
@@ -243,9 +347,43 @@ bool CEntryTable::SameFolder(std::size_t i, const CEntryTable& other,
     return a == 0 && b == 0;
 }
 
+namespace {
+// A folder as NumberFolders looks it up: the number of its parent's path and its own part.
+struct NumberedPart {
+    std::uint32_t parent = 0;
+    std::string_view name;
+    bool operator==(const NumberedPart&) const = default;
+};
+struct NumberedPartHash {
+    std::size_t operator()(const NumberedPart& p) const noexcept {
+        return static_cast<std::size_t>(ContinueHash(kHashStart ^ p.parent, p.name));
+    }
+};
+} // namespace
+
+void CEntryTable::NumberFolders(CEntryTable& a, CEntryTable& b) {
+    const std::uint64_t numbering = NewStamp();
+    std::unordered_map<NumberedPart, std::uint32_t, NumberedPartHash> numbers;
+    numbers.reserve(a.folders.size() + b.folders.size());
+    for (CEntryTable* table : {&a, &b}) {
+        table->pathNumbers.assign(table->folders.size(), 0);
+        // Parents come before their folders: the root is number 0 in both.
+        for (std::size_t f = 1; f < table->folders.size(); ++f) {
+            const FolderPart& part = table->folders[f];
+            const NumberedPart key{table->pathNumbers[part.parent], table->PartName(part)};
+            const auto found =
+                numbers.emplace(key, static_cast<std::uint32_t>(numbers.size() + 1)).first;
+            table->pathNumbers[f] = found->second;
+        }
+    }
+    a.numbering = numbering;
+    b.numbering = numbering;
+}
+
 std::size_t CEntryTable::Bytes() const noexcept {
     return entries.capacity() * sizeof(Entry) + names.capacity() +
            folders.capacity() * sizeof(FolderPart) + folderNames.capacity() +
            (lastFolder.capacity() > 15 ? lastFolder.capacity() + 1 : 0) +
-           chain.capacity() * sizeof(std::uint32_t);
+           chain.capacity() * sizeof(std::uint32_t) +
+           pathNumbers.capacity() * sizeof(std::uint32_t);
 }

@@ -10,6 +10,22 @@
 #include <string_view>
 #include <vector>
 
+class CEntryTable;
+
+/// The folder path one thread built last from a table (CEntryTable::FolderPath), kept so that
+/// building the next one costs only the parts in which the two differ: entries read in name
+/// order or in walk order mostly follow each other in one folder or in neighbouring ones. One
+/// per thread; it may serve any number of tables, one after the other.
+class CFolderPathCache {
+private:
+    friend class CEntryTable;
+    std::uint64_t stamp = 0;          // CEntryTable::stamp of the folders `path` comes from
+    std::uint32_t folder = 0;         // the folder whose path `path` is
+    std::string path;                 // its path
+    std::vector<std::uint32_t> chain; // chain[d]: its parent of depth d (chain[0] the root)
+    std::vector<std::uint32_t> below; // scratch: the parts to add
+};
+
 /// The entries of one side of a run, stored compactly: each entry's fields in a small fixed
 /// record, its name in one shared buffer (NUL-terminated, so it can be passed to openat as it
 /// is), its folder as an index into a table of folders that every entry of that folder shares,
@@ -34,6 +50,15 @@ public:
         KindSpecial = 2,      ///< Anything else: a folder, a FIFO, a socket, a device.
         KindDanglingLink = 3, ///< A symbolic link whose target does not exist.
     };
+
+    CEntryTable() = default;
+    /// A copy with folders of its own (paths cached for `other` are not taken for it).
+    CEntryTable(const CEntryTable& other);
+    CEntryTable& operator=(const CEntryTable& other);
+    /// Takes the entries of `other`, which is left empty.
+    CEntryTable(CEntryTable&& other) noexcept;
+    CEntryTable& operator=(CEntryTable&& other) noexcept;
+    ~CEntryTable() = default;
 
     /// Appends an entry of the folder `folder` (relative to the root, as in FileRecord). Entries
     /// of one folder are usually appended one after the other, and then share it; a folder
@@ -68,6 +93,8 @@ public:
     FileRecord operator[](std::size_t i) const;
     /// Fills `out` with entry `i`, reusing its strings' memory.
     void CopyTo(std::size_t i, FileRecord& out) const;
+    /// The same, its folder built through `cache` (FolderPath).
+    void CopyTo(std::size_t i, FileRecord& out, CFolderPathCache& cache) const;
 
     /// Name of entry `i`; its data is followed by a NUL byte.
     std::string_view Name(std::size_t i) const noexcept {
@@ -79,6 +106,9 @@ public:
     std::string Folder(std::size_t i) const;
     /// Sets `out` to the folder of entry `i`, reusing its memory.
     void FolderTo(std::size_t i, std::string& out) const;
+    /// Folder of entry `i`, built from the one `cache` holds: only the parts in which the two
+    /// differ are added. Valid until the next use of `cache`.
+    const std::string& FolderPath(std::size_t i, CFolderPathCache& cache) const;
     /// Appends the folder of entry `i` to `out` (after a root, say).
     void AppendFolder(std::size_t i, std::string& out) const;
     /// Length in bytes of the folder of entry `i`.
@@ -87,12 +117,23 @@ public:
     }
     /// True when entry `i` lies in a folder of the same path as entry `j` of `other` (which may
     /// be this table), compared without building either path.
-    bool SameFolder(std::size_t i, const CEntryTable& other, std::size_t j) const noexcept;
-    /// A number that equal folder paths share, in any table (a hash of the path): entries whose
-    /// keys differ lie in different folders.
-    std::uint64_t FolderKey(std::size_t i) const noexcept {
-        return folders[entries[i].folder].hash;
+    bool SameFolder(std::size_t i, const CEntryTable& other, std::size_t j) const noexcept {
+        const std::uint32_t a = entries[i].folder;
+        const std::uint32_t b = other.entries[j].folder;
+        if (numbering != 0 && numbering == other.numbering)
+            return pathNumbers[a] == other.pathNumbers[b];
+        return SamePath(a, other, b);
     }
+    /// A number that equal folder paths share, in any table (a hash of the path; between two
+    /// tables given to NumberFolders, the number of the path): entries whose keys differ lie
+    /// in different folders.
+    std::uint64_t FolderKey(std::size_t i) const noexcept {
+        const std::uint32_t folder = entries[i].folder;
+        return numbering != 0 ? pathNumbers[folder] : folders[folder].hash;
+    }
+    /// Numbers the folders of `a` and `b` so that equal paths, in either table, get one number:
+    /// SameFolder then answers between them (and within each) at once, until either changes.
+    static void NumberFolders(CEntryTable& a, CEntryTable& b);
     /// Size of entry `i` in bytes; 0 for folders.
     std::uint64_t Size(std::size_t i) const noexcept { return entries[i].size; }
     /// Last-write time of entry `i` (FileRecord::modified).
@@ -172,6 +213,7 @@ private:
         return std::string_view(folderNames.data() + f.nameAt, f.nameLength);
     }
     void WritePath(std::uint32_t folder, char* out) const noexcept;
+    bool SamePath(std::uint32_t a, const CEntryTable& other, std::uint32_t b) const noexcept;
     void StartFolders();
     std::uint32_t AddFolder(std::uint32_t parent, std::string_view part);
     void MoveTo(std::string_view folder);
@@ -185,4 +227,11 @@ private:
     // of depth d), where the next entry's folder is looked for first.
     std::string lastFolder;
     std::vector<std::uint32_t> chain;
+    // Tells these folders apart from those of every other table and of this one before a
+    // clear (CFolderPathCache); 0 while there are none.
+    std::uint64_t stamp = 0;
+    // NumberFolders: the number of each folder's path, shared with the table numbered together
+    // with this one (the same `numbering`); 0 when not numbered, or changed since.
+    std::vector<std::uint32_t> pathNumbers;
+    std::uint64_t numbering = 0;
 };

@@ -38,11 +38,13 @@ void CCompareEngine::Reset() {
     leftFiles.clear();
     rightFiles.clear();
     stepRecord = FileRecord();
+    stepPaths[0] = stepPaths[1] = CFolderPathCache();
     leftCount.store(0, std::memory_order_relaxed);
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;
     leftGroup = rightGroup = -1;
     unreadMarked = false;
+    foldersNumbered = false;
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
@@ -129,8 +131,10 @@ std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
         std::vector<std::uint32_t>& unreadFolders =
             side == kLeftSide ? snapshot->leftUnreadFolders : snapshot->rightUnreadFolders;
         records.reserve(table.size());
+        CFolderPathCache folders;
         for (std::size_t i = 0; i < table.size(); ++i) {
-            records.push_back(table[i]);
+            records.emplace_back();
+            table.CopyTo(i, records.back(), folders);
             if (table.IsUnread(i))
                 unreadFolders.push_back(static_cast<std::uint32_t>(i));
         }

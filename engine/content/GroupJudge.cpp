@@ -164,8 +164,7 @@ bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
         return false;
     }
     int error = 0;
-    files.FolderTo(index, folderPath);
-    const FolderHandle folder = folders.Open(side, folderPath, error);
+    const FolderHandle folder = folders.Open(side, files.FolderPath(index, paths[side]), error);
     if (!folder.IsOpen()) {
         Note(side, index, error);
         return false;
