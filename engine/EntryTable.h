@@ -124,12 +124,10 @@ public:
             return pathNumbers[a] == other.pathNumbers[b];
         return SamePath(a, other, b);
     }
-    /// A number that equal folder paths share, in any table (a hash of the path; between two
-    /// tables given to NumberFolders, the number of the path): entries whose keys differ lie
-    /// in different folders.
+    /// A number that equal folder paths share, in any table (a hash of the path): entries whose
+    /// keys differ lie in different folders.
     std::uint64_t FolderKey(std::size_t i) const noexcept {
-        const std::uint32_t folder = entries[i].folder;
-        return numbering != 0 ? pathNumbers[folder] : folders[folder].hash;
+        return folders[entries[i].folder].hash;
     }
     /// Numbers the folders of `a` and `b` so that equal paths, in either table, get one number:
     /// SameFolder then answers between them (and within each) at once, until either changes.

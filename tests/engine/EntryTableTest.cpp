@@ -164,11 +164,12 @@ TEST(EntryTable, ChainsOfFoldersCostLinearMemory) {
 
 // Folders are equal, by SameFolder and by their keys, exactly when their paths are, within a
 // table and across tables filled in other orders; paths without a final separator and parts
-// that only begin alike are folders of their own.
+// that only begin alike are folders of their own. Paths built through one cache, from both
+// tables in any order, are those appended.
 TEST(EntryTable, FoldersCompareAsTheirPaths) {
-    const std::vector<std::string> folders{"",       "a/",    "a/b/",      "a/bc/", "ab/",
-                                           "a/b/c/", "a/b/c", "a/b",       "b/a/",  "x/a/b/c/",
-                                           "a//",    "ÿ/a/",  "a/b/c/d/e/"};
+    const std::vector<std::string> folders{"",       "a/",      "a/b/",      "a/bc/", "ab/",
+                                           "a/b/c/", "a/b/c",   "a/b",       "b/a/",  "x/a/b/c/",
+                                           "a//",    "\xff/a/", "a/b/c/d/e/"};
     std::mt19937 rng(11);
     CEntryTable tables[2];
     std::vector<std::string> added[2];
@@ -179,17 +180,32 @@ TEST(EntryTable, FoldersCompareAsTheirPaths) {
             added[side].push_back(folder);
         }
     }
-    for (int x = 0; x < 2; ++x) {
-        for (int y = 0; y < 2; ++y) {
-            for (std::size_t i = 0; i < added[x].size(); i += 7) {
-                for (std::size_t j = 0; j < added[y].size(); j += 3) {
-                    const bool same = added[x][i] == added[y][j];
-                    EXPECT_EQ(tables[x].SameFolder(i, tables[y], j), same)
-                        << added[x][i] << " " << added[y][j];
-                    if (same) {
-                        EXPECT_EQ(tables[x].FolderKey(i), tables[y].FolderKey(j));
+    // As they are, numbered together, and after the numbers have gone out of date.
+    for (const char* state : {"plain", "numbered", "changed"}) {
+        if (state == std::string("numbered"))
+            CEntryTable::NumberFolders(tables[0], tables[1]);
+        if (state == std::string("changed")) {
+            tables[1].Append("new/a/", "n", 0, 0, false, CEntryTable::KindRegular);
+            added[1].push_back("new/a/");
+            tables[1].Append("a/b/", "n", 0, 0, false, CEntryTable::KindRegular);
+            added[1].push_back("a/b/");
+        }
+        CFolderPathCache cache;
+        for (int x = 0; x < 2; ++x) {
+            for (int y = 0; y < 2; ++y) {
+                for (std::size_t i = 0; i < added[x].size(); i += 7) {
+                    for (std::size_t j = 0; j < added[y].size(); j += 3) {
+                        const bool same = added[x][i] == added[y][j];
+                        EXPECT_EQ(tables[x].SameFolder(i, tables[y], j), same)
+                            << state << " " << added[x][i] << " " << added[y][j];
+                        if (same) {
+                            EXPECT_EQ(tables[x].FolderKey(i), tables[y].FolderKey(j)) << state;
+                        }
+                        EXPECT_EQ(tables[x].FolderPath(j % added[x].size(), cache),
+                                  added[x][j % added[x].size()])
+                            << state;
                     }
-                    EXPECT_EQ(tables[x].Folder(i), added[x][i]);
+                    EXPECT_EQ(tables[x].Folder(i), added[x][i]) << state;
                 }
             }
         }
