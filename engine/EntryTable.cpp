@@ -328,6 +328,19 @@ void CEntryTable::AppendFolder(std::size_t i, std::string& out) const {
     WritePath(folder, out.data() + at);
 }
 
+bool CEntryTable::FolderIs(std::size_t i, std::string_view folder) const noexcept {
+    std::uint32_t f = entries[i].folder;
+    if (folders[f].pathLength != folder.size())
+        return false;
+    for (; f != 0; f = folders[f].parent) {
+        const FolderPart& part = folders[f];
+        if (folder.compare(static_cast<std::size_t>(part.pathLength - part.nameLength),
+                           part.nameLength, PartName(part)) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool CEntryTable::SamePath(std::uint32_t a, const CEntryTable& other,
                            std::uint32_t b) const noexcept {
     if (folders[a].hash != other.folders[b].hash ||

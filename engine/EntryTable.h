@@ -111,6 +111,8 @@ public:
     const std::string& FolderPath(std::size_t i, CFolderPathCache& cache) const;
     /// Appends the folder of entry `i` to `out` (after a root, say).
     void AppendFolder(std::size_t i, std::string& out) const;
+    /// True when the folder of entry `i` is `folder`, compared without building its path.
+    bool FolderIs(std::size_t i, std::string_view folder) const noexcept;
     /// Length in bytes of the folder of entry `i`.
     std::size_t FolderLength(std::size_t i) const noexcept {
         return folders[entries[i].folder].pathLength;

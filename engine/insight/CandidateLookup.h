@@ -30,8 +30,8 @@ enum class ContentOutcome {
 
 /// One entry of the other side whose name equals the name of the file asked about.
 struct Candidate {
-    std::size_t index = 0;              ///< Index in the other side's array of the snapshot.
-    const FileRecord* record = nullptr; ///< That entry (owned by the snapshot).
+    std::size_t index = 0;                    ///< Index in the other side's array of the snapshot.
+    std::shared_ptr<const FileRecord> record; ///< A copy of that entry.
     bool kindDiffers = false; ///< A file against a folder: never passes; date and size not weighed.
     /// The entry asked about itself, reached from the other root too (FileIdentity): never
     /// passes; nothing is weighed.
@@ -56,10 +56,10 @@ struct Candidate {
 
 /// The answer to "why is this entry listed": every candidate and which one made it match.
 struct Inspection {
-    bool found = false;                ///< The entry asked about is in the snapshot.
-    int side = kLeftSide;              ///< Side of the entry asked about (kLeftSide, kRightSide).
-    std::size_t entryIndex = 0;        ///< Its index in its side's array.
-    const FileRecord* entry = nullptr; ///< The entry itself (owned by the snapshot).
+    bool found = false;         ///< The entry asked about is in the snapshot.
+    int side = kLeftSide;       ///< Side of the entry asked about (kLeftSide, kRightSide).
+    std::size_t entryIndex = 0; ///< Its index in its side's array.
+    std::shared_ptr<const FileRecord> entry; ///< A copy of the entry itself.
     /// In the order the run tried them (name order), then the renamed copy that made the entry
     /// match, if the run found one.
     std::vector<Candidate> candidates;
@@ -107,11 +107,14 @@ private:
     void Judge(const FileRecord& entry, bool entryIsLeft, bool entryUnread, Candidate& candidate);
     bool UnreadFolder(bool left, std::size_t index) const;
     void AddRenamedCopy(Inspection& result);
-    void CompareContents(const FileRecord& left, const FileRecord& right, Candidate& candidate);
+    void CompareContents(const std::string& leftFolder, const char* leftName,
+                         const std::string& rightFolder, const char* rightName,
+                         Candidate& candidate);
     void NoteNotRead(const std::string& path, int error, Candidate& candidate) const;
 
     std::shared_ptr<const RunSnapshot> m_snapshot;
     std::atomic<int> m_state{Idle}; // StopRequested once cancelled
+    CFolderPathCache m_paths;       // the folders of the candidates, as they come in name order
     // Files are opened relative to their folders, as the run opened them, so that any depth
     // works here as it did there.
     CFolderHandles m_folders;
