@@ -55,7 +55,9 @@ std::ptrdiff_t CCandidateLookup::FindEntry(int side, std::string_view folder,
     const Files& files = side == kLeftSide ? m_snapshot->leftFiles : m_snapshot->rightFiles;
     const auto [first, last] = NameRange(files, name);
     for (std::size_t i = first; i < last; ++i) {
-        if (files.Name(i) == name && files.FolderIs(i, folder))
+        // The length first: the path is built only for a folder that may be the one.
+        if (files.Name(i) == name && files.FolderLength(i) == folder.size() &&
+            files.FolderPath(i, m_findPaths[side == kLeftSide ? 0 : 1]) == folder)
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
@@ -85,7 +87,9 @@ Inspection CCandidateLookup::Inspect(int side, std::size_t index, std::size_t li
         return result;
     result.found = true;
     result.entryIndex = index;
-    result.entry = std::make_shared<const FileRecord>(own[index]);
+    auto entry = std::make_shared<FileRecord>();
+    own.CopyTo(index, *entry, m_entryPaths);
+    result.entry = std::move(entry);
     const bool entryUnread = UnreadFolder(isLeft, index);
     const auto [first, last] = NameRange(other, own.Name(index));
     const std::size_t shown = limit == 0 ? last - first : std::min(limit, last - first);

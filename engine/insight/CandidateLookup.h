@@ -82,7 +82,8 @@ public:
     const RunSnapshot& Snapshot() const noexcept { return *m_snapshot; }
 
     /// Index in `side`'s array of the entry with exactly this folder (relative to its root,
-    /// ending with '/', empty in the root) and name; -1 when there is none. Binary search.
+    /// ending with '/', empty in the root) and name; -1 when there is none. Binary search. On
+    /// the inspecting thread only, as Inspect.
     std::ptrdiff_t FindEntry(int side, std::string_view folder, std::string_view name) const;
     /// The candidates of the entry at `index` of `side`; `found` is false when out of range.
     Inspection Inspect(int side, std::size_t index);
@@ -114,7 +115,10 @@ private:
 
     std::shared_ptr<const RunSnapshot> m_snapshot;
     std::atomic<int> m_state{Idle}; // StopRequested once cancelled
-    CFolderPathCache m_paths;       // the folders of the candidates, as they come in name order
+    // Folder paths built last: of the candidates, of the entries asked about, of those found.
+    CFolderPathCache m_paths;
+    CFolderPathCache m_entryPaths;
+    mutable CFolderPathCache m_findPaths[2]; // FindEntry, per side
     // Files are opened relative to their folders, as the run opened them, so that any depth
     // works here as it did there.
     CFolderHandles m_folders;
