@@ -119,11 +119,13 @@ int CFileListView::FirstSelectedIndex() const {
 
 std::vector<int> CFileListView::SelectedIndices() const {
     std::vector<int> indices;
-    for (int at = ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED); at >= 0;
-         at = ListView_GetNextItem(m_hWnd, at, LVNI_SELECTED)) {
-        if (static_cast<std::size_t>(at) < m_items.size())
-            indices.push_back(at);
-    }
+    // Each next item lies after the one before: a view that answers otherwise (one that is
+    // gone answers 0 to everything) ends the walk.
+    for (int at = ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED);
+         at >= 0 && static_cast<std::size_t>(at) < m_items.size() &&
+         (indices.empty() || at > indices.back());
+         at = ListView_GetNextItem(m_hWnd, at, LVNI_SELECTED))
+        indices.push_back(at);
     return indices;
 }
 

@@ -6,6 +6,8 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -64,6 +66,12 @@ ListHost::ListHost() {
     hwnd = CreateWindowExW(0, kHostClass, L"Сравнение папок на совпадение",
                            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1000, 600, nullptr, nullptr,
                            GetModuleHandleW(nullptr), this);
+    // Without its window no case can mean anything: stop here rather than walk a list that
+    // answers nothing.
+    if (hwnd == nullptr) {
+        std::fprintf(stderr, "ListHost: no window (error %lu)\n", GetLastError());
+        std::abort();
+    }
     for (int side = 0; side < 2; ++side) {
         lists[side].Create(hwnd, 2001 + side);
         MoveWindow(lists[side].GetSafeHwnd(), 10 + side * 490, 10, 480, 540, TRUE);
