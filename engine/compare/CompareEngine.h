@@ -270,7 +270,6 @@ private:
     void SortFiles();
 
     // Renamed copies (EngineRenamed.cpp).
-    void StartRenamed();
     bool FoundRenamed(int side, std::int32_t index);
 
     // Pairing (EnginePairing.cpp).
@@ -316,10 +315,9 @@ private:
     std::size_t moved[2] = {}; // entries of each side matched only at another path
     // Per side: the start and end of the last run of equal names the reasons walked (-1: none).
     mutable std::int32_t candidateRun[2][2] = {{-1, -1}, {-1, -1}};
-    // Renamed copies of files without a passing counterpart of their name; made when pairing
-    // starts (FindsRenamed), released by Reset.
+    // Renamed copies of files without a passing counterpart of their name, searched for by the
+    // readers; made when pairing starts (FindsRenamed), released by Reset after the readers.
     std::unique_ptr<CRenamedCopies> renamed;
-    bool renamedStarted = false;
     bool unreadMarked = false; // MarkUnreadFolders has run for this run's arrays
     // Content comparison: the readers judge whole name groups ahead of pairing; pairing only
     // looks up each entry's verdict. Made when pairing starts, released by Reset (before the

@@ -23,12 +23,11 @@ bool SameName(const CEntryTable& files, std::int32_t i, std::int32_t first) {
 } // namespace
 
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
-    if (byContent && !readersStarted)
-        StartReaders();
+    // Folders are marked before the readers start, since readers judge by the marks.
     if (!unreadMarked)
         MarkUnreadFolders();
-    if (!renamedStarted)
-        StartRenamed();
+    if (byContent && !readersStarted)
+        StartReaders();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
         ChangeStateUnlessStopped(Idle);
         return 0;

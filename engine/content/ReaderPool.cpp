@@ -1,6 +1,7 @@
 #include "engine/content/ReaderPool.h"
 
 #include "engine/content/GroupSplit.h"
+#include "engine/content/RenamedCopies.h"
 #include "engine/platform/AtomicWait.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@ std::atomic<bool> failNextGroup{false};
 // How often a waiting worker looks at the stop request: well within the 100 ms a stop may take.
 constexpr std::chrono::milliseconds kStopPoll{10};
 
+// Entries of one side between two groups whose renamed copies one task looks for.
+constexpr std::int32_t kRenamedRun = 64;
+
 } // namespace
 
 void CReaderPool::FailNextGroupForTests() noexcept {
@@ -24,8 +28,9 @@ void CReaderPool::FailNextGroupForTests() noexcept {
 }
 
 CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_,
-                         const ReaderPlan& plan_, ContentWork work_)
-    : in(inputs), groups(std::move(groups_)), plan(plan_), work(std::move(work_)) {
+                         const ReaderPlan& plan_, ContentWork work_, CRenamedCopies* renamed_)
+    : in(inputs), groups(std::move(groups_)), renamed(renamed_), plan(plan_),
+      work(std::move(work_)) {
     counters = in.counters != nullptr ? in.counters : &ownCounters;
     plan.threads = std::max(1u, plan.threads);
     for (int side = 0; side < 2; ++side) {
@@ -46,6 +51,7 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     PlanParts();
     for (std::size_t k = 0; k < groups.size(); ++k)
         status[k].store(kPending, std::memory_order_relaxed);
+    PlanRenamed();
     PlanWindows();
     const unsigned count = plan.threads;
     readers.reserve(count);
@@ -120,14 +126,24 @@ CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
             ++onDisk;
             return Work::FromDisk;
         }
-        const std::size_t n = next.load(std::memory_order_relaxed);
+        if (!renamedReady.empty()) {
+            at = renamedReady.top();
+            renamedReady.pop();
+            ++fromMemory;
+            return Work::FromMemory;
+        }
+        std::size_t n = next.load(std::memory_order_relaxed);
+        while (n < tasks.size() && tasks[n].kind == Task::AfterGroup)
+            ++n; // taken from renamedReady once their group is judged
         if (n < tasks.size()) {
             next.store(n + 1, std::memory_order_relaxed);
             at = n;
             ++fromMemory;
             return Work::FromMemory;
         }
-        if (diskQueue.empty() && fromMemory == 0)
+        next.store(n, std::memory_order_relaxed);
+        // A reader on the disk may still judge a group whose search is to come.
+        if (diskQueue.empty() && fromMemory == 0 && (renamed == nullptr || onDisk == 0))
             return Work::Done;
         if (placeFree)
             windowStarved = true; // waiting for attempts that may or may not need the disk
@@ -137,8 +153,11 @@ CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
 
 // Runs one task, from memory or from the disk. False when the reader should end (a stop).
 bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
-                          const std::atomic<std::uint64_t>& mine) {
+                          const std::atomic<std::uint64_t>& mine,
+                          const ReadMeter (&renamedMeters)[2]) {
     const Task task = tasks[at];
+    if (task.kind == Task::Renamed || task.kind == Task::AfterGroup)
+        return SearchRenamed(judge, task.item, at, renamedMeters);
     Window& w = windows[task.window];
     if (task.kind == Task::Lookup) {
         LookUp(judge, w, task.item);
@@ -205,7 +224,31 @@ void CReaderPool::PlanWindows() {
     };
     // The parts of split groups first (they are few and long), then every rank; a rank that
     // falls on a split group is passed over.
+    // The searches of the gaps before the window's groups (pairing meets a gap before the group
+    // after it); each group's own search waits for its verdicts.
+    const auto addGaps = [&](std::size_t w, std::size_t firstGap, std::size_t endGap) {
+        if (renamed == nullptr)
+            return;
+        for (std::size_t k = firstGap; k < endGap; ++k) {
+            const std::size_t end = k < groups.size() ? groupUnits[k] : units.size();
+            for (std::size_t u = gapUnits[k]; u < end; ++u) {
+                if (unitStatus[u].load(std::memory_order_relaxed) == kPending)
+                    tasks.push_back(Task{Task::Renamed, 0, static_cast<std::uint32_t>(w),
+                                         static_cast<std::uint32_t>(u)});
+            }
+        }
+    };
+    const auto addAfterGroups = [&](std::size_t w) {
+        if (renamed == nullptr)
+            return;
+        for (std::size_t k = windows[w].first; k < windows[w].end; ++k) {
+            groupTasks[k] = tasks.size();
+            tasks.push_back(
+                Task{Task::AfterGroup, 0, static_cast<std::uint32_t>(w), groupUnits[k]});
+        }
+    };
     const auto addGroups = [&](std::size_t w) {
+        addGaps(w, windows[w].first, windows[w].end);
         const auto from = std::lower_bound(splits.begin(), splits.end(), windows[w].first);
         const auto to = std::lower_bound(splits.begin(), splits.end(), windows[w].end);
         for (auto split = from; split != to; ++split) {
@@ -217,6 +260,7 @@ void CReaderPool::PlanWindows() {
         for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
             tasks.push_back(
                 Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
+        addAfterGroups(w);
     };
     tasks.reserve(groups.size() + partList.size() + groups.size() / kChunkGroups + 2 * windowCount);
     for (std::size_t w = 0; w < windowCount; ++w) {
@@ -226,6 +270,7 @@ void CReaderPool::PlanWindows() {
     }
     if (windowCount > 0)
         addGroups(windowCount - 1);
+    addGaps(windowCount, groups.size(), groups.size() + 1); // the names after the last group
 }
 
 // Looks up the inodes of one chunk of a window; the last chunk done sorts the window.
@@ -296,6 +341,11 @@ void CReaderPool::Read() {
         const ReadMeter memory{&counters->bytesRead, nullptr, &mine};
         const ReadMeter disk[2] = {{&counters->bytesRead, &disks[diskOfSide[0]]->bytes, &mine},
                                    {&counters->bytesRead, &disks[diskOfSide[1]]->bytes, &mine}};
+        // Renamed copies are no part of the comparison's progress; from the disk, their bytes
+        // count for the disk's throughput.
+        const ReadMeter renamedFromMemory[2] = {};
+        const ReadMeter renamedFromDisk[2] = {{nullptr, &disks[diskOfSide[0]]->bytes, nullptr},
+                                              {nullptr, &disks[diskOfSide[1]]->bytes, nullptr}};
         for (;;) {
             std::size_t at = 0;
             const Work taken = TakeWork(at);
@@ -308,7 +358,7 @@ void CReaderPool::Read() {
                 judge.SetReading(true, memory, memory);
             bool goOn = false;
             try {
-                goOn = RunTask(judge, at, mine);
+                goOn = RunTask(judge, at, mine, fromDisk ? renamedFromDisk : renamedFromMemory);
             } catch (...) {
                 Release(fromDisk);
                 throw;
@@ -352,6 +402,8 @@ void CReaderPool::Finish(std::size_t index, std::uint8_t value, std::uint64_t by
         { const std::lock_guard<std::mutex> guard(lock); }
         wake.notify_all();
     }
+    if (value == kDone)
+        AfterGroup(index);
 }
 
 void CReaderPool::Fail(RunFailure why, std::string detail) {
@@ -370,19 +422,143 @@ void CReaderPool::Fail(RunFailure why, std::string detail) {
 }
 
 bool CReaderPool::WaitForGroup(std::size_t index) {
+    return WaitForStatus(status[index], index);
+}
+
+bool CReaderPool::WaitForRenamed(int side, std::int32_t entry) {
+    const auto& starts = unitAt[side];
+    const auto after =
+        std::upper_bound(starts.begin(), starts.end(), entry,
+                         [](std::int32_t e, const auto& start) { return e < start.first; });
+    if (after == starts.begin())
+        throw std::logic_error("an entry outside every search for renamed copies");
+    const std::uint32_t unit = std::prev(after)->second;
+    return WaitForStatus(unitStatus[unit], groups.size() + unit);
+}
+
+// Waits until `of` is done; `key` is what the readers compare with `awaited` to wake us.
+bool CReaderPool::WaitForStatus(const std::atomic<std::uint8_t>& of, std::size_t key) {
     std::unique_lock<std::mutex> guard(lock);
-    awaited.store(index, std::memory_order_seq_cst);
+    awaited.store(key, std::memory_order_seq_cst);
     for (;;) {
         if (failure == RunFailure::OutOfMemory)
             throw std::bad_alloc();
         if (failure == RunFailure::Other)
             throw std::runtime_error(failureDetail);
-        const std::uint8_t s = status[index].load(std::memory_order_seq_cst);
+        const std::uint8_t s = of.load(std::memory_order_seq_cst);
         if (s == kDone)
             return true;
         const StopCheck runStop{in.stop.state, nullptr};
         if (s == kAbandoned || runStop.Now())
             return false;
         wake.wait_for(guard, kStopPoll);
+    }
+}
+
+// The searches for renamed copies, in name order: before each group (and after the last) the
+// entries of the names one side alone has, in runs of kRenamedRun entries of one side; then the
+// group's own entries. A unit with nothing to search for is done at once.
+void CReaderPool::PlanRenamed() {
+    if (renamed == nullptr)
+        return;
+    gapUnits.assign(groups.size() + 1, 0);
+    groupUnits.assign(groups.size(), 0);
+    groupTasks.assign(groups.size(), 0);
+    std::vector<bool> pending;
+    const std::int32_t sizes[2] = {static_cast<std::int32_t>(in.files[0]->size()),
+                                   static_cast<std::int32_t>(in.files[1]->size())};
+    for (std::size_t k = 0; k <= groups.size(); ++k) {
+        gapUnits[k] = static_cast<std::uint32_t>(units.size());
+        for (int side = 0; side < 2; ++side) {
+            const std::int32_t from =
+                k == 0 ? 0 : (side == 0 ? groups[k - 1].leftEnd : groups[k - 1].rightEnd);
+            const std::int32_t to =
+                k == groups.size() ? sizes[side] : (side == 0 ? groups[k].left : groups[k].right);
+            for (std::int32_t first = from; first < to; first += kRenamedRun) {
+                const RenamedUnit unit{side, first, std::min(to, first + kRenamedRun), 0};
+                bool toSearch = false;
+                for (std::int32_t i = unit.from; i < unit.to && !toSearch; ++i)
+                    toSearch = NeedsSearch(side, i, false);
+                unitAt[side].emplace_back(unit.from, static_cast<std::uint32_t>(units.size()));
+                units.push_back(unit);
+                pending.push_back(toSearch);
+            }
+        }
+        if (k == groups.size())
+            break;
+        groupUnits[k] = static_cast<std::uint32_t>(units.size());
+        unitAt[0].emplace_back(groups[k].left, static_cast<std::uint32_t>(units.size()));
+        unitAt[1].emplace_back(groups[k].right, static_cast<std::uint32_t>(units.size()));
+        units.push_back(RenamedUnit{-1, 0, 0, static_cast<std::uint32_t>(k)});
+        pending.push_back(true); // decided once the group is judged
+    }
+    unitStatus = std::make_unique<std::atomic<std::uint8_t>[]>(units.size());
+    for (std::size_t u = 0; u < units.size(); ++u)
+        unitStatus[u].store(pending[u] ? kPending : kDone, std::memory_order_relaxed);
+}
+
+// Whether entry `entry` of `side` is searched for: an entry of a group only when no entry of
+// its name passes (the group is judged).
+bool CReaderPool::NeedsSearch(int side, std::int32_t entry, bool inGroup) const noexcept {
+    return (!inGroup || !Found(side, entry)) && renamed->MaySearch(side, entry);
+}
+
+// A group is judged: its search for renamed copies may start (first of those waiting), or is
+// done at once when every entry of the group that could have a copy was found by name.
+void CReaderPool::AfterGroup(std::size_t group) {
+    if (renamed == nullptr)
+        return;
+    const NameGroup& g = groups[group];
+    bool toSearch = false;
+    for (std::int32_t i = g.left; i < g.leftEnd && !toSearch; ++i)
+        toSearch = NeedsSearch(0, i, true);
+    for (std::int32_t j = g.right; j < g.rightEnd && !toSearch; ++j)
+        toSearch = NeedsSearch(1, j, true);
+    if (!toSearch) {
+        FinishUnit(groupUnits[group]);
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> guard(diskLock);
+        renamedReady.push(groupTasks[group]);
+    }
+    diskWake.notify_one();
+}
+
+// Searches for the renamed copies of one unit's entries, in order. A search that meets data
+// not in memory sends the unit to the disk queue; it goes on from the digests already made.
+// False on a stop.
+bool CReaderPool::SearchRenamed(CGroupJudge& judge, std::size_t u, std::size_t at,
+                                const ReadMeter (&meters)[2]) {
+    const RenamedUnit unit = units[u];
+    for (int side = 0; side < 2; ++side) {
+        if (unit.side >= 0 && unit.side != side)
+            continue;
+        const NameGroup g = unit.side < 0 ? groups[unit.group] : NameGroup{};
+        const std::int32_t from = unit.side >= 0 ? unit.from : (side == 0 ? g.left : g.right);
+        const std::int32_t to = unit.side >= 0 ? unit.to : (side == 0 ? g.leftEnd : g.rightEnd);
+        for (std::int32_t i = from; i < to; ++i) {
+            if (!NeedsSearch(side, i, unit.side < 0))
+                continue;
+            const CRenamedCopies::Search r = renamed->Look(side, i, judge, meters);
+            if (r == CRenamedCopies::Search::WouldBlock) {
+                ToDisk(at);
+                return true;
+            }
+            if (r == CRenamedCopies::Search::Stopped)
+                return false;
+        }
+    }
+    FinishUnit(u);
+    return true;
+}
+
+// Publishes a unit's answers (release: the worker reads them after its acquire) and wakes the
+// worker when it waits for this very unit.
+void CReaderPool::FinishUnit(std::size_t unit) {
+    unitStatus[unit].store(kDone, std::memory_order_seq_cst);
+    if (awaited.load(std::memory_order_seq_cst) == groups.size() + unit) {
+        { const std::lock_guard<std::mutex> guard(lock); }
+        wake.notify_all();
     }
 }
