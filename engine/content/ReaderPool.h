@@ -3,7 +3,7 @@
 #include "engine/RunOutcome.h"
 #include "engine/content/ContentWork.h"
 #include "engine/content/GroupJudge.h"
-#include "engine/content/ReaderController.h"
+#include "engine/ReaderController.h"
 
 #include <atomic>
 #include <chrono>
