@@ -2,17 +2,19 @@
 
 #include <algorithm>
 
-CScanPace::CScanPace(unsigned most, bool adaptive_) noexcept
-    : controller(std::max(most, 1u), std::max(most, 1u)), adaptive(adaptive_) {}
+CScanPace::CScanPace(unsigned most_, bool adaptive_) noexcept
+    : controller(std::max(most_, 1u), std::max(most_, 1u)), adaptive(adaptive_),
+      most(std::max(most_, 1u)) {}
 
 unsigned CScanPace::Sample(std::chrono::steady_clock::time_point now, std::uint64_t walked,
-                           bool placeIdle) noexcept {
+                           double cpuSeconds, bool placeIdle) noexcept {
     if (!adaptive)
         return Walkers();
     if (!started) {
         started = true;
         windowStart = now;
         windowWalked = walked;
+        windowCpu = cpuSeconds;
         return Walkers();
     }
     ++samples;
@@ -21,10 +23,13 @@ unsigned CScanPace::Sample(std::chrono::steady_clock::time_point now, std::uint6
     if (length < kWindow)
         return Walkers();
     // Walkers without work for more than a quarter of the window: their count was not measured.
-    if (4 * idleSamples <= samples && walked > windowWalked)
+    const bool measured = 4 * idleSamples <= samples && walked > windowWalked;
+    const bool busy = cpuSeconds - windowCpu >= kBusy * length.count() * Walkers();
+    if (measured && !(busy && Walkers() == most))
         controller.Record(static_cast<double>(walked - windowWalked) / length.count());
     windowStart = now;
     windowWalked = walked;
+    windowCpu = cpuSeconds;
     samples = idleSamples = 0;
     return Walkers();
 }

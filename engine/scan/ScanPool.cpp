@@ -1,6 +1,7 @@
 #include "engine/scan/ScanPool.h"
 
 #include "engine/NameSort.h"
+#include "engine/platform/ProcessTime.h"
 
 #include <algorithm>
 // glibc can hand freed heap memory back at once; the sanitizers bring their own allocator,
@@ -112,7 +113,8 @@ void CScanPool::SamplePace() {
     const unsigned now = running.load(std::memory_order_relaxed);
     const unsigned before = allowed.load(std::memory_order_relaxed);
     const bool placeIdle = now < before && queue.empty() && doneSides != 3;
-    const unsigned after = pace.Sample(std::chrono::steady_clock::now(), entries, placeIdle);
+    const unsigned after =
+        pace.Sample(std::chrono::steady_clock::now(), entries, ProcessCpuSeconds(), placeIdle);
     if (after == before)
         return;
     allowed.store(after, std::memory_order_relaxed);
