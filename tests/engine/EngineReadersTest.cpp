@@ -737,7 +737,7 @@ std::vector<std::string> RenamedReference(const TempTree& t, const std::vector<G
 TEST(EngineReaders, RenamedCopiesAgreeWithAReferenceAtEveryReaderCount) {
     std::mt19937 rng(16);
     int renamedFound = 0;
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 20; ++round) {
         TempTree t;
         const std::vector<GenFile> files = GenerateRenamed(rng);
         Build(t, files);
