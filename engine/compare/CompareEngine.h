@@ -150,8 +150,9 @@ public:
     /// Number of reader threads for content comparison and scanning; 0 (the default) means the
     /// engine's own choice: DefaultThreadCount read what memory holds, and as many of them
     /// read from the disks at once as the throughput measured during the run says pays
-    /// (ReaderPool.h). A number given here is used for both. Call only while no worker runs;
-    /// kept across Reset.
+    /// (ReaderPool.h); as many walk the trees, of which as many walk at once as walk the most
+    /// entries per second (CScanPace). A number given here is used for both, all of them at
+    /// once. Call only while no worker runs; kept across Reset.
     void SetThreads(unsigned count) noexcept { threads = count; }
     /// The value given to SetThreads.
     unsigned GetThreads() const noexcept { return threads; }

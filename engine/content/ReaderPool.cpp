@@ -222,8 +222,6 @@ void CReaderPool::PlanWindows() {
             tasks.push_back(Task{Task::Lookup, 0, static_cast<std::uint32_t>(w),
                                  static_cast<std::uint32_t>(c)});
     };
-    // The parts of split groups first (they are few and long), then every rank; a rank that
-    // falls on a split group is passed over.
     // The searches of the gaps before the window's groups (pairing meets a gap before the group
     // after it); each group's own search waits for its verdicts.
     const auto addGaps = [&](std::size_t w, std::size_t firstGap, std::size_t endGap) {
@@ -247,6 +245,9 @@ void CReaderPool::PlanWindows() {
                 Task{Task::AfterGroup, 0, static_cast<std::uint32_t>(w), groupUnits[k]});
         }
     };
+    // The parts of split groups first (they are few and long), then every rank, then the
+    // searches after each group; a rank that falls on a split group is passed over. The gaps'
+    // searches come first.
     const auto addGroups = [&](std::size_t w) {
         addGaps(w, windows[w].first, windows[w].end);
         const auto from = std::lower_bound(splits.begin(), splits.end(), windows[w].first);
