@@ -126,15 +126,9 @@ CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
             ++onDisk;
             return Work::FromDisk;
         }
-        if (!renamedReady.empty()) {
-            at = renamedReady.top();
-            renamedReady.pop();
-            ++fromMemory;
-            return Work::FromMemory;
-        }
         std::size_t n = next.load(std::memory_order_relaxed);
         while (n < tasks.size() && tasks[n].kind == Task::AfterGroup)
-            ++n; // taken from renamedReady once their group is judged
+            ++n; // only ever taken from the disk queue
         if (n < tasks.size()) {
             next.store(n + 1, std::memory_order_relaxed);
             at = n;
@@ -142,8 +136,7 @@ CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
             return Work::FromMemory;
         }
         next.store(n, std::memory_order_relaxed);
-        // A reader on the disk may still judge a group whose search is to come.
-        if (diskQueue.empty() && fromMemory == 0 && (renamed == nullptr || onDisk == 0))
+        if (diskQueue.empty() && fromMemory == 0)
             return Work::Done;
         if (placeFree)
             windowStarved = true; // waiting for attempts that may or may not need the disk
@@ -166,7 +159,7 @@ bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
     if (failNextGroup.exchange(false))
         throw std::bad_alloc();
     if (task.kind == Task::Part) {
-        return JudgePart(judge, task.item, task.part, at);
+        return JudgePart(judge, task.item, task.part, at, renamedMeters);
     }
     WaitWhileEquals(w.ready, false);
     if (failed.load(std::memory_order_acquire))
@@ -181,8 +174,22 @@ bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
         ToDisk(at);
         return true;
     }
-    Finish(k, judged ? kDone : kAbandoned, mine.load(std::memory_order_relaxed) - before);
-    return judged;
+    if (!judged) {
+        Finish(k, kAbandoned);
+        return false;
+    }
+    return Decide(judge, k, mine.load(std::memory_order_relaxed) - before, renamedMeters);
+}
+
+// A group whose verdicts are in: its search for renamed copies runs here at once, so that
+// pairing finds both ready (where memory does not hold what it needs, the search goes to the
+// disk queue); then the group is published. False on a stop.
+bool CReaderPool::Decide(CGroupJudge& judge, std::size_t k, std::uint64_t bytesReadForIt,
+                         const ReadMeter (&renamedMeters)[2]) {
+    const bool goOn =
+        renamed == nullptr || SearchRenamed(judge, groupUnits[k], groupTasks[k], renamedMeters);
+    Finish(k, kDone, bytesReadForIt);
+    return goOn;
 }
 
 // A task that met data not in memory waits for a reader that may read from the disk.
@@ -223,7 +230,8 @@ void CReaderPool::PlanWindows() {
                                  static_cast<std::uint32_t>(c)});
     };
     // The searches of the gaps before the window's groups (pairing meets a gap before the group
-    // after it); each group's own search waits for its verdicts.
+    // after it), which need no disk order: they come before the window's inode lookups. Each
+    // group's own search waits for its verdicts.
     const auto addGaps = [&](std::size_t w, std::size_t firstGap, std::size_t endGap) {
         if (renamed == nullptr)
             return;
@@ -246,10 +254,8 @@ void CReaderPool::PlanWindows() {
         }
     };
     // The parts of split groups first (they are few and long), then every rank, then the
-    // searches after each group; a rank that falls on a split group is passed over. The gaps'
-    // searches come first.
+    // searches after each group; a rank that falls on a split group is passed over.
     const auto addGroups = [&](std::size_t w) {
-        addGaps(w, windows[w].first, windows[w].end);
         const auto from = std::lower_bound(splits.begin(), splits.end(), windows[w].first);
         const auto to = std::lower_bound(splits.begin(), splits.end(), windows[w].end);
         for (auto split = from; split != to; ++split) {
@@ -265,6 +271,7 @@ void CReaderPool::PlanWindows() {
     };
     tasks.reserve(groups.size() + partList.size() + groups.size() / kChunkGroups + 2 * windowCount);
     for (std::size_t w = 0; w < windowCount; ++w) {
+        addGaps(w, windows[w].first, windows[w].end);
         addLookups(w);
         if (w > 0)
             addGroups(w - 1);
@@ -308,7 +315,8 @@ void CReaderPool::PlanParts() {
 }
 
 // One part of a split group; the last part to finish publishes the group. False on a stop.
-bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at) {
+bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at,
+                            const ReadMeter (&renamedMeters)[2]) {
     const NameGroup& g = groups[k];
     const bool judged =
         judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right, &partList[part]);
@@ -321,7 +329,7 @@ bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part,
         return false;
     }
     if (partsLeft[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
-        Finish(k, kDone);
+        return Decide(judge, k, 0, renamedMeters);
     return true;
 }
 
@@ -403,8 +411,6 @@ void CReaderPool::Finish(std::size_t index, std::uint8_t value, std::uint64_t by
         { const std::lock_guard<std::mutex> guard(lock); }
         wake.notify_all();
     }
-    if (value == kDone)
-        AfterGroup(index);
 }
 
 void CReaderPool::Fail(RunFailure why, std::string detail) {
@@ -502,28 +508,6 @@ void CReaderPool::PlanRenamed() {
 // its name passes (the group is judged).
 bool CReaderPool::NeedsSearch(int side, std::int32_t entry, bool inGroup) const noexcept {
     return (!inGroup || !Found(side, entry)) && renamed->MaySearch(side, entry);
-}
-
-// A group is judged: its search for renamed copies may start (first of those waiting), or is
-// done at once when every entry of the group that could have a copy was found by name.
-void CReaderPool::AfterGroup(std::size_t group) {
-    if (renamed == nullptr)
-        return;
-    const NameGroup& g = groups[group];
-    bool toSearch = false;
-    for (std::int32_t i = g.left; i < g.leftEnd && !toSearch; ++i)
-        toSearch = NeedsSearch(0, i, true);
-    for (std::int32_t j = g.right; j < g.rightEnd && !toSearch; ++j)
-        toSearch = NeedsSearch(1, j, true);
-    if (!toSearch) {
-        FinishUnit(groupUnits[group]);
-        return;
-    }
-    {
-        const std::lock_guard<std::mutex> guard(diskLock);
-        renamedReady.push(groupTasks[group]);
-    }
-    diskWake.notify_one();
 }
 
 // Searches for the renamed copies of one unit's entries, in order. A search that meets data

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/ReaderController.h"
 #include "engine/RunOutcome.h"
 #include "engine/content/ContentWork.h"
 #include "engine/content/GroupJudge.h"
-#include "engine/ReaderController.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,9 +53,10 @@ struct ReaderPlan {
 ///
 /// Renamed copies (when the run looks for them): the readers also search, ahead of the pairing
 /// position, for the copies of the files without a counterpart of their name (CRenamedCopies):
-/// the files of the names one side alone has, in runs of entries taken with the groups of
-/// their window, and the files of a group found by no file of its name, as soon as the group is
-/// judged. Searches too are tried from memory first, then from the disk queue.
+/// the files of the names one side alone has, in runs of entries taken before the groups of
+/// their window, and the files of a group found by no file of its name, by the reader that
+/// judged the group, before it publishes the group. Searches too are tried from memory first,
+/// then from the disk queue.
 ///
 /// Stops and failures: every reader looks at the run's stop request between blocks and between
 /// files; the destructor cancels what is left and joins every thread. A reader that runs out of
@@ -122,7 +123,8 @@ private:
     /// One unit of a reader's work: look up the inodes of a chunk of a window, judge the group
     /// at a rank of a window's disk order, one part of a group split between readers, or search
     /// for the renamed copies of a run of entries (in order) or of a judged group's entries
-    /// (AfterGroup, taken only once the group is judged).
+    /// (AfterGroup: the reader that judged the group searches at once; the task is taken only
+    /// from the disk queue, when that search met data not in memory).
     struct Task {
         enum Kind : std::uint8_t { Lookup, Rank, Part, Renamed, AfterGroup } kind;
         std::uint32_t part; // Part: index in `partList`
@@ -158,14 +160,16 @@ private:
     bool SearchRenamed(CGroupJudge& judge, std::size_t unit, std::size_t at,
                        const ReadMeter (&meters)[2]);
     bool NeedsSearch(int side, std::int32_t entry, bool inGroup) const noexcept;
-    void AfterGroup(std::size_t group);
     void FinishUnit(std::size_t unit);
     bool WaitForStatus(const std::atomic<std::uint8_t>& of, std::size_t key);
     void ToDisk(std::size_t at);
     void Release(bool fromDisk);
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
     void PlanParts();
-    bool JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at);
+    bool JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at,
+                   const ReadMeter (&renamedMeters)[2]);
+    bool Decide(CGroupJudge& judge, std::size_t k, std::uint64_t bytesReadForIt,
+                const ReadMeter (&renamedMeters)[2]);
     void Finish(std::size_t index, std::uint8_t status, std::uint64_t bytesReadForIt = 0);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
@@ -213,8 +217,6 @@ private:
     std::condition_variable diskWake;
     // Tasks (their positions in `tasks`) that met data not in memory, earliest first.
     std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> diskQueue;
-    // AfterGroup tasks whose group is judged, earliest first.
-    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> renamedReady;
     unsigned onDisk = 0;        // readers judging a task from the disk
     unsigned fromMemory = 0;    // readers trying a task from memory (may add disk work)
     bool windowStarved = false; // a disk reader's place went unused during this window

@@ -3,11 +3,11 @@
 #include "engine/NameOrder.h"
 
 #include <algorithm>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 namespace {
-
-// Candidates hashed together before looking for the copy among them.
-constexpr std::size_t kBatchFiles = 64;
 
 enum : std::uint8_t { kNone = 0, kClaimed = 1, kMade = 2 };
 
@@ -15,16 +15,43 @@ enum : std::uint8_t { kNone = 0, kClaimed = 1, kMade = 2 };
 
 CRenamedCopies::CRenamedCopies(const PairingInputs& inputs) : in(inputs) {
     std::vector<std::pair<std::uint64_t, std::int32_t>> all[2];
-    for (int side = 0; side < 2; ++side) {
+    // Each side's files by size, ties in name order (the entry index): the first copy found is
+    // the first in name order. The keys are unique, so a plain sort keeps that order; the two
+    // sides sort at once, since pairing waits for this.
+    const auto sortSide = [&](int side) {
         const CEntryTable& files = *in.files[side];
+        all[side].reserve(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!files.IsFolder(i))
                 all[side].emplace_back(files.Size(i), static_cast<std::int32_t>(i));
         }
-        // Ties stay in name order, so the first copy found is the first in name order.
-        std::stable_sort(all[side].begin(), all[side].end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(all[side].begin(), all[side].end());
+    };
+    std::exception_ptr rightFailure;
+    const auto sortRight = [&] {
+        try {
+            sortSide(1);
+        } catch (...) {
+            rightFailure = std::current_exception();
+        }
+    };
+    std::thread right;
+    try {
+        right = std::thread(sortRight);
+    } catch (const std::system_error&) {
+        sortRight(); // no thread to spare: one after the other
     }
+    try {
+        sortSide(0);
+    } catch (...) {
+        if (right.joinable())
+            right.join();
+        throw;
+    }
+    if (right.joinable())
+        right.join();
+    if (rightFailure)
+        std::rethrow_exception(rightFailure);
     // Only sizes both sides have can give a copy: the others need no digest.
     for (int side = 0; side < 2; ++side) {
         const auto& others = all[1 - side];
@@ -78,21 +105,17 @@ CRenamedCopies::Search CRenamedCopies::Look(int side, std::int32_t index, CGroup
                  judge, meters[side], own);
     if (made != Search::Done || !own.readable)
         return made;
-    // In batches of a fixed size, so that what is hashed (and noted) before the copy is found
-    // does not depend on who searches.
-    for (std::size_t first = 0; first < candidates.size(); first += kBatchFiles) {
-        const std::size_t end = std::min(candidates.size(), first + kBatchFiles);
-        std::int32_t copy = -1;
-        for (std::size_t k = first; k < end; ++k) {
-            Digest theirs;
-            const Search r = DigestOf(other, candidates[k], judge, meters[other], theirs);
-            if (r != Search::Done)
-                return r;
-            if (copy < 0 && theirs.readable && theirs.value == own.value)
-                copy = sizes[candidates[k]].second;
-        }
-        if (copy >= 0) {
-            copyOf[side][static_cast<std::size_t>(index)] = copy;
+    // In name order until the copy: the first copy in name order wins, and what is hashed on
+    // the way depends only on the trees. (A candidate that cannot be read is noted whether or
+    // not a copy comes before it: it is itself a file without a counterpart of its name, with
+    // this one among its candidates, and its own search tries it.)
+    for (const std::size_t candidate : candidates) {
+        Digest theirs;
+        const Search r = DigestOf(other, candidate, judge, meters[other], theirs);
+        if (r != Search::Done)
+            return r;
+        if (theirs.readable && theirs.value == own.value) {
+            copyOf[side][static_cast<std::size_t>(index)] = sizes[candidate].second;
             return Search::Done;
         }
     }

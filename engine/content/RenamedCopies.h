@@ -20,11 +20,11 @@
 /// The search of one file (Look) runs on a reader thread, ahead of the pairing position (the
 /// reader pool hands out the files without a counterpart of their name); pairing then only
 /// takes its answer (Find). One search hashes the file looked for, then, when it can be read,
-/// the candidates of its size in name order, in batches of a fixed size, until a batch holds
-/// the copy. What a search hashes depends only on the trees, never on the thread that runs it
-/// nor on what other searches did first, so neither do results nor the files noted. Digests
-/// are shared: each file is hashed once where no two searches want it at the same moment. A
-/// file that cannot be read is noted (noteUnread) and never matches.
+/// the candidates of its size in name order until one is its copy. What a search hashes depends
+/// only on the trees, never on the thread that runs it nor on what other searches did first,
+/// so neither do results nor the files noted. Digests are shared: each file is hashed once
+/// where no two searches want it at the same moment. A file that cannot be read is noted
+/// (noteUnread) and never matches.
 class CRenamedCopies {
 public:
     /// What Find gave.
