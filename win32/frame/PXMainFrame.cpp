@@ -16,7 +16,9 @@ constexpr int kExpandedHeightFactor = 3;
 } // namespace
 
 CPXMainFrame::CPXMainFrame()
-    : m_run(m_engine, [this] { PostMessageW(m_hWnd, WM_COMPARE_RESULT, 0, 0); }) {}
+    : m_run(m_engine, [this] { PostMessageW(m_hWnd, WM_COMPARE_RESULT, 0, 0); }) {
+    m_engine.SetKeepSnapshot(true); // a completed run's candidates and folder counts
+}
 
 CPXMainFrame::~CPXMainFrame() = default;
 
@@ -61,6 +63,11 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         OnCommand(LOWORD(wParam));
         return 0;
+    case WM_NOTIFY:
+        // The lists' notifications that the panel passes on (selection changes).
+        if (m_pInsight)
+            m_pInsight->OnListNotify(reinterpret_cast<const NMHDR*>(lParam));
+        return 0;
     case WM_COMPARE_RESULT:
         ProcessResults();
         return 0;
@@ -73,6 +80,9 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             reinterpret_cast<HMENU>(wParam), ID_SAVE_RESULTS,
             MF_BYCOMMAND |
                 (m_wndDialogBar.m_sheet.m_pageOptions.m_bSaveResults ? MF_CHECKED : MF_UNCHECKED));
+        if (m_pInsight)
+            m_pInsight->UpdateMenu(reinterpret_cast<HMENU>(wParam), IsRunIdle(),
+                                   m_wndDialogBar.IsSplitterShown());
         return 0;
     case WM_CLOSE:
         // A running comparison is stopped, and its worker waited for, before the frame goes.
@@ -91,8 +101,16 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void CPXMainFrame::OnCreateChildren() {
     m_hStatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | SBARS_SIZEGRIP, 0, 0, 0, 0,
                                    m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!m_wndDialogBar.Create(m_hWnd))
+    if (!m_wndDialogBar.Create(m_hWnd)) {
         DestroyWindow(m_wndDialogBar.GetSafeHwnd());
+        return;
+    }
+    m_pInsight =
+        std::make_unique<CListInsight>(m_wndDialogBar.m_lists[0], m_wndDialogBar.m_lists[1]);
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(m_wndDialogBar.GetSafeHwnd(), WM_GETFONT, 0, 0));
+    if (!m_pInsight->Create(m_hWnd, font))
+        m_pInsight.reset();
 }
 
 void CPXMainFrame::OnSize(int cx, int cy) {
@@ -103,7 +121,9 @@ void CPXMainFrame::OnSize(int cx, int cy) {
         GetWindowRect(m_hStatusBar, &status);
         statusHeight = status.bottom - status.top;
     }
-    const RECT panel = {0, 0, cx, cy - statusHeight};
+    RECT panel = {0, 0, cx, cy - statusHeight};
+    if (m_pInsight)
+        panel = m_pInsight->PlacePanel(panel, m_wndDialogBar.IsSplitterShown());
     m_wndDialogBar.MoveTo(panel);
 }
 
@@ -127,6 +147,8 @@ void CPXMainFrame::OnCommand(UINT id) {
         PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
         break;
     default:
+        if (m_pInsight)
+            m_pInsight->OnCommand(id);
         break;
     }
     UpdateCommandUI();

@@ -5,8 +5,10 @@
 #include "engine/run/CompareWorker.h"
 #include "engine/run/RunController.h"
 #include "win32/base/MessageWindow.h"
+#include "win32/insight/ListInsight.h"
 #include "win32/panel/PXDialogBar.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,8 @@ private:
     CCompareEngine m_engine;
     CRunController m_run;
     CResultsLog m_log;
+    /// The candidate panel, the folder view and the export (made with the frame's children).
+    std::unique_ptr<CListInsight> m_pInsight;
     std::string m_strCheckFolder;  ///< root of the left results, with its trailing backslash
     std::string m_strSearchFolder; ///< root of the right results
     int m_nFoundCount = 0;

@@ -124,6 +124,8 @@ void CPXMainFrame::PrepareWindowForRun() {
         Expand(true);
     m_wndDialogBar.m_sheet.m_pageFolders.EnableControls(false);
     m_wndDialogBar.m_sheet.m_pageOptions.EnableControls(false);
+    if (m_pInsight)
+        m_pInsight->OnListsCleared();
     m_wndDialogBar.m_lists[0].DeleteAllItems();
     m_wndDialogBar.m_lists[1].DeleteAllItems();
     m_nFoundCount = 0;
@@ -195,8 +197,10 @@ void CPXMainFrame::HandleEndOfRun() {
         m_nTimerId = 0;
     }
     // Joins the worker; anything still queued is discarded.
-    m_run.EndRun();
+    const RunOutcome outcome = m_run.EndRun();
     m_log.Finish();
+    if (m_pInsight)
+        m_pInsight->OnRunEnded(outcome);
     ShowCount();
     m_wndDialogBar.PlayAnimation(false);
     m_wndDialogBar.m_sheet.m_pageFolders.EnableControls(true);
@@ -219,6 +223,8 @@ void CPXMainFrame::OnReset() {
     if (!IsRunIdle())
         return;
     m_wndDialogBar.PlayAnimation(false);
+    if (m_pInsight)
+        m_pInsight->OnListsCleared();
     m_wndDialogBar.m_lists[0].DeleteAllItems();
     m_wndDialogBar.m_lists[1].DeleteAllItems();
     Expand(false);

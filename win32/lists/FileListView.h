@@ -30,6 +30,8 @@ public:
     void DeleteAllItems();
     /// The number of items.
     std::size_t GetItemCount() const { return m_items.size(); }
+    /// Item `index` (index < GetItemCount()), its folder full.
+    const FileRecord& GetRecord(std::size_t index) const { return m_items[index]; }
     /// Item `index`'s full path: its folder and its name, with a backslash between them only
     /// when the folder does not already end with one.
     std::string GetItemPath(std::size_t index) const;
