@@ -94,13 +94,14 @@ void CListInsight::AddMenus(HMENU menu) {
                 break;
             }
         }
+        // A group of their own, between separators.
+        InsertMenuW(file, static_cast<UINT>(at++), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
         for (int i = 0; i < GetMenuItemCount(fileItems); ++i) {
             wchar_t text[128] = {};
             GetMenuStringW(fileItems, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
             InsertMenuW(file, static_cast<UINT>(at++), MF_BYPOSITION | MF_STRING,
                         GetMenuItemID(fileItems, i), text);
         }
-        InsertMenuW(file, static_cast<UINT>(at), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     }
     wchar_t title[64] = {};
     GetMenuStringW(items, 1, title, 64, MF_BYPOSITION);
