@@ -23,3 +23,14 @@ add_test(NAME pv_win32_insight_tests
     ${PAIRVIEW_WINEPREFIX} $<TARGET_FILE:pv_win32_insight_tests>)
 set_tests_properties(pv_win32_insight_tests PROPERTIES LABELS "gui;win32" TIMEOUT 600
   FIXTURES_REQUIRED wine ENVIRONMENT "LANG=ru_RU.UTF-8;LC_ALL=ru_RU.UTF-8")
+
+# The driver of the pictures of the candidate panel and the folder view (insight-shots.sh) and
+# of the window's benchmark (bench/windows/window-bench.sh).
+if(TARGET pairview)
+  add_executable(pv_win32_insight_driver WindowInsightDriver.cpp)
+  target_include_directories(pv_win32_insight_driver PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_options(pv_win32_insight_driver PRIVATE -municode)
+  target_link_libraries(pv_win32_insight_driver PRIVATE pv_warnings)
+  set_target_properties(pv_win32_insight_driver PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endif()

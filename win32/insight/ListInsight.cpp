@@ -27,6 +27,7 @@ constexpr int kDefaultPanelHeight = 150;
 constexpr int kMinPanelHeight = 60;
 // The lists keep at least this much of the height the panel is taken from.
 constexpr int kMinListsHeight = 80;
+constexpr int kFolderViewOffset = 160;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -356,6 +357,15 @@ void CListInsight::SelectInList(int side, const std::string& fullFolder, const s
 void CListInsight::ShowFolderView() {
     const HWND view = m_folderView.GetSafeHwnd();
     m_folderView.SetWholeListEnabled(m_bFiltered);
+    if (!m_bFolderViewPlaced) {
+        // The first time it opens over the frame's lists, a little down and to the right, so
+        // that the list it filters stays in sight.
+        RECT frame{};
+        GetWindowRect(m_hFrame, &frame);
+        SetWindowPos(view, nullptr, frame.left + kFolderViewOffset, frame.top + kFolderViewOffset,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_bFolderViewPlaced = true;
+    }
     ShowWindow(view, SW_SHOW);
     SetForegroundWindow(view);
 }

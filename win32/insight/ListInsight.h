@@ -110,6 +110,7 @@ private:
     CCandidatePanel m_panel;
     CFolderCoverageView m_folderView;
     bool m_bPanelWanted = true;
+    bool m_bFolderViewPlaced = false;
     int m_nPanelHeight = 0;
     int m_nPanelRoom = 0; // the height the panel may take at most, from the last layout
     std::shared_ptr<const RunSnapshot> m_snapshot; // null until a run completes
