@@ -145,7 +145,9 @@ void CPXMainFrame::StartWorker(bool matchMode) {
 
 void CPXMainFrame::OnProgressTimer() {
     // The timer lasts the whole run: results it finds waiting are taken here too, so that the
-    // run goes on should a wake-up message ever be lost.
+    // run goes on should a wake-up message ever be lost; rows added last are shown.
+    m_wndDialogBar.m_lists[0].ShowAddedItems();
+    m_wndDialogBar.m_lists[1].ShowAddedItems();
     if (m_run.HasQueued()) {
         ProcessResults();
         return;
@@ -199,6 +201,8 @@ void CPXMainFrame::HandleEndOfRun() {
     // Joins the worker; anything still queued is discarded.
     const RunOutcome outcome = m_run.EndRun();
     m_log.Finish();
+    m_wndDialogBar.m_lists[0].ShowAllItems();
+    m_wndDialogBar.m_lists[1].ShowAllItems();
     if (m_pInsight)
         m_pInsight->OnRunEnded(outcome);
     ShowCount();

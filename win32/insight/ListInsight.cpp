@@ -394,6 +394,7 @@ void CListInsight::ReplaceLeftItems(const std::vector<FileRecord>& records) {
         pointers.push_back(&r);
     m_lists[0]->DeleteAllItems();
     m_lists[0]->AddFileRecords(pointers, std::string()); // the folders are already full
+    m_lists[0]->ShowAllItems();
 }
 
 void CListInsight::FilterLeftList(const std::string& folder) {
