@@ -78,10 +78,14 @@ for i in $(seq "$runs"); do
   LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1280x800x24" \
     sh "$run" "$prefix" explorer /desktop=pvbench,1280x800 "$(windows "$driver")" bench \
     "$(windows "$work/app/pairview.exe")" "$check" "$search" "$(windows "$log")" \
-    2>/dev/null | tr -d '\r' | grep -E '^[0-9.]+$' >>"$work/window.times" || true
+    2>/dev/null | tr -d '\r' >"$work/window.out" || true
+  grep -E '^[0-9.]+$' "$work/window.out" >>"$work/window.times" || true
+  # Every result of the log is a row of the lists once the run has ended.
+  rows=$(sed -n 's/^rows //p' "$work/window.out")
+  logged=$(grep -c '	' "$log" || true)
+  [ "$rows" = "$logged" ] || { echo "$0: the lists show ${rows:-no} rows, the log has $logged" >&2; exit 1; }
 done
 results=$(wc -l <"$work/cli.out")
-logged=$(grep -c '	' "$work/window.log" || true)
 [ "$(wc -l <"$work/window.times")" -eq "$runs" ] || { echo "$0: a window run did not end" >&2; exit 1; }
 
 cli_median=$(median <"$work/cli.times")

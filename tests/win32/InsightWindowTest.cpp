@@ -100,6 +100,7 @@ public:
         for (int side = 0; side < 2; ++side) {
             lists[side].DeleteAllItems();
             lists[side].AddFileRecords(sides[side], (side == 0 ? check : search) + "\\");
+            lists[side].ShowAllItems();
         }
         insight->OnRunEnded(run.outcome);
     }

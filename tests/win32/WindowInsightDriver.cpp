@@ -3,7 +3,8 @@
 // and the folder to search in, waits for its main window, presses Ctrl+Enter (real key input
 // to the foreground window) and waits until the results log ends with its closing line
 // (reading only the log's end, so that a large log costs the program nothing), then
-//   bench:  prints the seconds from the key press to the log's closing line;
+//   bench:  prints the seconds from the key press to the log's closing line, then "rows N",
+//           the rows both lists show;
 //   shots:  creates "ended" in STATUS and waits for "release1" there, selects the left list's
 //           first item (Home, as a key sent to the list), creates "candidates" and waits for
 //           "release2", opens "Вид → По папкам..." and creates "folders", waits for "release3";
@@ -13,6 +14,8 @@
 #include "win32/res/ResourceIds.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -53,18 +56,23 @@ HWND FindFrame(DWORD processId) {
     return search.found;
 }
 
-HWND FindLeftList(HWND frame) {
-    HWND found = nullptr;
+// The result list of control number `id` (2001 the left one, 2002 the right one).
+HWND FindList(HWND frame, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
     EnumChildWindows(
         frame,
         [](HWND hwnd, LPARAM data) -> BOOL {
-            if (GetDlgCtrlID(hwnd) != kLeftListId)
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetDlgCtrlID(hwnd) != s->id)
                 return TRUE;
-            *reinterpret_cast<HWND*>(data) = hwnd;
+            s->found = hwnd;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 // The last bytes of the file; empty when it cannot be read (yet).
@@ -189,12 +197,19 @@ int wmain(int argc, wchar_t** argv) {
             Sleep(kPollMs);
     }
     QueryPerformanceCounter(&done);
-    if (ended && bench)
+    if (ended && bench) {
         std::printf("%.3f\n", static_cast<double>(done.QuadPart - pressed.QuadPart) /
                                   static_cast<double>(frequency.QuadPart));
+        // The rows both lists show once the run has ended: every result of the log.
+        Sleep(500);
+        const HWND left = FindList(frame, kLeftListId);
+        const HWND right = FindList(frame, kLeftListId + 1);
+        std::printf("rows %ld\n", static_cast<long>(SendMessageW(left, LVM_GETITEMCOUNT, 0, 0) +
+                                                    SendMessageW(right, LVM_GETITEMCOUNT, 0, 0)));
+    }
     if (ended && shots) {
         Hold(status, L"ended", L"release1");
-        if (const HWND list = FindLeftList(frame); list != nullptr) {
+        if (const HWND list = FindList(frame, kLeftListId); list != nullptr) {
             PostMessageW(list, WM_KEYDOWN, VK_HOME, 0);
             PostMessageW(list, WM_KEYUP, VK_HOME, 0);
         }
