@@ -5,6 +5,7 @@
 
 #include "engine/run/CompareWorker.h"
 #include "engine/run/RunChecks.h"
+#include "settings/CompareSettings.h"
 #include "settings/ProfileStore.h"
 #include "settings/platform/windows/WideText.h"
 #include "win32/base/ResourceText.h"
@@ -139,6 +140,8 @@ void CPXMainFrame::StartWorker(bool matchMode) {
                        options.IsByDateChecked(), folders.IsSubfoldersChecked(),
                        folders.GetMaskText(), m_strCheckFolder, m_strSearchFolder,
                        options.GetCheckedIgnoreSequences());
+    // [Compare] of the settings file: exclusions, date tolerance, renamed copies, files only.
+    ApplyCompareSettings(m_engine);
     // When no thread can be made, the run ends at once as a failed run, through its end entry.
     m_run.Start();
 }
