@@ -20,6 +20,10 @@
 
 #include <commctrl.h>
 
+// After <windows.h>, whose macros of these names it takes back.
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -185,6 +189,50 @@ RunOptions ByContent(bool matchMode) {
     options.matchMode = matchMode;
     options.byContent = true;
     return options;
+}
+
+// What the test types into the save dialog the export opens: the file type (1-based, as the
+// dialog counts them) and the name, then Save. Answered from a thread timer, which the dialog's
+// own message loop runs.
+struct SaveAnswer {
+    int fileType = 1;
+    std::wstring name;
+    bool answered = false;
+};
+SaveAnswer* g_pSaveAnswer = nullptr;
+
+HWND FindSaveDialog() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            wchar_t name[16] = {};
+            GetClassNameW(hwnd, name, 16);
+            if (std::wstring(name) != L"#32770" || !IsWindowVisible(hwnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(data) = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void CALLBACK AnswerSaveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    const HWND dialog = FindSaveDialog();
+    if (dialog == nullptr || g_pSaveAnswer == nullptr)
+        return;
+    KillTimer(nullptr, timer);
+    constexpr int kFileTypes = 0x470; // cmb1
+    constexpr int kFileName = 0x47c;  // cmb13
+    const HWND types = GetDlgItem(dialog, kFileTypes);
+    SendMessageW(types, CB_SETCURSEL, static_cast<WPARAM>(g_pSaveAnswer->fileType - 1), 0);
+    // As a choice made with the mouse: the selection changes, then is confirmed.
+    for (const WORD code : {WORD{CBN_SELCHANGE}, WORD{CBN_SELENDOK}})
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kFileTypes, code),
+                     reinterpret_cast<LPARAM>(types));
+    SetDlgItemTextW(dialog, kFileName, g_pSaveAnswer->name.c_str());
+    g_pSaveAnswer->answered = true;
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 }
 
 } // namespace
@@ -498,4 +546,53 @@ TEST(InsightWindow, TheExportWritesTheRecordsOfTheCli) {
     std::wstring error;
     EXPECT_FALSE(WriteResultsExport(scratch.Path("missing/results.csv"), text, error));
     EXPECT_FALSE(error.empty());
+}
+
+// "Экспорт результатов...": the save dialog opens in the folder of the last export; the file
+// type chosen gives the format and the suffix of a name typed without one, a suffix typed
+// decides over the file type; the folder is remembered in the settings file.
+TEST(InsightWindow, TheExportCommandAsksForTheFileAndRemembersItsFolder) {
+    TempTree t;
+    t.File("check/same.txt", "same", kDate);
+    t.File("search/same.txt", "same", kDate);
+    const TempTree scratch;
+    SetProfileFileName(scratch.Path("pairview.INI"));
+    scratch.Folder("exports");
+    scratch.Folder("elsewhere");
+    const std::string exports = scratch.Path("exports");
+    const std::string elsewhere = scratch.Path("elsewhere");
+    WriteProfileString(Ini::Export::kSection, Ini::Export::kFolder, exports);
+    CTestFrame frame;
+    frame.Run(ByContent(true), t.Path("check"), t.Path("search"));
+    struct Case {
+        int fileType;
+        std::wstring typed; // a name goes to the folder the dialog opened in
+        std::string written;
+        const char* firstLine;
+        std::string remembered;
+    };
+    const Case cases[] = {
+        {2, L"out", exports + "\\out.json", "[", exports},
+        {1, L"lines.jsonl", exports + "\\lines.jsonl", "{", exports},
+        {1, WideText(elsewhere) + L"\\table", elsewhere + "\\table.csv",
+         "side,kind,path,size,modified", elsewhere},
+        {3, L"again", elsewhere + "\\again.jsonl", "{", elsewhere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written);
+        SaveAnswer answer;
+        answer.fileType = c.fileType;
+        answer.name = c.typed;
+        g_pSaveAnswer = &answer;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, &AnswerSaveDialog);
+        frame.insight->OnCommand(ID_FILE_EXPORT);
+        KillTimer(nullptr, timer);
+        g_pSaveAnswer = nullptr;
+        EXPECT_TRUE(answer.answered);
+        const std::vector<std::string> lines = Lines(ReadWhole(c.written));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().substr(0, std::string(c.firstLine).size()), c.firstLine);
+        EXPECT_EQ(GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, ""), c.remembered);
+    }
+    SetProfileFileName(std::string());
 }
