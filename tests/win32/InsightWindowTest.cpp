@@ -84,8 +84,9 @@ public:
             EXPECT_TRUE(lists[side].Create(hwnd, 2001 + side));
         insight = std::make_unique<CListInsight>(lists[0], lists[1]);
         EXPECT_TRUE(insight->Create(hwnd, nullptr));
-        const RECT area{0, 0, 900, 600};
-        insight->PlacePanel(area, true);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        listsArea = insight->PlacePanel(client, true);
     }
     ~CTestFrame() {
         insight.reset();
@@ -139,6 +140,7 @@ public:
     CFileListView lists[2];
     std::unique_ptr<CListInsight> insight;
     CompletedRun run;
+    RECT listsArea{}; ///< what the panel left of the client area at the last layout
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -147,6 +149,12 @@ private:
                               reinterpret_cast<LONG_PTR>(
                                   reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
         auto* self = reinterpret_cast<CTestFrame*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        // The panel takes its height from below the lists, as in the frame.
+        if (message == WM_SIZE && self != nullptr && self->insight) {
+            const RECT area{0, 0, LOWORD(lParam), HIWORD(lParam)};
+            self->listsArea = self->insight->PlacePanel(area, true);
+            return 0;
+        }
         if (message == WM_NOTIFY && self != nullptr) {
             const auto* header = reinterpret_cast<const NMHDR*>(lParam);
             LRESULT result = 0;
@@ -593,6 +601,54 @@ TEST(InsightWindow, TheExportCommandAsksForTheFileAndRemembersItsFolder) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().substr(0, std::string(c.firstLine).size()), c.firstLine);
         EXPECT_EQ(GetProfileString(Ini::Export::kSection, Ini::Export::kFolder, ""), c.remembered);
+    }
+    SetProfileFileName(std::string());
+}
+
+// "Вид → Панель кандидатов" hides and shows the panel below the lists, a drag of its top edge
+// changes its height, and both are kept in the settings file for the next start.
+TEST(InsightWindow, TheCandidatePanelIsShownAndSizedAsTheSettingsFileKeepsIt) {
+    const TempTree scratch;
+    SetProfileFileName(scratch.Path("pairview.INI"));
+    {
+        CTestFrame frame;
+        const HWND panel = frame.insight->Panel().GetSafeHwnd();
+        RECT client{};
+        GetClientRect(frame.hwnd, &client);
+        RECT shown{};
+        GetWindowRect(panel, &shown);
+        const int height = shown.bottom - shown.top;
+        EXPECT_EQ(frame.listsArea.bottom, client.bottom - height);
+
+        // The grip: pressed at the top edge, dragged 40 pixels up, released.
+        SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 2));
+        SendMessageW(panel, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, -38));
+        // The pointer stays where the move left it: at the top edge of the panel, which has moved.
+        SendMessageW(panel, WM_LBUTTONUP, 0, MAKELPARAM(10, 2));
+        RECT dragged{};
+        GetWindowRect(panel, &dragged);
+        EXPECT_EQ(dragged.bottom - dragged.top, height + 40);
+        EXPECT_EQ(frame.listsArea.bottom, client.bottom - height - 40);
+        EXPECT_EQ(GetProfileInt(Ini::Window::kSection, Ini::Window::kCandidatePanelHeight, 0),
+                  height + 40);
+
+        frame.insight->OnCommand(ID_VIEW_CANDIDATES);
+        EXPECT_FALSE(frame.insight->IsPanelWanted());
+        EXPECT_EQ(frame.listsArea.bottom, client.bottom); // the lists take the room again
+        EXPECT_EQ(GetProfileInt(Ini::Window::kSection, Ini::Window::kCandidatePanel, 1), 0);
+    }
+    {
+        // The next start keeps both.
+        CTestFrame frame;
+        EXPECT_FALSE(frame.insight->IsPanelWanted());
+        frame.insight->OnCommand(ID_VIEW_CANDIDATES);
+        RECT shown{};
+        GetWindowRect(frame.insight->Panel().GetSafeHwnd(), &shown);
+        EXPECT_GT(shown.bottom - shown.top, 0);
+        RECT client{};
+        GetClientRect(frame.hwnd, &client);
+        EXPECT_EQ(frame.listsArea.bottom, client.bottom - (shown.bottom - shown.top));
+        EXPECT_EQ(GetProfileInt(Ini::Window::kSection, Ini::Window::kCandidatePanel, 0), 1);
     }
     SetProfileFileName(std::string());
 }
