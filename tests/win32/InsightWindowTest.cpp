@@ -436,6 +436,23 @@ TEST(InsightWindow, TheFolderViewListsWhatTheCliFoldersPrints) {
         }
         EXPECT_TRUE(sawUnread);
         EXPECT_EQ(fromView, fromCli);
+        // Sorted by the percentage, highest first: within each folder its subfolders follow
+        // that order, each still right below its parent.
+        view.SortByColumn(CFolderCoverageView::ColPercent, false);
+        for (std::size_t row = 1; row < view.GetRowCount(); ++row) {
+            const int indent = view.GetRowIndent(row);
+            EXPECT_LE(indent, view.GetRowIndent(row - 1) + 1);
+            for (std::size_t before = row; before-- > 0 && view.GetRowIndent(before) >= indent;) {
+                if (view.GetRowIndent(before) != indent)
+                    continue;
+                EXPECT_GE(
+                    std::stoi(Utf8(view.GetCellText(before, CFolderCoverageView::ColPercent))),
+                    std::stoi(Utf8(view.GetCellText(row, CFolderCoverageView::ColPercent))))
+                    << view.GetRowFolder(before) << " before " << view.GetRowFolder(row);
+                break;
+            }
+        }
+        view.SortByColumn(CFolderCoverageView::ColFolder, true);
         // Parents come before their subfolders, which are indented below them.
         for (std::size_t row = 1; row < view.GetRowCount(); ++row) {
             const std::string& folder = view.GetRowFolder(row);
@@ -469,7 +486,12 @@ TEST(InsightWindow, TheFolderViewFiltersTheLeftList) {
         if (view.GetRowFolder(row) == "sub\\")
             sub = row;
     ASSERT_LT(sub, view.GetRowCount());
-    view.ActivateRow(sub);
+    // Enter on the focused row does what a double-click does.
+    const HWND table = view.GetList();
+    ListView_SetItemState(table, static_cast<int>(sub), LVIS_FOCUSED | LVIS_SELECTED,
+                          LVIS_FOCUSED | LVIS_SELECTED);
+    frame.insight->ShowFolderView();
+    SendMessageW(table, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(frame.insight->IsLeftFiltered());
     const std::string root = t.Path("check") + "\\";
     std::set<std::string> files;
@@ -480,7 +502,10 @@ TEST(InsightWindow, TheFolderViewFiltersTheLeftList) {
             files.insert(frame.lists[0].GetRecord(row).name);
     }
     EXPECT_EQ(files, (std::set<std::string>{"b.txt", "c.txt"}));
-    frame.insight->ShowWholeLeftList();
+    // Esc closes the view; "Весь левый список" brings the whole list back.
+    SendMessageW(table, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(IsWindowVisible(view.GetSafeHwnd()));
+    frame.insight->OnCommand(ID_VIEW_WHOLE_LEFT);
     EXPECT_FALSE(frame.insight->IsLeftFiltered());
     std::vector<std::string> after;
     for (std::size_t row = 0; row < frame.lists[0].GetItemCount(); ++row)

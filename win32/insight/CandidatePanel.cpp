@@ -62,7 +62,7 @@ bool CCandidatePanel::Create(HWND parent, HFONT font) {
         return false;
     SendMessageW(m_hTitle, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), FALSE);
     SendMessageW(m_hList, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), FALSE);
-    ListView_SetExtendedListViewStyle(m_hList, LVS_EX_FULLROWSELECT);
+    ListView_SetExtendedListViewStyle(m_hList, LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     for (int index = 0; index < ColCount; ++index) {
         std::wstring title = LoadResourceText(kColumns[index].title);
         LVCOLUMNW column{};
@@ -107,6 +107,8 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
         row.texts[ColDate] = DateOutcomeText(c.date);
         row.texts[ColSizeOutcome] = SizeOutcomeText(c.size);
         row.texts[ColContent] = ContentOutcomeText(c);
+        if (c.content == ContentOutcome::NotRead && !c.notReadPath.empty())
+            row.tip = WideText(c.notReadPath);
         m_rows.push_back(std::move(row));
     }
     SetWindowTextW(m_hTitle, (LoadResourceText(IDS_CANDIDATES_OF) + path).c_str());
@@ -268,6 +270,28 @@ bool CCandidatePanel::OnNotify(const NMHDR* header, LRESULT& result) {
         const int row = reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
         if (row >= 0)
             ActivateRow(static_cast<std::size_t>(row));
+        result = 0;
+        return true;
+    }
+    case NM_RETURN: {
+        // Enter does what a double-click does, on the focused row.
+        const int row = ListView_GetNextItem(m_hList, -1, LVNI_FOCUSED);
+        if (row >= 0)
+            ActivateRow(static_cast<std::size_t>(row));
+        result = 0;
+        return true;
+    }
+    case LVN_GETINFOTIPW: {
+        // A candidate that could not be read names the path that failed.
+        auto& tip = *reinterpret_cast<NMLVGETINFOTIPW*>(changeable);
+        if (tip.iItem >= 0 && static_cast<std::size_t>(tip.iItem) < m_order.size() &&
+            tip.pszText != nullptr && tip.cchTextMax > 0) {
+            const std::wstring& text = m_rows[m_order[static_cast<std::size_t>(tip.iItem)]].tip;
+            const std::size_t count =
+                std::min(text.size(), static_cast<std::size_t>(tip.cchTextMax) - 1);
+            std::wmemcpy(tip.pszText, text.data(), count);
+            tip.pszText[count] = L'\0';
+        }
         result = 0;
         return true;
     }

@@ -79,6 +79,7 @@ private:
         std::time_t modified = 0;
         bool decides = false;
         std::wstring texts[ColCount];
+        std::wstring tip; // the path that could not be read, if any
     };
 
     void Layout(int cx, int cy);

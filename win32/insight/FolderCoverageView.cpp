@@ -324,6 +324,19 @@ bool CFolderCoverageView::OnNotify(const NMHDR* header, LRESULT& result) {
         result = 0;
         return true;
     }
+    case NM_RETURN: {
+        // Enter does what a double-click does, on the focused row.
+        const int row = ListView_GetNextItem(m_hList, -1, LVNI_FOCUSED);
+        if (row >= 0)
+            ActivateRow(static_cast<std::size_t>(row));
+        result = 0;
+        return true;
+    }
+    case LVN_KEYDOWN:
+        if (reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey == VK_ESCAPE)
+            ShowWindow(m_hWnd, SW_HIDE);
+        result = 0;
+        return true;
     default:
         return false;
     }
