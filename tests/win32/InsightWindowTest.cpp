@@ -127,6 +127,17 @@ public:
         return 0;
     }
 
+    // Handles messages until `done` says so; false when it has not after a generous while.
+    template <typename Done> static bool PumpUntil(Done done) {
+        for (int waited = 0; waited < 20000; waited += 20) {
+            Pump();
+            if (done())
+                return true;
+            Sleep(20);
+        }
+        return false;
+    }
+
     static void Pump() {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -305,7 +316,11 @@ TEST(InsightWindow, TheCandidatePanelShowsTheCandidatesOfTheSelectedResult) {
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(frame.lists[1].GetItemPath(selected[0]), searchRoot + "backup\\report.odt");
 
-    // Two items selected: nothing to inspect.
+    // Nothing selected: the panel follows the list's own notification once the selection
+    // has been quiet for a moment. Then two items: nothing to inspect either.
+    ListView_SetItemState(frame.lists[1].GetSafeHwnd(), -1, 0, LVIS_SELECTED);
+    const std::string selectOne = "Выделите один файл, чтобы увидеть его кандидатов";
+    EXPECT_TRUE(CTestFrame::PumpUntil([&] { return Utf8(panel.GetTitle()) == selectOne; }));
     ListView_SetItemState(frame.lists[1].GetSafeHwnd(), -1, LVIS_SELECTED, LVIS_SELECTED);
     CTestFrame::Pump();
     frame.insight->RefreshPanelNow();

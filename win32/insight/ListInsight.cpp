@@ -154,13 +154,16 @@ void CListInsight::OnListNotify(const NMHDR* header) {
     bool changed = header->code == LVN_ODSTATECHANGED;
     if (header->code == LVN_ITEMCHANGED) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
-        changed = (change->uChanged & LVIF_STATE) != 0 &&
-                  ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) != 0;
+        // A change of every item at once (item -1) may not say what it was.
+        changed =
+            (change->uChanged & LVIF_STATE) != 0 &&
+            (change->iItem < 0 || ((change->uNewState ^ change->uOldState) & LVIS_SELECTED) != 0);
     }
     if (!changed)
         return;
     m_nLastSide = side;
-    if (IsWindowVisible(m_panel.GetSafeHwnd()))
+    // The panel's own state: a minimized frame still wants it up to date when it comes back.
+    if ((GetWindowLongPtrW(m_panel.GetSafeHwnd(), GWL_STYLE) & WS_VISIBLE) != 0)
         SetTimer(m_hWnd, kRefreshTimer, kRefreshDelayMs, nullptr);
 }
 
