@@ -411,6 +411,7 @@ TEST(InsightWindow, TheFolderViewListsWhatTheCliFoldersPrints) {
         frame.Run(ByContent(true), t.Path("check"), t.Path("search"));
         CFolderCoverageView& view = frame.insight->FolderView();
         view.SetTopFoldersOnly(top);
+        view.ExpandAll();
         std::vector<std::string> args = {"--by", "content", "--folders-only"};
         if (top)
             args.push_back("--top");
@@ -501,11 +502,28 @@ TEST(InsightWindow, TheFolderViewFiltersTheLeftList) {
         if (view.GetRowFolder(row) == "sub\\")
             sub = row;
     ASSERT_LT(sub, view.GetRowCount());
-    // Enter on the focused row does what a double-click does.
+    // The top level is open, deeper levels closed: Right opens the focused folder, Left
+    // closes it again.
+    auto shown = [&view](const std::string& folder) {
+        for (std::size_t row = 0; row < view.GetRowCount(); ++row)
+            if (view.GetRowFolder(row) == folder)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(view.HasSubfolders(sub));
+    EXPECT_FALSE(shown("sub\\deep\\"));
     const HWND table = view.GetList();
+    frame.insight->ShowFolderView();
     ListView_SetItemState(table, static_cast<int>(sub), LVIS_FOCUSED | LVIS_SELECTED,
                           LVIS_FOCUSED | LVIS_SELECTED);
-    frame.insight->ShowFolderView();
+    SendMessageW(table, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_TRUE(shown("sub\\deep\\"));
+    EXPECT_EQ(Utf8(view.GetCellText(sub + 1, CFolderCoverageView::ColFolder)), "deep");
+    SendMessageW(table, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_FALSE(shown("sub\\deep\\"));
+    // Enter on the focused row does what a double-click does.
+    ListView_SetItemState(table, static_cast<int>(sub), LVIS_FOCUSED | LVIS_SELECTED,
+                          LVIS_FOCUSED | LVIS_SELECTED);
     SendMessageW(table, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(frame.insight->IsLeftFiltered());
     const std::string root = t.Path("check") + "\\";

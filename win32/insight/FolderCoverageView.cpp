@@ -153,6 +153,8 @@ void CFolderCoverageView::BuildNodes() {
         node.mark = MarkOfCoverage(f);
         node.indent =
             node.parent >= 0 ? m_nodes[static_cast<std::size_t>(node.parent)].indent + 1 : 0;
+        // The top level shows its subfolders, deeper levels are opened by hand.
+        node.expanded = node.indent == 0;
         const int index = static_cast<int>(m_nodes.size());
         if (node.parent >= 0)
             m_nodes[static_cast<std::size_t>(node.parent)].children.push_back(index);
@@ -207,7 +209,8 @@ void CFolderCoverageView::AppendSorted(const std::vector<int>& nodes) {
     });
     for (const int node : sorted) {
         m_shown.push_back(node);
-        AppendSorted(m_nodes[static_cast<std::size_t>(node)].children);
+        if (m_nodes[static_cast<std::size_t>(node)].expanded)
+            AppendSorted(m_nodes[static_cast<std::size_t>(node)].children);
     }
 }
 
@@ -233,6 +236,33 @@ int CFolderCoverageView::GetRowIndent(std::size_t row) const {
     if (row >= m_shown.size())
         return 0;
     return m_nodes[static_cast<std::size_t>(m_shown[row])].indent;
+}
+
+bool CFolderCoverageView::HasSubfolders(std::size_t row) const {
+    return row < m_shown.size() &&
+           !m_nodes[static_cast<std::size_t>(m_shown[row])].children.empty();
+}
+
+bool CFolderCoverageView::IsExpanded(std::size_t row) const {
+    return row < m_shown.size() && m_nodes[static_cast<std::size_t>(m_shown[row])].expanded;
+}
+
+void CFolderCoverageView::Expand(std::size_t row, bool expand) {
+    if (!HasSubfolders(row))
+        return;
+    const int node = m_shown[row];
+    m_nodes[static_cast<std::size_t>(node)].expanded = expand;
+    ShowNodes();
+    // The row keeps the focus where it now is.
+    const auto at = std::find(m_shown.begin(), m_shown.end(), node) - m_shown.begin();
+    ListView_SetItemState(m_hList, static_cast<int>(at), LVIS_FOCUSED | LVIS_SELECTED,
+                          LVIS_FOCUSED | LVIS_SELECTED);
+}
+
+void CFolderCoverageView::ExpandAll() {
+    for (Node& node : m_nodes)
+        node.expanded = true;
+    ShowNodes();
 }
 
 void CFolderCoverageView::ActivateRow(std::size_t row) {
@@ -332,11 +362,32 @@ bool CFolderCoverageView::OnNotify(const NMHDR* header, LRESULT& result) {
         result = 0;
         return true;
     }
-    case LVN_KEYDOWN:
-        if (reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey == VK_ESCAPE)
+    case LVN_KEYDOWN: {
+        // As in a tree: Right and "+" open the focused folder, Left and "-" close it, "*"
+        // opens every folder; Esc closes the view.
+        const WORD key = reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey;
+        const int focused = ListView_GetNextItem(m_hList, -1, LVNI_FOCUSED);
+        const auto row = static_cast<std::size_t>(focused);
+        if (key == VK_ESCAPE)
             ShowWindow(m_hWnd, SW_HIDE);
+        else if (key == VK_MULTIPLY)
+            ExpandAll();
+        else if (focused >= 0 && (key == VK_RIGHT || key == VK_ADD))
+            Expand(row, true);
+        else if (focused >= 0 && (key == VK_LEFT || key == VK_SUBTRACT))
+            Expand(row, false);
         result = 0;
         return true;
+    }
+    case NM_CLICK: {
+        // A click on a folder's mark opens or closes it.
+        const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+        if (click->iItem >= 0 && click->iSubItem == 0 && OnMark(click->iItem, click->ptAction.x))
+            Expand(static_cast<std::size_t>(click->iItem),
+                   !IsExpanded(static_cast<std::size_t>(click->iItem)));
+        result = 0;
+        return true;
+    }
     default:
         return false;
     }
@@ -353,13 +404,45 @@ void CFolderCoverageView::FillDisplayInfo(NMLVDISPINFOW& info) {
     // blanks before its name.
     m_cellBuffer.clear();
     if (item.iSubItem == ColFolder)
-        m_cellBuffer.assign(static_cast<std::size_t>(GetRowIndent(row)) * kIndentBlanks, L' ');
+        m_cellBuffer = MarkText(row);
     m_cellBuffer += GetCellText(row, item.iSubItem);
     const std::wstring& text = m_cellBuffer;
     const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
     const std::size_t count = std::min(text.size(), room);
     std::wmemcpy(item.pszText, text.data(), count);
     item.pszText[count] = L'\0';
+}
+
+// What stands before a folder's name: blanks for its level, then "+" for a folder whose
+// subfolders are not shown, "-" for one whose are.
+std::wstring CFolderCoverageView::MarkText(std::size_t row) const {
+    std::wstring mark(static_cast<std::size_t>(GetRowIndent(row)) * kIndentBlanks, L' ');
+    if (HasSubfolders(row))
+        mark += IsExpanded(row) ? L"- " : L"+ ";
+    else
+        mark += L"  ";
+    return mark;
+}
+
+// True when `x` (the list's client coordinates) falls on the mark of `row`.
+bool CFolderCoverageView::OnMark(int row, int x) const {
+    const auto shown = static_cast<std::size_t>(row);
+    if (!HasSubfolders(shown))
+        return false;
+    RECT label{};
+    ListView_GetItemRect(m_hList, row, &label, LVIR_LABEL);
+    const std::wstring mark = MarkText(shown);
+    const HDC dc = GetDC(m_hList);
+    const HGDIOBJ old = SelectObject(dc, m_hFont);
+    SIZE blanks{};
+    SIZE whole{};
+    GetTextExtentPoint32W(dc, mark.c_str(), static_cast<int>(mark.size() - 2), &blanks);
+    GetTextExtentPoint32W(dc, mark.c_str(), static_cast<int>(mark.size()), &whole);
+    SelectObject(dc, old);
+    ReleaseDC(m_hList, dc);
+    // The list draws its text a few pixels into the label.
+    constexpr int kTextMargin = 6;
+    return x >= label.left + blanks.cx && x <= label.left + whole.cx + kTextMargin;
 }
 
 // The tip names the folder's whole path and says what its colour means.

@@ -10,7 +10,8 @@
 #include <vector>
 
 /// The "По папкам" window of the left side: the folders of the folder to check as an indented
-/// tree, each with its files in and below it, how many of them have a match in the other tree,
+/// tree (the top level open, deeper levels opened with Right, "+" or a click on the mark), each
+/// with its files in and below it, how many of them have a match in the other tree,
 /// and the percentage (marked "?" where something went unread); a header click sorts the
 /// folders of each level by its column. Folders at 100 % are green, at 0 % red, with something
 /// unread orange. Double-click on a folder asks to filter the left list to it. Not modal,
@@ -45,6 +46,14 @@ public:
     CoverageMark GetRowMark(std::size_t row) const;
     /// How deep `row` is indented (0 for a folder shown without its parent).
     int GetRowIndent(std::size_t row) const;
+    /// Whether the folder of `row` has subfolders in the table.
+    bool HasSubfolders(std::size_t row) const;
+    /// Whether the subfolders of `row` are shown.
+    bool IsExpanded(std::size_t row) const;
+    /// Shows or hides the subfolders of `row` (as Right and Left do, or a click on its mark).
+    void Expand(std::size_t row, bool expand);
+    /// Shows every folder ("*").
+    void ExpandAll();
     /// Double-clicks row `row` (as the table's NM_DBLCLK does).
     void ActivateRow(std::size_t row);
     /// The table.
@@ -66,6 +75,7 @@ private:
         int parent = -1; // index of the nearest folder shown above it
         std::vector<int> children;
         int indent = 0;
+        bool expanded = false; // its subfolders are shown
     };
 
     void BuildNodes();
@@ -76,6 +86,8 @@ private:
     void FillDisplayInfo(NMLVDISPINFOW& info);
     void FillInfoTip(NMLVGETINFOTIPW& tip);
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
+    std::wstring MarkText(std::size_t row) const;
+    bool OnMark(int row, int x) const;
 
     HWND m_hHint = nullptr;
     HWND m_hList = nullptr;
