@@ -66,6 +66,7 @@ mkdir -p "$work/app"
 cp "$window" "$work/app/pairview.exe"
 : >"$work/cli.times"
 : >"$work/window.times"
+: >"$work/window.idle"
 for i in $(seq "$runs"); do
   start=$(now)
   sh "$run" "$prefix" "$cli" --by size,date "$check" "$search" >"$work/cli.out" || true
@@ -80,6 +81,7 @@ for i in $(seq "$runs"); do
     "$(windows "$work/app/pairview.exe")" "$check" "$search" "$(windows "$log")" \
     2>/dev/null | tr -d '\r' >"$work/window.out" || true
   grep -E '^[0-9.]+$' "$work/window.out" >>"$work/window.times" || true
+  sed -n 's/^idle //p' "$work/window.out" >>"$work/window.idle"
   # Every result of the log is a row of the lists once the run has ended.
   rows=$(sed -n 's/^rows //p' "$work/window.out")
   logged=$(grep -c '	' "$log" || true)
@@ -94,10 +96,12 @@ echo
 echo "One run of $results results (pairview-cli.exe) / $logged log lines (the window) under wine,"
 echo "--by size,date in match mode, medians of $runs runs."
 echo
-echo "| run | pairview.exe (window, key press to log end) | pairview-cli.exe (process) | ratio |"
-echo "|---|---|---|---|"
-printf '| 100k results | %.2f s | %.2f s | %.2f |\n' "$window_median" "$cli_median" \
-  "$(echo "$window_median / $cli_median" | bc -l)"
+idle_median=$(median <"$work/window.idle")
+echo "| run | pairview.exe (key press to log end) | the same to the window idle again | pairview-cli.exe (process) | ratio (log end) |"
+echo "|---|---|---|---|---|"
+printf '| 100k results | %.2f s | %.2f s | %.2f s | %.2f |\n' "$window_median" "$idle_median" \
+  "$cli_median" "$(echo "$window_median / $cli_median" | bc -l)"
 echo
 echo "window runs: $(tr '\n' ' ' <"$work/window.times")"
+echo "window idle: $(tr '\n' ' ' <"$work/window.idle")"
 echo "cli runs: $(tr '\n' ' ' <"$work/cli.times")"

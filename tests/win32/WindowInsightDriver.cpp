@@ -3,8 +3,9 @@
 // and the folder to search in, waits for its main window, presses Ctrl+Enter (real key input
 // to the foreground window) and waits until the results log ends with its closing line
 // (reading only the log's end, so that a large log costs the program nothing), then
-//   bench:  prints the seconds from the key press to the log's closing line, then "rows N",
-//           the rows both lists show;
+//   bench:  prints the seconds from the key press to the log's closing line, then "idle S",
+//           the seconds until the window answers again after it, then "rows N", the rows
+//           both lists show;
 //   shots:  creates "ended" in STATUS and waits for "release1" there, selects the left list's
 //           first item (Home, as a key sent to the list), creates "candidates" and waits for
 //           "release2", opens "Вид → По папкам..." and creates "folders", waits for "release3";
@@ -198,8 +199,16 @@ int wmain(int argc, wchar_t** argv) {
     }
     QueryPerformanceCounter(&done);
     if (ended && bench) {
+        // The window answers again once it has handled the end of the run (the folder counts
+        // and the candidate panel come after the log's last line).
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, kWindowWaitMs, &answer);
+        LARGE_INTEGER idle{};
+        QueryPerformanceCounter(&idle);
         std::printf("%.3f\n", static_cast<double>(done.QuadPart - pressed.QuadPart) /
                                   static_cast<double>(frequency.QuadPart));
+        std::printf("idle %.3f\n", static_cast<double>(idle.QuadPart - pressed.QuadPart) /
+                                       static_cast<double>(frequency.QuadPart));
         // The rows both lists show once the run has ended: every result of the log.
         Sleep(500);
         const HWND left = FindList(frame, kLeftListId);
