@@ -535,8 +535,20 @@ TEST(InsightWindow, TheFolderViewFiltersTheLeftList) {
             files.insert(frame.lists[0].GetRecord(row).name);
     }
     EXPECT_EQ(files, (std::set<std::string>{"b.txt", "c.txt"}));
-    // Esc closes the view; "Весь левый список" brings the whole list back.
-    SendMessageW(table, WM_KEYDOWN, VK_ESCAPE, 0);
+    // Tab goes from the table to the next control, Esc closes the view, through the frame's
+    // message loop as the program runs it; "Весь левый список" brings the whole list back.
+    auto press = [&frame](HWND to, WPARAM key) {
+        MSG message{to, WM_KEYDOWN, key, 0, GetTickCount(), {}};
+        if (!frame.insight->PreTranslateMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    };
+    SetFocus(table);
+    press(table, VK_TAB);
+    EXPECT_NE(GetFocus(), table);
+    EXPECT_TRUE(IsChild(view.GetSafeHwnd(), GetFocus()));
+    press(GetFocus(), VK_ESCAPE);
     EXPECT_FALSE(IsWindowVisible(view.GetSafeHwnd()));
     frame.insight->OnCommand(ID_VIEW_WHOLE_LEFT);
     EXPECT_FALSE(frame.insight->IsLeftFiltered());

@@ -46,6 +46,8 @@ bool CPXMainFrame::Create(const std::string& check, const std::string& search, i
 }
 
 bool CPXMainFrame::PreTranslateMessage(MSG& message) {
+    if (m_pInsight && m_pInsight->PreTranslateMessage(message))
+        return true;
     const HWND bar = m_wndDialogBar.GetSafeHwnd();
     if (bar == nullptr || (message.hwnd != bar && !IsChild(bar, message.hwnd)))
         return false;

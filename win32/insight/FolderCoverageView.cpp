@@ -289,8 +289,15 @@ LRESULT CFolderCoverageView::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
                 onWholeListRequested();
             return 0;
         case IDC_FOLDER_CLOSE:
-        case IDCANCEL:
+        case IDCANCEL: // Esc, through the dialog keyboard
             ShowWindow(m_hWnd, SW_HIDE);
+            return 0;
+        case IDOK: // Enter, through the dialog keyboard: in the table, as a double-click
+            if (GetFocus() == m_hList) {
+                const int row = ListView_GetNextItem(m_hList, -1, LVNI_FOCUSED);
+                if (row >= 0)
+                    ActivateRow(static_cast<std::size_t>(row));
+            }
             return 0;
         default:
             break;

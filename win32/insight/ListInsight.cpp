@@ -167,6 +167,13 @@ void CListInsight::OnListNotify(const NMHDR* header) {
         SetTimer(m_hWnd, kRefreshTimer, kRefreshDelayMs, nullptr);
 }
 
+bool CListInsight::PreTranslateMessage(MSG& message) {
+    const HWND view = m_folderView.GetSafeHwnd();
+    if (view == nullptr || (message.hwnd != view && !IsChild(view, message.hwnd)))
+        return false;
+    return IsDialogMessageW(view, &message) != FALSE;
+}
+
 bool CListInsight::OnCommand(UINT id) {
     switch (id) {
     case ID_VIEW_CANDIDATES:

@@ -39,6 +39,9 @@ public:
     RECT PlacePanel(const RECT& area, bool listsShown);
     /// A list's notification that the list did not handle itself (selection changes).
     void OnListNotify(const NMHDR* header);
+    /// Lets the folder view's dialog keyboard (Tab between its controls, Esc) handle `message`
+    /// when it is meant for the view; true when it did.
+    bool PreTranslateMessage(MSG& message);
     /// A command of the frame; true when it was one of these.
     bool OnCommand(UINT id);
     /// Enables and checks the items of `menu` (a popup about to open).
