@@ -70,13 +70,20 @@ public:
             return RegisterClassExW(&wc) != 0;
         }();
         EXPECT_TRUE(registered);
-        // The frame's menu as the resource script has it: "Файл" with Exit after a separator.
+        // The frame's menu as the resource script has it: "Файл" with Exit after a separator,
+        // "Правка", "Вид".
         menu = CreateMenu();
         const HMENU file = CreatePopupMenu();
-        AppendMenuW(file, MF_STRING, 1, L"&Сохранять результаты");
+        AppendMenuW(file, MF_STRING, 1, L"Открыть содер&жащую объект папку");
         AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(file, MF_STRING, 2, L"В&ыход");
+        AppendMenuW(file, MF_STRING, 2, L"&Закрыть");
         AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&Файл");
+        const HMENU edit = CreatePopupMenu();
+        AppendMenuW(edit, MF_STRING, 3, L"&Копировать\tCtrl+C");
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), L"&Правка");
+        const HMENU view = CreatePopupMenu();
+        AppendMenuW(view, MF_STRING, 4, L"Только &файлы");
+        AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(view), L"&Вид");
         hwnd = CreateWindowExW(0, L"PairviewInsightTest", L"Pairview", WS_OVERLAPPEDWINDOW, 0, 0,
                                900, 600, nullptr, menu, GetModuleHandleW(nullptr), this);
         EXPECT_NE(hwnd, nullptr);
@@ -327,15 +334,22 @@ TEST(InsightWindow, TheCandidatePanelShowsTheCandidatesOfTheSelectedResult) {
     EXPECT_EQ(Utf8(panel.GetTitle()), "Выделите один файл, чтобы увидеть его кандидатов");
     EXPECT_EQ(panel.GetRowCount(), 0u);
 
-    // "Экспорт результатов..." before the last separator of "Файл", "Вид" after it.
+    // "Экспорт результатов..." between separators before "Закрыть", the panel's and the folder
+    // view's items at the end of "Вид" after a separator; no menu of its own.
+    EXPECT_EQ(GetMenuItemCount(frame.menu), 3);
     wchar_t text[64] = {};
-    GetMenuStringW(frame.menu, 1, text, 64, MF_BYPOSITION);
-    EXPECT_EQ(Utf8(text), "&Вид");
     const HMENU file = GetSubMenu(frame.menu, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 5);
     GetMenuStringW(file, 2, text, 64, MF_BYPOSITION);
     EXPECT_EQ(Utf8(text), "&Экспорт результатов...");
     EXPECT_EQ(GetMenuItemID(file, 2), static_cast<UINT>(ID_FILE_EXPORT));
-    EXPECT_EQ(GetMenuItemID(GetSubMenu(frame.menu, 1), 0), static_cast<UINT>(ID_VIEW_CANDIDATES));
+    EXPECT_EQ(GetMenuItemID(file, 4), 2u);
+    const HMENU view = GetSubMenu(frame.menu, 2);
+    ASSERT_EQ(GetMenuItemCount(view), 5);
+    EXPECT_EQ(GetMenuItemID(view, 0), 4u);
+    EXPECT_EQ(GetMenuItemID(view, 2), static_cast<UINT>(ID_VIEW_CANDIDATES));
+    EXPECT_EQ(GetMenuItemID(view, 3), static_cast<UINT>(ID_VIEW_FOLDERS));
+    EXPECT_EQ(GetMenuItemID(view, 4), static_cast<UINT>(ID_VIEW_WHOLE_LEFT));
 }
 
 // A file of another name with the same bytes, found as a renamed copy, is the last candidate
@@ -619,6 +633,11 @@ TEST(InsightWindow, TheExportWritesTheRecordsOfTheCli) {
     ASSERT_EQ(lines.size(), 2u) << text;
     EXPECT_EQ(lines[1].rfind("right,file," + t.Path("search") + "\\same.txt,4,", 0), 0u)
         << lines[1];
+
+    // A list whose window is gone (the frame closing, a refresh still due) has no selection;
+    // its view answering 0 to every question must not read as row 0 again and again.
+    DestroyWindow(frame.lists[1].GetSafeHwnd());
+    EXPECT_TRUE(SelectedRows(frame.lists[1]).empty());
 
     // A folder that does not exist: nothing written, the system's reason.
     std::wstring error;

@@ -1,16 +1,14 @@
 # The candidate panel, the folder view and the export of the Win32 window, as real windows in
 # the test's own process under wine on a virtual display (Xvfb, started by the test), held
 # against pairview-cli.exe run on the same trees.
-if(NOT TARGET pv_win32_insight OR NOT TARGET pairview-cli)
+if(NOT PAIRVIEW_WIN32_WINDOW_TEST OR NOT TARGET pv_win32_insight OR NOT TARGET pairview-cli)
   return()
 endif()
 add_executable(pv_win32_insight_tests
   InsightWindowTest.cpp
   ${PROJECT_SOURCE_DIR}/tests/cli/CliProcessWindows.cpp
   # The window program's string table and menus.
-  ${PROJECT_SOURCE_DIR}/win32/res/pairview.rc)
-set_source_files_properties(${PROJECT_SOURCE_DIR}/win32/res/pairview.rc PROPERTIES
-  COMPILE_FLAGS "-c 65001")
+  $<TARGET_OBJECTS:pv_win32_resources>)
 target_include_directories(pv_win32_insight_tests PRIVATE
   ${PROJECT_SOURCE_DIR}/tests/cli ${PROJECT_SOURCE_DIR}/tests/engine)
 target_link_libraries(pv_win32_insight_tests PRIVATE pv_win32_insight pv_engine_testsupport
@@ -19,10 +17,10 @@ set_target_properties(pv_win32_insight_tests PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(pv_win32_insight_tests pairview-cli)
 add_test(NAME pv_win32_insight_tests
-  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/in-desktop.sh ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/window-tests.sh ${PROJECT_SOURCE_DIR}/cmake/wine-run.sh
     ${PAIRVIEW_WINEPREFIX} $<TARGET_FILE:pv_win32_insight_tests>)
 set_tests_properties(pv_win32_insight_tests PROPERTIES LABELS "gui;win32" TIMEOUT 600
-  FIXTURES_REQUIRED wine ENVIRONMENT "LANG=ru_RU.UTF-8;LC_ALL=ru_RU.UTF-8")
+  FIXTURES_REQUIRED wine)
 
 # The driver of the pictures of the candidate panel and the folder view (insight-shots.sh) and
 # of the window's benchmark (bench/windows/window-bench.sh).

@@ -80,7 +80,7 @@ bool CListInsight::Create(HWND frame, HFONT font) {
 }
 
 // The items of the resource IDR_INSIGHT_MENU: the first popup's go into the frame's first menu
-// before its last separator, the second popup follows the first menu.
+// before its last separator, the second popup's into the frame's menu of the same title.
 void CListInsight::AddMenus(HMENU menu) {
     const HMENU items = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_INSIGHT_MENU));
     if (items == nullptr)
@@ -106,10 +106,28 @@ void CListInsight::AddMenus(HMENU menu) {
     }
     wchar_t title[64] = {};
     GetMenuStringW(items, 1, title, 64, MF_BYPOSITION);
-    const HMENU view = GetSubMenu(items, 1);
-    // Taken out of the template first, so that destroying the template leaves it.
-    if (view != nullptr && RemoveMenu(items, 1, MF_BYPOSITION))
-        InsertMenuW(menu, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(view), title);
+    const HMENU viewItems = GetSubMenu(items, 1);
+    // The frame's menu of that title gets them at its end, after a separator; a frame without
+    // one gets the whole menu after its first.
+    HMENU view = nullptr;
+    for (int i = 0; i < GetMenuItemCount(menu) && view == nullptr; ++i) {
+        wchar_t existing[64] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), existing, 64, MF_BYPOSITION);
+        if (std::wstring(existing) == title)
+            view = GetSubMenu(menu, i);
+    }
+    if (view != nullptr && viewItems != nullptr) {
+        AppendMenuW(view, MF_SEPARATOR, 0, nullptr);
+        for (int i = 0; i < GetMenuItemCount(viewItems); ++i) {
+            wchar_t text[128] = {};
+            GetMenuStringW(viewItems, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+            AppendMenuW(view, MF_STRING, GetMenuItemID(viewItems, i), text);
+        }
+    } else if (viewItems != nullptr && RemoveMenu(items, 1, MF_BYPOSITION)) {
+        // Taken out of the template first, so that destroying the template leaves it.
+        InsertMenuW(menu, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(viewItems),
+                    title);
+    }
     DestroyMenu(items);
 }
 
@@ -131,7 +149,19 @@ RECT CListInsight::PlacePanel(const RECT& area, bool listsShown) {
     return rest;
 }
 
+int CListInsight::GetPanelHeight(bool listsShown) const {
+    if (!listsShown || !m_bPanelWanted || m_panel.GetSafeHwnd() == nullptr)
+        return 0;
+    return std::max(m_nPanelHeight, kMinPanelHeight);
+}
+
 void CListInsight::Relayout() {
+    // The frame's size limits follow the panel's height: a frame now smaller than they allow
+    // grows to them.
+    RECT window{};
+    GetWindowRect(m_hFrame, &window);
+    SetWindowPos(m_hFrame, nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client{};
     GetClientRect(m_hFrame, &client);
     SendMessageW(m_hFrame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
@@ -191,18 +221,6 @@ bool CListInsight::OnCommand(UINT id) {
     default:
         return false;
     }
-}
-
-void CListInsight::UpdateMenu(HMENU menu, bool runIdle, bool listsShown) const {
-    auto enable = [menu](UINT id, bool on) {
-        EnableMenuItem(menu, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-    };
-    CheckMenuItem(menu, ID_VIEW_CANDIDATES,
-                  MF_BYCOMMAND | (m_bPanelWanted ? MF_CHECKED : MF_UNCHECKED));
-    enable(ID_VIEW_CANDIDATES, listsShown);
-    enable(ID_VIEW_FOLDERS, HasCoverage() && runIdle);
-    enable(ID_VIEW_WHOLE_LEFT, m_bFiltered && runIdle);
-    enable(ID_FILE_EXPORT, runIdle && m_lists[0]->GetItemCount() + m_lists[1]->GetItemCount() > 0);
 }
 
 LRESULT CListInsight::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

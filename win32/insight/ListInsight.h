@@ -37,15 +37,17 @@ public:
     /// for the panel with the lists, and places the candidate panel below it when the lists are
     /// shown and the panel is wanted (it is hidden otherwise).
     RECT PlacePanel(const RECT& area, bool listsShown);
+    /// The height the candidate panel takes below the lists (0 when they are hidden or the
+    /// panel is not wanted), for the frame's smallest height.
+    int GetPanelHeight(bool listsShown) const;
     /// A list's notification that the list did not handle itself (selection changes).
     void OnListNotify(const NMHDR* header);
     /// Lets the folder view's dialog keyboard (Tab between its controls, Esc) handle `message`
     /// when it is meant for the view; true when it did.
     bool PreTranslateMessage(MSG& message);
-    /// A command of the frame; true when it was one of these.
+    /// A command of the frame; true when it was one of these (the frame's own command table
+    /// says when they are enabled).
     bool OnCommand(UINT id);
-    /// Enables and checks the items of `menu` (a popup about to open).
-    void UpdateMenu(HMENU menu, bool runIdle, bool listsShown) const;
 
     /// A run's end has been handled (its results are in the lists): keeps its snapshot, counts
     /// its folders and refreshes the panel and an open folder view.

@@ -105,12 +105,18 @@ std::wstring LastErrorText() {
 std::vector<std::size_t> SelectedRows(const CFileListView& list) {
     std::vector<std::size_t> rows;
     const HWND view = list.GetSafeHwnd();
-    if (view == nullptr)
+    // A view already destroyed (the frame closing) answers 0 to every question.
+    if (view == nullptr || !IsWindow(view))
         return rows;
+    // Each answer lies after the one before; anything else ends the search.
     for (int row = ListView_GetNextItem(view, -1, LVNI_SELECTED);
-         row >= 0 && static_cast<std::size_t>(row) < list.GetItemCount();
-         row = ListView_GetNextItem(view, row, LVNI_SELECTED))
+         row >= 0 && static_cast<std::size_t>(row) < list.GetItemCount();) {
         rows.push_back(static_cast<std::size_t>(row));
+        const int next = ListView_GetNextItem(view, row, LVNI_SELECTED);
+        if (next <= row)
+            break;
+        row = next;
+    }
     return rows;
 }
 
