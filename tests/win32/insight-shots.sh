@@ -34,7 +34,7 @@ windows() { printf 'Z:%s' "$1" | tr / '\\'; }
 mkdir app status
 cp "$pairview" app/pairview.exe
 log=$work/run.log
-printf '[Compare files]\r\nSaveResults=1\r\nLogFileName=%s\r\nCheckSubfolders=1\r\nFindEqual=1\r\nByDate=1\r\nBySize=1\r\nByContent=1\r\n[Window]\r\nCandidatePanelHeight=170\r\n' \
+printf '[Compare files]\r\nSaveResults=1\r\nLogFileName=%s\r\nCheckSubfolders=1\r\nFindEqual=1\r\nByDate=1\r\nBySize=1\r\nByContent=1\r\n[Window]\r\nLeft=8\r\nTop=40\r\nRight=908\r\nBottom=680\r\nCandidatePanelHeight=170\r\n' \
   "$(windows "$log")" >app/pairview.INI
 LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
   "$1" "$2" explorer /desktop=pvshots,1280x800 "$3" shots "$4" "$5" "$6" "$7" "$8" &
