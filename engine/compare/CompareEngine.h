@@ -304,6 +304,7 @@ private:
     std::unique_ptr<CScanPool> scanPool;    // the scan threads (more than one)
     // The record the last result of Step points to, made from the arrays.
     FileRecord stepRecord;
+    CFolderPathCache stepPaths[2];          // the folder paths of the last records, left and right
     std::atomic<std::size_t> leftCount{0};  // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0}; // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
@@ -320,7 +321,8 @@ private:
     // starts (FindsRenamed), released by Reset.
     std::unique_ptr<CRenamedCopies> renamed;
     bool renamedStarted = false;
-    bool unreadMarked = false; // MarkUnreadFolders has run for this run's arrays
+    bool unreadMarked = false;    // MarkUnreadFolders has run for this run's arrays
+    bool foldersNumbered = false; // CEntryTable::NumberFolders has run for them
     // Content comparison: the readers judge whole name groups ahead of pairing; pairing only
     // looks up each entry's verdict. Made when pairing starts, released by Reset (before the
     // arrays the readers read).

@@ -142,6 +142,7 @@ private:
     CKeptContents kept;             // leading bytes of the group's files: left, then right
     std::vector<std::size_t> rooms; // scratch: the room of each of them
     std::string keyPath;            // scratch path of DiskKey
+    CFolderPathCache paths[2];      // the folders Locate opened last, per side
     ReadMeter meters[2];            // SetReading
     bool wouldBlock = false;        // the last Judge met data not in memory
     bool cachedOnly = false;        // SetReading
