@@ -2,6 +2,7 @@
 
 #include "engine/RunOutcome.h"
 #include "engine/platform/SystemError.h"
+#include "lists/UnreadReasonText.h"
 #include "settings/platform/windows/WideText.h"
 #include "win32/base/ResourceText.h"
 #include "win32/res/ResourceIds.h"
@@ -63,17 +64,15 @@ std::wstring ContentOutcomeText(const Candidate& candidate) {
     case ContentOutcome::NotCompared:
         return LoadResourceText(IDS_OUTCOME_NOT_COMPARED);
     case ContentOutcome::NotRead:
-        return LoadResourceText(IDS_OUTCOME_NOT_READ) + UnreadReasonText(candidate.notReadError);
+        return LoadResourceText(IDS_OUTCOME_NOT_READ) + UnreadReasonWords(candidate.notReadError);
     case ContentOutcome::NotAsked:
         break;
     }
     return LoadResourceText(IDS_OUTCOME_NOT_ASKED);
 }
 
-std::wstring UnreadReasonText(int error) {
-    if (error == kUnreadNotRegularFile)
-        return LoadResourceText(IDS_UNREAD_NOT_REGULAR);
-    if (error == kUnreadDanglingLink)
-        return LoadResourceText(IDS_UNREAD_DANGLING_LINK);
-    return WideText(SystemErrorText(error));
+std::wstring UnreadReasonWords(int error) {
+    // As the frame words the log's unread lines: the system's text for its codes, the
+    // program's own words for the cases it finds itself.
+    return WideText(error > 0 ? SystemErrorText(error) : UnreadReasonText(error));
 }

@@ -15,6 +15,7 @@ std::wstring DateOutcomeText(DateOutcome outcome);
 std::wstring SizeOutcomeText(SizeOutcome outcome);
 /// "совпадает", "различается", "не прочитано: WHY", "не сравнивалось", or the dash.
 std::wstring ContentOutcomeText(const Candidate& candidate);
-/// Why an entry could not be read (UnreadEntry::error): the window's words for a file that is
-/// not a regular file and for a dangling link, the system's own text for any other code.
-std::wstring UnreadReasonText(int error);
+/// Why an entry could not be read (UnreadEntry::error): the system's own text for its error
+/// codes, the words of lists/UnreadReasonText for the program's own cases (not a regular file,
+/// a dangling link).
+std::wstring UnreadReasonWords(int error);
