@@ -28,12 +28,11 @@ int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** righ
         CEntryTable::NumberFolders(leftFiles, rightFiles);
         foldersNumbered = true;
     }
-    if (byContent && !readersStarted)
-        StartReaders();
+    // Folders are marked before the readers start, since readers judge by the marks.
     if (!unreadMarked)
         MarkUnreadFolders();
-    if (!renamedStarted)
-        StartRenamed();
+    if (byContent && !readersStarted)
+        StartReaders();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
         ChangeStateUnlessStopped(Idle);
         return 0;

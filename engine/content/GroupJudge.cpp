@@ -173,6 +173,17 @@ bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
     return true;
 }
 
+DigestResult CGroupJudge::HashFile(int side, std::int32_t index, const ReadMeter& meter) {
+    FileLocation at{};
+    if (!Locate(side, index, at))
+        return DigestResult{};
+    digest.SetMeter(meter);
+    const DigestResult d = digest.HashWhole(at);
+    if (d.kind == DigestResult::Unreadable)
+        Note(side, index, d.error);
+    return d;
+}
+
 CGroupJudge::PairVerdict CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {
     FileLocation l{};
     FileLocation r{};
