@@ -63,7 +63,7 @@ void CListInsight::OnRunEnded(RunOutcome outcome) {
         CFolderCoverage coverage(*m_snapshot);
         const CFileListView* left = m_pBar->GetListPane(0);
         for (int row = 0; row < left->GetItemCount(); ++row)
-            coverage.AddLeftResult(left->RecordAt(row), true);
+            coverage.AddLeftResult(left->RecordUntypedAt(row), true);
         coverage.AddUnread(outcome.unread);
         m_folders = coverage.Folders();
     }
@@ -201,7 +201,7 @@ void CListInsight::OnListsCleared() {
 void CListInsight::SelectInList(int side, const std::string& fullFolder, const std::string& name) {
     CFileListView* list = m_pBar->GetListPane(side == kLeftSide ? 0 : 1);
     for (int row = 0; row < list->GetItemCount(); ++row) {
-        const FileRecord& r = list->RecordAt(row);
+        const FileRecord& r = list->RecordUntypedAt(row);
         if (r.name != name || r.folder != fullFolder)
             continue;
         const QModelIndex index = list->CurrentView()->model()->index(row, 0);
@@ -236,7 +236,7 @@ std::vector<FileRecord> CListInsight::WholeLeftRecords() const {
     std::vector<FileRecord> all = m_hiddenLeft;
     all.reserve(all.size() + static_cast<std::size_t>(left->GetItemCount()));
     for (int row = 0; row < left->GetItemCount(); ++row)
-        all.push_back(left->RecordAt(row));
+        all.push_back(left->RecordUntypedAt(row));
     if (!m_bFiltered)
         return all;
     std::stable_sort(all.begin(), all.end(), [](const FileRecord& a, const FileRecord& b) {

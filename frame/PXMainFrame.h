@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ResultsLog.h"
+#include "SpentResults.h"
 #include "engine/compare/CompareEngine.h"
 #include "engine/run/RunController.h"
 
@@ -169,7 +170,7 @@ private:
 
     // Run control (PXMainFrameRun.cpp).
     bool LogResults(const std::vector<ResultItem>& batch, std::size_t from);
-    std::size_t ShowResults(const std::vector<ResultItem>& batch);
+    std::size_t ShowResults(std::vector<ResultItem>& batch);
     bool CheckInputs();
     bool CheckCompareSettings();
     void ShowInputError(const QString& text, QWidget* page, QWidget* field);
@@ -189,6 +190,7 @@ private:
     std::string m_strSearchFolder;          ///< folder searched in of the last run, ending with '/'
     CCompareEngine m_engine;                ///< the comparison engine
     CRunController m_run;                   ///< the run's worker and result queue; after m_engine
+    CSpentResults m_spent;                  ///< the run's records shown, freed when it is over
     int m_nFoundCount = 0;                  ///< results added to the lists in this run
     int m_nTimerId = -1;                    ///< the progress timer, -1 when none runs
     CResultsLog m_log;                      ///< the results log of this run

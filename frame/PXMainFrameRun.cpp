@@ -334,6 +334,7 @@ void CPXMainFrame::ProcessNextResult() {
     }
     if (ShowResults(batch) > 0)
         SetStatusText(std::string());
+    m_spent.Keep(batch);
     if (ended)
         HandleEndOfRun();
     if (!m_run.HasQueued())
@@ -362,10 +363,11 @@ bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t 
 }
 
 // Adds each side's records of `batch` to its list in one insertion and counts them; returns
-// how many.
-std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch) {
-    std::vector<const FileRecord*> sides[2];
-    for (const ResultItem& entry : batch) {
+// how many. The lists take the records' texts; what is left of them is kept until the run is
+// over.
+std::size_t CPXMainFrame::ShowResults(std::vector<ResultItem>& batch) {
+    std::vector<FileRecord*> sides[2];
+    for (ResultItem& entry : batch) {
         if (entry.wParam != kResultEnd && entry.record)
             sides[entry.wParam == kResultLeft ? 0 : 1].push_back(entry.record.get());
     }
@@ -373,8 +375,8 @@ std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch) {
     for (int side = 0; side < 2; ++side) {
         if (sides[side].empty())
             continue;
-        ListPane(side)->AddFileRecords(sides[side],
-                                       side == 0 ? m_strCheckFolder : m_strSearchFolder);
+        ListPane(side)->TakeFileRecords(sides[side],
+                                        side == 0 ? m_strCheckFolder : m_strSearchFolder);
         m_nFoundCount += static_cast<int>(sides[side].size());
         shown += sides[side].size();
     }
@@ -385,6 +387,7 @@ void CPXMainFrame::HandleEndOfRun() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Joins the worker; anything still queued is discarded.
     const RunOutcome outcome = m_run.EndRun();
+    m_spent.Release();
     m_nUnreadCount = static_cast<int>(outcome.unread.size());
     m_nMovedCount = m_bRunMatchMode ? 0 : outcome.moved[0] + outcome.moved[1];
     m_strRunFailure = RunFailureText(outcome);

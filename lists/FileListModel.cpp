@@ -106,8 +106,8 @@ Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const {
     return result;
 }
 
-void CFileListModel::Append(const std::vector<const FileRecord*>& records,
-                            const std::string& root) {
+template <typename Source, typename AddItem>
+void CFileListModel::AppendEach(const std::vector<Source*>& records, AddItem addItem) {
     if (records.empty())
         return;
     const int first = int(m_items.size());
@@ -116,13 +116,32 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
     const std::size_t needed = m_items.size() + records.size();
     if (needed > m_items.capacity())
         m_items.reserve(std::max(needed, m_items.capacity() * 2));
-    for (const FileRecord* source : records) {
-        Item item{*source, kUnresolved};
-        if (!root.empty())
-            item.record.folder = FullFolder(root, source->folder);
-        m_items.push_back(std::move(item));
-    }
+    for (Source* source : records)
+        addItem(*source);
     endInsertRows();
+}
+
+void CFileListModel::Append(const std::vector<const FileRecord*>& records,
+                            const std::string& root) {
+    AppendEach(records, [this, &root](const FileRecord& source) {
+        Item item{source, kUnresolved};
+        if (!root.empty())
+            item.record.folder = FullFolder(root, source.folder);
+        m_items.push_back(std::move(item));
+    });
+}
+
+void CFileListModel::AppendTaking(const std::vector<FileRecord*>& records,
+                                  const std::string& root) {
+    AppendEach(records, [this, &root](FileRecord& source) {
+        std::string full = root.empty() ? std::string() : FullFolder(root, source.folder);
+        m_items.push_back(Item{std::move(source), kUnresolved});
+        if (!root.empty()) {
+            // The record gets its own folder's text back, to be freed with it.
+            m_items.back().record.folder.swap(full);
+            source.folder.swap(full);
+        }
+    });
 }
 
 void CFileListModel::Clear() {
@@ -199,6 +218,10 @@ const CFileListModel::Item& CFileListModel::Resolved(const Item& item) const {
 
 const FileRecord& CFileListModel::Record(int row) const {
     return Resolved(m_items.at(std::size_t(row))).record;
+}
+
+const FileRecord& CFileListModel::RecordUntyped(int row) const {
+    return m_items.at(std::size_t(row)).record;
 }
 
 int CFileListModel::TypeIndex(int row) const {

@@ -43,6 +43,10 @@ public:
 
     /// Appends copies of `records` with `root` put in front of their folders, in one insertion.
     void Append(const std::vector<const FileRecord*>& records, const std::string& root);
+    /// Appends `records` as Append does, taking what they hold instead of copying it: each
+    /// record is left with its own folder only (without the root), its other texts empty.
+    /// Memory stays with the thread that made it: what a record keeps is freed with it.
+    void AppendTaking(const std::vector<FileRecord*>& records, const std::string& root);
     /// Removes every item.
     void Clear();
     /// Removes one item; an out-of-range row is ignored.
@@ -52,8 +56,12 @@ public:
     void RemoveRows(std::vector<int> rows);
     /// Gives an item a new name; an out-of-range row is ignored.
     void Rename(int row, const std::string& name);
-    /// The item's record; the row must be in range.
+    /// The item's record, its type name filled in; the row must be in range.
     const FileRecord& Record(int row) const;
+    /// The item's record without a type lookup (the type name stays empty until the row is
+    /// shown or asked for its type): for passes over many rows that need no type. The row must
+    /// be in range.
+    const FileRecord& RecordUntyped(int row) const;
     /// The item's type in CFileTypeCache.
     int TypeIndex(int row) const;
     /// The text shown in a cell (empty for an invalid row or column).
@@ -75,6 +83,9 @@ private:
     const Item& Resolved(const Item& item) const;
 
     static constexpr std::size_t MaxRemovalRuns = 64;
+
+    template <typename Source, typename AddItem>
+    void AppendEach(const std::vector<Source*>& records, AddItem addItem);
 
     void RemoveScattered(const std::vector<int>& rows);
     bool IsRow(int row) const { return row >= 0 && std::size_t(row) < m_items.size(); }

@@ -171,6 +171,11 @@ void CFileListView::AddFileRecords(const std::vector<const FileRecord*>& records
     m_pModel->Append(records, root);
 }
 
+void CFileListView::TakeFileRecords(const std::vector<FileRecord*>& records,
+                                    const std::string& root) {
+    m_pModel->AppendTaking(records, root);
+}
+
 void CFileListView::DeleteAllItems() {
     m_pModel->Clear();
     m_strRenameFrom.clear();
@@ -185,10 +190,14 @@ const FileRecord& CFileListView::RecordAt(int row) const {
     return m_pModel->Record(row);
 }
 
+const FileRecord& CFileListView::RecordUntypedAt(int row) const {
+    return m_pModel->RecordUntyped(row);
+}
+
 std::string CFileListView::GetItemPath(int row) const {
     if (row < 0 || row >= GetItemCount())
         return {};
-    const FileRecord& record = m_pModel->Record(row);
+    const FileRecord& record = m_pModel->RecordUntyped(row);
     return JoinItemPath(record.folder, record.name);
 }
 
