@@ -62,8 +62,14 @@ void CListInsight::OnRunEnded(RunOutcome outcome) {
     if (m_snapshot) {
         CFolderCoverage coverage(*m_snapshot);
         const CFileListView* left = m_pBar->GetListPane(0);
-        for (int row = 0; row < left->GetItemCount(); ++row)
-            coverage.AddLeftResult(left->RecordUntypedAt(row), true);
+        // The coverage counts a result by its folder and whether it is a folder itself.
+        FileRecord result;
+        for (int row = 0; row < left->GetItemCount(); ++row) {
+            if (const std::string& folder = left->FolderAt(row); folder != result.folder)
+                result.folder = folder;
+            result.isFolder = left->StoredRecordAt(row).isFolder;
+            coverage.AddLeftResult(result, true);
+        }
         coverage.AddUnread(outcome.unread);
         m_folders = coverage.Folders();
     }
@@ -201,8 +207,7 @@ void CListInsight::OnListsCleared() {
 void CListInsight::SelectInList(int side, const std::string& fullFolder, const std::string& name) {
     CFileListView* list = m_pBar->GetListPane(side == kLeftSide ? 0 : 1);
     for (int row = 0; row < list->GetItemCount(); ++row) {
-        const FileRecord& r = list->RecordUntypedAt(row);
-        if (r.name != name || r.folder != fullFolder)
+        if (list->StoredRecordAt(row).name != name || list->FolderAt(row) != fullFolder)
             continue;
         const QModelIndex index = list->CurrentView()->model()->index(row, 0);
         list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -235,8 +240,10 @@ std::vector<FileRecord> CListInsight::WholeLeftRecords() const {
     const CFileListView* left = m_pBar->GetListPane(0);
     std::vector<FileRecord> all = m_hiddenLeft;
     all.reserve(all.size() + static_cast<std::size_t>(left->GetItemCount()));
-    for (int row = 0; row < left->GetItemCount(); ++row)
-        all.push_back(left->RecordUntypedAt(row));
+    for (int row = 0; row < left->GetItemCount(); ++row) {
+        all.push_back(left->StoredRecordAt(row));
+        all.back().folder = left->FolderAt(row);
+    }
     if (!m_bFiltered)
         return all;
     std::stable_sort(all.begin(), all.end(), [](const FileRecord& a, const FileRecord& b) {

@@ -48,7 +48,7 @@ void AppendList(ReportFormat format, const CFileListView& list, bool left, bool 
             rows[row] = static_cast<int>(row);
     }
     for (const int row : rows) {
-        const FileRecord& record = list.RecordUntypedAt(row);
+        const FileRecord& record = list.StoredRecordAt(row); // the path is made below
         const std::string path = list.GetItemPath(row);
         const ReportRecord report{left,        record.isFolder != 0, path,
                                   record.size, record.modified,      ReasonWord(record.reason)};

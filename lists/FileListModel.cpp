@@ -61,18 +61,19 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
         return index.column() == ColumnSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                             : QVariant();
     case RawValueRole:
-        return RawValue(item.record, index.column());
+        return RawValue(item, index.column());
     default:
         return {};
     }
 }
 
-QVariant CFileListModel::RawValue(const FileRecord& record, int column) const {
+QVariant CFileListModel::RawValue(const Item& item, int column) const {
+    const FileRecord& record = item.record;
     switch (column) {
     case ColumnName:
         return RawBytes(record.name);
     case ColumnFolder:
-        return RawBytes(record.folder);
+        return RawBytes(*m_folders[item.folder]);
     case ColumnSize:
         return QVariant::fromValue<qulonglong>(record.size);
     case ColumnType:
@@ -124,29 +125,40 @@ void CFileListModel::AppendEach(const std::vector<Source*>& records, AddItem add
 void CFileListModel::Append(const std::vector<const FileRecord*>& records,
                             const std::string& root) {
     AppendEach(records, [this, &root](const FileRecord& source) {
-        Item item{source, kUnresolved};
-        if (!root.empty())
-            item.record.folder = FullFolder(root, source.folder);
-        m_items.push_back(std::move(item));
+        const std::uint32_t folder = FolderIndex(root, source.folder);
+        m_items.push_back(Item{source, folder, kUnresolved});
+        std::string().swap(m_items.back().record.folder); // the folder is in m_folders
     });
 }
 
 void CFileListModel::AppendTaking(const std::vector<FileRecord*>& records,
                                   const std::string& root) {
     AppendEach(records, [this, &root](FileRecord& source) {
-        std::string full = root.empty() ? std::string() : FullFolder(root, source.folder);
-        m_items.push_back(Item{std::move(source), kUnresolved});
-        if (!root.empty()) {
-            // The record gets its own folder's text back, to be freed with it.
-            m_items.back().record.folder.swap(full);
-            source.folder.swap(full);
-        }
+        const std::uint32_t folder = FolderIndex(root, source.folder);
+        m_items.push_back(Item{std::move(source), folder, kUnresolved});
+        // The record gets its own folder's text back, to be freed with it.
+        source.folder.swap(m_items.back().record.folder);
     });
+}
+
+std::uint32_t CFileListModel::FolderIndex(const std::string& root, const std::string& folder) {
+    if (!m_folders.empty() && folder == m_lastFolder && root == m_lastRoot)
+        return m_lastIndex;
+    const auto [it, added] = m_folderIndex.try_emplace(
+        root.empty() ? folder : FullFolder(root, folder), std::uint32_t(m_folders.size()));
+    if (added)
+        m_folders.push_back(&it->first);
+    m_lastRoot = root;
+    m_lastFolder = folder;
+    m_lastIndex = it->second;
+    return m_lastIndex;
 }
 
 void CFileListModel::Clear() {
     beginResetModel();
     std::vector<Item>().swap(m_items);
+    std::vector<const std::string*>().swap(m_folders);
+    std::unordered_map<std::string, std::uint32_t>().swap(m_folderIndex);
     endResetModel();
 }
 
@@ -216,12 +228,19 @@ const CFileListModel::Item& CFileListModel::Resolved(const Item& item) const {
     return item;
 }
 
-const FileRecord& CFileListModel::Record(int row) const {
-    return Resolved(m_items.at(std::size_t(row))).record;
+FileRecord CFileListModel::Record(int row) const {
+    const Item& item = Resolved(m_items.at(std::size_t(row)));
+    FileRecord record = item.record;
+    record.folder = *m_folders[item.folder];
+    return record;
 }
 
-const FileRecord& CFileListModel::RecordUntyped(int row) const {
+const FileRecord& CFileListModel::StoredRecord(int row) const {
     return m_items.at(std::size_t(row)).record;
+}
+
+const std::string& CFileListModel::Folder(int row) const {
+    return *m_folders[m_items.at(std::size_t(row)).folder];
 }
 
 int CFileListModel::TypeIndex(int row) const {
@@ -231,14 +250,14 @@ int CFileListModel::TypeIndex(int row) const {
 QString CFileListModel::ItemText(int row, int column) const {
     if (!IsRow(row))
         return {};
-    const FileRecord& record =
-        (column == ColumnType ? Resolved(m_items[std::size_t(row)]) : m_items[std::size_t(row)])
-            .record;
+    const Item& item =
+        column == ColumnType ? Resolved(m_items[std::size_t(row)]) : m_items[std::size_t(row)];
+    const FileRecord& record = item.record;
     switch (column) {
     case ColumnName:
         return PathToText(record.name);
     case ColumnFolder:
-        return PathToText(record.folder);
+        return PathToText(*m_folders[item.folder]);
     case ColumnSize:
         return QString::fromUtf8(FormatSizeText(record.size, record.isFolder != 0));
     case ColumnType:
@@ -256,9 +275,14 @@ void CFileListModel::Sort(int column, bool ascending) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<const FileRecord*> records;
     records.reserve(m_items.size());
-    for (const Item& item : m_items)
+    std::vector<std::string_view> folders;
+    for (const Item& item : m_items) {
         records.push_back(&(column == ColumnType ? Resolved(item) : item).record);
-    const std::vector<std::uint32_t> order = SortOrder(records, column, ascending);
+        if (column == ColumnFolder)
+            folders.push_back(*m_folders[item.folder]);
+    }
+    const std::vector<std::uint32_t> order =
+        SortOrder(records, column, ascending, column == ColumnFolder ? &folders : nullptr);
     std::vector<Item> sorted;
     sorted.reserve(m_items.size());
     std::vector<int> newRowOf(m_items.size());

@@ -4,11 +4,14 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-/// The items of one result list: each owns its copy of a record (full folder, type name) and
-/// the index of its type in CFileTypeCache. Rows stay in append order until sorted.
+/// The items of one result list: each owns its copy of a record (type name included) and the
+/// index of its type in CFileTypeCache; the full folders are kept once for each run of rows
+/// in one folder. Rows stay in append order until sorted.
 class CFileListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -56,12 +59,15 @@ public:
     void RemoveRows(std::vector<int> rows);
     /// Gives an item a new name; an out-of-range row is ignored.
     void Rename(int row, const std::string& name);
-    /// The item's record, its type name filled in; the row must be in range.
-    const FileRecord& Record(int row) const;
-    /// The item's record without a type lookup (the type name stays empty until the row is
-    /// shown or asked for its type): for passes over many rows that need no type. The row must
-    /// be in range.
-    const FileRecord& RecordUntyped(int row) const;
+    /// A copy of the item's record, its full folder and type name filled in; the row must be
+    /// in range.
+    FileRecord Record(int row) const;
+    /// The item's record as the list keeps it, for passes over many rows: its folder is left
+    /// out (Folder has it) and no type is looked up (the type name stays empty until the row
+    /// is shown or asked for its type). The row must be in range.
+    const FileRecord& StoredRecord(int row) const;
+    /// The item's full folder; the row must be in range.
+    const std::string& Folder(int row) const;
     /// The item's type in CFileTypeCache.
     int TypeIndex(int row) const;
     /// The text shown in a cell (empty for an invalid row or column).
@@ -72,9 +78,11 @@ public:
 private:
     /// One row. Its type (and type name, unless the record came with one) is looked up when
     /// the row is first shown or asked for, not when it is added: a run adds rows far faster
-    /// than they can be shown, and most are never shown.
+    /// than they can be shown, and most are never shown. Its folder is m_folders[folder]; the
+    /// record's own stays empty.
     struct Item {
         mutable FileRecord record;
+        std::uint32_t folder = 0;
         mutable int type = kUnresolved;
     };
     static constexpr int kUnresolved = -1;
@@ -86,11 +94,20 @@ private:
 
     template <typename Source, typename AddItem>
     void AppendEach(const std::vector<Source*>& records, AddItem addItem);
+    std::uint32_t FolderIndex(const std::string& root, const std::string& folder);
 
     void RemoveScattered(const std::vector<int>& rows);
     bool IsRow(int row) const { return row >= 0 && std::size_t(row) < m_items.size(); }
-    QVariant RawValue(const FileRecord& record, int column) const;
+    QVariant RawValue(const Item& item, int column) const;
     void MovePersistentIndexes(const std::vector<int>& newRowOf);
 
     std::vector<Item> m_items;
+    // Each full folder once; m_folders[i] is a key of m_folderIndex (whose keys stay put).
+    std::unordered_map<std::string, std::uint32_t> m_folderIndex;
+    std::vector<const std::string*> m_folders;
+    // Results come folder by folder: the root and own folder of the last row added, which most
+    // rows share.
+    std::string m_lastRoot;
+    std::string m_lastFolder;
+    std::uint32_t m_lastIndex = 0;
 };

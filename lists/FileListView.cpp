@@ -186,19 +186,22 @@ int CFileListView::GetItemCount() const {
     return m_pModel->rowCount();
 }
 
-const FileRecord& CFileListView::RecordAt(int row) const {
+FileRecord CFileListView::RecordAt(int row) const {
     return m_pModel->Record(row);
 }
 
-const FileRecord& CFileListView::RecordUntypedAt(int row) const {
-    return m_pModel->RecordUntyped(row);
+const FileRecord& CFileListView::StoredRecordAt(int row) const {
+    return m_pModel->StoredRecord(row);
+}
+
+const std::string& CFileListView::FolderAt(int row) const {
+    return m_pModel->Folder(row);
 }
 
 std::string CFileListView::GetItemPath(int row) const {
     if (row < 0 || row >= GetItemCount())
         return {};
-    const FileRecord& record = m_pModel->RecordUntyped(row);
-    return JoinItemPath(record.folder, record.name);
+    return JoinItemPath(m_pModel->Folder(row), m_pModel->StoredRecord(row).name);
 }
 
 bool CFileListView::GetSelectedPath(std::string& path) const {

@@ -51,11 +51,13 @@ public:
     void DeleteAllItems();
     /// Number of items.
     int GetItemCount() const;
-    /// The item's own record (full folder, type name, current name).
-    const FileRecord& RecordAt(int row) const;
-    /// The item's record without a type lookup (its type name may still be empty): for passes
-    /// over many rows that need no type.
-    const FileRecord& RecordUntypedAt(int row) const;
+    /// A copy of the item's own record (full folder, type name, current name).
+    FileRecord RecordAt(int row) const;
+    /// The item's record as the list keeps it, for passes over many rows: without its folder
+    /// (FolderAt has it) and with no type looked up (see CFileListModel::StoredRecord).
+    const FileRecord& StoredRecordAt(int row) const;
+    /// The item's full folder.
+    const std::string& FolderAt(int row) const;
     /// Full path of the item: Folder + Name, with "/" inserted only when Folder lacks one.
     std::string GetItemPath(int row) const;
     /// False when nothing is selected (`path` untouched); else the lowest selected row's path.
