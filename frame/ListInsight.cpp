@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -59,25 +60,55 @@ CListInsight::~CListInsight() {
 void CListInsight::OnRunEnded(RunOutcome outcome) {
     m_snapshot = std::move(outcome.snapshot);
     m_folders.clear();
+    m_leftCounts.clear();
+    m_unread.clear();
+    m_bCoverageDue = false;
     if (m_snapshot) {
-        CFolderCoverage coverage(*m_snapshot);
-        const CFileListView* left = m_pBar->GetListPane(0);
-        // The coverage counts a result by its folder and whether it is a folder itself.
-        FileRecord result;
-        for (int row = 0; row < left->GetItemCount(); ++row) {
-            if (const std::string& folder = left->FolderAt(row); folder != result.folder)
-                result.folder = folder;
-            result.isFolder = left->StoredRecordAt(row).isFolder;
-            coverage.AddLeftResult(result, true);
-        }
-        coverage.AddUnread(outcome.unread);
-        m_folders = coverage.Folders();
+        // Working the counts out takes a while for a large tree; most runs never show them.
+        CountLeftResults();
+        m_unread = std::move(outcome.unread);
+        m_bCoverageDue = true;
     }
     if (m_pFolderView) {
-        m_pFolderView->SetFolders(m_folders, m_snapshot ? m_snapshot->checkRoot : std::string());
+        m_pFolderView->SetFolders(Folders(), m_snapshot ? m_snapshot->checkRoot : std::string());
         m_pFolderView->SetWholeListEnabled(false);
     }
     RefreshPanel();
+}
+
+// The left list keeps each full folder once, so its text is known by its address.
+void CListInsight::CountLeftResults() {
+    const CFileListView* left = m_pBar->GetListPane(0);
+    std::unordered_map<const std::string*, std::size_t> slotOf;
+    for (int row = 0; row < left->GetItemCount(); ++row) {
+        const std::string& folder = left->FolderAt(row);
+        const auto [it, added] = slotOf.try_emplace(&folder, m_leftCounts.size());
+        if (added)
+            m_leftCounts.push_back(LeftCount{folder});
+        ++m_leftCounts[it->second].counts[left->StoredRecordAt(row).isFolder != 0 ? 1 : 0];
+    }
+}
+
+const std::vector<FolderCoverage>& CListInsight::Folders() {
+    if (!m_bCoverageDue || !m_snapshot)
+        return m_folders;
+    m_bCoverageDue = false;
+    CFolderCoverage coverage(*m_snapshot);
+    // The coverage counts a result by its folder and whether it is a folder itself.
+    FileRecord result;
+    for (const LeftCount& left : m_leftCounts) {
+        result.folder = left.folder;
+        for (int isFolder = 0; isFolder < 2; ++isFolder) {
+            result.isFolder = isFolder;
+            for (std::size_t i = 0; i < left.counts[isFolder]; ++i)
+                coverage.AddLeftResult(result, true);
+        }
+    }
+    coverage.AddUnread(m_unread);
+    m_folders = coverage.Folders();
+    std::vector<LeftCount>().swap(m_leftCounts);
+    std::vector<UnreadEntry>().swap(m_unread);
+    return m_folders;
 }
 
 bool CListInsight::IsPanelWanted() const {
@@ -192,6 +223,9 @@ void CListInsight::OnListsCleared() {
     CancelJob();
     m_snapshot.reset();
     m_folders.clear();
+    m_leftCounts.clear();
+    m_unread.clear();
+    m_bCoverageDue = false;
     m_hiddenLeft.clear();
     m_bFiltered = false;
     m_strFilter.clear();
@@ -226,7 +260,7 @@ void CListInsight::ShowFolderView() {
                 &CListInsight::FilterLeftList);
         connect(m_pFolderView, &CFolderCoverageView::wholeListRequested, this,
                 &CListInsight::ShowWholeLeftList);
-        m_pFolderView->SetFolders(m_folders, m_snapshot ? m_snapshot->checkRoot : std::string());
+        m_pFolderView->SetFolders(Folders(), m_snapshot ? m_snapshot->checkRoot : std::string());
     }
     m_pFolderView->SetWholeListEnabled(m_bFiltered);
     m_pFolderView->show();

@@ -73,7 +73,7 @@ QVariant CFileListModel::RawValue(const Item& item, int column) const {
     case ColumnName:
         return RawBytes(record.name);
     case ColumnFolder:
-        return RawBytes(*m_folders[item.folder]);
+        return RawBytes(m_folders[item.folder]);
     case ColumnSize:
         return QVariant::fromValue<qulonglong>(record.size);
     case ColumnType:
@@ -144,10 +144,13 @@ void CFileListModel::AppendTaking(const std::vector<FileRecord*>& records,
 std::uint32_t CFileListModel::FolderIndex(const std::string& root, const std::string& folder) {
     if (!m_folders.empty() && folder == m_lastFolder && root == m_lastRoot)
         return m_lastIndex;
-    const auto [it, added] = m_folderIndex.try_emplace(
-        root.empty() ? folder : FullFolder(root, folder), std::uint32_t(m_folders.size()));
+    auto sameRoot = [&root](const RootFolders& entry) { return entry.root == root; };
+    auto entry = std::find_if(m_roots.begin(), m_roots.end(), sameRoot);
+    if (entry == m_roots.end())
+        entry = m_roots.insert(m_roots.end(), RootFolders{root, {}});
+    const auto [it, added] = entry->byFolder.try_emplace(folder, std::uint32_t(m_folders.size()));
     if (added)
-        m_folders.push_back(&it->first);
+        m_folders.push_back(root.empty() ? folder : FullFolder(root, folder));
     m_lastRoot = root;
     m_lastFolder = folder;
     m_lastIndex = it->second;
@@ -157,8 +160,8 @@ std::uint32_t CFileListModel::FolderIndex(const std::string& root, const std::st
 void CFileListModel::Clear() {
     beginResetModel();
     std::vector<Item>().swap(m_items);
-    std::vector<const std::string*>().swap(m_folders);
-    std::unordered_map<std::string, std::uint32_t>().swap(m_folderIndex);
+    std::vector<std::string>().swap(m_folders);
+    std::vector<RootFolders>().swap(m_roots);
     endResetModel();
 }
 
@@ -231,7 +234,7 @@ const CFileListModel::Item& CFileListModel::Resolved(const Item& item) const {
 FileRecord CFileListModel::Record(int row) const {
     const Item& item = Resolved(m_items.at(std::size_t(row)));
     FileRecord record = item.record;
-    record.folder = *m_folders[item.folder];
+    record.folder = m_folders[item.folder];
     return record;
 }
 
@@ -240,7 +243,7 @@ const FileRecord& CFileListModel::StoredRecord(int row) const {
 }
 
 const std::string& CFileListModel::Folder(int row) const {
-    return *m_folders[m_items.at(std::size_t(row)).folder];
+    return m_folders[m_items.at(std::size_t(row)).folder];
 }
 
 int CFileListModel::TypeIndex(int row) const {
@@ -257,7 +260,7 @@ QString CFileListModel::ItemText(int row, int column) const {
     case ColumnName:
         return PathToText(record.name);
     case ColumnFolder:
-        return PathToText(*m_folders[item.folder]);
+        return PathToText(m_folders[item.folder]);
     case ColumnSize:
         return QString::fromUtf8(FormatSizeText(record.size, record.isFolder != 0));
     case ColumnType:
@@ -279,7 +282,7 @@ void CFileListModel::Sort(int column, bool ascending) {
     for (const Item& item : m_items) {
         records.push_back(&(column == ColumnType ? Resolved(item) : item).record);
         if (column == ColumnFolder)
-            folders.push_back(*m_folders[item.folder]);
+            folders.push_back(m_folders[item.folder]);
     }
     const std::vector<std::uint32_t> order =
         SortOrder(records, column, ascending, column == ColumnFolder ? &folders : nullptr);

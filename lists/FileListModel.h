@@ -101,12 +101,16 @@ private:
     QVariant RawValue(const Item& item, int column) const;
     void MovePersistentIndexes(const std::vector<int>& newRowOf);
 
+    /// The folders added under one root, by their own folder (without the root).
+    struct RootFolders {
+        std::string root;
+        std::unordered_map<std::string, std::uint32_t> byFolder;
+    };
+
     std::vector<Item> m_items;
-    // Each full folder once; m_folders[i] is a key of m_folderIndex (whose keys stay put).
-    std::unordered_map<std::string, std::uint32_t> m_folderIndex;
-    std::vector<const std::string*> m_folders;
-    // Results come folder by folder: the root and own folder of the last row added, which most
-    // rows share.
+    std::vector<std::string> m_folders; // each full folder once
+    std::vector<RootFolders> m_roots;   // one per root rows came with, usually one
+    // The root and own folder of the last row added, which the next often shares.
     std::string m_lastRoot;
     std::string m_lastFolder;
     std::uint32_t m_lastIndex = 0;
