@@ -5,6 +5,7 @@
 #include "engine/compare/CompareEngine.h"
 #include "engine/run/RunController.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -183,6 +184,7 @@ private:
     void HandleEndOfRun();
     void ShowOutcome(const RunOutcome& outcome);
     void StartIdleTimer();
+    void ShowFoundCountSoon();
 
     QStatusBar* m_wndStatusBar = nullptr;   ///< hidden until the first Start
     CPXDialogBar* m_wndDialogBar = nullptr; ///< the panel: sheet, buttons, animation, lists
@@ -205,6 +207,8 @@ private:
     std::string m_strRootWarning;       ///< that the run's folders overlap; empty when they do not
     std::string m_strRunFailure;        ///< why the last run failed; empty when it did not
     QTimer m_idleTimer;                 ///< 0 ms: idle passes while results are queued
+    QTimer m_countTextTimer;            ///< says the found count after a pause in new results
+    QElapsedTimer m_countTextClock;     ///< since the found count was last said in this run
     QLabel* m_pMessagePane = nullptr;   ///< status bar pane 0
     QLabel* m_pRunCountsPane = nullptr; ///< the last run's counts, menus leave it alone
     CContentProgressPane* m_pContentProgress =

@@ -23,8 +23,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -97,6 +99,7 @@ private Q_SLOTS:
     void stopWhileScanning();
     void stopWhileResultsArrive();
     void inputAnsweredWhileResultsAreShown();
+    void countSaidDuringAPause();
     void resetRestoresDefaults();
     void logBlocksAcrossRuns();
     void closingDuringARun();
@@ -540,6 +543,38 @@ void TestRunControl::inputAnsweredWhileResultsAreShown() {
     QVERIFY2(endRow > 0 && endRow < kResults / 4, qPrintable(QString::number(endRow)));
     QCOMPARE(right->currentIndex().row(), 0);
     QVERIFY(right->selectionModel()->isRowSelected(0, QModelIndex()));
+    frame->GetRunController().SetWorkerProc({});
+}
+
+// The found count is said at most every so often while results arrive, and the last one before
+// a pause in them follows during the pause, not only at the run's end: more results than one
+// pass takes arrive at once, then the run waits.
+void TestRunControl::countSaidDuringAPause() {
+    constexpr int kBurst = 10000;
+    std::atomic<bool> end{false};
+    FrameFixture fixture;
+    // A failed check still lets the worker end before the window goes.
+    const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> ending(
+        &end, [](std::atomic<bool>* flag) { *flag = true; });
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
+    frame->GetRunController().SetWorkerProc([&end](CCompareEngine* engine, IResultTarget* target) {
+        for (int i = 0; i < kBurst; ++i)
+            target->PostResult(
+                kResultLeft, new FileRecord{"f" + std::to_string(i), "", 1, "", 1700000000, 0, {}});
+        while (!end.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        target->PostResult(kResultEnd, nullptr);
+        engine->Reset();
+        return 0;
+    });
+    frame->OnCommand(Cmd::Start);
+    QVERIFY(fixture.Spin([frame] { return frame->GetFoundCount() == kBurst; }));
+    QTRY_COMPARE(frame->GetStatusText(), Found(kBurst));
+    QVERIFY(!frame->IsRunIdle());
+    end = true;
+    QVERIFY(fixture.WaitForEnd());
+    QCOMPARE(frame->GetStatusText(), Found(kBurst));
     frame->GetRunController().SetWorkerProc({});
 }
 
