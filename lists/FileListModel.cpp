@@ -113,10 +113,6 @@ void CFileListModel::AppendEach(const std::vector<Source*>& records, AddItem add
         return;
     const int first = int(m_items.size());
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
-    // Grow geometrically: reserving the exact size on every batch would copy all items each time.
-    const std::size_t needed = m_items.size() + records.size();
-    if (needed > m_items.capacity())
-        m_items.reserve(std::max(needed, m_items.capacity() * 2));
     for (Source* source : records)
         addItem(*source);
     endInsertRows();
@@ -159,7 +155,7 @@ std::uint32_t CFileListModel::FolderIndex(const std::string& root, const std::st
 
 void CFileListModel::Clear() {
     beginResetModel();
-    std::vector<Item>().swap(m_items);
+    ItemStore().swap(m_items);
     std::vector<std::string>().swap(m_folders);
     std::vector<RootFolders>().swap(m_roots);
     endResetModel();
@@ -169,7 +165,7 @@ void CFileListModel::RemoveRow(int row) {
     if (!IsRow(row))
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    m_items.erase(m_items.begin() + row);
+    m_items.erase(std::size_t(row), std::size_t(row) + 1);
     endRemoveRows();
 }
 
@@ -192,7 +188,7 @@ void CFileListModel::RemoveRows(std::vector<int> rows) {
     }
     for (const auto& [first, last] : runs) {
         beginRemoveRows(QModelIndex(), first, last);
-        m_items.erase(m_items.begin() + first, m_items.begin() + last + 1);
+        m_items.erase(std::size_t(first), std::size_t(last) + 1);
         endRemoveRows();
     }
 }
@@ -279,15 +275,15 @@ void CFileListModel::Sort(int column, bool ascending) {
     std::vector<const FileRecord*> records;
     records.reserve(m_items.size());
     std::vector<std::string_view> folders;
-    for (const Item& item : m_items) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
         records.push_back(&(column == ColumnType ? Resolved(item) : item).record);
         if (column == ColumnFolder)
             folders.push_back(m_folders[item.folder]);
     }
     const std::vector<std::uint32_t> order =
         SortOrder(records, column, ascending, column == ColumnFolder ? &folders : nullptr);
-    std::vector<Item> sorted;
-    sorted.reserve(m_items.size());
+    ItemStore sorted;
     std::vector<int> newRowOf(m_items.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         sorted.push_back(std::move(m_items[order[i]]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FileRecord.h"
+#include "lists/ChunkedVector.h"
 
 #include <QAbstractTableModel>
 
@@ -107,7 +108,8 @@ private:
         std::unordered_map<std::string, std::uint32_t> byFolder;
     };
 
-    std::vector<Item> m_items;
+    using ItemStore = CChunkedVector<Item>; // a run appends without moving the rows it added
+    ItemStore m_items;
     std::vector<std::string> m_folders; // each full folder once
     std::vector<RootFolders> m_roots;   // one per root rows came with, usually one
     // The root and own folder of the last row added, which the next often shares.
