@@ -1,11 +1,12 @@
 #!/bin/sh
-# The installer under wine: a silent install puts pairview-cli.exe, the README, the licence and
-# the uninstaller under Program Files; the installed program runs; the silent uninstall removes
-# all of it again.
+# The installer under wine: a silent install puts pairview.exe, pairview-cli.exe, the README, the
+# licence and the uninstaller under Program Files and the window's entry into the Start menu;
+# the installed program runs; the silent uninstall removes all of it again.
 # Usage: check-installer.sh WINE-RUN PREFIX SETUP.EXE VERSION
 set -eu
 run=$1 prefix=$2 setup=$3 version=$4
 folder="$prefix/drive_c/Program Files/Pairview"
+menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pairview"
 fail() {
   echo "check-installer: $*" >&2
   exit 1
@@ -13,9 +14,10 @@ fail() {
 
 rm -rf "$folder"
 "$run" "$prefix" "$setup" /S
-for f in pairview-cli.exe README.md LICENSE.txt uninstall.exe; do
+for f in pairview.exe pairview-cli.exe README.md LICENSE.txt uninstall.exe; do
   [ -f "$folder/$f" ] || fail "not installed: $f"
 done
+[ -f "$menu/Pairview.lnk" ] || fail "no Start-menu entry: $(ls -A "$menu/.." 2>&1)"
 
 out=$("$run" "$prefix" 'C:\Program Files\Pairview\pairview-cli.exe' --version)
 case "$out" in
@@ -32,4 +34,5 @@ while [ -e "$folder" ] && [ $i -lt 600 ]; do
   i=$((i + 1))
 done
 [ ! -e "$folder" ] || fail "left after the uninstall: $(ls -A "$folder")"
+[ ! -e "$menu" ] || fail "the Start-menu entry is left after the uninstall"
 echo "installed, ran and uninstalled pairview-setup.exe $version"

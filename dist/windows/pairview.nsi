@@ -1,7 +1,7 @@
-; The Windows installer: pairview-cli.exe, the README and the licence under Program Files, an
-; uninstaller and its entry in the system's list of installed programs. Built by makensis with
-; /DVERSION, /DCLI, /DREADME, /DLICENSE and /DOUTFILE (see CMakeLists.txt); /S installs and
-; uninstalls silently.
+; The Windows installer: the window program pairview.exe with its Start-menu entry,
+; pairview-cli.exe, the README and the licence under Program Files, an uninstaller and its entry
+; in the system's list of installed programs. Built by makensis with /DVERSION, /DCLI, /DWINDOW,
+; /DREADME, /DLICENSE and /DOUTFILE (see CMakeLists.txt); /S installs and uninstalls silently.
 
 Unicode true
 ; 64-bit: the default 32-bit installer does not start where only 64-bit programs run.
@@ -26,10 +26,15 @@ UninstPage instfiles
 Section "Pairview"
   SetRegView 64
   SetOutPath "$INSTDIR"
+  File "/oname=pairview.exe" "${WINDOW}"
   File "/oname=pairview-cli.exe" "${CLI}"
   File "/oname=README.md" "${README}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; For every user of the machine, as the program itself is.
+  SetShellVarContext all
+  CreateDirectory "$SMPROGRAMS\Pairview"
+  CreateShortcut "$SMPROGRAMS\Pairview\Pairview.lnk" "$INSTDIR\pairview.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Pairview"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Pairview developers"
@@ -43,6 +48,10 @@ SectionEnd
 Section "Uninstall"
   SetRegView 64
   ; Only what the installer put there: the user's own files in the folder stay.
+  SetShellVarContext all
+  Delete "$SMPROGRAMS\Pairview\Pairview.lnk"
+  RMDir "$SMPROGRAMS\Pairview"
+  Delete "$INSTDIR\pairview.exe"
   Delete "$INSTDIR\pairview-cli.exe"
   Delete "$INSTDIR\README.md"
   Delete "$INSTDIR\LICENSE.txt"
