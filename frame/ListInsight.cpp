@@ -241,7 +241,7 @@ void CListInsight::OnListsCleared() {
 void CListInsight::SelectInList(int side, const std::string& fullFolder, const std::string& name) {
     CFileListView* list = m_pBar->GetListPane(side == kLeftSide ? 0 : 1);
     for (int row = 0; row < list->GetItemCount(); ++row) {
-        if (list->StoredRecordAt(row).name != name || list->FolderAt(row) != fullFolder)
+        if (list->NameAt(row) != name || list->FolderAt(row) != fullFolder)
             continue;
         const QModelIndex index = list->CurrentView()->model()->index(row, 0);
         list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -276,6 +276,7 @@ std::vector<FileRecord> CListInsight::WholeLeftRecords() const {
     all.reserve(all.size() + static_cast<std::size_t>(left->GetItemCount()));
     for (int row = 0; row < left->GetItemCount(); ++row) {
         all.push_back(left->StoredRecordAt(row));
+        all.back().name = left->NameAt(row);
         all.back().folder = left->FolderAt(row);
     }
     if (!m_bFiltered)

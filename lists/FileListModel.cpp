@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray RawBytes(const std::string& bytes) {
+QByteArray RawBytes(std::string_view bytes) {
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -53,7 +53,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return ItemText(index.row(), index.column());
     case Qt::EditRole:
-        return index.column() == ColumnName ? PathToText(item.record.name) : QVariant();
+        return index.column() == ColumnName ? PathToText(item.name) : QVariant();
     case Qt::DecorationRole:
         return index.column() == ColumnName ? CFileTypeCache::Instance().Icon(item.type)
                                             : QVariant();
@@ -71,7 +71,7 @@ QVariant CFileListModel::RawValue(const Item& item, int column) const {
     const FileRecord& record = item.record;
     switch (column) {
     case ColumnName:
-        return RawBytes(record.name);
+        return RawBytes(item.name);
     case ColumnFolder:
         return RawBytes(m_folders[item.folder]);
     case ColumnSize:
@@ -122,8 +122,10 @@ void CFileListModel::Append(const std::vector<const FileRecord*>& records,
                             const std::string& root) {
     AppendEach(records, [this, &root](const FileRecord& source) {
         const std::uint32_t folder = FolderIndex(root, source.folder);
-        m_items.push_back(Item{source, folder, kUnresolved});
-        std::string().swap(m_items.back().record.folder); // the folder is in m_folders
+        m_items.push_back(Item{source, m_names.Add(source.name), folder, kUnresolved});
+        // The name and folder are kept apart.
+        std::string().swap(m_items.back().record.name);
+        std::string().swap(m_items.back().record.folder);
     });
 }
 
@@ -131,8 +133,10 @@ void CFileListModel::AppendTaking(const std::vector<FileRecord*>& records,
                                   const std::string& root) {
     AppendEach(records, [this, &root](FileRecord& source) {
         const std::uint32_t folder = FolderIndex(root, source.folder);
-        m_items.push_back(Item{std::move(source), folder, kUnresolved});
-        // The record gets its own folder's text back, to be freed with it.
+        const std::string_view name = m_names.Add(source.name);
+        m_items.push_back(Item{std::move(source), name, folder, kUnresolved});
+        // The record gets its own name and folder back, to be freed with it.
+        source.name.swap(m_items.back().record.name);
         source.folder.swap(m_items.back().record.folder);
     });
 }
@@ -156,6 +160,7 @@ std::uint32_t CFileListModel::FolderIndex(const std::string& root, const std::st
 void CFileListModel::Clear() {
     beginResetModel();
     ItemStore().swap(m_items);
+    m_names.Clear();
     std::vector<std::string>().swap(m_folders);
     std::vector<RootFolders>().swap(m_roots);
     endResetModel();
@@ -212,7 +217,7 @@ void CFileListModel::Rename(int row, const std::string& name) {
     if (!IsRow(row))
         return;
     Resolved(m_items[std::size_t(row)]); // the type it was shown with stays
-    m_items[std::size_t(row)].record.name = name;
+    m_items[std::size_t(row)].name = m_names.Add(name);
     const QModelIndex cell = index(row, ColumnName);
     Q_EMIT dataChanged(cell, cell);
 }
@@ -220,7 +225,7 @@ void CFileListModel::Rename(int row, const std::string& name) {
 const CFileListModel::Item& CFileListModel::Resolved(const Item& item) const {
     if (item.type == kUnresolved) {
         CFileTypeCache& types = CFileTypeCache::Instance();
-        item.type = types.TypeOf(item.record.name, item.record.isFolder != 0);
+        item.type = types.TypeOf(item.name, item.record.isFolder != 0);
         if (item.record.typeName.empty())
             item.record.typeName = types.TypeName(item.type);
     }
@@ -230,8 +235,13 @@ const CFileListModel::Item& CFileListModel::Resolved(const Item& item) const {
 FileRecord CFileListModel::Record(int row) const {
     const Item& item = Resolved(m_items.at(std::size_t(row)));
     FileRecord record = item.record;
+    record.name = item.name;
     record.folder = m_folders[item.folder];
     return record;
+}
+
+std::string_view CFileListModel::Name(int row) const {
+    return m_items.at(std::size_t(row)).name;
 }
 
 const FileRecord& CFileListModel::StoredRecord(int row) const {
@@ -254,7 +264,7 @@ QString CFileListModel::ItemText(int row, int column) const {
     const FileRecord& record = item.record;
     switch (column) {
     case ColumnName:
-        return PathToText(record.name);
+        return PathToText(item.name);
     case ColumnFolder:
         return PathToText(m_folders[item.folder]);
     case ColumnSize:
@@ -274,15 +284,17 @@ void CFileListModel::Sort(int column, bool ascending) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<const FileRecord*> records;
     records.reserve(m_items.size());
-    std::vector<std::string_view> folders;
+    std::vector<std::string_view> texts; // names or folders, which the records leave out
+    const bool keptApart = column == ColumnName || column == ColumnFolder;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
         records.push_back(&(column == ColumnType ? Resolved(item) : item).record);
-        if (column == ColumnFolder)
-            folders.push_back(m_folders[item.folder]);
+        if (keptApart)
+            texts.push_back(column == ColumnName ? item.name
+                                                 : std::string_view(m_folders[item.folder]));
     }
     const std::vector<std::uint32_t> order =
-        SortOrder(records, column, ascending, column == ColumnFolder ? &folders : nullptr);
+        SortOrder(records, column, ascending, keptApart ? &texts : nullptr);
     ItemStore sorted;
     std::vector<int> newRowOf(m_items.size());
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -2,11 +2,13 @@
 
 #include "engine/FileRecord.h"
 #include "lists/ChunkedVector.h"
+#include "lists/TextPool.h"
 
 #include <QAbstractTableModel>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -63,10 +65,12 @@ public:
     /// A copy of the item's record, its full folder and type name filled in; the row must be
     /// in range.
     FileRecord Record(int row) const;
-    /// The item's record as the list keeps it, for passes over many rows: its folder is left
-    /// out (Folder has it) and no type is looked up (the type name stays empty until the row
-    /// is shown or asked for its type). The row must be in range.
+    /// The item's record as the list keeps it, for passes over many rows: its name and folder
+    /// are left out (Name and Folder have them) and no type is looked up (the type name stays
+    /// empty until the row is shown or asked for its type). The row must be in range.
     const FileRecord& StoredRecord(int row) const;
+    /// The item's name; the row must be in range.
+    std::string_view Name(int row) const;
     /// The item's full folder; the row must be in range.
     const std::string& Folder(int row) const;
     /// The item's type in CFileTypeCache.
@@ -79,10 +83,11 @@ public:
 private:
     /// One row. Its type (and type name, unless the record came with one) is looked up when
     /// the row is first shown or asked for, not when it is added: a run adds rows far faster
-    /// than they can be shown, and most are never shown. Its folder is m_folders[folder]; the
-    /// record's own stays empty.
+    /// than they can be shown, and most are never shown. Its name is in m_names and its folder
+    /// is m_folders[folder]; the record's own stay empty.
     struct Item {
         mutable FileRecord record;
+        std::string_view name;
         std::uint32_t folder = 0;
         mutable int type = kUnresolved;
     };
@@ -110,6 +115,7 @@ private:
 
     using ItemStore = CChunkedVector<Item>; // a run appends without moving the rows it added
     ItemStore m_items;
+    CTextPool m_names;                  // the items' names (old ones stay after a rename)
     std::vector<std::string> m_folders; // each full folder once
     std::vector<RootFolders> m_roots;   // one per root rows came with, usually one
     // The root and own folder of the last row added, which the next often shares.

@@ -194,6 +194,10 @@ const FileRecord& CFileListView::StoredRecordAt(int row) const {
     return m_pModel->StoredRecord(row);
 }
 
+std::string_view CFileListView::NameAt(int row) const {
+    return m_pModel->Name(row);
+}
+
 const std::string& CFileListView::FolderAt(int row) const {
     return m_pModel->Folder(row);
 }
@@ -201,7 +205,7 @@ const std::string& CFileListView::FolderAt(int row) const {
 std::string CFileListView::GetItemPath(int row) const {
     if (row < 0 || row >= GetItemCount())
         return {};
-    return JoinItemPath(m_pModel->Folder(row), m_pModel->StoredRecord(row).name);
+    return JoinItemPath(m_pModel->Folder(row), std::string(m_pModel->Name(row)));
 }
 
 bool CFileListView::GetSelectedPath(std::string& path) const {

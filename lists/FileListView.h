@@ -53,9 +53,12 @@ public:
     int GetItemCount() const;
     /// A copy of the item's own record (full folder, type name, current name).
     FileRecord RecordAt(int row) const;
-    /// The item's record as the list keeps it, for passes over many rows: without its folder
-    /// (FolderAt has it) and with no type looked up (see CFileListModel::StoredRecord).
+    /// The item's record as the list keeps it, for passes over many rows: without its name
+    /// and folder (NameAt and FolderAt have them) and with no type looked up (see
+    /// CFileListModel::StoredRecord).
     const FileRecord& StoredRecordAt(int row) const;
+    /// The item's name.
+    std::string_view NameAt(int row) const;
     /// The item's full folder.
     const std::string& FolderAt(int row) const;
     /// Full path of the item: Folder + Name, with "/" inserted only when Folder lacks one.

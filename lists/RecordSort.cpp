@@ -20,20 +20,20 @@ struct SortEntry {
 
 constexpr std::size_t KeyBytes = 16;
 
-// The records and, where they do not hold them, their folders.
+// The records and, where they do not hold them, their names or folders.
 struct Records {
     const std::vector<const FileRecord*>& records;
-    const std::vector<std::string_view>* folders;
+    const std::vector<std::string_view>* texts;
 
     std::size_t size() const { return records.size(); }
     const FileRecord& operator[](std::size_t i) const { return *records[i]; }
     std::string_view TextOf(std::size_t i, int column) const {
         const FileRecord& record = *records[i];
+        if ((column == 0 || column == 1) && texts != nullptr)
+            return (*texts)[i];
         if (column == 0)
             return record.name;
-        if (column == 1)
-            return folders != nullptr ? (*folders)[i] : std::string_view(record.folder);
-        return record.typeName;
+        return column == 1 ? std::string_view(record.folder) : std::string_view(record.typeName);
     }
 };
 
@@ -135,8 +135,8 @@ int CompareKeys(const SortEntry& a, const SortEntry& b) {
 } // namespace
 
 std::vector<std::uint32_t> SortOrder(const std::vector<const FileRecord*>& list, int column,
-                                     bool ascending, const std::vector<std::string_view>* folders) {
-    const Records records{list, folders};
+                                     bool ascending, const std::vector<std::string_view>* texts) {
+    const Records records{list, texts};
     std::vector<std::uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0U);
     if (column < 0 || column > 5)
