@@ -48,7 +48,7 @@ void AppendList(const CFileListView& list, bool left, bool selectionOnly,
             rows[row] = static_cast<int>(row);
     }
     for (const int row : rows) {
-        const FileRecord& record = list.RecordAt(row);
+        const FileRecord& record = list.StoredRecordAt(row); // the path is made here
         paths.push_back(list.GetItemPath(row));
         out.push_back(ReportRecord{left,
                                    record.isFolder != 0,
