@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -59,19 +60,55 @@ CListInsight::~CListInsight() {
 void CListInsight::OnRunEnded(RunOutcome outcome) {
     m_snapshot = std::move(outcome.snapshot);
     m_folders.clear();
+    m_leftCounts.clear();
+    m_unread.clear();
+    m_bCoverageDue = false;
     if (m_snapshot) {
-        CFolderCoverage coverage(*m_snapshot);
-        const CFileListView* left = m_pBar->GetListPane(0);
-        for (int row = 0; row < left->GetItemCount(); ++row)
-            coverage.AddLeftResult(left->RecordAt(row), true);
-        coverage.AddUnread(outcome.unread);
-        m_folders = coverage.Folders();
+        // Working the counts out takes a while for a large tree; most runs never show them.
+        CountLeftResults();
+        m_unread = std::move(outcome.unread);
+        m_bCoverageDue = true;
     }
     if (m_pFolderView) {
-        m_pFolderView->SetFolders(m_folders, m_snapshot ? m_snapshot->checkRoot : std::string());
+        m_pFolderView->SetFolders(Folders(), m_snapshot ? m_snapshot->checkRoot : std::string());
         m_pFolderView->SetWholeListEnabled(false);
     }
     RefreshPanel();
+}
+
+// The left list keeps each full folder once, so its text is known by its address.
+void CListInsight::CountLeftResults() {
+    const CFileListView* left = m_pBar->GetListPane(0);
+    std::unordered_map<const std::string*, std::size_t> slotOf;
+    for (int row = 0; row < left->GetItemCount(); ++row) {
+        const std::string& folder = left->FolderAt(row);
+        const auto [it, added] = slotOf.try_emplace(&folder, m_leftCounts.size());
+        if (added)
+            m_leftCounts.push_back(LeftCount{folder});
+        ++m_leftCounts[it->second].counts[left->StoredRecordAt(row).isFolder != 0 ? 1 : 0];
+    }
+}
+
+const std::vector<FolderCoverage>& CListInsight::Folders() {
+    if (!m_bCoverageDue || !m_snapshot)
+        return m_folders;
+    m_bCoverageDue = false;
+    CFolderCoverage coverage(*m_snapshot);
+    // The coverage counts a result by its folder and whether it is a folder itself.
+    FileRecord result;
+    for (const LeftCount& left : m_leftCounts) {
+        result.folder = left.folder;
+        for (int isFolder = 0; isFolder < 2; ++isFolder) {
+            result.isFolder = isFolder;
+            for (std::size_t i = 0; i < left.counts[isFolder]; ++i)
+                coverage.AddLeftResult(result, true);
+        }
+    }
+    coverage.AddUnread(m_unread);
+    m_folders = coverage.Folders();
+    std::vector<LeftCount>().swap(m_leftCounts);
+    std::vector<UnreadEntry>().swap(m_unread);
+    return m_folders;
 }
 
 bool CListInsight::IsPanelWanted() const {
@@ -186,6 +223,9 @@ void CListInsight::OnListsCleared() {
     CancelJob();
     m_snapshot.reset();
     m_folders.clear();
+    m_leftCounts.clear();
+    m_unread.clear();
+    m_bCoverageDue = false;
     m_hiddenLeft.clear();
     m_bFiltered = false;
     m_strFilter.clear();
@@ -201,8 +241,7 @@ void CListInsight::OnListsCleared() {
 void CListInsight::SelectInList(int side, const std::string& fullFolder, const std::string& name) {
     CFileListView* list = m_pBar->GetListPane(side == kLeftSide ? 0 : 1);
     for (int row = 0; row < list->GetItemCount(); ++row) {
-        const FileRecord& r = list->RecordAt(row);
-        if (r.name != name || r.folder != fullFolder)
+        if (list->NameAt(row) != name || list->FolderAt(row) != fullFolder)
             continue;
         const QModelIndex index = list->CurrentView()->model()->index(row, 0);
         list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
@@ -221,7 +260,7 @@ void CListInsight::ShowFolderView() {
                 &CListInsight::FilterLeftList);
         connect(m_pFolderView, &CFolderCoverageView::wholeListRequested, this,
                 &CListInsight::ShowWholeLeftList);
-        m_pFolderView->SetFolders(m_folders, m_snapshot ? m_snapshot->checkRoot : std::string());
+        m_pFolderView->SetFolders(Folders(), m_snapshot ? m_snapshot->checkRoot : std::string());
     }
     m_pFolderView->SetWholeListEnabled(m_bFiltered);
     m_pFolderView->show();
@@ -235,8 +274,11 @@ std::vector<FileRecord> CListInsight::WholeLeftRecords() const {
     const CFileListView* left = m_pBar->GetListPane(0);
     std::vector<FileRecord> all = m_hiddenLeft;
     all.reserve(all.size() + static_cast<std::size_t>(left->GetItemCount()));
-    for (int row = 0; row < left->GetItemCount(); ++row)
-        all.push_back(left->RecordAt(row));
+    for (int row = 0; row < left->GetItemCount(); ++row) {
+        all.push_back(left->StoredRecordAt(row));
+        all.back().name = left->NameAt(row);
+        all.back().folder = left->FolderAt(row);
+    }
     if (!m_bFiltered)
         return all;
     std::stable_sort(all.begin(), all.end(), [](const FileRecord& a, const FileRecord& b) {

@@ -56,8 +56,9 @@ public:
     CCandidatePanel* Panel() const { return m_pPanel; }
     /// The folder view, or null before it was first opened.
     CFolderCoverageView* FolderView() const { return m_pFolderView; }
-    /// The folder counts of the last completed run.
-    const std::vector<FolderCoverage>& Folders() const { return m_folders; }
+    /// The folder counts of the last completed run (worked out when first asked for, from the
+    /// left list as the run left it).
+    const std::vector<FolderCoverage>& Folders();
     /// Runs a pending panel refresh now and waits for its inspection (tests; the refresh
     /// otherwise waits for a quiet moment and shows its answer when it comes).
     void RefreshPanelNow();
@@ -85,6 +86,7 @@ private:
     void RefreshPanel();
     void OnListsCleared();
     void SelectInList(int side, const std::string& fullFolder, const std::string& name);
+    void CountLeftResults();
     std::vector<FileRecord> WholeLeftRecords() const;
     void ReplaceLeftItems(const std::vector<FileRecord>& records);
 
@@ -94,10 +96,19 @@ private:
     QPointer<CFolderCoverageView> m_pFolderView;   // owned by the window
     std::shared_ptr<const RunSnapshot> m_snapshot; // null until a run completes
     std::unique_ptr<Job> m_pJob;                   // the inspection running, or null
-    std::unique_ptr<Job> m_pNext; // the one asked for meanwhile, started when it ends
-    unsigned m_nGeneration = 0;   // counts requests; only the latest is shown
-    QTimer m_busyTimer;           // shows the busy text when an inspection takes long
-    std::vector<FolderCoverage> m_folders;
+    std::unique_ptr<Job> m_pNext;          // the one asked for meanwhile, started when it ends
+    unsigned m_nGeneration = 0;            // counts requests; only the latest is shown
+    QTimer m_busyTimer;                    // shows the busy text when an inspection takes long
+    std::vector<FolderCoverage> m_folders; // valid unless m_bCoverageDue
+    /// Until the folder counts are first needed: the left list's results when the run ended,
+    /// counted by full folder (files, folders), and the entries the run could not read.
+    struct LeftCount {
+        std::string folder;
+        std::size_t counts[2] = {0, 0};
+    };
+    std::vector<LeftCount> m_leftCounts;
+    std::vector<UnreadEntry> m_unread;
+    bool m_bCoverageDue = false;
     int m_nLastColumn = 0;     // the list whose selection changed last
     QTimer m_refreshTimer;     // coalesces selection changes into one inspection
     bool m_bOwnChange = false; // the left list is being refilled here

@@ -40,6 +40,11 @@ CPXMainFrame::CPXMainFrame()
     setWindowTitle(QString::fromUtf8(Str::FrameTitle));
     m_idleTimer.setInterval(0);
     connect(&m_idleTimer, &QTimer::timeout, this, &CPXMainFrame::ProcessNextResult);
+    m_countTextTimer.setSingleShot(true);
+    connect(&m_countTextTimer, &QTimer::timeout, this, [this] {
+        SetStatusText(std::string());
+        m_countTextClock.start();
+    });
 
     CreateMenus();
     CreateAccelerators();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "ResultsLog.h"
+#include "SpentResults.h"
 #include "engine/compare/CompareEngine.h"
 #include "engine/run/RunController.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -169,7 +171,7 @@ private:
 
     // Run control (PXMainFrameRun.cpp).
     bool LogResults(const std::vector<ResultItem>& batch, std::size_t from);
-    std::size_t ShowResults(const std::vector<ResultItem>& batch);
+    std::size_t ShowResults(std::vector<ResultItem>& batch);
     bool CheckInputs();
     bool CheckCompareSettings();
     void ShowInputError(const QString& text, QWidget* page, QWidget* field);
@@ -182,6 +184,7 @@ private:
     void HandleEndOfRun();
     void ShowOutcome(const RunOutcome& outcome);
     void StartIdleTimer();
+    void ShowFoundCountSoon();
 
     QStatusBar* m_wndStatusBar = nullptr;   ///< hidden until the first Start
     CPXDialogBar* m_wndDialogBar = nullptr; ///< the panel: sheet, buttons, animation, lists
@@ -189,6 +192,7 @@ private:
     std::string m_strSearchFolder;          ///< folder searched in of the last run, ending with '/'
     CCompareEngine m_engine;                ///< the comparison engine
     CRunController m_run;                   ///< the run's worker and result queue; after m_engine
+    CSpentResults m_spent;                  ///< the run's records shown, freed when it is over
     int m_nFoundCount = 0;                  ///< results added to the lists in this run
     int m_nTimerId = -1;                    ///< the progress timer, -1 when none runs
     CResultsLog m_log;                      ///< the results log of this run
@@ -203,6 +207,8 @@ private:
     std::string m_strRootWarning;       ///< that the run's folders overlap; empty when they do not
     std::string m_strRunFailure;        ///< why the last run failed; empty when it did not
     QTimer m_idleTimer;                 ///< 0 ms: idle passes while results are queued
+    QTimer m_countTextTimer;            ///< says the found count after a pause in new results
+    QElapsedTimer m_countTextClock;     ///< since the found count was last said in this run
     QLabel* m_pMessagePane = nullptr;   ///< status bar pane 0
     QLabel* m_pRunCountsPane = nullptr; ///< the last run's counts, menus leave it alone
     CContentProgressPane* m_pContentProgress =

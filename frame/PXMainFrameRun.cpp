@@ -49,6 +49,9 @@ constexpr std::size_t kMaxBatch = 8192;
 constexpr qint64 kMaxBatchMs = 25;
 // Results taken from the run at a time within one pass; the time limit is checked between.
 constexpr std::size_t kChunk = 256;
+// While results arrive the found count is said at most this often: each new text lays the
+// status bar out again. The last count of a pause follows when the interval is over.
+constexpr qint64 kCountTextMs = 100;
 
 // Dots of the progress text, 0 to 9; they go on from one run to the next.
 int g_nProgressDots = 0;
@@ -211,6 +214,8 @@ void CPXMainFrame::PrepareWindowForRun() {
     m_nUnreadCount = 0;
     m_nMovedCount = 0;
     m_strRunFailure.clear();
+    m_countTextTimer.stop();
+    m_countTextClock.invalidate();
     ShowRunCounts(false);
 }
 
@@ -333,12 +338,25 @@ void CPXMainFrame::ProcessNextResult() {
         ended = LogResults(batch, from);
     }
     if (ShowResults(batch) > 0)
-        SetStatusText(std::string());
+        ShowFoundCountSoon();
+    m_spent.Keep(batch);
     if (ended)
         HandleEndOfRun();
     if (!m_run.HasQueued())
         m_idleTimer.stop();
     UpdateCommandUI();
+}
+
+void CPXMainFrame::ShowFoundCountSoon() {
+    if (m_countTextTimer.isActive())
+        return;
+    const qint64 since = m_countTextClock.isValid() ? m_countTextClock.elapsed() : kCountTextMs;
+    if (since < kCountTextMs) {
+        m_countTextTimer.start(static_cast<int>(kCountTextMs - since));
+        return;
+    }
+    SetStatusText(std::string());
+    m_countTextClock.start();
 }
 
 // Logs the results of `batch` from index `from` on; true when the end entry was among them
@@ -362,10 +380,11 @@ bool CPXMainFrame::LogResults(const std::vector<ResultItem>& batch, std::size_t 
 }
 
 // Adds each side's records of `batch` to its list in one insertion and counts them; returns
-// how many.
-std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch) {
-    std::vector<const FileRecord*> sides[2];
-    for (const ResultItem& entry : batch) {
+// how many. The lists take the records' texts; what is left of them is kept until the run is
+// over.
+std::size_t CPXMainFrame::ShowResults(std::vector<ResultItem>& batch) {
+    std::vector<FileRecord*> sides[2];
+    for (ResultItem& entry : batch) {
         if (entry.wParam != kResultEnd && entry.record)
             sides[entry.wParam == kResultLeft ? 0 : 1].push_back(entry.record.get());
     }
@@ -373,8 +392,8 @@ std::size_t CPXMainFrame::ShowResults(const std::vector<ResultItem>& batch) {
     for (int side = 0; side < 2; ++side) {
         if (sides[side].empty())
             continue;
-        ListPane(side)->AddFileRecords(sides[side],
-                                       side == 0 ? m_strCheckFolder : m_strSearchFolder);
+        ListPane(side)->TakeFileRecords(sides[side],
+                                        side == 0 ? m_strCheckFolder : m_strSearchFolder);
         m_nFoundCount += static_cast<int>(sides[side].size());
         shown += sides[side].size();
     }
@@ -385,6 +404,7 @@ void CPXMainFrame::HandleEndOfRun() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Joins the worker; anything still queued is discarded.
     const RunOutcome outcome = m_run.EndRun();
+    m_spent.Release();
     m_nUnreadCount = static_cast<int>(outcome.unread.size());
     m_nMovedCount = m_bRunMatchMode ? 0 : outcome.moved[0] + outcome.moved[1];
     m_strRunFailure = RunFailureText(outcome);
@@ -394,6 +414,7 @@ void CPXMainFrame::HandleEndOfRun() {
         m_log.WriteFailure(m_strRunFailure);
     m_log.Finish();
     m_pContentProgress->Stop();
+    m_countTextTimer.stop();
     SetStatusText(std::string());
     ShowRunCounts(true);
     m_wndDialogBar->PlayAnimation(false);
@@ -429,6 +450,7 @@ void CPXMainFrame::OnStop() {
 
 void CPXMainFrame::StopAndWait() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_countTextTimer.stop(); // the count is said again when the run has ended
     if (!IsIdleState(m_engine.state.load()) || m_run.HasQueued()) {
         SetStatusText(Str::Stopping);
         m_pMessagePane->repaint();

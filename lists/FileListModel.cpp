@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray RawBytes(const std::string& bytes) {
+QByteArray RawBytes(std::string_view bytes) {
     return QByteArray(bytes.data(), qsizetype(bytes.size()));
 }
 
@@ -53,7 +53,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return ItemText(index.row(), index.column());
     case Qt::EditRole:
-        return index.column() == ColumnName ? PathToText(item.record.name) : QVariant();
+        return index.column() == ColumnName ? PathToText(item.name) : QVariant();
     case Qt::DecorationRole:
         return index.column() == ColumnName ? CFileTypeCache::Instance().Icon(item.type)
                                             : QVariant();
@@ -61,18 +61,19 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
         return index.column() == ColumnSize ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                             : QVariant();
     case RawValueRole:
-        return RawValue(item.record, index.column());
+        return RawValue(item, index.column());
     default:
         return {};
     }
 }
 
-QVariant CFileListModel::RawValue(const FileRecord& record, int column) const {
+QVariant CFileListModel::RawValue(const Item& item, int column) const {
+    const FileRecord& record = item.record;
     switch (column) {
     case ColumnName:
-        return RawBytes(record.name);
+        return RawBytes(item.name);
     case ColumnFolder:
-        return RawBytes(record.folder);
+        return RawBytes(m_folders[item.folder]);
     case ColumnSize:
         return QVariant::fromValue<qulonglong>(record.size);
     case ColumnType:
@@ -106,28 +107,62 @@ Qt::ItemFlags CFileListModel::flags(const QModelIndex& index) const {
     return result;
 }
 
-void CFileListModel::Append(const std::vector<const FileRecord*>& records,
-                            const std::string& root) {
+template <typename Source, typename AddItem>
+void CFileListModel::AppendEach(const std::vector<Source*>& records, AddItem addItem) {
     if (records.empty())
         return;
     const int first = int(m_items.size());
     beginInsertRows(QModelIndex(), first, first + int(records.size()) - 1);
-    // Grow geometrically: reserving the exact size on every batch would copy all items each time.
-    const std::size_t needed = m_items.size() + records.size();
-    if (needed > m_items.capacity())
-        m_items.reserve(std::max(needed, m_items.capacity() * 2));
-    for (const FileRecord* source : records) {
-        Item item{*source, kUnresolved};
-        if (!root.empty())
-            item.record.folder = FullFolder(root, source->folder);
-        m_items.push_back(std::move(item));
-    }
+    for (Source* source : records)
+        addItem(*source);
     endInsertRows();
+}
+
+void CFileListModel::Append(const std::vector<const FileRecord*>& records,
+                            const std::string& root) {
+    AppendEach(records, [this, &root](const FileRecord& source) {
+        const std::uint32_t folder = FolderIndex(root, source.folder);
+        m_items.push_back(Item{source, m_names.Add(source.name), folder, kUnresolved});
+        // The name and folder are kept apart.
+        std::string().swap(m_items.back().record.name);
+        std::string().swap(m_items.back().record.folder);
+    });
+}
+
+void CFileListModel::AppendTaking(const std::vector<FileRecord*>& records,
+                                  const std::string& root) {
+    AppendEach(records, [this, &root](FileRecord& source) {
+        const std::uint32_t folder = FolderIndex(root, source.folder);
+        const std::string_view name = m_names.Add(source.name);
+        m_items.push_back(Item{std::move(source), name, folder, kUnresolved});
+        // The record gets its own name and folder back, to be freed with it.
+        source.name.swap(m_items.back().record.name);
+        source.folder.swap(m_items.back().record.folder);
+    });
+}
+
+std::uint32_t CFileListModel::FolderIndex(const std::string& root, const std::string& folder) {
+    if (!m_folders.empty() && folder == m_lastFolder && root == m_lastRoot)
+        return m_lastIndex;
+    auto sameRoot = [&root](const RootFolders& entry) { return entry.root == root; };
+    auto entry = std::find_if(m_roots.begin(), m_roots.end(), sameRoot);
+    if (entry == m_roots.end())
+        entry = m_roots.insert(m_roots.end(), RootFolders{root, {}});
+    const auto [it, added] = entry->byFolder.try_emplace(folder, std::uint32_t(m_folders.size()));
+    if (added)
+        m_folders.push_back(root.empty() ? folder : FullFolder(root, folder));
+    m_lastRoot = root;
+    m_lastFolder = folder;
+    m_lastIndex = it->second;
+    return m_lastIndex;
 }
 
 void CFileListModel::Clear() {
     beginResetModel();
-    std::vector<Item>().swap(m_items);
+    ItemStore().swap(m_items);
+    m_names.Clear();
+    std::vector<std::string>().swap(m_folders);
+    std::vector<RootFolders>().swap(m_roots);
     endResetModel();
 }
 
@@ -135,7 +170,7 @@ void CFileListModel::RemoveRow(int row) {
     if (!IsRow(row))
         return;
     beginRemoveRows(QModelIndex(), row, row);
-    m_items.erase(m_items.begin() + row);
+    m_items.erase(std::size_t(row), std::size_t(row) + 1);
     endRemoveRows();
 }
 
@@ -158,7 +193,7 @@ void CFileListModel::RemoveRows(std::vector<int> rows) {
     }
     for (const auto& [first, last] : runs) {
         beginRemoveRows(QModelIndex(), first, last);
-        m_items.erase(m_items.begin() + first, m_items.begin() + last + 1);
+        m_items.erase(std::size_t(first), std::size_t(last) + 1);
         endRemoveRows();
     }
 }
@@ -182,7 +217,7 @@ void CFileListModel::Rename(int row, const std::string& name) {
     if (!IsRow(row))
         return;
     Resolved(m_items[std::size_t(row)]); // the type it was shown with stays
-    m_items[std::size_t(row)].record.name = name;
+    m_items[std::size_t(row)].name = m_names.Add(name);
     const QModelIndex cell = index(row, ColumnName);
     Q_EMIT dataChanged(cell, cell);
 }
@@ -190,15 +225,31 @@ void CFileListModel::Rename(int row, const std::string& name) {
 const CFileListModel::Item& CFileListModel::Resolved(const Item& item) const {
     if (item.type == kUnresolved) {
         CFileTypeCache& types = CFileTypeCache::Instance();
-        item.type = types.TypeOf(item.record.name, item.record.isFolder != 0);
+        item.type = types.TypeOf(item.name, item.record.isFolder != 0);
         if (item.record.typeName.empty())
             item.record.typeName = types.TypeName(item.type);
     }
     return item;
 }
 
-const FileRecord& CFileListModel::Record(int row) const {
-    return Resolved(m_items.at(std::size_t(row))).record;
+FileRecord CFileListModel::Record(int row) const {
+    const Item& item = Resolved(m_items.at(std::size_t(row)));
+    FileRecord record = item.record;
+    record.name = item.name;
+    record.folder = m_folders[item.folder];
+    return record;
+}
+
+std::string_view CFileListModel::Name(int row) const {
+    return m_items.at(std::size_t(row)).name;
+}
+
+const FileRecord& CFileListModel::StoredRecord(int row) const {
+    return m_items.at(std::size_t(row)).record;
+}
+
+const std::string& CFileListModel::Folder(int row) const {
+    return m_folders[m_items.at(std::size_t(row)).folder];
 }
 
 int CFileListModel::TypeIndex(int row) const {
@@ -208,14 +259,14 @@ int CFileListModel::TypeIndex(int row) const {
 QString CFileListModel::ItemText(int row, int column) const {
     if (!IsRow(row))
         return {};
-    const FileRecord& record =
-        (column == ColumnType ? Resolved(m_items[std::size_t(row)]) : m_items[std::size_t(row)])
-            .record;
+    const Item& item =
+        column == ColumnType ? Resolved(m_items[std::size_t(row)]) : m_items[std::size_t(row)];
+    const FileRecord& record = item.record;
     switch (column) {
     case ColumnName:
-        return PathToText(record.name);
+        return PathToText(item.name);
     case ColumnFolder:
-        return PathToText(record.folder);
+        return PathToText(m_folders[item.folder]);
     case ColumnSize:
         return QString::fromUtf8(FormatSizeText(record.size, record.isFolder != 0));
     case ColumnType:
@@ -233,11 +284,18 @@ void CFileListModel::Sort(int column, bool ascending) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<const FileRecord*> records;
     records.reserve(m_items.size());
-    for (const Item& item : m_items)
+    std::vector<std::string_view> texts; // names or folders, which the records leave out
+    const bool keptApart = column == ColumnName || column == ColumnFolder;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
         records.push_back(&(column == ColumnType ? Resolved(item) : item).record);
-    const std::vector<std::uint32_t> order = SortOrder(records, column, ascending);
-    std::vector<Item> sorted;
-    sorted.reserve(m_items.size());
+        if (keptApart)
+            texts.push_back(column == ColumnName ? item.name
+                                                 : std::string_view(m_folders[item.folder]));
+    }
+    const std::vector<std::uint32_t> order =
+        SortOrder(records, column, ascending, keptApart ? &texts : nullptr);
+    ItemStore sorted;
     std::vector<int> newRowOf(m_items.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         sorted.push_back(std::move(m_items[order[i]]));

@@ -171,6 +171,11 @@ void CFileListView::AddFileRecords(const std::vector<const FileRecord*>& records
     m_pModel->Append(records, root);
 }
 
+void CFileListView::TakeFileRecords(const std::vector<FileRecord*>& records,
+                                    const std::string& root) {
+    m_pModel->AppendTaking(records, root);
+}
+
 void CFileListView::DeleteAllItems() {
     m_pModel->Clear();
     m_strRenameFrom.clear();
@@ -181,15 +186,26 @@ int CFileListView::GetItemCount() const {
     return m_pModel->rowCount();
 }
 
-const FileRecord& CFileListView::RecordAt(int row) const {
+FileRecord CFileListView::RecordAt(int row) const {
     return m_pModel->Record(row);
+}
+
+const FileRecord& CFileListView::StoredRecordAt(int row) const {
+    return m_pModel->StoredRecord(row);
+}
+
+std::string_view CFileListView::NameAt(int row) const {
+    return m_pModel->Name(row);
+}
+
+const std::string& CFileListView::FolderAt(int row) const {
+    return m_pModel->Folder(row);
 }
 
 std::string CFileListView::GetItemPath(int row) const {
     if (row < 0 || row >= GetItemCount())
         return {};
-    const FileRecord& record = m_pModel->Record(row);
-    return JoinItemPath(record.folder, record.name);
+    return JoinItemPath(m_pModel->Folder(row), std::string(m_pModel->Name(row)));
 }
 
 bool CFileListView::GetSelectedPath(std::string& path) const {

@@ -44,12 +44,23 @@ public:
     bool AddFileRecord(const FileRecord& record, const std::string& root);
     /// Appends copies of all `records` (as AddFileRecord does) in one insertion.
     void AddFileRecords(const std::vector<const FileRecord*>& records, const std::string& root);
+    /// Appends all `records` as AddFileRecords does, taking their names and other texts
+    /// instead of copying them (see CFileListModel::AppendTaking).
+    void TakeFileRecords(const std::vector<FileRecord*>& records, const std::string& root);
     /// Removes every item.
     void DeleteAllItems();
     /// Number of items.
     int GetItemCount() const;
-    /// The item's own record (full folder, type name, current name).
-    const FileRecord& RecordAt(int row) const;
+    /// A copy of the item's own record (full folder, type name, current name).
+    FileRecord RecordAt(int row) const;
+    /// The item's record as the list keeps it, for passes over many rows: without its name
+    /// and folder (NameAt and FolderAt have them) and with no type looked up (see
+    /// CFileListModel::StoredRecord).
+    const FileRecord& StoredRecordAt(int row) const;
+    /// The item's name.
+    std::string_view NameAt(int row) const;
+    /// The item's full folder.
+    const std::string& FolderAt(int row) const;
     /// Full path of the item: Folder + Name, with "/" inserted only when Folder lacks one.
     std::string GetItemPath(int row) const;
     /// False when nothing is selected (`path` untouched); else the lowest selected row's path.

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QStyle>
 
+#include <system_error>
+
 namespace {
 
 // Whole-name lookups are rare; the cap keeps a tree of odd names from growing it without end.
@@ -60,45 +62,64 @@ CFileTypeCache& CFileTypeCache::Instance() {
     return cache;
 }
 
-// Icons hold theme engines of the application; they must not outlive it in a static.
+// Icons hold theme engines of the application; they must not outlive it in a static. Nor must
+// the thread that reads the patterns.
 void CFileTypeCache::ReleaseIcons() {
-    for (Type& type : Instance().m_types)
+    CFileTypeCache& cache = Instance();
+    cache.Patterns();
+    for (Type& type : cache.m_types)
         type.icon = QIcon();
 }
 
 CFileTypeCache::CFileTypeCache() {
     EnsureIconTheme();
     qAddPostRoutine(&CFileTypeCache::ReleaseIcons);
-    CollectNamePatterns();
+    // The database may be used from any thread; without a thread the patterns are read here.
+    try {
+        m_pendingPatterns = std::async(std::launch::async, &CFileTypeCache::CollectNamePatterns);
+    } catch (const std::system_error&) {
+        m_patterns = CollectNamePatterns();
+    }
     m_folderType = IndexOf(m_db.mimeTypeForName(QStringLiteral("inode/directory")));
 }
 
-void CFileTypeCache::CollectNamePatterns() {
-    const QList<QMimeType> all = m_db.allMimeTypes();
+CFileTypeCache::NamePatterns CFileTypeCache::CollectNamePatterns() {
+    NamePatterns patterns;
+    const QMimeDatabase db;
+    const QList<QMimeType> all = db.allMimeTypes();
     for (const QMimeType& mime : all) {
         for (const QString& pattern : mime.globPatterns()) {
             const std::string glob = pattern.toStdString();
             if (IsExtensionPattern(glob))
                 continue;
             if (!HasWildcard(glob)) {
-                m_literalNames.insert(LowerAscii(glob));
-                m_longestLiteral = std::max(m_longestLiteral, glob.size());
+                patterns.literalNames.insert(LowerAscii(glob));
+                patterns.longestLiteral = std::max(patterns.longestLiteral, glob.size());
             } else if (glob[0] == '*' && !HasWildcard(std::string_view(glob).substr(1))) {
-                m_suffixes.push_back(LowerAscii(std::string_view(glob).substr(1)));
+                patterns.suffixes.push_back(LowerAscii(std::string_view(glob).substr(1)));
             } else {
-                m_otherGlobs.push_back(glob);
+                patterns.otherGlobs.push_back(glob);
             }
         }
     }
+    return patterns;
 }
 
-bool CFileTypeCache::NameMayMatchWholeNamePattern(std::string_view name) const {
-    if (name.size() <= m_longestLiteral && m_literalNames.count(LowerAscii(name)) != 0)
+const CFileTypeCache::NamePatterns& CFileTypeCache::Patterns() {
+    if (m_pendingPatterns.valid())
+        m_patterns = m_pendingPatterns.get();
+    return m_patterns;
+}
+
+bool CFileTypeCache::NameMayMatchWholeNamePattern(std::string_view name) {
+    const NamePatterns& patterns = Patterns();
+    if (name.size() <= patterns.longestLiteral &&
+        patterns.literalNames.count(LowerAscii(name)) != 0)
         return true;
-    for (const std::string& suffix : m_suffixes)
+    for (const std::string& suffix : patterns.suffixes)
         if (EndsWithCaseless(name, suffix))
             return true;
-    for (const std::string& glob : m_otherGlobs)
+    for (const std::string& glob : patterns.otherGlobs)
         if (GlobMatchesCaseless(glob, name))
             return true;
     return false;

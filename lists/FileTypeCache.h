@@ -5,6 +5,8 @@
 #include <QMimeDatabase>
 #include <QString>
 
+#include <future>
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,7 +16,10 @@
 /// Type names and icons of list items, taken from the platform's MIME database by the file
 /// name alone (file contents are never read). Lookups are cached: names whose type depends
 /// only on their last extension share one entry per extension, so a million results cost a
-/// million hash lookups. One instance for the whole program; user interface thread only.
+/// million hash lookups. The whole-name patterns are gathered from the database on a thread
+/// of their own when the cache is made (reading every type's patterns takes long), so that
+/// making it early holds nothing up; the first lookup waits for them. One instance for the
+/// whole program; user interface thread only.
 class CFileTypeCache {
 public:
     /// The program's cache (sets up the icon theme on first use).
@@ -38,11 +43,19 @@ private:
         std::string typeName;
         QIcon icon;
     };
+    /// The database's patterns that look at more than a name's last extension.
+    struct NamePatterns {
+        std::unordered_set<std::string> literalNames; // lower case
+        std::vector<std::string> suffixes;            // lower case, from "*tail" patterns
+        std::vector<std::string> otherGlobs;
+        std::size_t longestLiteral = 0;
+    };
 
     CFileTypeCache();
     static void ReleaseIcons();
-    void CollectNamePatterns();
-    bool NameMayMatchWholeNamePattern(std::string_view name) const;
+    static NamePatterns CollectNamePatterns();
+    const NamePatterns& Patterns();
+    bool NameMayMatchWholeNamePattern(std::string_view name);
     int TypeByName(std::string_view name);
     int TypeByWholeName(std::string_view name);
     int IndexOf(const QMimeType& mime);
@@ -52,9 +65,7 @@ private:
     std::unordered_map<std::string, int> m_byExtension; // exact bytes after the last dot
     std::unordered_map<std::string, int> m_byName;      // names a whole-name pattern may match
     QHash<QString, int> m_byMime;
-    std::unordered_set<std::string> m_literalNames; // lower case
-    std::vector<std::string> m_suffixes;            // lower case, from "*tail" patterns
-    std::vector<std::string> m_otherGlobs;
-    std::size_t m_longestLiteral = 0;
+    std::future<NamePatterns> m_pendingPatterns; // valid until the first lookup took them
+    NamePatterns m_patterns;
     int m_folderType = -1;
 };

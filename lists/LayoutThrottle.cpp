@@ -11,8 +11,10 @@ namespace {
 // Below this many rows a full layout is cheap and the view keeps Qt's own behaviour.
 constexpr int LargeList = 20000;
 // The wait is this many times the last layout's duration, so layouts take at most a fifth
-// of the time, and never longer than the cap, so new rows show up promptly.
+// of the time, and never longer than the cap, so new rows show up promptly. Each layout also
+// repaints the list and its scroll bar: ten times a second is as often as anyone can follow.
 constexpr qint64 WaitFactor = 4;
+constexpr qint64 MinWaitMs = 100;
 constexpr qint64 MaxWaitMs = 400;
 
 } // namespace
@@ -25,7 +27,7 @@ bool CLayoutThrottle::Defer(const QModelIndex& parent, int start, int end) {
         model->rowCount() <= LargeList)
         return false;
     if (!m_timer.isActive())
-        m_timer.start(int(std::min(MaxWaitMs, m_nLastLayoutMs * WaitFactor)), this);
+        m_timer.start(int(std::clamp(m_nLastLayoutMs * WaitFactor, MinWaitMs, MaxWaitMs)), this);
     return true;
 }
 

@@ -10,7 +10,8 @@ class QModelIndex;
 /// tree views lay out every row again after each insertion, which makes filling a list with a
 /// million results in batches quadratic. For large lists the view skips its own re-layout on
 /// an append and this object lays it out later, waiting a few times as long as the last
-/// layout took; until then the appended rows are simply not shown yet.
+/// layout took (a tenth of a second at least); until then the appended rows are simply not
+/// shown yet.
 class CLayoutThrottle : public QObject {
 public:
     /// A throttle for `view`, which must call Defer from its rowsInserted.

@@ -20,24 +20,35 @@ struct SortEntry {
 
 constexpr std::size_t KeyBytes = 16;
 
-std::string_view TextOf(const FileRecord& record, int column) {
-    if (column == 0)
-        return record.name;
-    return column == 1 ? std::string_view(record.folder) : std::string_view(record.typeName);
-}
+// The records and, where they do not hold them, their names or folders.
+struct Records {
+    const std::vector<const FileRecord*>& records;
+    const std::vector<std::string_view>* texts;
+
+    std::size_t size() const { return records.size(); }
+    const FileRecord& operator[](std::size_t i) const { return *records[i]; }
+    std::string_view TextOf(std::size_t i, int column) const {
+        const FileRecord& record = *records[i];
+        if ((column == 0 || column == 1) && texts != nullptr)
+            return (*texts)[i];
+        if (column == 0)
+            return record.name;
+        return column == 1 ? std::string_view(record.folder) : std::string_view(record.typeName);
+    }
+};
 
 bool IsTextColumn(int column) {
     return column == 0 || column == 1 || column == 3;
 }
 
 // Folders of one list all start with the same root; the key looks past it.
-std::size_t SharedPrefixLength(const std::vector<const FileRecord*>& records, int column) {
-    if (records.empty())
+std::size_t SharedPrefixLength(const Records& records, int column) {
+    if (records.size() == 0)
         return 0;
-    const std::string_view first = TextOf(*records.front(), column);
+    const std::string_view first = records.TextOf(0, column);
     std::size_t length = first.size();
-    for (const FileRecord* record : records) {
-        const std::string_view text = TextOf(*record, column);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::string_view text = records.TextOf(i, column);
         length = std::min(length, text.size());
         while (length > 0 && text.compare(0, length, first, 0, length) != 0)
             --length;
@@ -57,14 +68,13 @@ std::uint64_t NumberKey(const FileRecord& record, int column) {
 
 // Texts that repeat (folders, type names) are ranked once: the distinct texts are sorted and
 // each record's key is the rank of its text. False when most texts are distinct.
-bool RankRepeatedTexts(const std::vector<const FileRecord*>& records, int column,
-                       std::vector<SortEntry>& entries) {
+bool RankRepeatedTexts(const Records& records, int column, std::vector<SortEntry>& entries) {
     const std::size_t limit = records.size() / 2 + 16;
     std::unordered_map<std::string_view, std::uint32_t> ids;
     std::vector<std::string_view> distinct;
     std::vector<std::uint32_t> idOf(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const std::string_view text = TextOf(*records[i], column);
+        const std::string_view text = records.TextOf(i, column);
         const auto [it, added] = ids.emplace(text, std::uint32_t(distinct.size()));
         if (added) {
             distinct.push_back(text);
@@ -91,17 +101,17 @@ bool RankRepeatedTexts(const std::vector<const FileRecord*>& records, int column
     return true;
 }
 
-std::vector<SortEntry> MakeEntries(const std::vector<const FileRecord*>& records, int column) {
+std::vector<SortEntry> MakeEntries(const Records& records, int column) {
     std::vector<SortEntry> entries(records.size());
     if (column != 0 && IsTextColumn(column) && RankRepeatedTexts(records, column, entries))
         return entries;
     const std::size_t from = IsTextColumn(column) ? SharedPrefixLength(records, column) : 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const FileRecord& record = *records[i];
+        const FileRecord& record = records[i];
         SortEntry& entry = entries[i];
         entry.index = static_cast<std::uint32_t>(i);
         if (IsTextColumn(column)) {
-            const std::string_view text = TextOf(record, column);
+            const std::string_view text = records.TextOf(i, column);
             entry.high = NameKey8(text, from);
             entry.low = NameKey8(text, from + 8);
             entry.whole = text.size() <= from + KeyBytes;
@@ -124,8 +134,9 @@ int CompareKeys(const SortEntry& a, const SortEntry& b) {
 
 } // namespace
 
-std::vector<std::uint32_t> SortOrder(const std::vector<const FileRecord*>& records, int column,
-                                     bool ascending) {
+std::vector<std::uint32_t> SortOrder(const std::vector<const FileRecord*>& list, int column,
+                                     bool ascending, const std::vector<std::string_view>* texts) {
+    const Records records{list, texts};
     std::vector<std::uint32_t> order(records.size());
     std::iota(order.begin(), order.end(), 0U);
     if (column < 0 || column > 5)
@@ -135,8 +146,7 @@ std::vector<std::uint32_t> SortOrder(const std::vector<const FileRecord*>& recor
     std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
         int result = CompareKeys(a, b);
         if (result == 0 && !(a.whole && b.whole))
-            result =
-                CompareNames(TextOf(*records[a.index], column), TextOf(*records[b.index], column));
+            result = CompareNames(records.TextOf(a.index, column), records.TextOf(b.index, column));
         if (result != 0)
             return ascending ? result < 0 : result > 0;
         return a.index < b.index;

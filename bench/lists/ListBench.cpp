@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     EnsureIconTheme();
     // The MIME database loads once per process; keep that out of the first timing.
-    CFileTypeCache::Instance();
+    CFileTypeCache::Instance().TypeOf("loaded.txt", false); // the type database, before any timing
     const std::size_t small = Argument(argc, argv, "--small", 100000);
     const std::size_t large = Argument(argc, argv, "--large", 1000000);
     const Timings a = Run(small);

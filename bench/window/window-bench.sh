@@ -5,7 +5,7 @@
 # size: every entry is reported on both sides, well over 100,000 results. Times the whole
 # pairview-cli process (output to /dev/null) and the whole window-bench process (the main window
 # offscreen, from start-up until it shows "Найдено файлов: " with the final count), and prints
-# both medians and their ratio. Target: the window takes at most 1.3 times as long.
+# both medians and their ratio. Target: the window takes at most 1.2 times as long.
 # Environment: PV_BENCH_RUNS (default 5) repetitions.
 set -eu
 
@@ -50,5 +50,5 @@ awk -F, -v results="$results" '
   END {
     printf "| run (%s results) | pairview-cli | window | ratio | target |\n", results
     printf "|---|---|---|---|---|\n"
-    printf "| match by size, two copies of /usr/share | %.3f s | %.3f s | %.2f | <= 1.30 |\n", cli, win, win / cli
+    printf "| match by size, two copies of /usr/share | %.3f s | %.3f s | %.2f | <= 1.20 |\n", cli, win, win / cli
   }' "$csv"

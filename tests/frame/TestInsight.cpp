@@ -405,6 +405,8 @@ void TestInsight::folderViewCountsMarksAndSorts() {
         QVERIFY(!frame->IsCommandEnabled(Cmd::FolderCoverage) || match == false);
         QVERIFY(fixture.RunToEnd());
         QVERIFY(frame->IsCommandEnabled(Cmd::FolderCoverage));
+        // The counts are the run's: an item taken out of the list afterwards leaves them.
+        fixture.List(0)->RemoveItem(0);
         frame->OnCommand(Cmd::FolderCoverage);
         CFolderCoverageView* view = frame->GetInsight()->FolderView();
         QVERIFY(view != nullptr && view->isVisible());

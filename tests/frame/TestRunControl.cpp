@@ -1,14 +1,19 @@
 // Comparison runs from the window: Start's checks and their message boxes, runs in both modes,
-// Stop while scanning and while results are still coming, Reset, the results log's blocks,
-// closing during a run, and Compare with an external program.
+// Stop while scanning and while results are still coming, the keyboard and the mouse answered
+// while many results are shown, Reset, the results log's blocks, closing during a run, and
+// Compare with an external program.
 
 #include "FrameFixture.h"
 #include "tests/engine/DeepFolders.h"
 
+#include "engine/run/RunController.h"
 #include "frame/ContentProgressPane.h"
 #include "res/Strings.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -17,6 +22,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -43,6 +53,33 @@ QString Found(int count) {
     return QString::fromUtf8(Str::FoundCount) + QString::number(count);
 }
 
+// Notes how many results the window had shown when an event of `type` first reached `watched`
+// (-1 while none has); the event goes on as usual.
+class FirstEventWatch : public QObject {
+public:
+    FirstEventWatch(QObject* watched, QEvent::Type type, const CPXMainFrame* frame)
+        : m_type(type), m_pFrame(frame) {
+        watched->installEventFilter(this);
+    }
+    int FoundWhenSeen() const { return m_nFound; }
+    bool RunBusyWhenSeen() const { return m_bBusy; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == m_type && m_nFound < 0) {
+            m_nFound = m_pFrame->GetFoundCount();
+            m_bBusy = !m_pFrame->IsRunIdle();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    const CPXMainFrame* m_pFrame;
+    int m_nFound = -1;
+    bool m_bBusy = false;
+};
+
 } // namespace
 
 class TestRunControl : public QObject {
@@ -61,6 +98,8 @@ private Q_SLOTS:
     void progressByBytesWhileComparing();
     void stopWhileScanning();
     void stopWhileResultsArrive();
+    void inputAnsweredWhileResultsAreShown();
+    void countSaidDuringAPause();
     void resetRestoresDefaults();
     void logBlocksAcrossRuns();
     void closingDuringARun();
@@ -444,6 +483,99 @@ void TestRunControl::stopWhileResultsArrive() {
     QTest::qWait(50);
     QCOMPARE(frame->GetFoundCount(), shown);
     QVERIFY(frame->IsCommandEnabled(Cmd::Start));
+}
+
+// Every result and the end are queued before the window takes the first: it shows them a batch
+// at a time and between batches answers a key press and a click posted when the first rows
+// appear, long before the last result is shown.
+void TestRunControl::inputAnsweredWhileResultsAreShown() {
+    constexpr int kResults = 100000;
+    FrameFixture fixture;
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
+    frame->GetRunController().SetWorkerProc([](CCompareEngine* engine, IResultTarget* target) {
+        for (int i = 0; i < kResults; ++i) {
+            const std::string name = "f" + std::to_string(i) + ".txt";
+            target->PostResult(i % 2 == 0 ? kResultLeft : kResultRight,
+                               new FileRecord{name, "d/", 1, "", 1700000000, 0, {}});
+        }
+        target->PostResult(kResultEnd, nullptr);
+        engine->Reset();
+        return 0;
+    });
+    QAbstractItemView* left = fixture.List(0)->CurrentView();
+    QAbstractItemView* right = fixture.List(1)->CurrentView();
+    FirstEventWatch key(left, QEvent::KeyPress, frame);
+    FirstEventWatch click(right->viewport(), QEvent::MouseButtonPress, frame);
+    // When the first rows appear: End twice in the left list (the first only makes the first
+    // row current), a click on the right list's first row.
+    const QMetaObject::Connection posting =
+        connect(fixture.List(0)->model(), &QAbstractItemModel::rowsInserted, this, [left, right] {
+            for (int i = 0; i < 2; ++i)
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(left,
+                                                new QKeyEvent(type, Qt::Key_End, Qt::NoModifier));
+            const QPointF at(10, 4); // within the first row, whatever the font
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    right->viewport(),
+                    new QMouseEvent(type, at, right->viewport()->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier));
+        });
+    frame->OnCommand(Cmd::Start);
+    // Everything is queued before the window takes anything.
+    QVERIFY(frame->GetRunController().WaitForWorker(std::chrono::minutes(2)));
+    QCOMPARE(frame->GetFoundCount(), 0);
+    QVERIFY(fixture.Spin([frame] { return frame->GetFoundCount() > 0; }));
+    disconnect(posting);
+    QVERIFY(fixture.WaitForEnd());
+
+    QCOMPARE(frame->GetFoundCount(), kResults);
+    QCOMPARE(fixture.List(0)->GetItemCount(), kResults / 2);
+    QCOMPARE(fixture.List(1)->GetItemCount(), kResults / 2);
+    for (const FirstEventWatch* watch : {&key, &click}) {
+        QVERIFY(watch->RunBusyWhenSeen());
+        QVERIFY2(watch->FoundWhenSeen() > 0 && watch->FoundWhenSeen() < kResults / 4,
+                 qPrintable(QString::number(watch->FoundWhenSeen())));
+    }
+    // Both were carried out, on the rows there were then.
+    const int endRow = left->currentIndex().row();
+    QVERIFY2(endRow > 0 && endRow < kResults / 4, qPrintable(QString::number(endRow)));
+    QCOMPARE(right->currentIndex().row(), 0);
+    QVERIFY(right->selectionModel()->isRowSelected(0, QModelIndex()));
+    frame->GetRunController().SetWorkerProc({});
+}
+
+// The found count is said at most every so often while results arrive, and the last one before
+// a pause in them follows during the pause, not only at the run's end: more results than one
+// pass takes arrive at once, then the run waits.
+void TestRunControl::countSaidDuringAPause() {
+    constexpr int kBurst = 10000;
+    std::atomic<bool> end{false};
+    FrameFixture fixture;
+    // A failed check still lets the worker end before the window goes.
+    const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> ending(
+        &end, [](std::atomic<bool>* flag) { *flag = true; });
+    CPXMainFrame* frame = fixture.Create();
+    fixture.SetFolders(m_big.filePath(QStringLiteral("c")), m_big.filePath(QStringLiteral("s")));
+    frame->GetRunController().SetWorkerProc([&end](CCompareEngine* engine, IResultTarget* target) {
+        for (int i = 0; i < kBurst; ++i)
+            target->PostResult(
+                kResultLeft, new FileRecord{"f" + std::to_string(i), "", 1, "", 1700000000, 0, {}});
+        while (!end.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        target->PostResult(kResultEnd, nullptr);
+        engine->Reset();
+        return 0;
+    });
+    frame->OnCommand(Cmd::Start);
+    QVERIFY(fixture.Spin([frame] { return frame->GetFoundCount() == kBurst; }));
+    QTRY_COMPARE(frame->GetStatusText(), Found(kBurst));
+    QVERIFY(!frame->IsRunIdle());
+    end = true;
+    QVERIFY(fixture.WaitForEnd());
+    QCOMPARE(frame->GetStatusText(), Found(kBurst));
+    frame->GetRunController().SetWorkerProc({});
 }
 
 // Reset collapses the window and empties the lists; the controls get their defaults while the

@@ -31,6 +31,8 @@ constexpr ColumnSpec kColumns[CFileListView::ColumnCount] = {
 };
 
 constexpr UINT_PTR kSubclassId = 1;
+// New rows are shown at most this often while a run adds them.
+constexpr unsigned long long kShowIntervalMs = 250;
 
 // One cache of the shell's kinds for both lists: they show the same kinds of files.
 CShellFileTypes& FileTypes() {
@@ -88,15 +90,31 @@ void CFileListView::AddFileRecords(const std::vector<const FileRecord*>& records
         m_items.push_back(Item{*record, kIconUnknown});
         m_items.back().record.folder = root + record->folder;
     }
+    ShowAddedItems();
+}
+
+void CFileListView::ShowAddedItems() {
+    if (m_nShownCount == 0 || GetTickCount64() - m_nShownAtMs >= kShowIntervalMs)
+        ShowAllItems();
+}
+
+void CFileListView::ShowAllItems() {
+    if (m_nShownCount == m_items.size())
+        return;
     // Keeps the scroll position while rows are added below.
-    ListView_SetItemCountEx(m_hWnd, static_cast<int>(m_items.size()),
-                            LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    SetShownCount(LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+}
+
+void CFileListView::SetShownCount(UINT flags) {
+    ListView_SetItemCountEx(m_hWnd, static_cast<int>(m_items.size()), flags);
+    m_nShownCount = m_items.size();
+    m_nShownAtMs = GetTickCount64();
 }
 
 void CFileListView::DeleteAllItems() {
     m_items.clear();
     m_items.shrink_to_fit();
-    ListView_SetItemCountEx(m_hWnd, 0, 0);
+    SetShownCount(0);
 }
 
 std::string CFileListView::GetItemPath(std::size_t index) const {
@@ -193,7 +211,7 @@ void CFileListView::RemoveVanishedItems(const std::vector<int>& indices) {
         if (newIndex[static_cast<std::size_t>(index)] >= 0)
             stillSelected.push_back(newIndex[static_cast<std::size_t>(index)]);
     }
-    ListView_SetItemCountEx(m_hWnd, static_cast<int>(m_items.size()), LVSICF_NOSCROLL);
+    SetShownCount(LVSICF_NOSCROLL);
     if (stillSelected.empty() && !selected.empty() && !m_items.empty()) {
         const int place = std::min(firstGone, static_cast<int>(m_items.size()) - 1);
         stillSelected.push_back(place);
@@ -218,6 +236,7 @@ void CFileListView::RenameItem(std::size_t index, const std::string& newName) {
 void CFileListView::SortByColumn(int column, bool ascending) {
     if (column < 0 || column >= ColumnCount)
         return;
+    ShowAllItems(); // rows not yet shown take their sorted places too
     const HCURSOR previous = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514))); // IDC_WAIT
     m_bSortAscending[column] = ascending;
     std::vector<const FileRecord*> records;
