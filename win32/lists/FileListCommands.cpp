@@ -234,11 +234,13 @@ bool CFileListView::InvokeVerbOnSelection(const std::string& verb) {
 }
 
 int CFileListView::SelectAllItems() {
+    ShowAllItems();
     ListView_SetItemState(m_hWnd, -1, LVIS_SELECTED, LVIS_SELECTED);
     return static_cast<int>(m_items.size());
 }
 
 int CFileListView::InvertSelection() {
+    ShowAllItems();
     const std::vector<int> selected = SelectedIndices();
     std::vector<int> inverted;
     std::size_t next = 0;

@@ -164,6 +164,7 @@ bool CFileListView::CollectSelection(std::vector<std::string>* paths,
 }
 
 void CFileListView::SelectIndices(const std::vector<int>& indices) {
+    ShowAllItems(); // rows not yet given to the view cannot be selected
     ListView_SetItemState(m_hWnd, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     bool first = true;
     for (int index : indices) {
