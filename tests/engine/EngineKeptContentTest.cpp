@@ -22,6 +22,7 @@
 #include <sys/inotify.h>
 #endif
 #include <thread>
+#include <tuple>
 #if !defined(_WIN32) // inotify
 #include <unistd.h>
 #endif
@@ -80,6 +81,15 @@ std::string Where(unsigned readers, Bounds b) {
 
 // --- The table of content cases, each as a group of two files against one.
 
+// Results sorted: the entries of one name come in the order their folders were listed in,
+// which the file system decides.
+Results SortedResults(Results results) {
+    std::sort(results.begin(), results.end(), [](const Reported& a, const Reported& b) {
+        return std::tie(a.side, a.entry) < std::tie(b.side, b.entry);
+    });
+    return results;
+}
+
 TEST(EngineKeptContent, TableCasesGiveTheirVerdictsInGroups) {
     for (const ContentCase& c : kContentCases) {
         TempTree t;
@@ -96,13 +106,13 @@ TEST(EngineKeptContent, TableCasesGiveTheirVerdictsInGroups) {
         const Results expected =
             c.equal ? Results{{'L', "a/x"}, {'L', "b/x"}, {'R', "a/x"}} : Results{};
         const RunResult onDisk = RunWith(o, t.Path("l"), t.Path("r"), 1, kOnDisk);
-        EXPECT_EQ(onDisk.results, expected) << c.what;
+        EXPECT_EQ(SortedResults(onDisk.results), expected) << c.what;
         for (const unsigned readers : kReaders) {
             for (const Bounds b : kBounds) {
                 for (const std::size_t block :
                      {std::size_t{1}, CCompareEngine::kDefaultBlockSize}) {
                     const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, b, block);
-                    EXPECT_EQ(r.results, expected)
+                    EXPECT_EQ(r.results, onDisk.results)
                         << c.what << ", " << Where(readers, b) << ", block " << block;
                     EXPECT_EQ(Paths(r.unread), "") << c.what;
                 }
@@ -217,11 +227,22 @@ std::vector<std::string> SortedFiles(const Results& results) {
     return out;
 }
 
+// Under wine a run costs a hundred times what it costs on Linux (each thread, and the volume
+// query of each folder listed, is a round trip to wine's server): fewer rounds there, and so
+// fewer matches to expect of the generator.
+#if defined(_WIN32)
+constexpr int kGeneratedRounds = 4;
+constexpr int kMatchedAtLeast = 12;
+#else
+constexpr int kGeneratedRounds = 16;
+constexpr int kMatchedAtLeast = 100;
+#endif
+
 TEST(EngineKeptContent, GeneratedGroupsAgreeWithEveryPairOnTheDisk) {
     static const std::vector<std::string> kIgnoreLists[] = {{"\r"}, {"~", "\r\n"}, {"\r", "b~"}};
     std::mt19937 rng(19);
     int matched = 0;
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < kGeneratedRounds; ++round) {
         TempTree t;
         const std::vector<GenFile> files = GenerateGroups(rng);
         const Held held = Build(t, files);
@@ -247,7 +268,7 @@ TEST(EngineKeptContent, GeneratedGroupsAgreeWithEveryPairOnTheDisk) {
             }
         }
     }
-    EXPECT_GT(matched, 100) << "the generator should give matching files";
+    EXPECT_GT(matched, kMatchedAtLeast) << "the generator should give matching files";
 }
 
 // --- A group far larger than the memory kept: split into parts, judged the same.
