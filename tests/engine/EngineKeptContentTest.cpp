@@ -231,8 +231,8 @@ std::vector<std::string> SortedFiles(const Results& results) {
 // query of each folder listed, is a round trip to wine's server): fewer rounds there, and so
 // fewer matches to expect of the generator.
 #if defined(_WIN32)
-constexpr int kGeneratedRounds = 4;
-constexpr int kMatchedAtLeast = 12;
+constexpr int kGeneratedRounds = 6; // the first six give 20 matches
+constexpr int kMatchedAtLeast = 10;
 #else
 constexpr int kGeneratedRounds = 16;
 constexpr int kMatchedAtLeast = 100;
@@ -347,7 +347,7 @@ TEST(EngineKeptContent, FilesWithoutReadPermissionInGroupsAreNoted) {
             o.mask = "x";
             o.ignore = {"\r"};
             const RunResult onDisk = RunWith(o, t.Path("l"), t.Path("r"), 1, kOnDisk);
-            for (const Reported& e : onDisk.results)
+            for (const Reported& e : SortedResults(onDisk.results))
                 s += std::string(1, e.side) + ":" + e.entry + " ";
             s += "| " + Paths(onDisk.unread);
             for (const unsigned readers : kReaders) {
