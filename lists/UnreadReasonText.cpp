@@ -34,8 +34,10 @@ std::string UnreadReasonText(int error) {
     case ENODEV:
     case EINVAL:
         return "не обычный файл";
+#ifdef ESTALE // not among the Windows C runtime's codes
     case ESTALE:
         return "устаревший дескриптор сетевого файла";
+#endif
     default:
         break;
     }

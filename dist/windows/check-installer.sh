@@ -8,7 +8,8 @@
 set -eu
 run=$1 prefix=$2 setup=$3 version=$4 window=$5
 folder="$prefix/drive_c/Program Files/Pairview"
-shortcut="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pairview.lnk"
+menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Pairview"
+shortcut="$menu/Pairview.lnk"
 install='C:\Program Files\Pairview'
 environment='HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment'
 # wine would copy a new Start-menu entry into the desktop's own menu, outside the prefix.
@@ -69,7 +70,7 @@ case "$out" in
 esac
 
 uninstall
-[ ! -e "$shortcut" ] || fail "the Start-menu entry is left after the uninstall"
+[ ! -e "$menu" ] || fail "the Start-menu entry is left after the uninstall"
 after=$(system_path)
 [ "$after" = "$before" ] || fail "the PATH after the uninstall: '$after', before: '$before'"
 

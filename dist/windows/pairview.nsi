@@ -20,7 +20,8 @@ ${UnStrRep}
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pairview"
 !define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
-!define SHORTCUT "$SMPROGRAMS\Pairview.lnk"
+!define MENU_FOLDER "$SMPROGRAMS\Pairview"
+!define SHORTCUT "${MENU_FOLDER}\Pairview.lnk"
 
 Name "Pairview ${VERSION}"
 OutFile "${OUTFILE}"
@@ -47,6 +48,7 @@ Section "Pairview" SecProgram
   File "/oname=LICENSE.txt" "${LICENSE}"
 !ifdef WINDOW
   File "/oname=pairview.exe" "${WINDOW}"
+  CreateDirectory "${MENU_FOLDER}"
   CreateShortCut "${SHORTCUT}" "$INSTDIR\pairview.exe" "" "$INSTDIR\pairview.exe" 0 \
     SW_SHOWNORMAL "" "Compares two folder trees file by file"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\pairview.exe"
@@ -117,6 +119,7 @@ Section "Uninstall"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   Delete "${SHORTCUT}"
+  RMDir "${MENU_FOLDER}"
   RMDir "$INSTDIR"
   ClearErrors
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "PathEntry"

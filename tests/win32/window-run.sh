@@ -53,6 +53,9 @@ run_case() {
   log=$work/$name.log
   printf '[Compare files]\r\nSaveResults=1\r\nLogFileName=%s\r\nCheckSubfolders=1\r\n%b' \
     "$(windows "$log")" "$settings" >app/pairview.INI
+  # The picture shows the window maximized, as a saved placement opens it, the lists filling the
+  # screen below the panel.
+  [ -z "$shot" ] || printf '[Window]\r\nState=3\r\n[Left list]\r\nColumnNameWidth=130\r\nColumnFolderWidth=200\r\n[Right list]\r\nColumnNameWidth=130\r\nColumnFolderWidth=200\r\n' >>app/pairview.INI
   [ -z "$shot" ] || : >status/hold
   # The window needs a display and a desktop of its own; the driver presses Ctrl+Enter in it.
   LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 xvfb-run -a -s "-screen 0 1280x800x24" sh -c '

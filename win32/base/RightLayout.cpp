@@ -20,6 +20,10 @@ int GetRightGap(HWND parent, HWND child) {
     return parentRect.right - childRect.right;
 }
 
+int GetRightGapAtWidth(HWND parent, HWND child, int width) {
+    return width - ChildRect(parent, child).right;
+}
+
 void MoveKeepRight(HWND parent, HWND child, int cx, int gap) {
     const RECT rect = ChildRect(parent, child);
     const int width = rect.right - rect.left;

@@ -5,6 +5,8 @@
 #include "settings/ProfileStore.h"
 #include "settings/SettingsLocation.h"
 #include "settings/platform/windows/WideText.h"
+#include "win32/base/ResourceText.h"
+#include "win32/res/ResourceIds.h"
 
 #include <windows.h>
 
@@ -57,13 +59,15 @@ std::vector<std::string> FolderArguments() {
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX),
                                            ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // The shell's clipboard verbs need OLE on this thread.
     const HRESULT ole = OleInitialize(nullptr);
-    std::setlocale(LC_TIME, "Russian");
+    // The time locale of the log's and the lists' date texts (string 207).
+    if (const std::string locale = LoadResourceUtf8(IDS_TIME_LOCALE); !locale.empty())
+        std::setlocale(LC_TIME, locale.c_str());
     // Beside the program when its folder is writable (a portable copy), else the user's folder.
     const SettingsLocation location = SettingsLocationForProgram(Utf8Text(ProgramPath()));
     PrepareSettingsLocation(location);
@@ -75,15 +79,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
     int exitCode = 1;
     {
         CPXMainFrame frame;
+        // The show command the process was started with is not used: the saved placement
+        // decides between restored and maximized.
         if (frame.Create(folders.size() > 0 ? folders[0] : std::string(),
-                         folders.size() > 1 ? folders[1] : std::string(), show)) {
+                         folders.size() > 1 ? folders[1] : std::string())) {
             MSG message{};
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-                if (TranslateAcceleratorW(frame.GetSafeHwnd() != nullptr ? frame.GetSafeHwnd()
-                                                                         : message.hwnd,
-                                          frame.GetAccelerators(), &message))
-                    continue;
-                if (frame.PreTranslateMessage(message))
+                if (frame.TranslateFrameMessage(message))
                     continue;
                 TranslateMessage(&message);
                 DispatchMessageW(&message);

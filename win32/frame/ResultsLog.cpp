@@ -1,6 +1,7 @@
 #include "ResultsLog.h"
 
 #include "report/TerminalQuote.h"
+#include "res/Strings.h"
 #include "settings/platform/windows/WideText.h"
 #include "win32/base/ResourceText.h"
 #include "win32/res/ResourceIds.h"
@@ -80,6 +81,14 @@ bool CResultsLog::Open(const std::string& fileName, const std::string& searchFol
 
 void CResultsLog::WriteRecord(const std::string& timeText, const std::string& fullPath) {
     WriteLine(timeText + '\t' + LogPath(fullPath));
+}
+
+void CResultsLog::WriteUnread(const std::string& reason, const std::string& fullPath) {
+    WriteLine(AnsiText(std::string(Str::LogUnread) + " (" + reason + "): ") + LogPath(fullPath));
+}
+
+void CResultsLog::WriteFailure(const std::string& text) {
+    WriteLine(AnsiText(text));
 }
 
 void CResultsLog::Finish() {

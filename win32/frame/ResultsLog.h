@@ -27,6 +27,10 @@ public:
               const std::string& checkFolder, bool matchMode, std::time_t start);
     /// Appends "<time>\t<full path>" when the log is open and no write has failed.
     void WriteRecord(const std::string& timeText, const std::string& fullPath);
+    /// Appends "Не прочитано (<reason>): <full path>" for an entry the run could not read.
+    void WriteUnread(const std::string& reason, const std::string& fullPath);
+    /// Appends `text` (UTF-8) as a line of its own: why the run failed.
+    void WriteFailure(const std::string& text);
     /// Writes the closing line (unless a write failed) and closes the file. No-op when closed.
     void Finish();
     /// True from a successful Open until Finish.

@@ -21,7 +21,12 @@ std::wstring ItemText(HWND combo, int index) {
 }
 
 int ItemCount(HWND combo) {
-    return static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    return count == CB_ERR ? 0 : static_cast<int>(count);
+}
+
+void ClearEditSelection(HWND combo) {
+    SendMessageW(combo, CB_SETEDITSEL, 0, MAKELPARAM(0xFFFF, 0));
 }
 
 } // namespace
@@ -31,39 +36,38 @@ void LoadComboHistory(HWND combo, const char* section, const char* prefix) {
     if (selected <= -2)
         return;
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    for (int n = 0; n < kHistorySize; ++n) {
+    for (int n = kHistorySize - 1; n >= 0; --n) {
         const std::string item = GetProfileString(section, Keys::HistoryItemKey(prefix, n));
         if (!item.empty())
-            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(item).c_str()));
+            SendMessageW(combo, CB_INSERTSTRING, 0,
+                         reinterpret_cast<LPARAM>(WideText(item).c_str()));
     }
     if (selected >= 0 && selected < ItemCount(combo))
         SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     else
         SetWindowTextW(combo, L"");
+    ClearEditSelection(combo);
 }
 
 void SaveComboHistory(HWND combo, const char* section, const char* prefix) {
     const int count = ItemCount(combo) < kHistorySize ? ItemCount(combo) : kHistorySize;
     for (int i = 0; i < count; ++i)
         WriteProfileString(section, Keys::HistoryItemKey(prefix, i), Utf8Text(ItemText(combo, i)));
-    const std::wstring shown = GetWindowTextString(combo);
-    int position = -1;
-    for (int i = 0; i < count && position < 0; ++i) {
-        if (ItemText(combo, i) == shown)
-            position = i;
-    }
-    WriteProfileInt(section, Keys::HistorySelectedKey(prefix), position);
+    const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    WriteProfileInt(section, Keys::HistorySelectedKey(prefix),
+                    selected == CB_ERR ? -1 : static_cast<int>(selected));
 }
 
-void PutFirstInHistory(HWND combo, const std::wstring& text) {
+void CommitComboText(HWND combo) {
+    const std::wstring text = GetWindowTextString(combo);
     if (text.empty())
         return;
-    for (int i = ItemCount(combo) - 1; i >= 0; --i) {
-        if (ItemText(combo, i) == text)
-            SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(i), 0);
-    }
-    SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    while (ItemCount(combo) > kHistorySize)
-        SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(ItemCount(combo) - 1), 0);
-    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    // Case-insensitive, from the top; a match at the top while nothing is selected is selected
+    // like any other, so that the history never holds the same entry twice.
+    LRESULT position = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(text.c_str()));
+    if (position == CB_ERR)
+        position = SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    ClearEditSelection(combo);
 }

@@ -1,46 +1,112 @@
 #include "PXDialogBar.h"
 
+#include "ListColumns.h"
+#include "settings/ProfileKeys.h"
+#include "settings/ProfileStore.h"
 #include "win32/base/RightLayout.h"
 #include "win32/res/ResourceIds.h"
 
 #include <commctrl.h>
 
+namespace Keys = Ini::Window;
+
 namespace {
 
-constexpr int kButtons[] = {IDC_START, IDC_STOP, IDC_RESET, IDC_COMPARE, IDC_ANIMATION};
-// The sheet's place in dialog units: left of the buttons, the height of the folder page.
-constexpr RECT kSheetUnits = {4, 4, 256, 136};
-constexpr int kListIdBase = 2001;
+constexpr int kButtons[] = {IDC_START, IDC_STOP, IDC_RESET, IDC_COMPARE};
+// The panel's template size in dialog units.
+constexpr int kTemplateWidth = 326;
+constexpr int kTemplateHeight = 203;
+constexpr const char* kLeftListSection = Ini::ResultList::kLeftSection;
+constexpr const char* kRightListSection = Ini::ResultList::kRightSection;
+
+RECT WindowRectIn(HWND parent, HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
 
 } // namespace
 
 bool CPXDialogBar::Create(HWND frame) {
     if (!CreateFromTemplate(IDD_DIALOGBAR, frame))
         return false;
+    RECT units = {0, 0, kTemplateWidth, kTemplateHeight};
+    MapDialogRect(m_hWnd, &units);
+    m_szDefault = SIZE{units.right, units.bottom};
+    // The sheet and the lists come first in the child order, and so in the Tab order.
     if (!m_sheet.Create(m_hWnd))
         return false;
+    const SIZE sheet = m_sheet.GetNaturalSize();
+    m_sheet.MoveTo(RECT{kSheetMargins.left, kSheetMargins.top, kSheetMargins.left + sheet.cx,
+                        kSheetMargins.top + sheet.cy});
     for (int side = 0; side < 2; ++side) {
-        if (!m_lists[side].Create(m_hWnd, kListIdBase + side))
+        if (!m_lists[side].Create(m_hWnd, side == 0 ? IDC_LEFT_LIST : IDC_RIGHT_LIST))
             return false;
+        SetWindowPos(m_lists[side].GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+    m_splitter.Attach(m_hWnd, m_lists[0].GetSafeHwnd(), m_lists[1].GetSafeHwnd());
+    LoadListColumns(m_lists[0].GetSafeHwnd(), kLeftListSection);
+    LoadListColumns(m_lists[1].GetSafeHwnd(), kRightListSection);
+    RECT bar{};
+    GetWindowRect(m_hWnd, &bar);
+    const int half = (bar.right - bar.left) / 2;
+    const int left = GetProfileInt(Keys::kSection, Keys::kLeftListWidth, -1);
+    const int right = GetProfileInt(Keys::kSection, Keys::kRightListWidth, -1);
+    m_bSplitStored = left >= 0 && right >= 0;
+    m_splitter.SetColumnInfo(0, left >= 0 ? left : half);
+    m_splitter.SetColumnInfo(1, right >= 0 ? right : half);
+    // The gaps are those of the template size, which the panel has until the frame places it.
+    MeasureGaps();
     // The window opens collapsed, with the options page on top.
+    m_sheet.SetActivePage(0);
     m_sheet.SetActivePage(1);
     ShowWindow(m_hWnd, SW_SHOW);
+    // The animation shows its first frame from the start.
+    PlayAnimation(false);
     return true;
+}
+
+void CPXDialogBar::MeasureGaps() {
+    RECT bar{};
+    GetClientRect(m_hWnd, &bar);
+    m_nGapButtons = GetRightGap(m_hWnd, Item(IDC_START));
+    m_nGapAnimation = GetRightGap(m_hWnd, Item(IDC_ANIMATION));
+    // The sheet reaches up to the buttons, less its own left margin.
+    const RECT start = WindowRectIn(m_hWnd, Item(IDC_START));
+    m_nGapSheet = bar.right - (start.left - kSheetMargins.left);
 }
 
 INT_PTR CPXDialogBar::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        return TRUE;
+        // The clip comes from the program's own resources; playback waits for a run.
+        SendMessageW(Item(IDC_ANIMATION), ACM_OPENW,
+                     reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)),
+                     reinterpret_cast<LPARAM>(MAKEINTRESOURCEW(IDR_ANIMATION)));
+        return FALSE;
     case WM_SIZE:
-        Layout(LOWORD(lParam), HIWORD(lParam));
+        OnSize(LOWORD(lParam), HIWORD(lParam));
         return TRUE;
+    case WM_SETCURSOR:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED:
+        if (m_splitter.OnMouseMessage(message, wParam, lParam)) {
+            SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        }
+        return FALSE;
     case WM_COMMAND:
-        // The buttons, and Enter on a page (IDOK), are the frame's commands.
-        if (HIWORD(wParam) == BN_CLICKED || LOWORD(wParam) == IDOK) {
-            const WPARAM command = LOWORD(wParam) == IDOK ? IDC_START : LOWORD(wParam);
-            SendMessageW(GetParent(m_hWnd), WM_COMMAND, command, 0);
+        // The buttons' commands are the frame's. Enter on the pages is Start through their own
+        // keyboard handling; the dialog's IDOK and IDCANCEL (Enter and Esc elsewhere, in the
+        // lists for one) start nothing.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            return TRUE;
+        if (HIWORD(wParam) == BN_CLICKED) {
+            SendMessageW(GetParent(m_hWnd), WM_COMMAND, LOWORD(wParam), 0);
             return TRUE;
         }
         return FALSE;
@@ -48,6 +114,9 @@ INT_PTR CPXDialogBar::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (m_sheet.OnNotify(header))
             return TRUE;
+        // The frame enables Compare by the lists' selections.
+        if (header->code == LVN_ITEMCHANGED || header->code == LVN_ODSTATECHANGED)
+            PostMessageW(GetParent(m_hWnd), WM_LIST_SELECTION_CHANGED, 0, 0);
         LRESULT result = 0;
         for (CFileListView& list : m_lists) {
             if (list.OnNotify(header, result)) {
@@ -66,51 +135,108 @@ void CPXDialogBar::MoveTo(const RECT& rect) {
     MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
-int CPXDialogBar::GetCollapsedHeight() const {
-    RECT sheet = kSheetUnits;
-    MapDialogRect(m_hWnd, &sheet);
-    return sheet.bottom + sheet.top;
+int CPXDialogBar::GetRequiredHeight() const {
+    if (IsSplitterVisible())
+        return m_szDefault.cy;
+    const SIZE sheet = m_sheet.GetNaturalSize();
+    return sheet.cy + kSheetMargins.top + kSheetMargins.bottom;
 }
 
-void CPXDialogBar::Layout(int cx, int cy) {
-    if (m_nButtonGap == kGapUnmeasured) {
-        // The template places the buttons for its own width; they keep that distance from the
-        // right edge.
-        RECT units = {0, 0, 326, 203};
-        MapDialogRect(m_hWnd, &units);
-        RECT button{};
-        GetWindowRect(Item(IDC_START), &button);
-        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&button), 2);
-        m_nButtonGap = units.right - button.right;
-    }
+void CPXDialogBar::OnSize(int cx, int cy) {
+    if (cx == 0 || m_nGapButtons == kGapUnmeasured)
+        return;
     for (int id : kButtons)
-        MoveKeepRight(m_hWnd, Item(id), cx, m_nButtonGap);
-    RECT sheet = kSheetUnits;
-    MapDialogRect(m_hWnd, &sheet);
-    RECT start{};
-    GetWindowRect(Item(IDC_START), &start);
-    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&start), 2);
-    sheet.right = start.left - sheet.left > sheet.left ? start.left - sheet.left : sheet.right;
-    m_sheet.MoveTo(sheet);
-    const int top = sheet.bottom + sheet.top;
-    const int height = cy - top - sheet.top;
-    const int half = (cx - 3 * sheet.left) / 2;
-    MoveWindow(m_lists[0].GetSafeHwnd(), sheet.left, top, half, height > 0 ? height : 0, TRUE);
-    MoveWindow(m_lists[1].GetSafeHwnd(), 2 * sheet.left + half, top, half, height > 0 ? height : 0,
-               TRUE);
+        MoveKeepRight(m_hWnd, Item(id), cx, m_nGapButtons);
+    MoveKeepRight(m_hWnd, Item(IDC_ANIMATION), cx, m_nGapAnimation);
+    const RECT sheet = m_sheet.GetWindowRectIn(m_hWnd);
+    const int sheetWidth = cx - sheet.left - m_nGapSheet;
+    m_sheet.MoveTo(
+        RECT{sheet.left, sheet.top, sheet.left + (sheetWidth > 0 ? sheetWidth : 0), sheet.bottom});
+    // The left list's share before the splitter moves; it keeps it whenever the panel is resized.
+    const int c0 = m_splitter.GetColumnWidth(0);
+    const int c1 = m_splitter.GetColumnWidth(1);
+    const double share = c0 + c1 > 0 ? static_cast<double>(c0) / (c0 + c1) : 0.5;
+    if (IsSplitterVisible()) {
+        const int y =
+            kSheetMargins.top + (sheet.bottom - sheet.top) + kSheetMargins.bottom + kListTopMargin;
+        m_splitter.MoveTo(RECT{0, y, cx, cy > y ? cy : y});
+    }
+    const int total = m_splitter.GetColumnWidth(0) + m_splitter.GetColumnWidth(1);
+    if (total <= 0)
+        return;
+    if (m_bColumnsSized && total != c0 + c1) {
+        const ListWidths widths = SplitByShare(share, total);
+        m_splitter.SetColumnInfo(0, widths.left);
+        m_splitter.SetColumnInfo(1, widths.right);
+    } else if (!m_bColumnsSized) {
+        // The first time, the widths restored from the settings stay as they are; without them
+        // the lists share the width they are first given, rather than the panel's template
+        // width at creation. An unchanged total keeps the widths, so that they never drift by a
+        // rounding.
+        m_bColumnsSized = true;
+        if (!m_bSplitStored) {
+            const ListWidths widths = SplitByShare(0.5, total);
+            m_splitter.SetColumnInfo(0, widths.left);
+            m_splitter.SetColumnInfo(1, widths.right);
+        }
+    }
+    m_splitter.RecalcLayout();
 }
 
 void CPXDialogBar::ShowSplitter(bool show) {
-    m_bSplitterShown = show;
-    for (CFileListView& list : m_lists)
-        ShowWindow(list.GetSafeHwnd(), show ? SW_SHOW : SW_HIDE);
+    m_splitter.Show(show);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    OnSize(client.right, client.bottom);
 }
 
 void CPXDialogBar::PlayAnimation(bool play) {
-    // The clip comes with the animation resource; without it the control stays blank.
-    HWND animation = Item(IDC_ANIMATION);
-    if (play)
+    const HWND animation = Item(IDC_ANIMATION);
+    if (play) {
         SendMessageW(animation, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
-    else
-        SendMessageW(animation, ACM_STOP, 0, 0);
+        return;
+    }
+    SendMessageW(animation, ACM_PLAY, 0, MAKELPARAM(0, 0));
+    SendMessageW(animation, ACM_STOP, 0, 0);
+}
+
+void CPXDialogBar::SaveLayout() {
+    if (m_bColumnsSized) {
+        WriteProfileInt(Keys::kSection, Keys::kLeftListWidth, m_splitter.GetColumnWidth(0));
+        WriteProfileInt(Keys::kSection, Keys::kRightListWidth, m_splitter.GetColumnWidth(1));
+    }
+    SaveListColumns(m_lists[0].GetSafeHwnd(), kLeftListSection);
+    SaveListColumns(m_lists[1].GetSafeHwnd(), kRightListSection);
+}
+
+// The last button of the column that is enabled, counting from Compare upwards.
+bool CPXDialogBar::IsLastEnabledButton(HWND focus) const {
+    for (int id : {IDC_COMPARE, IDC_RESET, IDC_STOP, IDC_START}) {
+        if (focus == Item(id))
+            return true;
+        if (IsWindowEnabled(Item(id)))
+            return false;
+    }
+    return false;
+}
+
+bool CPXDialogBar::PreTranslateMessage(const MSG& message) {
+    if (message.message != WM_KEYDOWN)
+        return false;
+    const HWND focus = GetFocus();
+    if (message.wParam == VK_TAB && GetKeyState(VK_SHIFT) >= 0 && IsSplitterVisible() &&
+        IsLastEnabledButton(focus)) {
+        SetFocus(m_lists[0].GetSafeHwnd());
+        return true;
+    }
+    if (message.wParam != VK_RETURN || GetKeyState(VK_CONTROL) < 0)
+        return false;
+    // Enter on a button is its command, which the frame runs only when it is enabled.
+    for (int id : kButtons) {
+        if (focus == Item(id)) {
+            SendMessageW(GetParent(m_hWnd), WM_COMMAND, static_cast<WPARAM>(id), 0);
+            return true;
+        }
+    }
+    return m_sheet.PreTranslateMessage(message);
 }

@@ -1,20 +1,28 @@
 #include "PXPageAdditional.h"
 
+#include "PXPropertySheet.h"
+
 #include "settings/IgnoreEntries.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
 #include "settings/SettingsLocation.h"
 #include "settings/platform/windows/WideText.h"
 #include "win32/base/ResourceText.h"
+#include "win32/base/RightLayout.h"
 #include "win32/res/ResourceIds.h"
+
+#include <commdlg.h>
+
+#include <cwchar>
 
 namespace Keys = Ini::CompareFiles;
 namespace IgnoreKeys = Ini::Ignore;
 
 namespace {
 
-constexpr int kInputs[] = {IDC_MATCH,      IDC_DIFFER,      IDC_BY_DATE,  IDC_BY_SIZE,
-                           IDC_BY_CONTENT, IDC_IGNORE_LIST, IDC_LOG_FILE, IDC_BROWSE_LOG};
+// Enabled and disabled for a run, in this order; the ignore list and the log row follow their
+// own conditions.
+constexpr int kRunInputs[] = {IDC_MATCH, IDC_DIFFER, IDC_BY_CONTENT, IDC_BY_SIZE, IDC_BY_DATE};
 
 void SetCheck(HWND dialog, int id, bool on) {
     CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED);
@@ -31,6 +39,10 @@ INT_PTR CPXPageAdditional::OnDialogMessage(UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG:
         m_ignoreList.Attach(Item(IDC_IGNORE_LIST));
         LoadSettings();
+        MeasureGaps();
+        return TRUE;
+    case WM_SIZE:
+        OnSize(LOWORD(lParam));
         return TRUE;
     case WM_DRAWITEM:
         return m_ignoreList.DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE
@@ -38,7 +50,9 @@ INT_PTR CPXPageAdditional::OnDialogMessage(UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         if (HIWORD(wParam) != BN_CLICKED)
             return FALSE;
-        if (LOWORD(wParam) == IDC_BY_CONTENT)
+        if (LOWORD(wParam) == IDC_BROWSE_LOG)
+            OnBrowseLogFile();
+        else if (LOWORD(wParam) == IDC_BY_CONTENT)
             UpdateIgnoreListState();
         else if (LOWORD(wParam) == IDC_MATCH || LOWORD(wParam) == IDC_DIFFER)
             UpdateFrameTitle();
@@ -49,19 +63,95 @@ INT_PTR CPXPageAdditional::OnDialogMessage(UINT message, WPARAM wParam, LPARAM l
 }
 
 void CPXPageAdditional::LoadSettings() {
+    SetDefaults();
     const bool match = GetProfileInt(Keys::kSection, Keys::kFindEqual, 1) != 0;
     SetCheck(m_hWnd, IDC_MATCH, match);
     SetCheck(m_hWnd, IDC_DIFFER, !match);
     SetCheck(m_hWnd, IDC_BY_DATE, GetProfileInt(Keys::kSection, Keys::kByDate, 1) != 0);
     SetCheck(m_hWnd, IDC_BY_SIZE, GetProfileInt(Keys::kSection, Keys::kBySize, 1) != 0);
     SetCheck(m_hWnd, IDC_BY_CONTENT, GetProfileInt(Keys::kSection, Keys::kByContent, 1) != 0);
-    m_bSaveResults = GetProfileInt(Keys::kSection, Keys::kSaveResults, 0) != 0;
-    const std::string log =
-        GetProfileString(Keys::kSection, Keys::kLogFileName, DefaultResultsLogPath());
+    m_bSaveResults = GetProfileInt(Keys::kSection, Keys::kSaveResults, m_bSaveResults ? 1 : 0) != 0;
+    const std::string log = GetProfileString(Keys::kSection, Keys::kLogFileName,
+                                             Utf8Text(GetWindowTextString(Item(IDC_LOG_FILE))));
     SetWindowTextW(Item(IDC_LOG_FILE), WideText(log).c_str());
-    LoadIgnoreList();
-    UpdateIgnoreListState();
     UpdateFrameTitle();
+    UpdateIgnoreListState();
+    UpdateLogControls();
+    LoadIgnoreList();
+}
+
+void CPXPageAdditional::SetDefaults() {
+    SetCheck(m_hWnd, IDC_MATCH, true);
+    SetCheck(m_hWnd, IDC_DIFFER, false);
+    for (int id : {IDC_BY_CONTENT, IDC_BY_SIZE, IDC_BY_DATE})
+        SetCheck(m_hWnd, id, true);
+    m_bSaveResults = true;
+    SetWindowTextW(Item(IDC_LOG_FILE), WideText(DefaultResultsLogPath()).c_str());
+    UpdateFrameTitle();
+    UpdateIgnoreListState();
+    UpdateLogControls();
+    for (int i = m_ignoreList.GetCount() - 1; i >= 0; --i)
+        m_ignoreList.SetChecked(i, false);
+}
+
+void CPXPageAdditional::UpdateLogControls() {
+    EnableWindow(Item(IDC_LOG_FILE), m_bSaveResults ? TRUE : FALSE);
+    EnableWindow(Item(IDC_BROWSE_LOG), m_bSaveResults ? TRUE : FALSE);
+}
+
+// The template's gaps, measured for the width the pages are laid out for.
+void CPXPageAdditional::MeasureGaps() {
+    RECT layout = {0, 0, kPageLayoutWidth, 0};
+    MapDialogRect(m_hWnd, &layout);
+    m_nGapGroup = GetRightGapAtWidth(m_hWnd, Item(IDC_MODE_GROUP), layout.right);
+    m_nGapIgnoreList = GetRightGapAtWidth(m_hWnd, Item(IDC_IGNORE_LIST), layout.right);
+    m_nGapLogEdit = GetRightGapAtWidth(m_hWnd, Item(IDC_LOG_FILE), layout.right);
+    m_nGapLogBrowse = GetRightGapAtWidth(m_hWnd, Item(IDC_BROWSE_LOG), layout.right);
+}
+
+void CPXPageAdditional::OnSize(int cx) {
+    if (cx == 0 || m_nGapGroup == kGapUnmeasured)
+        return;
+    StretchToRight(m_hWnd, Item(IDC_MODE_GROUP), cx, m_nGapGroup);
+    StretchToRight(m_hWnd, Item(IDC_IGNORE_LIST), cx, m_nGapIgnoreList);
+    StretchToRight(m_hWnd, Item(IDC_LOG_FILE), cx, m_nGapLogEdit);
+    MoveKeepRight(m_hWnd, Item(IDC_BROWSE_LOG), cx, m_nGapLogBrowse);
+}
+
+bool CPXPageAdditional::PreTranslateMessage(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN)
+        return false;
+    if (GetFocus() == Item(IDC_BROWSE_LOG))
+        SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_BROWSE_LOG, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Item(IDC_BROWSE_LOG)));
+    else
+        SendMessageW(GetAncestor(m_hWnd, GA_ROOT), WM_COMMAND, IDC_START, 0);
+    return true;
+}
+
+void CPXPageAdditional::OnBrowseLogFile() {
+    // The filter's '|' separators become the dialog's terminating zeros.
+    std::wstring filter = LoadResourceText(IDS_LOG_FILTER);
+    for (wchar_t& c : filter) {
+        if (c == L'|')
+            c = L'\0';
+    }
+    std::wstring file(32768, L'\0');
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = GetAncestor(m_hWnd, GA_ROOT);
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrDefExt = L"log";
+    dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_CREATEPROMPT |
+                   OFN_NOREADONLYRETURN;
+    if (!GetSaveFileNameW(&dialog))
+        return;
+    file.resize(std::wcslen(file.c_str()));
+    if (dialog.nFileOffset > 0 && dialog.nFileOffset <= file.size())
+        SetCurrentDirectoryW(file.substr(0, dialog.nFileOffset).c_str());
+    SetWindowTextW(Item(IDC_LOG_FILE), file.c_str());
 }
 
 void CPXPageAdditional::LoadIgnoreList() {
@@ -126,9 +216,14 @@ std::string CPXPageAdditional::GetLogFileText() const {
 }
 
 void CPXPageAdditional::EnableControls(bool enable) {
-    for (int id : kInputs)
-        EnableWindow(Item(id), enable ? TRUE : FALSE);
-    if (enable)
+    if (enable) {
         UpdateIgnoreListState();
-    InvalidateRect(Item(IDC_IGNORE_LIST), nullptr, TRUE);
+        UpdateLogControls();
+    } else {
+        for (int id : {IDC_IGNORE_LIST, IDC_LOG_FILE, IDC_BROWSE_LOG})
+            EnableWindow(Item(id), FALSE);
+        InvalidateRect(Item(IDC_IGNORE_LIST), nullptr, TRUE);
+    }
+    for (int id : kRunInputs)
+        EnableWindow(Item(id), enable ? TRUE : FALSE);
 }

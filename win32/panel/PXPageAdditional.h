@@ -26,11 +26,22 @@ public:
     std::vector<IgnoreSequence> GetCheckedIgnoreSequences() const;
     /// The log file field's text as UTF-8.
     std::string GetLogFileText() const;
-    /// Enables or disables the inputs (disabled during a run).
+    /// Enables or disables the inputs (disabled during a run); enabled again, the ignore list
+    /// and the log row follow their conditions.
     void EnableControls(bool enable);
+    /// The defaults: files that match, all three criteria, the log on with its default name,
+    /// every ignore entry unchecked; nothing is written.
+    void SetDefaults();
+    /// Enables the log's name field and its browse button while the log is switched on.
+    void UpdateLogControls();
+    /// Enter on the page: the log's browse button opens its dialog, anywhere else it is Start;
+    /// true when handled.
+    bool PreTranslateMessage(const MSG& message);
+    /// Opens the save dialog for the log's name; a chosen file's folder becomes the current one.
+    void OnBrowseLogFile();
 
     /// Whether the results are appended to the log ("SaveResults"); toggled from the menu.
-    bool m_bSaveResults = false;
+    bool m_bSaveResults = true;
 
 protected:
     INT_PTR OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -40,6 +51,13 @@ private:
     void LoadIgnoreList();
     void UpdateIgnoreListState();
     void UpdateFrameTitle();
+    void OnSize(int cx);
+    void MeasureGaps();
+
+    int m_nGapGroup = -1;      ///< right gap of the mode group, measured once
+    int m_nGapIgnoreList = -1; ///< right gap of the ignore list
+    int m_nGapLogEdit = -1;    ///< right gap of the log's name field
+    int m_nGapLogBrowse = -1;  ///< right gap of the log's browse button
 
     CCheckListBox m_ignoreList;
     std::vector<IgnoreSequence> m_ignoreSequences; ///< one per item of m_ignoreList

@@ -4,6 +4,15 @@
 
 #include <commctrl.h>
 
+namespace {
+
+// The pages' area in dialog units: the folder page's template, and the options page's lowest
+// row (its log field ends at 106).
+constexpr int kPageWidth = kPageLayoutWidth;
+constexpr int kPageHeight = 108;
+
+} // namespace
+
 bool CPXPropertySheet::Create(HWND parent) {
     m_hTab = CreateWindowExW(0, WC_TABCONTROLW, L"",
                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, 0, 0,
@@ -57,4 +66,27 @@ CDialogWindow* CPXPropertySheet::Page(int index) {
     if (index == 0)
         return &m_pageFolders;
     return &m_pageOptions;
+}
+
+SIZE CPXPropertySheet::GetNaturalSize() const {
+    RECT page = {0, 0, kPageWidth, kPageHeight};
+    MapDialogRect(m_pageFolders.GetSafeHwnd(), &page);
+    SendMessageW(m_hTab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&page));
+    return SIZE{page.right - page.left, page.bottom - page.top};
+}
+
+RECT CPXPropertySheet::GetWindowRectIn(HWND parent) const {
+    RECT rect{};
+    GetWindowRect(m_hTab, &rect);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool CPXPropertySheet::PreTranslateMessage(const MSG& message) {
+    const HWND focus = GetFocus();
+    if (m_nActive == 0 && IsChild(m_pageFolders.GetSafeHwnd(), focus))
+        return m_pageFolders.PreTranslateMessage(message);
+    if (m_nActive == 1 && IsChild(m_pageOptions.GetSafeHwnd(), focus))
+        return m_pageOptions.PreTranslateMessage(message);
+    return false;
 }

@@ -1,14 +1,21 @@
 #pragma once
 
 // Numbers of the window program's resources, commands and controls; shared by the resource
-// script and the code.
+// script and the code. Kept in blocks (resources, panel controls, commands, strings); other
+// parts of the window add their own blocks at the end.
 
-#define IDR_MAINFRAME 120
-#define IDI_PROGRAM 100
+// --- Resources ---------------------------------------------------------------------------------
+#define IDI_PROGRAM 100 // the executable's own icon, the first in the file
+#define IDD_ABOUTBOX 111
 #define IDD_DIALOGBAR 112
 #define IDD_PAGE_FOLDERS 113
 #define IDD_PAGE_OPTIONS 114
+#define IDR_MAINFRAME 120 // menu, accelerators, title string and the window's icon
+#define IDC_HAND_CURSOR 122
+#define IDR_ANIMATION 123 // the run's animation clip, resource type "AVI"
+#define IDB_ABOUT_BANNER 1039
 
+// --- Panel and page controls -------------------------------------------------------------------
 #define IDC_START 1001
 #define IDC_STOP 1002
 #define IDC_RESET 1003
@@ -30,16 +37,67 @@
 #define IDC_BROWSE_LOG 1023
 #define IDC_LOG_LABEL 1024
 #define IDC_ANIMATION 1030
+// The result lists (the splitter's two panes).
+#define IDC_LEFT_LIST 2001
+#define IDC_RIGHT_LIST 2002
 
-// Menu commands outside the panel's buttons.
-#define ID_APP_EXIT 57665
+// --- About box controls ------------------------------------------------------------------------
+#define IDC_ABOUT_TEXT 1031
+#define IDC_ABOUT_MAKER 1032
+#define IDC_ABOUT_DEVELOPMENT 1033
+#define IDC_ABOUT_TITLE 1035
+#define IDC_ABOUT_CONTACTS 1036
+#define IDC_ABOUT_SUPPORT 1037
+#define IDC_ABOUT_VERSION 1038
+#define IDC_ABOUT_BANNER 1039
+
+// --- Menu commands -----------------------------------------------------------------------------
+#define ID_FILE_CREATE_LINK 130
+#define ID_FILE_DELETE 131
+#define ID_FILE_RENAME 132
+#define ID_FILE_PROPERTIES 133
+#define ID_FILE_OPEN_FOLDER 134
+#define ID_EDIT_INVERT_SELECTION 135
+#define ID_SORT_BY_FOLDER 136
+#define ID_SORT_BY_TYPE 137
+#define ID_SORT_BY_SIZE 138
+#define ID_SORT_BY_DATE 139
+#define ID_SAVE_RESULTS 140
+#define ID_FILES_ONLY 153 // results without folder entries ([Compare] FilesOnly)
+#define ID_EDIT_COPY 57634
+#define ID_EDIT_CUT 57635
+#define ID_EDIT_SELECT_ALL 57642
+#define ID_EDIT_UNDO 57643
 #define ID_APP_ABOUT 57664
-#define ID_SAVE_RESULTS 32771
+#define ID_APP_EXIT 57665
+#define ID_VIEW_AUTOARRANGE 59397
+#define ID_VIEW_SMALLICON 59408
+#define ID_VIEW_LARGEICON 59409
+#define ID_VIEW_LIST 59410
+#define ID_VIEW_DETAILS 59411
+#define ID_VIEW_LINEUP 59412
+#define ID_SORT_BY_NAME 59413
 
-// Strings.
+// --- Key indicators of the status bar ----------------------------------------------------------
+#define ID_INDICATOR_CAPS 59137
+#define ID_INDICATOR_NUM 59138
+#define ID_INDICATOR_SCRL 59139
+
+// --- Strings -----------------------------------------------------------------------------------
 #define IDS_FRAME_TITLE 120
+#define IDS_COL_NAME 200
+#define IDS_COL_FOLDER 201
+#define IDS_COL_SIZE 202
+#define IDS_COL_TYPE 203
+#define IDS_COL_DATE 204
+#define IDS_KILOBYTES 205
 #define IDS_DATETIME_FORMAT 206
+#define IDS_TIME_LOCALE 207
+#define IDS_CHOOSE_FOLDER 208
 #define IDS_DEFAULT_LOG 209
+#define IDS_DEFAULT_MASK 210
+#define IDS_DEFAULT_CHECK_FOLDER 211
+#define IDS_DEFAULT_SEARCH_FOLDER 212
 #define IDS_TITLE_MATCH 213
 #define IDS_TITLE_DIFFER 214
 #define IDS_FOUND_COUNT 215
@@ -51,13 +109,27 @@
 #define IDS_LOG_FOR_MATCH 221
 #define IDS_LOG_FOR_DIFFERENCE 222
 #define IDS_LOG_RESULTS 223
+#define IDS_LOG_FILTER 224
+#define IDS_ABOUT_DESCRIPTION 225
+#define IDS_ABOUT_URL 226
 #define IDS_SCANNING 227
 #define IDS_NO_FOLDER 229
+#define IDS_FOLDER_MISSING 230
 #define IDS_STOPPING 231
 #define IDS_LOG_NOT_A_FILE 232
-#define IDS_FOLDER_MISSING 230
-#define IDS_COL_NAME 200
-#define IDS_COL_FOLDER 201
-#define IDS_COL_SIZE 202
-#define IDS_COL_DATE 204
+// The run's counts and its outcome, and the options of the settings file.
+#define IDS_UNREAD_COUNT 233
+#define IDS_RUN_BROKEN 234
+#define IDS_MOVED_COUNT 235
+#define IDS_MOVED_COUNT_SHORT 236
+#define IDS_BAD_SETTING 237
+#define IDS_ROOTS_SAME 238
+#define IDS_SEARCH_INSIDE_CHECK 239
+#define IDS_CHECK_INSIDE_SEARCH 240
+#define IDS_COMPARE_FAILED 241
+#define IDS_SETTINGS_NOT_SAVED 242
+#define IDS_INDICATOR_CAPS 59137
+#define IDS_INDICATOR_NUM 59138
+#define IDS_INDICATOR_SCRL 59139
 #define IDS_APP_TITLE 57344
+#define IDS_IDLE_TEXT 57345
