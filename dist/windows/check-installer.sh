@@ -19,10 +19,22 @@ fail() {
   echo "check-installer: $*" >&2
   exit 1
 }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Runs a Windows program and prints what it printed. Its output goes through a file, never a
+# pipe: a process that wine starts on the way (the desktop's explorer.exe, on the first
+# broadcast to every window) inherits it and lives on, and would hold a pipe open for ever.
+wine_run() {
+  status=0
+  "$run" "$prefix" "$@" </dev/null >"$scratch/out" 2>&1 || status=$?
+  cat "$scratch/out"
+  return $status
+}
 
 # The system PATH, as the registry holds it.
 system_path() {
-  "$run" "$prefix" reg query "$environment" /v Path | tr -d '\r' |
+  wine_run reg query "$environment" /v Path | tr -d '\r' |
     sed -n 's/^ *Path *REG_[A-Z_]*SZ *//p'
 }
 
@@ -36,7 +48,7 @@ on_path() {
 
 # Runs the uninstaller and waits for the copy of itself it leaves to finish (up to a minute).
 uninstall() {
-  "$run" "$prefix" "$install\\uninstall.exe" /S
+  wine_run "$install\\uninstall.exe" /S
   i=0
   while [ -e "$folder" ] && [ $i -lt 600 ]; do
     sleep 0.1
@@ -47,7 +59,7 @@ uninstall() {
 
 rm -rf "$folder"
 before=$(system_path)
-"$run" "$prefix" "$setup" /S
+wine_run "$setup" /S
 for f in pairview-cli.exe README.md LICENSE.txt uninstall.exe; do
   [ -f "$folder/$f" ] || fail "not installed: $f"
 done
@@ -56,14 +68,14 @@ if [ "$window" = window ]; then
   [ -f "$shortcut" ] || fail "no Start-menu entry: $shortcut"
 fi
 
-out=$("$run" "$prefix" "$install\\pairview-cli.exe" --version)
+out=$(wine_run "$install\\pairview-cli.exe" --version)
 case "$out" in
 *"$version"*) ;;
 *) fail "the installed pairview-cli.exe printed: $out" ;;
 esac
 on_path || fail "the install folder is not on the system PATH: $(system_path)"
 # A console started afterwards finds the program by its name.
-out=$("$run" "$prefix" cmd /c pairview-cli --version | tr -d '\r')
+out=$(wine_run cmd /c pairview-cli --version | tr -d '\r')
 case "$out" in
 *"$version"*) ;;
 *) fail "pairview-cli through the PATH printed: $out" ;;
@@ -75,7 +87,7 @@ after=$(system_path)
 [ "$after" = "$before" ] || fail "the PATH after the uninstall: '$after', before: '$before'"
 
 # Without the PATH component: the PATH stays as it was, and the uninstaller leaves it so.
-"$run" "$prefix" "$setup" /S /NOPATH
+wine_run "$setup" /S /NOPATH
 [ -f "$folder/pairview-cli.exe" ] || fail "/NOPATH: not installed"
 ! on_path || fail "/NOPATH: the install folder is on the PATH"
 uninstall

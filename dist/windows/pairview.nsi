@@ -23,6 +23,13 @@ ${UnStrRep}
 !define MENU_FOLDER "$SMPROGRAMS\Pairview"
 !define SHORTCUT "${MENU_FOLDER}\Pairview.lnk"
 
+; Tells the running programs (Explorer) that the environment changed, so that consoles started
+; from now on see the new PATH. A window that does not answer is passed over: one that is hung
+; at once, any other after 5 s.
+!macro TellEnvironmentChanged
+  System::Call 'user32::SendMessageTimeoutW(p 0xFFFF, i ${WM_SETTINGCHANGE}, p 0, w "Environment", i 2, i 5000, *p .r9)'
+!macroend
+
 Name "Pairview ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Pairview"
@@ -97,7 +104,7 @@ Section "pairview-cli on the PATH" SecPath
   WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$0"
   ; The uninstaller takes out only what the installer put in.
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "PathEntry" 1
-  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  !insertmacro TellEnvironmentChanged
 SectionEnd
 
 Function .onInit
@@ -112,21 +119,22 @@ FunctionEnd
 Section "Uninstall"
   SetRegView 64
   SetShellVarContext all
-  ; Only what the installer put there: the user's own files in the folder stay.
-  Delete "$INSTDIR\pairview-cli.exe"
-  Delete "$INSTDIR\pairview.exe"
-  Delete "$INSTDIR\README.md"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\uninstall.exe"
-  Delete "${SHORTCUT}"
-  RMDir "${MENU_FOLDER}"
-  RMDir "$INSTDIR"
+  ; The PATH and the registry first, the folder last: once the folder is gone, all is done.
   ClearErrors
   ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "PathEntry"
   ${If} $0 == 1
     Call un.RemovePathEntry
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  Delete "${SHORTCUT}"
+  RMDir "${MENU_FOLDER}"
+  ; Only what the installer put there: the user's own files in the folder stay.
+  Delete "$INSTDIR\pairview-cli.exe"
+  Delete "$INSTDIR\pairview.exe"
+  Delete "$INSTDIR\README.md"
+  Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
 SectionEnd
 
 ; Takes every entry that is the install folder out of the system PATH, the others kept in their
@@ -144,6 +152,6 @@ Function un.RemovePathEntry
   StrCpy $1 $1 -1
   ${If} $1 != $0
     WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" "$1"
-    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+    !insertmacro TellEnvironmentChanged
   ${EndIf}
 FunctionEnd
