@@ -22,28 +22,6 @@ HANDLE Native(FolderHandle folder) {
     return reinterpret_cast<HANDLE>(folder.raw);
 }
 
-// The serial number of the folder's volume, asked once per volume and thread: wine answers it
-// through its mount manager, a round trip to another process, and a run lists every folder of
-// two trees. FILE_ID_INFO's volume number, cheap on either system, tells the volumes apart.
-DWORD VolumeSerialOf(HANDLE folder) {
-    thread_local bool known = false;
-    thread_local ULONGLONG knownVolume = 0;
-    thread_local DWORD knownSerial = 0;
-    FILE_ID_INFO id{};
-    const bool identified = GetFileInformationByHandleEx(folder, FileIdInfo, &id, sizeof id) != 0;
-    if (identified && known && id.VolumeSerialNumber == knownVolume)
-        return knownSerial;
-    BY_HANDLE_FILE_INFORMATION self{};
-    const DWORD serial =
-        GetFileInformationByHandle(folder, &self) != 0 ? self.dwVolumeSerialNumber : 0;
-    if (identified && serial != 0) {
-        known = true;
-        knownVolume = id.VolumeSerialNumber;
-        knownSerial = serial;
-    }
-    return serial;
-}
-
 } // namespace
 
 void CFolderCursor::Clear() noexcept {
@@ -60,7 +38,8 @@ int CFolderCursor::List(FolderHandle folder_, const CMaskList& mask, bool withSu
     Clear();
     folder = folder_;
     // Every entry lies on the folder's volume (a mount point below it is a reparse point).
-    volume = VolumeSerialOf(Native(folder));
+    BY_HANDLE_FILE_INFORMATION self{};
+    volume = GetFileInformationByHandle(Native(folder), &self) != 0 ? self.dwVolumeSerialNumber : 0;
     thread_local std::vector<unsigned char> buffer(std::size_t{1} << 16);
     FILE_INFO_BY_HANDLE_CLASS kind = FileIdBothDirectoryRestartInfo;
     for (;;) {
