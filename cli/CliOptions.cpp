@@ -315,10 +315,10 @@ Options:
                       the word renamed; the other criteria still apply to it
                       (date, with --time-window and --ignore-hour); needs
                       content in --by and does not go with --ignore
-  --threads N         read contents with N threads, from memory and disk alike
-                      (default: one per core, at most 16, for what the page
-                      cache holds; as many of them on each disk as the speed
-                      measured during the run shows to pay)
+  --threads N         scan and read contents with N threads, from memory and
+                      disk alike (default: one per core, at most 16, for what
+                      the page cache holds; as many of them on each disk as
+                      the speed measured during the run shows to pay)
   --format FORMAT     plain (default), tsv, csv or json, also named jsonl (see
                       Output)
   --print0            plain records with the raw path, each ending with NUL

@@ -18,7 +18,8 @@ void CInsightReport::Keep(bool left, std::unique_ptr<FileRecord> record) {
     // Only the moves are written with --moved: the others need not be kept.
     if (m_request.moved && !IsMove(record->reason) && !m_request.folders)
         return;
-    m_kept.push_back(Kept{left, std::move(record)});
+    m_records.push_back(*record);
+    m_kept.push_back(Kept{left, record->reason});
 }
 
 void CInsightReport::Write(CRecordWriter& writer, const RunOutcome& outcome,
@@ -41,10 +42,14 @@ void CInsightReport::WriteResults(CRecordWriter& writer,
     if (snapshot && (m_request.explain || m_request.moved))
         lookup = std::make_unique<CCandidateLookup>(snapshot);
     std::string counterpart;
-    for (const Kept& kept : m_kept) {
-        const FileRecord& record = *kept.record;
-        if (m_request.moved && !IsMove(record.reason))
+    FileRecord record;
+    CFolderPathCache paths;
+    for (std::size_t k = 0; k < m_kept.size(); ++k) {
+        const Kept& kept = m_kept[k];
+        if (m_request.moved && !IsMove(kept.reason))
             continue;
+        m_records.CopyTo(k, record, paths);
+        record.reason = kept.reason;
         const std::string& root = kept.left ? checkRoot : searchRoot;
         const int side = kept.left ? kLeftSide : kRightSide;
         const std::ptrdiff_t index =
@@ -83,9 +88,13 @@ void CInsightReport::WriteResults(CRecordWriter& writer,
 void CInsightReport::WriteFolders(CRecordWriter& writer, const RunOutcome& outcome,
                                   const std::string& checkRoot) {
     CFolderCoverage coverage(*outcome.snapshot);
-    for (const Kept& kept : m_kept) {
-        if (kept.left)
-            coverage.AddLeftResult(*kept.record);
+    FileRecord record;
+    CFolderPathCache paths;
+    for (std::size_t k = 0; k < m_kept.size(); ++k) {
+        if (m_kept[k].left) {
+            m_records.CopyTo(k, record, paths);
+            coverage.AddLeftResult(record);
+        }
     }
     coverage.AddUnread(outcome.unread);
     std::vector<FolderCoverage> folders = coverage.Folders();

@@ -2,6 +2,7 @@
 
 #include "RecordWriter.h"
 
+#include "engine/EntryTable.h"
 #include "engine/FileRecord.h"
 #include "engine/RunOutcome.h"
 
@@ -36,7 +37,7 @@ public:
     bool Keeps() const noexcept {
         return m_request.explain || m_request.folders || m_request.moved;
     }
-    /// Keeps one result, owned from now on.
+    /// Keeps one result (its fields and reason; the record itself is not kept).
     void Keep(bool left, std::unique_ptr<FileRecord> record);
     /// Writes everything kept through `writer`, with the candidates and folder lines the
     /// outcome's snapshot allows; a run without one (stopped, failed) gets its results alone
@@ -45,9 +46,10 @@ public:
                const std::string& searchRoot);
 
 private:
+    // What a result keeps beside its entry in `m_records`.
     struct Kept {
-        bool left;
-        std::unique_ptr<FileRecord> record;
+        bool left = false;
+        ResultReason reason = ResultReason::None;
     };
     void WriteResults(CRecordWriter& writer, const std::shared_ptr<const RunSnapshot>& snapshot,
                       const std::string& checkRoot, const std::string& searchRoot);
@@ -55,5 +57,9 @@ private:
                       const std::string& checkRoot);
 
     InsightRequest m_request;
+    // The results in the order they came: their entries in a table, so that a deep tree's
+    // folders are kept as parents and names, not as whole paths (a chain of folders would
+    // otherwise cost the square of its depth).
+    CEntryTable m_records;
     std::vector<Kept> m_kept;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/DateTolerance.h"
-#include "engine/FileRecord.h"
+#include "engine/EntryTable.h"
 #include "engine/IgnoreSequence.h"
 
 #include <cstdint>
@@ -19,10 +19,10 @@ struct RenamedMatch {
 /// of the other side were candidates, how much of each folder is covered) can be answered
 /// without scanning again. Immutable once made; shared between its readers.
 struct RunSnapshot {
-    /// Entries of the folder to check, sorted by name (NameOrder.h).
-    std::vector<FileRecord> leftFiles;
+    /// Entries of the folder to check, sorted by name (NameOrder.h), as the run kept them.
+    CEntryTable leftFiles;
     /// Entries of the folder searched in, sorted the same way.
-    std::vector<FileRecord> rightFiles;
+    CEntryTable rightFiles;
     std::string checkRoot;       ///< Folder to check as the run used it, ending with '/'.
     std::string searchRoot;      ///< Folder searched in, ending with '/'.
     bool matchMode = false;      ///< The run reported the files that match.

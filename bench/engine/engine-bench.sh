@@ -147,9 +147,9 @@ if [ "$cold" = 1 ]; then
   measure "--differ --by size,content vs diff -rq, cold cache" 0.5 cold \
     "'$cli' $tflag --differ --by size,content '$a' '$b' >/dev/null" "diff -rq '$a' '$b' >/dev/null" >>"$rows"
 fi
-# Not a target: what looking for renamed copies costs, against the same run without it.
+# What looking for renamed copies costs, against the same run without it: at most a fifth more.
 if "$cli" --help | grep -q -- '--renamed'; then
-  measure "--differ --by size,content --renamed vs the same without --renamed, warm" - warm \
+  measure "--differ --by size,content --renamed vs the same without --renamed, warm" 1.2 warm \
     "'$cli' $tflag --differ --by size,content --renamed '$a' '$b' >/dev/null" \
     "'$cli' $tflag --differ --by size,content '$a' '$b' >/dev/null" >>"$rows"
 fi

@@ -35,18 +35,8 @@ long RssKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-std::size_t StringHeap(const std::string& s) {
-    return s.capacity() > 15 ? s.capacity() + 1 : 0; // beyond the small-string buffer
-}
-
 std::size_t SnapshotBytes(const RunSnapshot& s) {
-    std::size_t bytes = sizeof(RunSnapshot);
-    for (const auto* files : {&s.leftFiles, &s.rightFiles}) {
-        bytes += files->capacity() * sizeof(FileRecord);
-        for (const FileRecord& r : *files)
-            bytes += StringHeap(r.name) + StringHeap(r.folder) + StringHeap(r.typeName);
-    }
-    return bytes;
+    return sizeof(RunSnapshot) + s.leftFiles.Bytes() + s.rightFiles.Bytes();
 }
 
 // `count` files per side in folders of 100, all with one time; every name once on each side,
@@ -108,7 +98,7 @@ double TimeQueries(CCandidateLookup& inspector, const std::vector<std::size_t>& 
                    std::size_t& seen) {
     std::vector<double> times;
     for (std::size_t index : picks) {
-        const FileRecord& r = inspector.Snapshot().leftFiles[index];
+        const FileRecord r = inspector.Snapshot().leftFiles[index];
         const auto start = Clock::now();
         const Inspection got = inspector.Inspect(kLeftSide, r.folder, r.name);
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
@@ -157,7 +147,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::size_t> group;
     for (std::size_t i = 0; i < s.leftFiles.size(); ++i) {
-        if (s.leftFiles[i].name == "index.html")
+        if (s.leftFiles.Name(i) == "index.html")
             group.push_back(i);
     }
     std::size_t groupSeen = 0;
@@ -168,7 +158,7 @@ int main(int argc, char** argv) {
     // The peer: find, asked for the same names in the tree searched in.
     std::vector<double> finds;
     for (int i = 0; i < 9; ++i) {
-        const std::string name = s.leftFiles[picks[static_cast<std::size_t>(i)]].name;
+        const std::string name(s.leftFiles.Name(picks[static_cast<std::size_t>(i)]));
         const std::string command =
             "find '" + (base / "R").string() + "' -name '" + name + "' >/dev/null";
         const auto start = Clock::now();

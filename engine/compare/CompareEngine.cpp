@@ -38,11 +38,13 @@ void CCompareEngine::Reset() {
     leftFiles.clear();
     rightFiles.clear();
     stepRecord = FileRecord();
+    stepPaths[0] = stepPaths[1] = CFolderPathCache();
     leftCount.store(0, std::memory_order_relaxed);
     rightCount.store(0, std::memory_order_relaxed);
     leftPos = rightPos = 0;
     leftGroup = rightGroup = -1;
     unreadMarked = false;
+    foldersNumbered = false;
     ignoreList.clear();
     ignoreList.shrink_to_fit();
     maxIgnoreLength = 0;
@@ -120,21 +122,16 @@ std::vector<UnreadEntry> CCompareEngine::TakeUnread() {
 
 std::shared_ptr<const RunSnapshot> CCompareEngine::TakeSnapshot() {
     auto snapshot = std::make_shared<RunSnapshot>();
-    // The snapshot's readers take whole records; each side's table goes as soon as its
-    // records are made, so that the run's peak is not both forms of both sides.
+    // The tables themselves: nothing is copied, and a folder stays its parent and its name.
     for (const int side : {kLeftSide, kRightSide}) {
         CEntryTable& table = side == kLeftSide ? leftFiles : rightFiles;
-        std::vector<FileRecord>& records =
-            side == kLeftSide ? snapshot->leftFiles : snapshot->rightFiles;
         std::vector<std::uint32_t>& unreadFolders =
             side == kLeftSide ? snapshot->leftUnreadFolders : snapshot->rightUnreadFolders;
-        records.reserve(table.size());
         for (std::size_t i = 0; i < table.size(); ++i) {
-            records.push_back(table[i]);
             if (table.IsUnread(i))
                 unreadFolders.push_back(static_cast<std::uint32_t>(i));
         }
-        table.clear();
+        (side == kLeftSide ? snapshot->leftFiles : snapshot->rightFiles) = std::move(table);
     }
     snapshot->checkRoot = checkRoot;
     snapshot->searchRoot = searchRoot;

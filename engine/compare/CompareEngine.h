@@ -150,8 +150,9 @@ public:
     /// Number of reader threads for content comparison and scanning; 0 (the default) means the
     /// engine's own choice: DefaultThreadCount read what memory holds, and as many of them
     /// read from the disks at once as the throughput measured during the run says pays
-    /// (ReaderPool.h). A number given here is used for both. Call only while no worker runs;
-    /// kept across Reset.
+    /// (ReaderPool.h); as many walk the trees, of which as many walk at once as walk the most
+    /// entries per second (CScanPace). A number given here is used for both, all of them at
+    /// once. Call only while no worker runs; kept across Reset.
     void SetThreads(unsigned count) noexcept { threads = count; }
     /// The value given to SetThreads.
     unsigned GetThreads() const noexcept { return threads; }
@@ -270,7 +271,6 @@ private:
     void SortFiles();
 
     // Renamed copies (EngineRenamed.cpp).
-    void StartRenamed();
     bool FoundRenamed(int side, std::int32_t index);
 
     // Pairing (EnginePairing.cpp).
@@ -304,6 +304,7 @@ private:
     std::unique_ptr<CScanPool> scanPool;    // the scan threads (more than one)
     // The record the last result of Step points to, made from the arrays.
     FileRecord stepRecord;
+    CFolderPathCache stepPaths[2];          // the folder paths of the last records, left and right
     std::atomic<std::size_t> leftCount{0};  // leftFiles.size(), readable from any thread
     std::atomic<std::size_t> rightCount{0}; // rightFiles.size()
     std::size_t blockSize = kDefaultBlockSize;
@@ -316,11 +317,11 @@ private:
     std::size_t moved[2] = {}; // entries of each side matched only at another path
     // Per side: the start and end of the last run of equal names the reasons walked (-1: none).
     mutable std::int32_t candidateRun[2][2] = {{-1, -1}, {-1, -1}};
-    // Renamed copies of files without a passing counterpart of their name; made when pairing
-    // starts (FindsRenamed), released by Reset.
+    // Renamed copies of files without a passing counterpart of their name, searched for by the
+    // readers; made when pairing starts (FindsRenamed), released by Reset after the readers.
     std::unique_ptr<CRenamedCopies> renamed;
-    bool renamedStarted = false;
-    bool unreadMarked = false; // MarkUnreadFolders has run for this run's arrays
+    bool unreadMarked = false;    // MarkUnreadFolders has run for this run's arrays
+    bool foldersNumbered = false; // CEntryTable::NumberFolders has run for them
     // Content comparison: the readers judge whole name groups ahead of pairing; pairing only
     // looks up each entry's verdict. Made when pairing starts, released by Reset (before the
     // arrays the readers read).

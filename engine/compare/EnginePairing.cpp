@@ -23,12 +23,16 @@ bool SameName(const CEntryTable& files, std::int32_t i, std::int32_t first) {
 } // namespace
 
 int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** right) {
-    if (byContent && !readersStarted)
-        StartReaders();
+    if (!foldersNumbered) {
+        // Whether two entries lie in one folder is asked of many pairs: answered at once so.
+        CEntryTable::NumberFolders(leftFiles, rightFiles);
+        foldersNumbered = true;
+    }
+    // Folders are marked before the readers start, since readers judge by the marks.
     if (!unreadMarked)
         MarkUnreadFolders();
-    if (!renamedStarted)
-        StartRenamed();
+    if (byContent && !readersStarted)
+        StartReaders();
     if (leftPos == SizeOf(leftFiles) && rightPos == SizeOf(rightFiles)) {
         ChangeStateUnlessStopped(Idle);
         return 0;
@@ -37,12 +41,12 @@ int CCompareEngine::StepPairing(const FileRecord** left, const FileRecord** righ
     if (!r.report || StopRequestedNow())
         return 0;
     if (r.side == kLeftSide && left != nullptr) {
-        leftFiles.CopyTo(r.index, stepRecord);
+        leftFiles.CopyTo(r.index, stepRecord, stepPaths[0]);
         stepRecord.reason = r.reason;
         *left = &stepRecord;
     }
     if (r.side == kRightSide && right != nullptr) {
-        rightFiles.CopyTo(r.index, stepRecord);
+        rightFiles.CopyTo(r.index, stepRecord, stepPaths[1]);
         stepRecord.reason = r.reason;
         *right = &stepRecord;
     }
@@ -157,13 +161,14 @@ void CCompareEngine::MarkUnreadFolders() {
     if (paths.empty())
         return;
     std::string path;
+    CFolderPathCache folders;
     for (const int side : {kLeftSide, kRightSide}) {
         CEntryTable& files = side == kLeftSide ? leftFiles : rightFiles;
         const std::string& root = side == kLeftSide ? checkRoot : searchRoot;
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!files.IsFolder(i))
                 continue;
-            path.assign(root).append(files.Folder(i)).append(files.Name(i));
+            path.assign(root).append(files.FolderPath(i, folders)).append(files.Name(i));
             if (paths.count(path) != 0)
                 files.MarkUnread(i);
         }

@@ -49,7 +49,10 @@ void CCompareEngine::StartReaders() {
     readersStarted = true;
     groupCursor = 0;
     std::vector<NameGroup> groups = TwoSidedGroups(leftFiles, rightFiles);
-    if (groups.empty())
+    // Renamed copies are searched for by the readers too, even where no name is on both sides.
+    if (FindsRenamed())
+        renamed = std::make_unique<CRenamedCopies>(MakePairingInputs());
+    if (groups.empty() && renamed == nullptr)
         return;
     // However many are asked for, no more than the descriptor limit can hold (EMFILE would
     // otherwise make files look unreadable).
@@ -66,8 +69,8 @@ void CCompareEngine::StartReaders() {
     ContentWork work = MeasureContentWork(*readerInputs, groups);
     contentCounters.filesTotal.store(work.totalFiles, std::memory_order_relaxed);
     contentCounters.bytesTotal.store(work.totalBytes, std::memory_order_relaxed);
-    readers =
-        std::make_unique<CReaderPool>(*readerInputs, std::move(groups), plan, std::move(work));
+    readers = std::make_unique<CReaderPool>(*readerInputs, std::move(groups), plan, std::move(work),
+                                            renamed.get());
 }
 
 // What the readers (and the renamed-copy search) read of the run.
@@ -103,9 +106,8 @@ bool CCompareEngine::AwaitGroup() {
 }
 
 void CCompareEngine::StopReaders() noexcept {
+    readers.reset(); // joins the readers, who search for renamed copies too
     renamed.reset();
-    renamedStarted = false;
-    readers.reset();
     readerInputs.reset();
     readersStarted = false;
     groupCursor = 0;

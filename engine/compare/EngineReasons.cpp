@@ -46,7 +46,7 @@ ResultReason CCompareEngine::MatchReason(int side, std::int32_t index) const {
     const CandidateRange range =
         CandidatesOf(files, index, other, left ? rightPos : leftPos, candidateRun[left ? 1 : 0]);
     for (std::int32_t j = range.from; j < range.to; ++j) {
-        if (other.Folder(j) == files.Folder(index) &&
+        if (other.SameFolder(j, files, index) &&
             (left ? ComparePair(index, j) : ComparePair(j, index)))
             return ResultReason::Equal;
     }
@@ -106,6 +106,7 @@ bool CCompareEngine::NotedUnread(int side, std::int32_t index) {
         return false;
     const CEntryTable& files = side == kLeftSide ? leftFiles : rightFiles;
     std::string path = side == kLeftSide ? checkRoot : searchRoot;
-    path.append(files.Folder(index)).append(files.Name(index));
+    files.AppendFolder(index, path);
+    path.append(files.Name(index));
     return unread.Contains(path);
 }

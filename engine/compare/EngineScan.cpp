@@ -94,7 +94,8 @@ bool CCompareEngine::StartSide(int side) {
 
 // Both roots are listed here; a side whose root gives nothing to record or enter is empty.
 void CCompareEngine::BeginParallel() {
-    auto pool = std::make_unique<CScanPool>(scanPlan.threads, scanPlan.descriptors);
+    auto pool =
+        std::make_unique<CScanPool>(scanPlan.threads, scanPlan.descriptors, scanPlan.adaptive);
     bool scanning[2] = {false, false};
     for (const int side : {kLeftSide, kRightSide}) {
         if (!OpenSide(side))

@@ -63,7 +63,8 @@ std::uint64_t CGroupJudge::DiskKey(const NameGroup& g) {
             continue;
         int error = 0;
         const FolderHandle root = folders.Open(0, std::string(), error);
-        keyPath.assign(files.Folder(i)).append(files.Name(i));
+        files.FolderTo(i, keyPath);
+        keyPath.append(files.Name(i));
         return DiskOrderKey(root, keyPath);
     }
     return 0;
@@ -121,7 +122,7 @@ bool CGroupJudge::CheapPass(std::int32_t left, std::int32_t right) const {
 }
 
 bool CGroupJudge::SameFolder(std::int32_t left, std::int32_t right) const {
-    return in.files[0]->Folder(left) == in.files[1]->Folder(right);
+    return in.files[0]->SameFolder(left, *in.files[1], right);
 }
 
 // The bits a pair that passes gives both its entries.
@@ -147,7 +148,8 @@ void CGroupJudge::JudgeFolders(const NameGroup& g, std::uint8_t* leftFound,
 
 void CGroupJudge::Note(int side, std::int32_t index, int error) {
     const CEntryTable& files = *in.files[side];
-    std::string path = *in.roots[side] + files.Folder(index);
+    std::string path = *in.roots[side];
+    files.AppendFolder(index, path);
     path.append(files.Name(index));
     in.noteUnread(std::move(path), error);
 }
@@ -162,13 +164,24 @@ bool CGroupJudge::Locate(int side, std::int32_t index, FileLocation& at) {
         return false;
     }
     int error = 0;
-    const FolderHandle folder = folders.Open(side, files.Folder(index), error);
+    const FolderHandle folder = folders.Open(side, files.FolderPath(index, paths[side]), error);
     if (!folder.IsOpen()) {
         Note(side, index, error);
         return false;
     }
     at = FileLocation{folder, files.NameText(index), known};
     return true;
+}
+
+DigestResult CGroupJudge::HashFile(int side, std::int32_t index, const ReadMeter& meter) {
+    FileLocation at{};
+    if (!Locate(side, index, at))
+        return DigestResult{};
+    digest.SetMeter(meter);
+    const DigestResult d = digest.HashWhole(at);
+    if (d.kind == DigestResult::Unreadable)
+        Note(side, index, d.error);
+    return d;
 }
 
 CGroupJudge::PairVerdict CGroupJudge::ComparePair(std::int32_t left, std::int32_t right) {

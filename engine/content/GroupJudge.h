@@ -100,6 +100,11 @@ public:
     /// How the next groups are read: only what memory already holds (`cachedOnly`), or
     /// waiting for the disk; and where the bytes read of each side are counted.
     void SetReading(bool cachedOnly, const ReadMeter& left, const ReadMeter& right);
+    /// Hashes the whole of entry `index` of side 0 or 1 (a file) with the judge's folders and
+    /// digest, reading as SetReading says and counting the bytes read on `meter`. A file that
+    /// cannot be read (special files included) is noted; nothing is noted on a stop, nor when
+    /// some data was not in memory (WouldBlock).
+    DigestResult HashFile(int side, std::int32_t index, const ReadMeter& meter);
     /// After Judge returned false: true when it gave up because some data was not in memory
     /// (the group is then judged again by a reader that may wait), false after a stop.
     bool WouldBlock() const noexcept { return wouldBlock; }
@@ -142,6 +147,7 @@ private:
     CKeptContents kept;             // leading bytes of the group's files: left, then right
     std::vector<std::size_t> rooms; // scratch: the room of each of them
     std::string keyPath;            // scratch path of DiskKey
+    CFolderPathCache paths[2];      // the folders Locate opened last, per side
     ReadMeter meters[2];            // SetReading
     bool wouldBlock = false;        // the last Judge met data not in memory
     bool cachedOnly = false;        // SetReading

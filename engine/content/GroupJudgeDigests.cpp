@@ -91,16 +91,30 @@ bool ForEachTwoSidedRun(std::size_t from, std::size_t to, Same same, Run run,
 void CGroupJudge::MarkInPlaceRuns(const NameGroup& g, const std::vector<Member>& members,
                                   std::size_t from, std::size_t to, std::uint8_t* leftFound,
                                   std::uint8_t* rightFound) const {
-    std::vector<std::pair<const std::string*, const Member*>> byFolder;
+    // Grouped by folder: by the key equal folders share, then by the folders themselves
+    // (keys of different folders are equal only by chance).
+    const auto folderOf = [&](const Member& m) { return in.files[m.side]->FolderKey(m.index); };
+    const auto sameFolder = [&](const Member& x, const Member& y) {
+        return in.files[x.side]->SameFolder(x.index, *in.files[y.side], y.index);
+    };
+    std::vector<std::pair<std::uint64_t, const Member*>> byFolder;
     byFolder.reserve(to - from);
     for (std::size_t k = from; k < to; ++k)
-        byFolder.emplace_back(&in.files[members[k].side]->Folder(members[k].index), &members[k]);
-    std::sort(byFolder.begin(), byFolder.end(),
-              [](const auto& x, const auto& y) { return *x.first < *y.first; });
+        byFolder.emplace_back(folderOf(members[k]), &members[k]);
+    std::sort(byFolder.begin(), byFolder.end(), [&](const auto& x, const auto& y) {
+        if (x.first != y.first)
+            return x.first < y.first;
+        if (sameFolder(*x.second, *y.second))
+            return false;
+        return in.files[x.second->side]->Folder(x.second->index) <
+               in.files[y.second->side]->Folder(y.second->index);
+    });
     for (std::size_t begin = 0; begin < byFolder.size();) {
         bool sides[2] = {false, false};
         std::size_t end = begin;
-        for (; end < byFolder.size() && *byFolder[end].first == *byFolder[begin].first; ++end)
+        for (; end < byFolder.size() && byFolder[end].first == byFolder[begin].first &&
+               sameFolder(*byFolder[end].second, *byFolder[begin].second);
+             ++end)
             sides[byFolder[end].second->side] = true;
         for (std::size_t k = begin; sides[0] && sides[1] && k < end; ++k) {
             const Member& m = *byFolder[k].second;

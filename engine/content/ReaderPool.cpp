@@ -1,6 +1,7 @@
 #include "engine/content/ReaderPool.h"
 
 #include "engine/content/GroupSplit.h"
+#include "engine/content/RenamedCopies.h"
 #include "engine/platform/AtomicWait.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@ std::atomic<bool> failNextGroup{false};
 // How often a waiting worker looks at the stop request: well within the 100 ms a stop may take.
 constexpr std::chrono::milliseconds kStopPoll{10};
 
+// Entries of one side between two groups whose renamed copies one task looks for.
+constexpr std::int32_t kRenamedRun = 64;
+
 } // namespace
 
 void CReaderPool::FailNextGroupForTests() noexcept {
@@ -24,8 +28,9 @@ void CReaderPool::FailNextGroupForTests() noexcept {
 }
 
 CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups_,
-                         const ReaderPlan& plan_, ContentWork work_)
-    : in(inputs), groups(std::move(groups_)), plan(plan_), work(std::move(work_)) {
+                         const ReaderPlan& plan_, ContentWork work_, CRenamedCopies* renamed_)
+    : in(inputs), groups(std::move(groups_)), renamed(renamed_), plan(plan_),
+      work(std::move(work_)) {
     counters = in.counters != nullptr ? in.counters : &ownCounters;
     plan.threads = std::max(1u, plan.threads);
     for (int side = 0; side < 2; ++side) {
@@ -46,6 +51,7 @@ CReaderPool::CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> gro
     PlanParts();
     for (std::size_t k = 0; k < groups.size(); ++k)
         status[k].store(kPending, std::memory_order_relaxed);
+    PlanRenamed();
     PlanWindows();
     const unsigned count = plan.threads;
     readers.reserve(count);
@@ -120,13 +126,16 @@ CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
             ++onDisk;
             return Work::FromDisk;
         }
-        const std::size_t n = next.load(std::memory_order_relaxed);
+        std::size_t n = next.load(std::memory_order_relaxed);
+        while (n < tasks.size() && tasks[n].kind == Task::AfterGroup)
+            ++n; // only ever taken from the disk queue
         if (n < tasks.size()) {
             next.store(n + 1, std::memory_order_relaxed);
             at = n;
             ++fromMemory;
             return Work::FromMemory;
         }
+        next.store(n, std::memory_order_relaxed);
         if (diskQueue.empty() && fromMemory == 0)
             return Work::Done;
         if (placeFree)
@@ -137,8 +146,11 @@ CReaderPool::Work CReaderPool::TakeWork(std::size_t& at) {
 
 // Runs one task, from memory or from the disk. False when the reader should end (a stop).
 bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
-                          const std::atomic<std::uint64_t>& mine) {
+                          const std::atomic<std::uint64_t>& mine,
+                          const ReadMeter (&renamedMeters)[2]) {
     const Task task = tasks[at];
+    if (task.kind == Task::Renamed || task.kind == Task::AfterGroup)
+        return SearchRenamed(judge, task.item, at, renamedMeters);
     Window& w = windows[task.window];
     if (task.kind == Task::Lookup) {
         LookUp(judge, w, task.item);
@@ -147,7 +159,7 @@ bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
     if (failNextGroup.exchange(false))
         throw std::bad_alloc();
     if (task.kind == Task::Part) {
-        return JudgePart(judge, task.item, task.part, at);
+        return JudgePart(judge, task.item, task.part, at, renamedMeters);
     }
     WaitWhileEquals(w.ready, false);
     if (failed.load(std::memory_order_acquire))
@@ -162,8 +174,22 @@ bool CReaderPool::RunTask(CGroupJudge& judge, std::size_t at,
         ToDisk(at);
         return true;
     }
-    Finish(k, judged ? kDone : kAbandoned, mine.load(std::memory_order_relaxed) - before);
-    return judged;
+    if (!judged) {
+        Finish(k, kAbandoned);
+        return false;
+    }
+    return Decide(judge, k, mine.load(std::memory_order_relaxed) - before, renamedMeters);
+}
+
+// A group whose verdicts are in: its search for renamed copies runs here at once, so that
+// pairing finds both ready (where memory does not hold what it needs, the search goes to the
+// disk queue); then the group is published. False on a stop.
+bool CReaderPool::Decide(CGroupJudge& judge, std::size_t k, std::uint64_t bytesReadForIt,
+                         const ReadMeter (&renamedMeters)[2]) {
+    const bool goOn =
+        renamed == nullptr || SearchRenamed(judge, groupUnits[k], groupTasks[k], renamedMeters);
+    Finish(k, kDone, bytesReadForIt);
+    return goOn;
 }
 
 // A task that met data not in memory waits for a reader that may read from the disk.
@@ -203,8 +229,32 @@ void CReaderPool::PlanWindows() {
             tasks.push_back(Task{Task::Lookup, 0, static_cast<std::uint32_t>(w),
                                  static_cast<std::uint32_t>(c)});
     };
-    // The parts of split groups first (they are few and long), then every rank; a rank that
-    // falls on a split group is passed over.
+    // The searches of the gaps before the window's groups (pairing meets a gap before the group
+    // after it), which need no disk order: they come before the window's inode lookups. Each
+    // group's own search waits for its verdicts.
+    const auto addGaps = [&](std::size_t w, std::size_t firstGap, std::size_t endGap) {
+        if (renamed == nullptr)
+            return;
+        for (std::size_t k = firstGap; k < endGap; ++k) {
+            const std::size_t end = k < groups.size() ? groupUnits[k] : units.size();
+            for (std::size_t u = gapUnits[k]; u < end; ++u) {
+                if (unitStatus[u].load(std::memory_order_relaxed) == kPending)
+                    tasks.push_back(Task{Task::Renamed, 0, static_cast<std::uint32_t>(w),
+                                         static_cast<std::uint32_t>(u)});
+            }
+        }
+    };
+    const auto addAfterGroups = [&](std::size_t w) {
+        if (renamed == nullptr)
+            return;
+        for (std::size_t k = windows[w].first; k < windows[w].end; ++k) {
+            groupTasks[k] = tasks.size();
+            tasks.push_back(
+                Task{Task::AfterGroup, 0, static_cast<std::uint32_t>(w), groupUnits[k]});
+        }
+    };
+    // The parts of split groups first (they are few and long), then every rank, then the
+    // searches after each group; a rank that falls on a split group is passed over.
     const auto addGroups = [&](std::size_t w) {
         const auto from = std::lower_bound(splits.begin(), splits.end(), windows[w].first);
         const auto to = std::lower_bound(splits.begin(), splits.end(), windows[w].end);
@@ -217,15 +267,18 @@ void CReaderPool::PlanWindows() {
         for (std::size_t r = 0; r < windows[w].end - windows[w].first; ++r)
             tasks.push_back(
                 Task{Task::Rank, 0, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(r)});
+        addAfterGroups(w);
     };
     tasks.reserve(groups.size() + partList.size() + groups.size() / kChunkGroups + 2 * windowCount);
     for (std::size_t w = 0; w < windowCount; ++w) {
+        addGaps(w, windows[w].first, windows[w].end);
         addLookups(w);
         if (w > 0)
             addGroups(w - 1);
     }
     if (windowCount > 0)
         addGroups(windowCount - 1);
+    addGaps(windowCount, groups.size(), groups.size() + 1); // the names after the last group
 }
 
 // Looks up the inodes of one chunk of a window; the last chunk done sorts the window.
@@ -262,7 +315,8 @@ void CReaderPool::PlanParts() {
 }
 
 // One part of a split group; the last part to finish publishes the group. False on a stop.
-bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at) {
+bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at,
+                            const ReadMeter (&renamedMeters)[2]) {
     const NameGroup& g = groups[k];
     const bool judged =
         judge.Judge(g, found[0].data() + g.left, found[1].data() + g.right, &partList[part]);
@@ -275,7 +329,7 @@ bool CReaderPool::JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part,
         return false;
     }
     if (partsLeft[k].fetch_sub(1, std::memory_order_acq_rel) == 1)
-        Finish(k, kDone);
+        return Decide(judge, k, 0, renamedMeters);
     return true;
 }
 
@@ -296,6 +350,11 @@ void CReaderPool::Read() {
         const ReadMeter memory{&counters->bytesRead, nullptr, &mine};
         const ReadMeter disk[2] = {{&counters->bytesRead, &disks[diskOfSide[0]]->bytes, &mine},
                                    {&counters->bytesRead, &disks[diskOfSide[1]]->bytes, &mine}};
+        // Renamed copies are no part of the comparison's progress; from the disk, their bytes
+        // count for the disk's throughput.
+        const ReadMeter renamedFromMemory[2] = {};
+        const ReadMeter renamedFromDisk[2] = {{nullptr, &disks[diskOfSide[0]]->bytes, nullptr},
+                                              {nullptr, &disks[diskOfSide[1]]->bytes, nullptr}};
         for (;;) {
             std::size_t at = 0;
             const Work taken = TakeWork(at);
@@ -308,7 +367,7 @@ void CReaderPool::Read() {
                 judge.SetReading(true, memory, memory);
             bool goOn = false;
             try {
-                goOn = RunTask(judge, at, mine);
+                goOn = RunTask(judge, at, mine, fromDisk ? renamedFromDisk : renamedFromMemory);
             } catch (...) {
                 Release(fromDisk);
                 throw;
@@ -370,19 +429,121 @@ void CReaderPool::Fail(RunFailure why, std::string detail) {
 }
 
 bool CReaderPool::WaitForGroup(std::size_t index) {
+    return WaitForStatus(status[index], index);
+}
+
+bool CReaderPool::WaitForRenamed(int side, std::int32_t entry) {
+    const auto& starts = unitAt[side];
+    const auto after =
+        std::upper_bound(starts.begin(), starts.end(), entry,
+                         [](std::int32_t e, const auto& start) { return e < start.first; });
+    if (after == starts.begin())
+        throw std::logic_error("an entry outside every search for renamed copies");
+    const std::uint32_t unit = std::prev(after)->second;
+    return WaitForStatus(unitStatus[unit], groups.size() + unit);
+}
+
+// Waits until `of` is done; `key` is what the readers compare with `awaited` to wake us.
+bool CReaderPool::WaitForStatus(const std::atomic<std::uint8_t>& of, std::size_t key) {
     std::unique_lock<std::mutex> guard(lock);
-    awaited.store(index, std::memory_order_seq_cst);
+    awaited.store(key, std::memory_order_seq_cst);
     for (;;) {
         if (failure == RunFailure::OutOfMemory)
             throw std::bad_alloc();
         if (failure == RunFailure::Other)
             throw std::runtime_error(failureDetail);
-        const std::uint8_t s = status[index].load(std::memory_order_seq_cst);
+        const std::uint8_t s = of.load(std::memory_order_seq_cst);
         if (s == kDone)
             return true;
         const StopCheck runStop{in.stop.state, nullptr};
         if (s == kAbandoned || runStop.Now())
             return false;
         wake.wait_for(guard, kStopPoll);
+    }
+}
+
+// The searches for renamed copies, in name order: before each group (and after the last) the
+// entries of the names one side alone has, in runs of kRenamedRun entries of one side; then the
+// group's own entries. A unit with nothing to search for is done at once.
+void CReaderPool::PlanRenamed() {
+    if (renamed == nullptr)
+        return;
+    gapUnits.assign(groups.size() + 1, 0);
+    groupUnits.assign(groups.size(), 0);
+    groupTasks.assign(groups.size(), 0);
+    std::vector<bool> pending;
+    const std::int32_t sizes[2] = {static_cast<std::int32_t>(in.files[0]->size()),
+                                   static_cast<std::int32_t>(in.files[1]->size())};
+    for (std::size_t k = 0; k <= groups.size(); ++k) {
+        gapUnits[k] = static_cast<std::uint32_t>(units.size());
+        for (int side = 0; side < 2; ++side) {
+            const std::int32_t from =
+                k == 0 ? 0 : (side == 0 ? groups[k - 1].leftEnd : groups[k - 1].rightEnd);
+            const std::int32_t to =
+                k == groups.size() ? sizes[side] : (side == 0 ? groups[k].left : groups[k].right);
+            for (std::int32_t first = from; first < to; first += kRenamedRun) {
+                const RenamedUnit unit{side, first, std::min(to, first + kRenamedRun), 0};
+                bool toSearch = false;
+                for (std::int32_t i = unit.from; i < unit.to && !toSearch; ++i)
+                    toSearch = NeedsSearch(side, i, false);
+                unitAt[side].emplace_back(unit.from, static_cast<std::uint32_t>(units.size()));
+                units.push_back(unit);
+                pending.push_back(toSearch);
+            }
+        }
+        if (k == groups.size())
+            break;
+        groupUnits[k] = static_cast<std::uint32_t>(units.size());
+        unitAt[0].emplace_back(groups[k].left, static_cast<std::uint32_t>(units.size()));
+        unitAt[1].emplace_back(groups[k].right, static_cast<std::uint32_t>(units.size()));
+        units.push_back(RenamedUnit{-1, 0, 0, static_cast<std::uint32_t>(k)});
+        pending.push_back(true); // decided once the group is judged
+    }
+    unitStatus = std::make_unique<std::atomic<std::uint8_t>[]>(units.size());
+    for (std::size_t u = 0; u < units.size(); ++u)
+        unitStatus[u].store(pending[u] ? kPending : kDone, std::memory_order_relaxed);
+}
+
+// Whether entry `entry` of `side` is searched for: an entry of a group only when no entry of
+// its name passes (the group is judged).
+bool CReaderPool::NeedsSearch(int side, std::int32_t entry, bool inGroup) const noexcept {
+    return (!inGroup || !Found(side, entry)) && renamed->MaySearch(side, entry);
+}
+
+// Searches for the renamed copies of one unit's entries, in order. A search that meets data
+// not in memory sends the unit to the disk queue; it goes on from the digests already made.
+// False on a stop.
+bool CReaderPool::SearchRenamed(CGroupJudge& judge, std::size_t u, std::size_t at,
+                                const ReadMeter (&meters)[2]) {
+    const RenamedUnit unit = units[u];
+    for (int side = 0; side < 2; ++side) {
+        if (unit.side >= 0 && unit.side != side)
+            continue;
+        const NameGroup g = unit.side < 0 ? groups[unit.group] : NameGroup{};
+        const std::int32_t from = unit.side >= 0 ? unit.from : (side == 0 ? g.left : g.right);
+        const std::int32_t to = unit.side >= 0 ? unit.to : (side == 0 ? g.leftEnd : g.rightEnd);
+        for (std::int32_t i = from; i < to; ++i) {
+            if (!NeedsSearch(side, i, unit.side < 0))
+                continue;
+            const CRenamedCopies::Search r = renamed->Look(side, i, judge, meters);
+            if (r == CRenamedCopies::Search::WouldBlock) {
+                ToDisk(at);
+                return true;
+            }
+            if (r == CRenamedCopies::Search::Stopped)
+                return false;
+        }
+    }
+    FinishUnit(u);
+    return true;
+}
+
+// Publishes a unit's answers (release: the worker reads them after its acquire) and wakes the
+// worker when it waits for this very unit.
+void CReaderPool::FinishUnit(std::size_t unit) {
+    unitStatus[unit].store(kDone, std::memory_order_seq_cst);
+    if (awaited.load(std::memory_order_seq_cst) == groups.size() + unit) {
+        { const std::lock_guard<std::mutex> guard(lock); }
+        wake.notify_all();
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/ReaderController.h"
 #include "engine/RunOutcome.h"
 #include "engine/content/ContentWork.h"
 #include "engine/content/GroupJudge.h"
-#include "engine/content/ReaderController.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+class CRenamedCopies;
 
 /// How many readers a pool starts and how many of them may read from the disks at once.
 struct ReaderPlan {
@@ -49,6 +51,13 @@ struct ReaderPlan {
 /// once (its share of keptPerRun) is split into parts that fit (GroupSplit.h), taken by any
 /// reader; the last part to finish publishes the group.
 ///
+/// Renamed copies (when the run looks for them): the readers also search, ahead of the pairing
+/// position, for the copies of the files without a counterpart of their name (CRenamedCopies):
+/// the files of the names one side alone has, in runs of entries taken before the groups of
+/// their window, and the files of a group found by no file of its name, by the reader that
+/// judged the group, before it publishes the group. Searches too are tried from memory first,
+/// then from the disk queue.
+///
 /// Stops and failures: every reader looks at the run's stop request between blocks and between
 /// files; the destructor cancels what is left and joins every thread. A reader that runs out of
 /// memory (or meets any other exception) fails the pool: WaitForGroup then throws, so that the
@@ -62,8 +71,9 @@ public:
     /// Starts plan.threads (at least 1) readers over `groups` (ascending in name order), who
     /// share `inputs.keptPerRun`. What `inputs` points at must outlive the pool. `work` (per
     /// group, or empty) is what each group adds to the run's progress counters once decided.
+    /// With `renamed` (which must outlive the pool), the readers search for renamed copies too.
     CReaderPool(const PairingInputs& inputs, std::vector<NameGroup> groups, const ReaderPlan& plan,
-                ContentWork work = {});
+                ContentWork work = {}, CRenamedCopies* renamed = nullptr);
     /// Cancels the work left and joins the readers.
     ~CReaderPool();
     CReaderPool(const CReaderPool&) = delete;
@@ -74,6 +84,11 @@ public:
     /// Worker thread: waits until group `index` is judged. False when a stop was requested
     /// first. Throws std::bad_alloc (or std::runtime_error) when a reader has failed.
     bool WaitForGroup(std::size_t index);
+    /// Worker thread, for a pool given renamed copies: waits until the search for the renamed
+    /// copy of entry `entry` of side 0 or 1 is done (for an entry of a group, after
+    /// WaitForGroup returned true for it). False when a stop was requested first. Throws as
+    /// WaitForGroup does.
+    bool WaitForRenamed(int side, std::int32_t entry);
     /// After WaitForGroup(k) returned true: whether entry `entry` of side 0 or 1, inside group
     /// k, has a counterpart that passes.
     bool Found(int side, std::int32_t entry) const noexcept {
@@ -106,12 +121,24 @@ private:
         std::atomic<bool> ready{false};
     };
     /// One unit of a reader's work: look up the inodes of a chunk of a window, judge the group
-    /// at a rank of a window's disk order, or one part of a group split between readers.
+    /// at a rank of a window's disk order, one part of a group split between readers, or search
+    /// for the renamed copies of a run of entries (in order) or of a judged group's entries
+    /// (AfterGroup: the reader that judged the group searches at once; the task is taken only
+    /// from the disk queue, when that search met data not in memory).
     struct Task {
-        enum Kind : std::uint8_t { Lookup, Rank, Part } kind;
+        enum Kind : std::uint8_t { Lookup, Rank, Part, Renamed, AfterGroup } kind;
         std::uint32_t part; // Part: index in `partList`
         std::uint32_t window;
-        std::uint32_t item; // Lookup: chunk; Rank: rank in the window's order; Part: group
+        std::uint32_t item; // Lookup: chunk; Rank: rank in the window's order; Part: group;
+                            // Renamed, AfterGroup: index in `units`
+    };
+    /// Entries whose renamed copies one task looks for: [from, to) of one side (side 0 or 1),
+    /// or the entries of group `group` found by no entry of their name (side -1).
+    struct RenamedUnit {
+        int side = -1;
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        std::uint32_t group = 0;
     };
     /// One disk's reads: its bytes and the controller of its readers.
     struct Disk {
@@ -127,12 +154,22 @@ private:
     Work TakeWork(std::size_t& at);
     void EndWindowIfDue();
     unsigned DiskLimit() const noexcept;
-    bool RunTask(CGroupJudge& judge, std::size_t at, const std::atomic<std::uint64_t>& mine);
+    bool RunTask(CGroupJudge& judge, std::size_t at, const std::atomic<std::uint64_t>& mine,
+                 const ReadMeter (&renamedMeters)[2]);
+    void PlanRenamed();
+    bool SearchRenamed(CGroupJudge& judge, std::size_t unit, std::size_t at,
+                       const ReadMeter (&meters)[2]);
+    bool NeedsSearch(int side, std::int32_t entry, bool inGroup) const noexcept;
+    void FinishUnit(std::size_t unit);
+    bool WaitForStatus(const std::atomic<std::uint8_t>& of, std::size_t key);
     void ToDisk(std::size_t at);
     void Release(bool fromDisk);
     void LookUp(CGroupJudge& judge, Window& w, std::size_t chunk);
     void PlanParts();
-    bool JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at);
+    bool JudgePart(CGroupJudge& judge, std::size_t k, std::size_t part, std::size_t at,
+                   const ReadMeter (&renamedMeters)[2]);
+    bool Decide(CGroupJudge& judge, std::size_t k, std::uint64_t bytesReadForIt,
+                const ReadMeter (&renamedMeters)[2]);
     void Finish(std::size_t index, std::uint8_t status, std::uint64_t bytesReadForIt = 0);
     void Fail(RunFailure failure, std::string detail);
     void ReleaseWindows() noexcept;
@@ -152,12 +189,22 @@ private:
     std::atomic<std::size_t> next{0}; // next position in `tasks`
     std::atomic<bool> cancel{false};
     std::atomic<bool> failed{false};
-    std::atomic<std::size_t> awaited{SIZE_MAX}; // the group the worker waits for
-    std::mutex lock;                            // guards the wait and the failure
+    // What the worker waits for: a group, or groups.size() + a renamed unit.
+    std::atomic<std::size_t> awaited{SIZE_MAX};
+    std::mutex lock; // guards the wait and the failure
     std::condition_variable wake;
     RunFailure failure = RunFailure::None;
     std::string failureDetail;
     std::vector<std::thread> readers;
+
+    CRenamedCopies* renamed = nullptr;
+    std::vector<RenamedUnit> units; // in name order, each gap then its group
+    std::unique_ptr<std::atomic<std::uint8_t>[]> unitStatus; // per unit
+    std::vector<std::uint32_t> gapUnits; // per group and one more: first unit of the gap before it
+    std::vector<std::uint32_t> groupUnits; // per group: its unit
+    std::vector<std::size_t> groupTasks;   // per group: its unit's AfterGroup task in `tasks`
+    // Per side: the first entry of each unit that holds entries of that side, and the unit.
+    std::vector<std::pair<std::int32_t, std::uint32_t>> unitAt[2];
 
     ReaderPlan plan;
     std::vector<std::unique_ptr<Disk>> disks; // one per distinct disk of the two roots

@@ -1,49 +1,89 @@
 #include "engine/content/RenamedCopies.h"
 
 #include "engine/NameOrder.h"
-#include "engine/RunOutcome.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <mutex>
-#include <stdexcept>
-#include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
-// Below this many candidates to hash, starting threads costs more than it saves.
-constexpr std::size_t kFilesPerThread = 4;
-// Candidates hashed together before looking for the copy among them.
-constexpr std::size_t kBatchFiles = 64;
+
+enum : std::uint8_t { kNone = 0, kClaimed = 1, kMade = 2 };
+
 } // namespace
 
-CRenamedCopies::CRenamedCopies(const PairingInputs& inputs, unsigned threads_)
-    : in(inputs), folders(*inputs.roots[0], *inputs.roots[1]),
-      hasher(inputs.blockSize, inputs.stop), threads(std::max(threads_, 1u)) {
-    for (int side = 0; side < 2; ++side) {
+CRenamedCopies::CRenamedCopies(const PairingInputs& inputs) : in(inputs) {
+    std::vector<std::pair<std::uint64_t, std::int32_t>> all[2];
+    // Each side's files by size, ties in name order (the entry index): the first copy found is
+    // the first in name order. The keys are unique, so a plain sort keeps that order; the two
+    // sides sort at once, since pairing waits for this.
+    const auto sortSide = [&](int side) {
         const CEntryTable& files = *in.files[side];
+        all[side].reserve(files.size());
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (!files.IsFolder(i))
-                bySize[side].emplace_back(files.Size(i), static_cast<std::int32_t>(i));
+                all[side].emplace_back(files.Size(i), static_cast<std::int32_t>(i));
         }
-        // Ties stay in name order, so the first copy found is the first in name order.
-        std::stable_sort(bySize[side].begin(), bySize[side].end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(all[side].begin(), all[side].end());
+    };
+    std::exception_ptr rightFailure;
+    const auto sortRight = [&] {
+        try {
+            sortSide(1);
+        } catch (...) {
+            rightFailure = std::current_exception();
+        }
+    };
+    std::thread right;
+    try {
+        right = std::thread(sortRight);
+    } catch (const std::system_error&) {
+        sortRight(); // no thread to spare: one after the other
+    }
+    try {
+        sortSide(0);
+    } catch (...) {
+        if (right.joinable())
+            right.join();
+        throw;
+    }
+    if (right.joinable())
+        right.join();
+    if (rightFailure)
+        std::rethrow_exception(rightFailure);
+    // Only sizes both sides have can give a copy: the others need no digest.
+    for (int side = 0; side < 2; ++side) {
+        const auto& others = all[1 - side];
+        auto at = others.begin();
+        for (const auto& file : all[side]) {
+            while (at != others.end() && at->first < file.first)
+                ++at;
+            if (at != others.end() && at->first == file.first)
+                bySize[side].push_back(file);
+        }
+        slotOf[side].assign(in.files[side]->size(), -1);
+        for (std::size_t k = 0; k < bySize[side].size(); ++k)
+            slotOf[side][static_cast<std::size_t>(bySize[side][k].second)] =
+                static_cast<std::int32_t>(k);
+        slots[side] = std::make_unique<Slot[]>(bySize[side].size());
+        copyOf[side].assign(in.files[side]->size(), -1);
     }
 }
 
-CRenamedCopies::Answer CRenamedCopies::Find(int side, std::int32_t index) {
+CRenamedCopies::Search CRenamedCopies::Look(int side, std::int32_t index, CGroupJudge& judge,
+                                            const ReadMeter (&meters)[2]) {
     const CEntryTable& files = *in.files[side];
     const CEntryTable& others = *in.files[1 - side];
-    if (files.IsFolder(index))
-        return Answer::NotFound;
     const int other = 1 - side;
+    copyOf[side][static_cast<std::size_t>(index)] = -1;
+    if (!MaySearch(side, index))
+        return Search::Done;
     const auto& sizes = bySize[other];
     const std::uint64_t size = files.Size(index);
     auto at = std::lower_bound(sizes.begin(), sizes.end(), size,
                                [](const auto& e, std::uint64_t s) { return e.first < s; });
-    std::vector<std::int32_t> candidates;
+    std::vector<std::size_t> candidates; // places in bySize[other]
     for (; at != sizes.end() && at->first == size; ++at) {
         const std::int32_t candidate = at->second;
         // Entries of the same name were judged by pairing already.
@@ -55,127 +95,70 @@ CRenamedCopies::Answer CRenamedCopies::Find(int side, std::int32_t index) {
         if (in.byDate &&
             !DatesEqual(files.Modified(index), others.Modified(candidate), in.dateTolerance))
             continue;
-        candidates.push_back(candidate);
+        candidates.push_back(static_cast<std::size_t>(at - sizes.begin()));
     }
     if (candidates.empty())
+        return Search::Done;
+    Digest own;
+    const Search made =
+        DigestOf(side, static_cast<std::size_t>(slotOf[side][static_cast<std::size_t>(index)]),
+                 judge, meters[side], own);
+    if (made != Search::Done || !own.readable)
+        return made;
+    // In name order until the copy: the first copy in name order wins, and what is hashed on
+    // the way depends only on the trees. (A candidate that cannot be read is noted whether or
+    // not a copy comes before it: it is itself a file without a counterpart of its name, with
+    // this one among its candidates, and its own search tries it.)
+    for (const std::size_t candidate : candidates) {
+        Digest theirs;
+        const Search r = DigestOf(other, candidate, judge, meters[other], theirs);
+        if (r != Search::Done)
+            return r;
+        if (theirs.readable && theirs.value == own.value) {
+            copyOf[side][static_cast<std::size_t>(index)] = sizes[candidate].second;
+            return Search::Done;
+        }
+    }
+    return Search::Done;
+}
+
+// The digest of the file at `slot` of `side`: made once by the search that claims it; a search
+// that finds it claimed by another makes its own rather than wait for that one.
+CRenamedCopies::Search CRenamedCopies::DigestOf(int side, std::size_t slot, CGroupJudge& judge,
+                                                const ReadMeter& meter, Digest& out) {
+    Slot& s = slots[side][slot];
+    std::uint8_t seen = s.state.load(std::memory_order_acquire);
+    if (seen == kMade) {
+        out = Digest{s.readable, s.value};
+        return Search::Done;
+    }
+    const bool mine =
+        seen == kNone && s.state.compare_exchange_strong(seen, kClaimed, std::memory_order_acq_rel);
+    if (seen == kMade) {
+        out = Digest{s.readable, s.value};
+        return Search::Done;
+    }
+    const DigestResult d = judge.HashFile(side, bySize[side][slot].second, meter);
+    Search r = Search::Done;
+    if (d.kind == DigestResult::Stopped)
+        r = Search::Stopped;
+    else if (d.kind == DigestResult::WouldBlock)
+        r = Search::WouldBlock;
+    out = Digest{d.kind == DigestResult::Done, d.digest};
+    if (mine) {
+        if (r == Search::Done) {
+            s.readable = out.readable;
+            s.value = out.value;
+        }
+        s.state.store(r == Search::Done ? kMade : kNone, std::memory_order_release);
+    }
+    return r;
+}
+
+CRenamedCopies::Answer CRenamedCopies::Find(int side, std::int32_t index) {
+    const std::int32_t copy = copyOf[side][static_cast<std::size_t>(index)];
+    if (copy < 0)
         return Answer::NotFound;
-    const Digest* own = DigestOf(side, index);
-    if (own == nullptr)
-        return Answer::Stopped;
-    if (!own->readable)
-        return Answer::NotFound;
-    // In batches of a fixed size, so that what is hashed (and noted) before the copy is found
-    // does not depend on the number of threads.
-    for (std::size_t first = 0; first < candidates.size(); first += kBatchFiles) {
-        const std::size_t end = std::min(candidates.size(), first + kBatchFiles);
-        std::vector<std::int32_t> wanted;
-        for (std::size_t k = first; k < end; ++k) {
-            if (digests[other].count(candidates[k]) == 0)
-                wanted.push_back(candidates[k]);
-        }
-        if (!MakeDigests(other, wanted))
-            return Answer::Stopped;
-        for (std::size_t k = first; k < end; ++k) {
-            const Digest& theirs = digests[other].at(candidates[k]);
-            if (theirs.readable && theirs.value == own->value) {
-                matches[side].push_back(RenamedMatch{index, candidates[k]});
-                return Answer::Found;
-            }
-        }
-    }
-    return Answer::NotFound;
-}
-
-const CRenamedCopies::Digest* CRenamedCopies::DigestOf(int side, std::int32_t index) {
-    const auto known = digests[side].find(index);
-    if (known != digests[side].end())
-        return &known->second;
-    Digest d;
-    if (!Hash(side, index, folders, hasher, d))
-        return nullptr;
-    return &digests[side].emplace(index, d).first->second;
-}
-
-bool CRenamedCopies::MakeDigests(int side, const std::vector<std::int32_t>& wanted) {
-    std::vector<Digest> made(wanted.size());
-    const unsigned helpers =
-        static_cast<unsigned>(std::min<std::size_t>(threads, wanted.size() / kFilesPerThread));
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stopped{false};
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    // Each thread takes the next file not taken; each has its own folder cache and hasher.
-    const auto work = [&](CFolderHandles& cache, CContentDigest& with) {
-        for (std::size_t k = next++; k < wanted.size() && !stopped; k = next++) {
-            if (!Hash(side, wanted[k], cache, with, made[k]))
-                stopped = true;
-        }
-    };
-    if (helpers <= 1) {
-        work(folders, hasher);
-    } else {
-        std::vector<std::thread> pool;
-        pool.reserve(helpers);
-        const auto joinAll = [&pool] {
-            for (std::thread& t : pool)
-                t.join();
-        };
-        for (unsigned t = 0; t < helpers; ++t) {
-            try {
-                pool.emplace_back([&] {
-                    try {
-                        CFolderHandles cache(*in.roots[0], *in.roots[1]);
-                        CContentDigest with(in.blockSize, in.stop);
-                        work(cache, with);
-                    } catch (...) {
-                        const std::lock_guard<std::mutex> guard(failureLock);
-                        failure = std::current_exception();
-                        stopped = true;
-                    }
-                });
-            } catch (const std::exception& e) {
-                // The threads started are joined before the failure leaves: a thread that
-                // cannot be started fails the run.
-                stopped = true;
-                joinAll();
-                throw std::runtime_error(std::string("cannot start a hashing thread: ") + e.what());
-            }
-        }
-        joinAll();
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-    if (stopped)
-        return false;
-    for (std::size_t k = 0; k < wanted.size(); ++k)
-        digests[side].emplace(wanted[k], made[k]);
-    return true;
-}
-
-bool CRenamedCopies::Hash(int side, std::int32_t index, CFolderHandles& cache, CContentDigest& with,
-                          Digest& out) const {
-    const CEntryTable& files = *in.files[side];
-    const bool flagsKnown = files.KindOf(index) != CEntryTable::KindUnknown;
-    int error = 0;
-    out = Digest{};
-    if (files.KindOf(index) == CEntryTable::KindDanglingLink) {
-        error = kUnreadDanglingLink;
-    } else if (files.KindOf(index) == CEntryTable::KindSpecial) {
-        error = kUnreadNotRegularFile; // never opened: opening a FIFO or a device can act on it
-    } else {
-        const FolderHandle folder = cache.Open(side, files.Folder(index), error);
-        if (folder.IsOpen()) {
-            const DigestResult r =
-                with.HashWhole(FileLocation{folder, files.NameText(index), flagsKnown});
-            if (r.kind == DigestResult::Stopped)
-                return false;
-            out.readable = r.kind == DigestResult::Done;
-            out.value = r.digest;
-            error = r.error;
-        }
-    }
-    if (!out.readable)
-        in.noteUnread(*in.roots[side] + files.Folder(index) + std::string(files.Name(index)),
-                      error);
-    return true;
+    matches[side].push_back(RenamedMatch{index, copy});
+    return Answer::Found;
 }

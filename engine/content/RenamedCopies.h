@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/ReadMeter.h"
 #include "engine/RunSnapshot.h"
 #include "engine/content/ContentDigest.h"
 #include "engine/content/GroupJudge.h"
-#include "engine/platform/FolderHandles.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,48 +17,66 @@
 /// content, and the date criterion when the run asks for it. Only sound for runs that compare
 /// content with an empty ignore list (equal content is then equal bytes).
 ///
-/// Digests are made lazily, once per file, and only for files whose size is present on the
-/// other side: the file looked for first (on the worker thread), then, when it can be read, the
-/// candidates of its size in name order, in batches of a fixed size shared out between
-/// `threads` threads, until a batch holds the copy. The batches do not depend on the thread
-/// count, so neither do results nor the files noted. A file that cannot be read is noted
-/// (noteUnread) once and never matches; a stop is seen between blocks. A hashing thread that runs
-/// out of memory fails Find with the same exception.
+/// The search of one file (Look) runs on a reader thread, ahead of the pairing position (the
+/// reader pool hands out the files without a counterpart of their name); pairing then only
+/// takes its answer (Find). One search hashes the file looked for, then, when it can be read,
+/// the candidates of its size in name order until one is its copy. What a search hashes depends
+/// only on the trees, never on the thread that runs it nor on what other searches did first,
+/// so neither do results nor the files noted. Digests are shared: each file is hashed once
+/// where no two searches want it at the same moment. A file that cannot be read is noted
+/// (noteUnread) and never matches.
 class CRenamedCopies {
 public:
     /// What Find gave.
-    enum class Answer { Found, NotFound, Stopped };
+    enum class Answer { Found, NotFound };
+    /// What one search (Look) gave.
+    enum class Search {
+        Done,       ///< The answer is kept for Find.
+        WouldBlock, ///< Only what memory holds was to be read, and some data was not there.
+        Stopped,    ///< A stop came first; nothing is decided.
+    };
 
     /// `inputs` as the readers get them (entries with their kinds, roots, dates, stop,
-    /// noteUnread); entries of the same name (already judged by pairing) are not searched again.
-    /// What they point at must outlive this object.
-    CRenamedCopies(const PairingInputs& inputs, unsigned threads);
+    /// noteUnread); entries of the same name (already judged by pairing) are not searched
+    /// again. What they point at must outlive this object. Only sorts sizes: reads no file.
+    explicit CRenamedCopies(const PairingInputs& inputs);
 
-    /// Looks for a renamed copy of entry `index` of side 0 (left) or 1 (right) on the other
-    /// side; the first in name order wins and is kept for Matches. Folders never match.
+    /// Any thread: whether entry `index` of side 0 (left) or 1 (right) is a file whose size some
+    /// file of the other side has, so that a search may find its copy. Folders never match.
+    bool MaySearch(int side, std::int32_t index) const noexcept {
+        return slotOf[side][static_cast<std::size_t>(index)] >= 0;
+    }
+    /// A reader thread: looks for the copy of entry `index` of `side` (MaySearch) on the other
+    /// side; the first in name order wins. Reads with the judge's folders and digest as its
+    /// SetReading says, counting the bytes read of each side on `meters`. Each entry is looked
+    /// for by one thread at a time; a search again after WouldBlock goes on from the digests
+    /// made.
+    Search Look(int side, std::int32_t index, CGroupJudge& judge, const ReadMeter (&meters)[2]);
+    /// The worker, once the search of the entry is done (or when MaySearch is false): whether
+    /// it has a copy; a copy found is kept for TakeMatches. Called in pairing order.
     Answer Find(int side, std::int32_t index);
     /// The entries found so far and their copies, in the order found (ascending entry index).
     std::vector<RenamedMatch> TakeMatches(int side) { return std::move(matches[side]); }
 
 private:
+    /// One file's digest, made by the first search that claims it.
+    struct Slot {
+        std::atomic<std::uint8_t> state{0}; // kNone, kClaimed, kMade
+        bool readable = false;
+        Sha256 value{};
+    };
     struct Digest {
         bool readable = false;
         Sha256 value{};
     };
-    /// The digest of entry `index` of `side`, made on first use; null on a stop.
-    const Digest* DigestOf(int side, std::int32_t index);
-    /// Makes the digests of `wanted` (entries of `side` not hashed yet). False on a stop.
-    bool MakeDigests(int side, const std::vector<std::int32_t>& wanted);
-    /// Hashes one entry with the given folder cache and hasher, noting it when unreadable;
-    /// false on a stop.
-    bool Hash(int side, std::int32_t index, CFolderHandles& cache, CContentDigest& with,
-              Digest& out) const;
+    Search DigestOf(int side, std::size_t slot, CGroupJudge& judge, const ReadMeter& meter,
+                    Digest& out);
 
     PairingInputs in;
-    std::vector<std::pair<std::uint64_t, std::int32_t>> bySize[2]; // files of each side, by size
-    std::unordered_map<std::int32_t, Digest> digests[2];
-    CFolderHandles folders;
-    CContentDigest hasher;
+    /// Per side: the files whose size the other side has, by size, ties in name order.
+    std::vector<std::pair<std::uint64_t, std::int32_t>> bySize[2];
+    std::vector<std::int32_t> slotOf[2]; // per entry: its place in bySize, or -1
+    std::unique_ptr<Slot[]> slots[2];    // per place in bySize
+    std::vector<std::int32_t> copyOf[2]; // per entry: its copy found by Look, or -1
     std::vector<RenamedMatch> matches[2];
-    unsigned threads;
 };

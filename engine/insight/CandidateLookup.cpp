@@ -8,19 +8,31 @@
 
 namespace {
 
-using Files = std::vector<FileRecord>;
+using Files = CEntryTable;
+
+// The first entry of `files` (sorted by name) from `from` on for which `before` is false.
+template <class Before>
+std::size_t FirstNotBefore(const Files& files, std::size_t from, Before before) {
+    std::size_t count = files.size() - from;
+    while (count > 0) {
+        const std::size_t half = count / 2;
+        if (before(files.Name(from + half))) {
+            from += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return from;
+}
 
 // The run of entries of `files` (sorted by name) whose name equals `name` in the name order.
 std::pair<std::size_t, std::size_t> NameRange(const Files& files, std::string_view name) {
-    const auto first = std::lower_bound(
-        files.begin(), files.end(), name,
-        [](const FileRecord& r, std::string_view n) { return CompareNames(r.name, n) < 0; });
-    const auto last =
-        std::upper_bound(first, files.end(), name, [](std::string_view n, const FileRecord& r) {
-            return CompareNames(n, r.name) < 0;
-        });
-    return {static_cast<std::size_t>(first - files.begin()),
-            static_cast<std::size_t>(last - files.begin())};
+    const std::size_t first =
+        FirstNotBefore(files, 0, [name](std::string_view n) { return CompareNames(n, name) < 0; });
+    const std::size_t last = FirstNotBefore(
+        files, first, [name](std::string_view n) { return CompareNames(name, n) >= 0; });
+    return {first, last};
 }
 
 std::uint32_t LongestSequence(const std::vector<IgnoreSequence>& list) {
@@ -43,7 +55,9 @@ std::ptrdiff_t CCandidateLookup::FindEntry(int side, std::string_view folder,
     const Files& files = side == kLeftSide ? m_snapshot->leftFiles : m_snapshot->rightFiles;
     const auto [first, last] = NameRange(files, name);
     for (std::size_t i = first; i < last; ++i) {
-        if (files[i].name == name && files[i].folder == folder)
+        // The length first: the path is built only for a folder that may be the one.
+        if (files.Name(i) == name && files.FolderLength(i) == folder.size() &&
+            files.FolderPath(i, m_findPaths[side == kLeftSide ? 0 : 1]) == folder)
             return static_cast<std::ptrdiff_t>(i);
     }
     return -1;
@@ -73,8 +87,11 @@ Inspection CCandidateLookup::Inspect(int side, std::size_t index, std::size_t li
         return result;
     result.found = true;
     result.entryIndex = index;
-    result.entry = &own[index];
-    const auto [first, last] = NameRange(other, own[index].name);
+    auto entry = std::make_shared<FileRecord>();
+    own.CopyTo(index, *entry, m_entryPaths);
+    result.entry = std::move(entry);
+    const bool entryUnread = UnreadFolder(isLeft, index);
+    const auto [first, last] = NameRange(other, own.Name(index));
     const std::size_t shown = limit == 0 ? last - first : std::min(limit, last - first);
     result.candidates.reserve(shown);
     for (std::size_t i = first; i < last; ++i) {
@@ -86,12 +103,14 @@ Inspection CCandidateLookup::Inspect(int side, std::size_t index, std::size_t li
         }
         Candidate candidate;
         candidate.index = i;
-        candidate.record = &other[i];
-        Judge(own[index], isLeft, UnreadFolder(isLeft, index), candidate);
+        Judge(*result.entry, isLeft, entryUnread, candidate);
         if (!within && !candidate.passes) {
             ++result.more;
             continue;
         }
+        auto record = std::make_shared<FileRecord>();
+        other.CopyTo(i, *record, m_paths);
+        candidate.record = std::move(record);
         if (candidate.passes && result.deciding < 0)
             result.deciding = static_cast<int>(result.candidates.size());
         result.candidates.push_back(std::move(candidate));
@@ -124,7 +143,7 @@ void CCandidateLookup::AddRenamedCopy(Inspection& result) {
     const Files& other = isLeft ? m_snapshot->rightFiles : m_snapshot->leftFiles;
     Candidate copy;
     copy.index = static_cast<std::size_t>(at->copy);
-    copy.record = &other[copy.index];
+    copy.record = std::make_shared<const FileRecord>(other[copy.index]);
     copy.renamedCopy = true;
     copy.passes = true;
     copy.size = m_snapshot->bySize ? SizeOutcome::Equal : SizeOutcome::NotAsked;
@@ -145,8 +164,9 @@ bool CCandidateLookup::UnreadFolder(bool left, std::size_t index) const {
 void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool entryUnread,
                              Candidate& candidate) {
     const RunSnapshot& run = *m_snapshot;
-    const FileRecord& other = *candidate.record;
-    candidate.kindDiffers = (entry.isFolder != 0) != (other.isFolder != 0);
+    const CEntryTable& others = entryIsLeft ? run.rightFiles : run.leftFiles;
+    const std::size_t at = candidate.index;
+    candidate.kindDiffers = (entry.isFolder != 0) != others.IsFolder(at);
     if (candidate.kindDiffers) {
         // A file is never paired with a folder: nothing else is weighed.
         if (run.byContent)
@@ -160,7 +180,7 @@ void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool ent
             candidate.content = ContentOutcome::NotCompared;
         return;
     }
-    candidate.sameFile = SameFile(entry.identity, other.identity);
+    candidate.sameFile = SameFile(entry.identity, others.Identity(at));
     if (candidate.sameFile) {
         // The entry itself, seen from the other root: no copy, as in the run.
         if (run.byContent)
@@ -169,15 +189,17 @@ void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool ent
     }
     if (run.byDate) {
         // Equal as the run judged it: within its time window (and hour rule).
-        candidate.date = DatesEqual(other.modified, entry.modified, m_snapshot->dateTolerance)
+        const std::time_t modified = others.Modified(at);
+        candidate.date = DatesEqual(modified, entry.modified, m_snapshot->dateTolerance)
                              ? DateOutcome::Equal
-                         : other.modified > entry.modified ? DateOutcome::Newer
-                                                           : DateOutcome::Older;
+                         : modified > entry.modified ? DateOutcome::Newer
+                                                     : DateOutcome::Older;
     }
     if (run.bySize) {
-        candidate.size = other.size == entry.size  ? SizeOutcome::Equal
-                         : other.size > entry.size ? SizeOutcome::Larger
-                                                   : SizeOutcome::Smaller;
+        const std::uint64_t size = others.Size(at);
+        candidate.size = size == entry.size  ? SizeOutcome::Equal
+                         : size > entry.size ? SizeOutcome::Larger
+                                             : SizeOutcome::Smaller;
     }
     const bool othersPass =
         candidate.date != DateOutcome::Newer && candidate.date != DateOutcome::Older &&
@@ -186,7 +208,13 @@ void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool ent
         if (!othersPass || entry.isFolder != 0) {
             candidate.content = ContentOutcome::NotCompared;
         } else {
-            CompareContents(entryIsLeft ? entry : other, entryIsLeft ? other : entry, candidate);
+            const std::string& folder = others.FolderPath(at, m_paths);
+            if (entryIsLeft)
+                CompareContents(entry.folder, entry.name.c_str(), folder, others.NameText(at),
+                                candidate);
+            else
+                CompareContents(folder, others.NameText(at), entry.folder, entry.name.c_str(),
+                                candidate);
         }
     }
     // A file that cannot be read never counts as equal, as in the run.
@@ -196,14 +224,15 @@ void CCandidateLookup::Judge(const FileRecord& entry, bool entryIsLeft, bool ent
 
 // As the run compares: each file opened relative to its folder (only a regular file is ever
 // opened), so that the outcome and its reason are the run's.
-void CCandidateLookup::CompareContents(const FileRecord& left, const FileRecord& right,
+void CCandidateLookup::CompareContents(const std::string& leftFolderPath, const char* leftName,
+                                       const std::string& rightFolderPath, const char* rightName,
                                        Candidate& candidate) {
-    const std::string leftPath = m_snapshot->checkRoot + left.folder + left.name;
-    const std::string rightPath = m_snapshot->searchRoot + right.folder + right.name;
+    const std::string leftPath = m_snapshot->checkRoot + leftFolderPath + leftName;
+    const std::string rightPath = m_snapshot->searchRoot + rightFolderPath + rightName;
     int leftError = 0;
     int rightError = 0;
-    const FolderHandle leftFolder = m_folders.Open(0, left.folder, leftError);
-    const FolderHandle rightFolder = m_folders.Open(1, right.folder, rightError);
+    const FolderHandle leftFolder = m_folders.Open(0, leftFolderPath, leftError);
+    const FolderHandle rightFolder = m_folders.Open(1, rightFolderPath, rightError);
     if (!leftFolder.IsOpen() || !rightFolder.IsOpen()) {
         candidate.content = ContentOutcome::NotRead;
         if (!leftFolder.IsOpen())
@@ -212,9 +241,8 @@ void CCandidateLookup::CompareContents(const FileRecord& left, const FileRecord&
             NoteNotRead(rightPath, rightError, candidate);
         return;
     }
-    const ContentVerdict v =
-        m_comparer.Compare(FileLocation{leftFolder, left.name.c_str(), false},
-                           FileLocation{rightFolder, right.name.c_str(), false});
+    const ContentVerdict v = m_comparer.Compare(FileLocation{leftFolder, leftName, false},
+                                                FileLocation{rightFolder, rightName, false});
     switch (v.kind) {
     case ContentVerdict::Equal:
         candidate.content = ContentOutcome::Equal;

@@ -30,8 +30,8 @@ enum class ContentOutcome {
 
 /// One entry of the other side whose name equals the name of the file asked about.
 struct Candidate {
-    std::size_t index = 0;              ///< Index in the other side's array of the snapshot.
-    const FileRecord* record = nullptr; ///< That entry (owned by the snapshot).
+    std::size_t index = 0;                    ///< Index in the other side's array of the snapshot.
+    std::shared_ptr<const FileRecord> record; ///< A copy of that entry.
     bool kindDiffers = false; ///< A file against a folder: never passes; date and size not weighed.
     /// The entry asked about itself, reached from the other root too (FileIdentity): never
     /// passes; nothing is weighed.
@@ -56,10 +56,10 @@ struct Candidate {
 
 /// The answer to "why is this entry listed": every candidate and which one made it match.
 struct Inspection {
-    bool found = false;                ///< The entry asked about is in the snapshot.
-    int side = kLeftSide;              ///< Side of the entry asked about (kLeftSide, kRightSide).
-    std::size_t entryIndex = 0;        ///< Its index in its side's array.
-    const FileRecord* entry = nullptr; ///< The entry itself (owned by the snapshot).
+    bool found = false;         ///< The entry asked about is in the snapshot.
+    int side = kLeftSide;       ///< Side of the entry asked about (kLeftSide, kRightSide).
+    std::size_t entryIndex = 0; ///< Its index in its side's array.
+    std::shared_ptr<const FileRecord> entry; ///< A copy of the entry itself.
     /// In the order the run tried them (name order), then the renamed copy that made the entry
     /// match, if the run found one.
     std::vector<Candidate> candidates;
@@ -82,7 +82,8 @@ public:
     const RunSnapshot& Snapshot() const noexcept { return *m_snapshot; }
 
     /// Index in `side`'s array of the entry with exactly this folder (relative to its root,
-    /// ending with '/', empty in the root) and name; -1 when there is none. Binary search.
+    /// ending with '/', empty in the root) and name; -1 when there is none. Binary search. On
+    /// the inspecting thread only, as Inspect.
     std::ptrdiff_t FindEntry(int side, std::string_view folder, std::string_view name) const;
     /// The candidates of the entry at `index` of `side`; `found` is false when out of range.
     Inspection Inspect(int side, std::size_t index);
@@ -107,11 +108,17 @@ private:
     void Judge(const FileRecord& entry, bool entryIsLeft, bool entryUnread, Candidate& candidate);
     bool UnreadFolder(bool left, std::size_t index) const;
     void AddRenamedCopy(Inspection& result);
-    void CompareContents(const FileRecord& left, const FileRecord& right, Candidate& candidate);
+    void CompareContents(const std::string& leftFolder, const char* leftName,
+                         const std::string& rightFolder, const char* rightName,
+                         Candidate& candidate);
     void NoteNotRead(const std::string& path, int error, Candidate& candidate) const;
 
     std::shared_ptr<const RunSnapshot> m_snapshot;
     std::atomic<int> m_state{Idle}; // StopRequested once cancelled
+    // Folder paths built last: of the candidates, of the entries asked about, of those found.
+    CFolderPathCache m_paths;
+    CFolderPathCache m_entryPaths;
+    mutable CFolderPathCache m_findPaths[2]; // FindEntry, per side
     // Files are opened relative to their folders, as the run opened them, so that any depth
     // works here as it did there.
     CFolderHandles m_folders;

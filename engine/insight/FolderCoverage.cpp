@@ -37,9 +37,16 @@ int CoveragePercent(const FolderCoverage& folder) noexcept {
 
 CFolderCoverage::CFolderCoverage(const RunSnapshot& snapshot)
     : m_root(snapshot.checkRoot), m_matchMode(snapshot.matchMode) {
-    for (const FileRecord& record : snapshot.leftFiles) {
-        if (record.isFolder == 0)
-            ++m_direct[record.folder].files;
+    const CEntryTable& files = snapshot.leftFiles;
+    CFolderPathCache paths;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files.IsFolder(i))
+            continue;
+        const std::string& folder = files.FolderPath(i, paths);
+        auto it = m_direct.find(folder);
+        if (it == m_direct.end())
+            it = m_direct.emplace(folder, Counts()).first;
+        ++it->second.files;
     }
 }
 

@@ -16,10 +16,11 @@ std::ptrdiff_t RenamedCopyOf(const std::vector<RenamedMatch>& found, std::size_t
     return at->copy;
 }
 
-// Passes kind, size and date, as the run weighed them.
-bool CheapPass(const RunSnapshot& run, const FileRecord& a, const FileRecord& b) {
-    return (a.isFolder != 0) == (b.isFolder != 0) && (!run.bySize || a.size == b.size) &&
-           (!run.byDate || DatesEqual(a.modified, b.modified, run.dateTolerance));
+// Entry `i` of `a` and entry `j` of `b` pass kind, size and date, as the run weighed them.
+bool CheapPass(const RunSnapshot& run, const CEntryTable& a, std::size_t i, const CEntryTable& b,
+               std::size_t j) {
+    return a.IsFolder(i) == b.IsFolder(j) && (!run.bySize || a.Size(i) == b.Size(j)) &&
+           (!run.byDate || DatesEqual(a.Modified(i), b.Modified(j), run.dateTolerance));
 }
 
 } // namespace
@@ -28,23 +29,30 @@ std::ptrdiff_t MoveCounterpart(CCandidateLookup& lookup, int side, std::size_t i
                                ResultReason reason) {
     const RunSnapshot& run = lookup.Snapshot();
     const bool left = side == kLeftSide;
-    const std::vector<FileRecord>& own = left ? run.leftFiles : run.rightFiles;
-    const std::vector<FileRecord>& other = left ? run.rightFiles : run.leftFiles;
+    const CEntryTable& own = left ? run.leftFiles : run.rightFiles;
+    const CEntryTable& other = left ? run.rightFiles : run.leftFiles;
     if (index >= own.size() || !IsMove(reason))
         return -1;
     if (reason == ResultReason::Renamed)
         return RenamedCopyOf(left ? run.leftRenamed : run.rightRenamed, index);
-    const FileRecord& entry = own[index];
-    const auto first = std::lower_bound(
-        other.begin(), other.end(), entry.name,
-        [](const FileRecord& r, const std::string& n) { return CompareNames(r.name, n) < 0; });
+    const std::string_view name = own.Name(index);
+    std::size_t first = 0;
+    for (std::size_t count = other.size(); count > 0;) {
+        const std::size_t half = count / 2;
+        if (CompareNames(other.Name(first + half), name) < 0) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
     std::ptrdiff_t firstPassing = -1;
     std::size_t passing = 0;
-    for (auto it = first; it != other.end() && NamesEqual(it->name, entry.name); ++it) {
+    for (std::size_t k = first; k < other.size() && NamesEqual(other.Name(k), name); ++k) {
         // A move has no passing counterpart in its own folder: those there need no weighing.
-        if (it->folder != entry.folder && CheapPass(run, entry, *it)) {
+        if (!other.SameFolder(k, own, index) && CheapPass(run, own, index, other, k)) {
             if (passing++ == 0)
-                firstPassing = it - other.begin();
+                firstPassing = static_cast<std::ptrdiff_t>(k);
         }
     }
     // Without content, or with one candidate left, the first that passes the others decides.

@@ -26,6 +26,7 @@ ScanPlan PlanScan(unsigned requestedThreads) {
     const std::size_t reserve = std::min<std::size_t>(64, free / 4) + 2;
     const std::size_t usable = free > reserve ? free - reserve : 0;
     ScanPlan plan;
+    plan.adaptive = requestedThreads == 0;
     plan.threads =
         static_cast<unsigned>(std::clamp<std::size_t>(usable / kFewestPerWalker, 1, threads));
     plan.descriptors = std::clamp<std::size_t>(usable / plan.threads, 2, kMostPerWalker);

@@ -1,6 +1,7 @@
 #include "engine/scan/ScanPool.h"
 
 #include "engine/NameSort.h"
+#include "engine/platform/ProcessTime.h"
 
 #include <algorithm>
 // glibc can hand freed heap memory back at once; the sanitizers bring their own allocator,
@@ -16,9 +17,11 @@
 #include <string>
 #include <utility>
 
-CScanPool::CScanPool(unsigned threads_, std::size_t descriptors_)
-    : threadCount(threads_ == 0 ? 1 : threads_), descriptors(descriptors_) {
+CScanPool::CScanPool(unsigned threads_, std::size_t descriptors_, bool adaptive)
+    : threadCount(threads_ == 0 ? 1 : threads_), descriptors(descriptors_),
+      pace(threadCount, adaptive), walked(std::make_unique<Walked[]>(threadCount)) {
     doneSides = 3; // each side is cleared as it is added
+    allowed.store(pace.Walkers(), std::memory_order_relaxed);
 }
 
 CScanPool::~CScanPool() {
@@ -60,7 +63,7 @@ void CScanPool::Start() {
     threads.reserve(threadCount);
     const std::size_t first = std::min<std::size_t>(queue.size(), threadCount);
     try {
-        threads.emplace_back([this] { Loop(); });
+        threads.emplace_back([this] { Loop(0); });
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("cannot start a scan thread: ") + e.what());
     }
@@ -75,7 +78,7 @@ void CScanPool::AddThread() {
     if (quitting || cannotGrow || threads.size() >= threadCount)
         return;
     try {
-        threads.emplace_back([this] { Loop(); });
+        threads.emplace_back([this, slot = threads.size()] { Loop(slot); });
         started.store(static_cast<unsigned>(threads.size()), std::memory_order_relaxed);
     } catch (const std::exception& e) {
         cannotGrow = true;
@@ -95,29 +98,52 @@ void CScanPool::AddThread() {
 
 unsigned CScanPool::WaitForSides(unsigned wanted, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> guard(lock);
+    SamplePace();
     sideDone.wait_for(guard, timeout, [&] { return (doneSides & wanted) == wanted || failure; });
     if (failure)
         std::rethrow_exception(failure);
     return doneSides;
 }
 
-void CScanPool::Loop() {
+// Under the lock: the pace's sample of now. More walkers allowed wake those waiting.
+void CScanPool::SamplePace() {
+    std::uint64_t entries = 0;
+    for (std::size_t t = 0; t < threads.size(); ++t)
+        entries += walked[t].entries.load(std::memory_order_relaxed);
+    const unsigned now = running.load(std::memory_order_relaxed);
+    const unsigned before = allowed.load(std::memory_order_relaxed);
+    const bool placeIdle = now < before && queue.empty() && doneSides != 3;
+    const unsigned after =
+        pace.Sample(std::chrono::steady_clock::now(), entries, ProcessCpuSeconds(), placeIdle);
+    if (after == before)
+        return;
+    allowed.store(after, std::memory_order_relaxed);
+    if (after > before)
+        taskReady.notify_all();
+}
+
+void CScanPool::Loop(std::size_t slot) {
     for (;;) {
         Task task;
         {
             std::unique_lock<std::mutex> guard(lock);
             idle.fetch_add(1, std::memory_order_relaxed);
-            taskReady.wait(guard, [&] { return quitting || !queue.empty() || doneSides == 3; });
+            taskReady.wait(guard, [&] {
+                return quitting || doneSides == 3 ||
+                       (!queue.empty() && running.load(std::memory_order_relaxed) <
+                                              allowed.load(std::memory_order_relaxed));
+            });
             idle.fetch_sub(1, std::memory_order_relaxed);
             if (quitting || queue.empty())
                 return;
             task = std::move(queue.front());
             queue.pop_front();
             queued.store(queue.size(), std::memory_order_relaxed);
+            running.fetch_add(1, std::memory_order_relaxed);
         }
         bool complete = false;
         try {
-            RunTask(task);
+            RunTask(task, walked[slot]);
             complete = !abandon.load(std::memory_order_relaxed);
         } catch (...) {
             const std::lock_guard<std::mutex> guard(lock);
@@ -126,11 +152,30 @@ void CScanPool::Loop() {
             abandon.store(true, std::memory_order_relaxed);
         }
         task.walker.reset(); // its descriptors are closed before the side can complete
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            running.fetch_sub(1, std::memory_order_relaxed);
+        }
+        taskReady.notify_all(); // a place is free: a task or a waiting walker may take it
         FinishTask(task.side, complete);
     }
 }
 
-void CScanPool::RunTask(Task& task) {
+// A walker beyond the walkers allowed gives its place up until one is free again (or the pool
+// gives up, which the walker then sees at its next entry).
+void CScanPool::Pause() {
+    std::unique_lock<std::mutex> guard(lock);
+    if (running.load(std::memory_order_relaxed) <= allowed.load(std::memory_order_relaxed))
+        return;
+    running.fetch_sub(1, std::memory_order_relaxed);
+    taskReady.wait(guard, [&] {
+        return quitting || abandon.load(std::memory_order_relaxed) ||
+               running.load(std::memory_order_relaxed) < allowed.load(std::memory_order_relaxed);
+    });
+    running.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CScanPool::RunTask(Task& task, Walked& mine) {
     Side& side = sides[task.side];
     std::vector<ScanChunk*>& handedOver =
         task.chunk != nullptr ? task.chunk->handedOver : side.root.handedOver;
@@ -142,18 +187,29 @@ void CScanPool::RunTask(Task& task) {
                                                     descriptors, kCountEvery);
     }
     CScanWalker& walker = *task.walker;
+    std::size_t sincePace = 0;
     while (walker.Advance()) {
         walker.RecordNext();
+        mine.entries.store(mine.entries.load(std::memory_order_relaxed) + 1,
+                           std::memory_order_relaxed);
+        if (++sincePace == kPaceEvery) {
+            sincePace = 0;
+            if (running.load(std::memory_order_relaxed) > allowed.load(std::memory_order_relaxed))
+                Pause();
+        }
         if (Hungry() && walker.CanHandOver())
             HandOver(task.side, walker, handedOver);
     }
     walker.FlushCount();
 }
 
-// More threads wait than tasks are queued, or the pool can still grow: give them work.
+// A walker's place is free, and more threads wait than tasks are queued or the pool can still
+// grow: give them work.
 bool CScanPool::Hungry() const noexcept {
-    return idle.load(std::memory_order_relaxed) > queued.load(std::memory_order_relaxed) ||
-           started.load(std::memory_order_relaxed) < threadCount;
+    const unsigned may = allowed.load(std::memory_order_relaxed);
+    return running.load(std::memory_order_relaxed) < may &&
+           (idle.load(std::memory_order_relaxed) > queued.load(std::memory_order_relaxed) ||
+            started.load(std::memory_order_relaxed) < std::min(threadCount, may));
 }
 
 void CScanPool::HandOver(int sideIndex, CScanWalker& walker, std::vector<ScanChunk*>& handedOver) {

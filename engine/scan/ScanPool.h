@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EntryTable.h"
+#include "engine/scan/ScanPace.h"
 #include "engine/scan/ScanWalker.h"
 
 #include <atomic>
@@ -26,6 +27,10 @@
 /// name, taken from the chunks in depth-first order (so ties keep the one-walker order), into
 /// the side's arrays; the side is then complete.
 ///
+/// Walkers at once: as many as CScanPace allows (all of them when the count is fixed); a walker
+/// beyond that count waits between two entries until a place is free, and walkers hand subtrees
+/// over only while a place is free. The owner's WaitForSides samples the pace.
+///
 /// Threads: the pool's threads run walkers and complete sides; the owner (the engine's worker)
 /// only waits for sides (WaitForSides) and destroys the pool. A stop request of the engine, or
 /// the destruction of the pool, makes every walker give up at once; queued subtrees are dropped.
@@ -39,8 +44,9 @@ public:
     };
 
     /// A pool of `threads` threads (at least one) whose walkers may each keep `descriptors`
-    /// folders open. Nothing runs before Start.
-    CScanPool(unsigned threads, std::size_t descriptors);
+    /// folders open; with `adaptive`, how many of them walk at once follows the entries walked
+    /// per second (CScanPace). Nothing runs before Start.
+    CScanPool(unsigned threads, std::size_t descriptors, bool adaptive = false);
     /// Makes every walker give up, joins the threads and frees every chunk.
     ~CScanPool();
     CScanPool(const CScanPool&) = delete;
@@ -60,11 +66,15 @@ public:
     void Start();
     /// Waits at most `timeout` until every side of `wanted` (bits 1 << index) is complete;
     /// returns the completed sides as bits, sides never added included. Rethrows an exception
-    /// of a pool thread.
+    /// of a pool thread. Samples the pace first.
     unsigned WaitForSides(unsigned wanted, std::chrono::milliseconds timeout);
+    /// Any thread: walkers now allowed to walk at once.
+    unsigned WalkersAllowed() const noexcept { return allowed.load(std::memory_order_relaxed); }
 
     /// Entries between two updates of a side's progress count.
     static constexpr std::size_t kCountEvery = 256;
+    /// Entries between two looks of a walker at the walkers allowed.
+    static constexpr std::size_t kPaceEvery = 16;
     /// Sides of this many entries or more are sorted one at a time (about 20 MB of temporary
     /// memory each), smaller ones at once.
     static constexpr std::size_t kSortAloneFrom = 256 * 1024;
@@ -84,8 +94,15 @@ private:
         ScanChunk* chunk = nullptr;
     };
 
-    void Loop();
-    void RunTask(Task& task);
+    /// Entries walked by one thread; each on a cache line of its own.
+    struct alignas(64) Walked {
+        std::atomic<std::uint64_t> entries{0}; // written by its thread only
+    };
+
+    void Loop(std::size_t slot);
+    void RunTask(Task& task, Walked& mine);
+    void Pause();
+    void SamplePace();
     void HandOver(int sideIndex, CScanWalker& walker, std::vector<ScanChunk*>& handedOver);
     void FinishTask(int sideIndex, bool complete);
     void CompleteSide(Side& side);
@@ -108,5 +125,9 @@ private:
     std::atomic<unsigned> idle{0};      // threads waiting for a task
     std::atomic<std::size_t> queued{0}; // queue.size()
     std::atomic<unsigned> started{0};   // threads.size()
+    std::atomic<unsigned> running{0};   // threads walking; changed under the lock
+    std::atomic<unsigned> allowed{1};   // walkers allowed at once; changed under the lock
+    CScanPace pace;                     // guarded
+    std::unique_ptr<Walked[]> walked;   // per thread, in the order started
     std::vector<std::thread> threads;   // guarded; grows as subtrees are handed over
 };

@@ -80,7 +80,7 @@ bool CScanWalker::Advance() {
 
 void CScanWalker::RecordNext() {
     cursor.FindNextFile();
-    if (Excluded(current->relative, cursor.GetFileName(), cursor.IsDirectory()))
+    if (Excluded(path, cursor.GetFileName(), cursor.IsDirectory()))
         return; // neither recorded nor noted
     const int error = cursor.StatError();
     if (error != 0 && IsNotFoundError(error))
@@ -90,14 +90,14 @@ void CScanWalker::RecordNext() {
         return;
     }
     if (error != 0) {
-        side.unread->Note(side.root + current->relative + cursor.GetFileName(), error);
+        side.unread->Note(side.root + path + cursor.GetFileName(), error);
         return;
     }
     const bool isFolder = cursor.IsDirectory();
     const CEntryTable::Kind kind = cursor.IsRegular()        ? CEntryTable::KindRegular
                                    : cursor.IsDanglingLink() ? CEntryTable::KindDanglingLink
                                                              : CEntryTable::KindSpecial;
-    target.table->Append(current->relative, cursor.GetFileName(), isFolder ? 0 : cursor.GetLength(),
+    target.table->Append(path, cursor.GetFileName(), isFolder ? 0 : cursor.GetLength(),
                          cursor.GetLastWriteTime(), isFolder, kind, cursor.GetIdentity());
     if (++uncounted >= countEvery)
         FlushCount();
@@ -111,9 +111,12 @@ bool CScanWalker::Excluded(const std::string& folder, const std::string& entry,
 std::string CScanWalker::HandOver() {
     const NodePtr node = std::move(pending.front());
     pending.pop_front();
-    if (node->parent)
-        ReleaseChildOf(*node->parent);
-    return std::move(node->relative);
+    if (!node->parent)
+        return std::move(node->relative);
+    ReleaseChildOf(*node->parent);
+    std::string relative = path.substr(0, node->parent->relativeLength);
+    relative.append(node->name).push_back(kPathSeparator);
+    return relative;
 }
 
 void CScanWalker::FlushCount() noexcept {
@@ -125,6 +128,12 @@ void CScanWalker::FlushCount() noexcept {
 
 // Opens and lists a folder taken from `pending`; false when it cannot be opened.
 bool CScanWalker::Enter(const NodePtr& node) {
+    if (node->parent) {
+        path.resize(node->parent->relativeLength);
+        path.append(node->name).push_back(kPathSeparator);
+    } else {
+        path = node->relative;
+    }
     const int error = OpenNode(node);
     if (error != 0)
         ReportOpenFailure(*node, error);
@@ -135,8 +144,7 @@ bool CScanWalker::Enter(const NodePtr& node) {
     current = node;
     const int listError = cursor.List(node->folder, *side.mask, side.withSubfolders);
     if (listError != 0)
-        NoteFolder(node->relative,
-                   listError); // what was listed before the failure is still recorded
+        NoteFolder(path, listError); // what was listed before the failure is still recorded
     return true;
 }
 
@@ -148,23 +156,17 @@ void CScanWalker::FinishCurrent() {
     if (side.withSubfolders) {
         std::vector<std::string>& subfolders = cursor.Subfolders();
         for (const std::string& sub : subfolders) {
-            if (Excluded(node->relative, sub, true))
+            if (Excluded(path, sub, true))
                 continue; // an excluded folder is never entered
             auto child = std::make_shared<Node>();
             child->parent = node;
-            child->relative.reserve(node->relative.size() + sub.size() + 1);
-            child->relative.append(node->relative).append(sub).push_back(kPathSeparator);
-            child->relativeLength = child->relative.size();
+            child->relativeLength = node->relativeLength + sub.size() + 1;
             child->name = sub;
             pending.push_back(std::move(child));
             ++node->pendingChildren;
         }
     }
     cursor.Clear();
-    // Its children carry their own paths; it keeps only its name, for opening it again (the
-    // start folder, opened from the root by its path, keeps that).
-    if (node->parent)
-        std::string().swap(node->relative);
     if (node->pendingChildren == 0)
         CloseNode(*node);
 }
@@ -297,9 +299,9 @@ void CScanWalker::ReleaseChildOf(Node& parent) noexcept {
 // searched (mode 644): a stat of the name in the parent tells which one to note.
 void CScanWalker::ReportOpenFailure(const Node& node, int error) {
     const Node* parent = node.parent.get();
-    // A parent keeps no path of its own: it is the start of the child's.
+    // The folder was entered last: its path, and so its parent's, is the walk's.
     const std::string parentRelative =
-        parent != nullptr ? node.relative.substr(0, parent->relativeLength) : std::string();
+        parent != nullptr ? path.substr(0, parent->relativeLength) : std::string();
     if (parent != nullptr && !parent->folder.IsOpen()) {
         if (!IsGoneError(error))
             NoteFolder(parentRelative, error); // the parent could not be opened again
@@ -315,7 +317,7 @@ void CScanWalker::ReportOpenFailure(const Node& node, int error) {
             return;
         }
     }
-    NoteFolder(node.relative, error);
+    NoteFolder(path, error);
 }
 
 void CScanWalker::NoteFolder(const std::string& relative, int error) {
@@ -325,6 +327,6 @@ void CScanWalker::NoteFolder(const std::string& relative, int error) {
 // The folder's names could be listed but its entries cannot be reached: it is noted once, and
 // nothing more of it is recorded or entered.
 void CScanWalker::LeaveFolderUnsearchable() {
-    NoteFolder(current->relative, cursor.StatError());
+    NoteFolder(path, cursor.StatError());
     cursor.Clear();
 }

@@ -95,17 +95,20 @@ public:
     void FlushCount() noexcept;
 
 private:
-    // A folder pending, being read, or the ancestor of one. Only pending folders and the one
-    // being read keep their whole relative path; an ancestor keeps its own name and the length
-    // of its path, so that a chain of folders costs memory in proportion to its depth.
+    // A folder pending, being read, or the ancestor of one. A folder keeps its own name and the
+    // length of its path, never the path itself (only the start folder keeps that), so that a
+    // tree costs memory in proportion to its depth however many folders wait: the walk keeps
+    // the path of the folder entered last (`path`), which begins with the path of every
+    // pending folder's parent, as the walk is depth first.
     struct Node {
         /// Frees the chain of ancestors that only this node holds one by one, not by recursion,
         /// so that any depth is freed on a small stack.
         ~Node();
         std::shared_ptr<Node> parent; // null for the start folder
-        std::string relative; // "" for the root, else ending with a separator; cleared once read
+        std::string relative; // the start folder's path ("" for the root, else ending with a
+                              // separator); empty for the others
         std::string name;     // the folder's own name; empty for the start folder
-        std::size_t relativeLength = 0; // relative.size() while it was kept
+        std::size_t relativeLength = 0; // length of its path
         FolderHandle folder;
         bool owned = true; // false for the side's root
         std::size_t pendingChildren = 0;
@@ -139,6 +142,7 @@ private:
     NodePtr current;             // the folder whose entries are being recorded
     std::vector<NodePtr> open;   // nodes holding a descriptor of their own
     CFolderCursor cursor;        // the listing of `current`
+    std::string path;            // the path of the folder entered last, relative to the root
     std::string name;            // one folder name at a time, for OpenChildFolder
 };
 

@@ -295,6 +295,34 @@ TEST(CandidateLookup, CandidatesDeeperThanAPathCanNameAgreeWithTheRun) {
 }
 #endif
 
+#if !defined(_WIN32) // DeepFolders needs Linux
+// The snapshot of a run over a chain of thousands of folders grows with its depth, not with
+// its square, and its entries are inspected at their whole paths.
+TEST(RunSnapshot, ADeepChainCostsMemoryInProportionToItsDepth) {
+    constexpr std::size_t kDepth = 3000; // whole paths would take 9 MB a side
+    TempTree t;
+    const std::vector<std::string> names(kDepth, "d");
+    const DeepFolders left(t.Path("l"), names, "deep.txt", "same", kThen);
+    const DeepFolders right(t.Path("r"), names, "deep.txt", "same", kThen);
+    RunOptions o;
+    o.byContent = true;
+    CCompareEngine engine;
+    CompletedRun run = RunKeepingSnapshot(engine, o, t.Path("l"), t.Path("r"));
+    ASSERT_NE(run.outcome.snapshot, nullptr);
+    const RunSnapshot& s = *run.outcome.snapshot;
+    ASSERT_EQ(s.leftFiles.size(), kDepth + 1);
+    EXPECT_LT(s.leftFiles.Bytes() + s.rightFiles.Bytes(), 2 * 200 * kDepth);
+    CCandidateLookup inspector(run.outcome.snapshot);
+    const Inspection got = inspector.Inspect(kLeftSide, left.Relative(), "deep.txt");
+    ASSERT_TRUE(got.found);
+    ASSERT_EQ(got.candidates.size(), 1u);
+    EXPECT_EQ(got.entry->folder, left.Relative());
+    EXPECT_EQ(got.candidates[0].record->folder, right.Relative());
+    EXPECT_EQ(got.candidates[0].content, ContentOutcome::Equal);
+    EXPECT_EQ(got.deciding, 0);
+}
+#endif
+
 // The snapshot is what the run saw, sorted by name, with its options; only a completed run
 // with snapshots asked for leaves one.
 TEST(RunSnapshot, ACompletedRunLeavesItsSortedArraysAndOptions) {

@@ -670,4 +670,118 @@ TEST(EngineReaders, RenamedCopiesAmongManyCandidatesAreFoundAsOnOneThread) {
     }
 }
 
+// --- Renamed copies searched for by the readers ahead of pairing.
+
+// Names that few files share, contents of a few bytes of a small alphabet and two dates, so that
+// most files have no passing counterpart of their name and many have a copy under another.
+std::vector<GenFile> GenerateRenamed(std::mt19937& rng) {
+    static const char* const kNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+    std::vector<GenFile> files;
+    const int count = std::uniform_int_distribution<int>(2, 40)(rng);
+    for (int k = 0; k < count; ++k) {
+        GenFile f;
+        f.side = rng() % 2 ? 'L' : 'R';
+        f.folder = "d" + std::to_string(k % 5) + "/";
+        f.name = kNames[rng() % std::size(kNames)] + std::to_string(k);
+        if (rng() % 3 == 0)
+            f.name = kNames[rng() % std::size(kNames)]; // some names on both sides
+        const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 3)(rng);
+        for (std::size_t i = 0; i < length; ++i)
+            f.bytes += "ab"[rng() % 2];
+        f.time = 1'600'000'000 + static_cast<std::time_t>(rng() % 2);
+        f.fifo = rng() % 12 == 0 && kSystemHasFifos;
+        files.push_back(f);
+    }
+    // One path each: a later file of the same folder and name replaces an earlier one.
+    std::map<std::string, GenFile> unique;
+    for (const GenFile& f : files)
+        unique[std::string(1, f.side) + f.folder + f.name] = f;
+    files.clear();
+    for (const auto& entry : unique)
+        files.push_back(entry.second);
+    return files;
+}
+
+// The sorted reports with renamed copies: an entry is found by a passing counterpart of its
+// name, or else by a file of the other side of another name, its size, (by date) its date and
+// equal content.
+// Counts on `renamedOnly` the entries found only through a copy.
+std::vector<std::string> RenamedReference(const TempTree& t, const std::vector<GenFile>& files,
+                                          const RunOptions& o, int& renamedOnly) {
+    CCompareEngine oracle;
+    ConfigureEngine(oracle, o, t.Root(), t.Root());
+    const auto path = [&](const GenFile& f) {
+        return t.Path(std::string(f.side == 'L' ? "l/" : "r/") + f.folder + f.name);
+    };
+    const auto passes = [&](const GenFile& e, const GenFile& other, bool sameName) {
+        if (other.side == e.side || ReferenceNamesEqual(other.name, e.name) != sameName || e.fifo ||
+            other.fifo)
+            return false;
+        if ((o.bySize || !sameName) && e.bytes.size() != other.bytes.size())
+            return false;
+        if (o.byDate && e.time != other.time)
+            return false;
+        bool unreadable = false;
+        return oracle.CompareContent(path(e), path(other), unreadable);
+    };
+    std::vector<std::string> out;
+    for (const GenFile& e : files) {
+        bool found = false;
+        for (const bool sameName : {true, false}) {
+            for (const GenFile& other : files)
+                found = found || passes(e, other, sameName);
+            if (sameName && !found) {
+                for (const GenFile& other : files)
+                    found = found || passes(e, other, false);
+                renamedOnly += found ? 1 : 0;
+                break;
+            }
+        }
+        if (found == o.matchMode)
+            out.push_back(std::string(1, e.side) + ":" + e.folder + e.name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Generated trees with renamed copies, files of one size on both sides and FIFOs among them: the
+// results and what could not be read are those of one reader at every reader count, also with
+// the files dropped from the page cache (searches then go to the disk queue).
+TEST(EngineReaders, RenamedCopiesAgreeWithAReferenceAtEveryReaderCount) {
+    std::mt19937 rng(16);
+    int renamedFound = 0;
+    for (int round = 0; round < 20; ++round) {
+        TempTree t;
+        const std::vector<GenFile> files = GenerateRenamed(rng);
+        Build(t, files);
+        for (int combo = 0; combo < 8; ++combo) {
+            RunOptions o;
+            o.byContent = true;
+            o.findRenamed = true;
+            o.matchMode = (combo & 1) != 0;
+            o.bySize = (combo & 2) != 0;
+            o.byDate = (combo & 4) != 0;
+            const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
+            EXPECT_EQ(Sorted(first.results), RenamedReference(t, files, o, renamedFound))
+                << "round " << round << " combo " << combo;
+            for (const unsigned readers : kReaderCounts) {
+#if !defined(_WIN32) // the page cache
+                if (readers == 0) {
+                    for (const GenFile& f : files) {
+                        if (!f.fifo)
+                            Evict(t.Path(std::string(f.side == 'L' ? "l/" : "r/") + f.folder +
+                                         f.name));
+                    }
+                }
+#endif
+                const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers);
+                ASSERT_EQ(r.results, first.results) << "round " << round << " readers " << readers;
+                ASSERT_EQ(Paths(r.unread), Paths(first.unread))
+                    << "round " << round << " readers " << readers;
+            }
+        }
+    }
+    EXPECT_GT(renamedFound, 50) << "the generator should give renamed copies";
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The scan on several threads: the same arrays in the same order as on one thread, progress,
 // states and stops. Runs under ThreadSanitizer in CI.
+#include "DeepFolders.h"
 #include "EngineTestSupport.h"
 #include "TempTree.h"
 
@@ -201,23 +202,22 @@ TEST(EngineScanPool, StopDuringTheScanEndsTheRunAndReleasesEverything) {
 #if !defined(_WIN32) // /proc, rlimits, child processes
 // Memory running out on a scan thread fails the run: the worker reports it and ends with only
 // the end message, instead of presenting what was scanned as the whole answer. The address
-// space of a child process is limited so that the folders of one deep folder cannot all be
-// walked: each subfolder's path, which the walk and its entry's folder keep, is 2.8 KB long.
+// space of a child process is limited so that the entries of one large folder cannot all be
+// kept: each name, which the listing and the entries keep, is 250 bytes long.
 TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers need far more address space than the limit leaves";
 #else
     TempTree t;
-    std::string folder = "l/";
-    for (int i = 0; i < 14; ++i)
-        folder += std::string(200, static_cast<char>('a' + i)) + "/";
-    t.Folder(folder);
-    const int dir = open(t.Path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    t.Folder("l/big");
+    const int dir = open(t.Path("l/big").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(dir, 0);
-    for (int i = 0; i < 40000; ++i) { // a 2.8 KB path each: over 100 MB in all
-        const std::string sub = "f" + std::to_string(i);
-        ASSERT_EQ(mkdirat(dir, sub.c_str(), 0755), 0);
-        close(openat(dir, (sub + "/x").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    for (int i = 0; i < 200000; ++i) { // 250 bytes of name each: 50 MB listed, 50 MB kept
+        std::string name = "f" + std::to_string(i);
+        name.resize(250, 'n');
+        const int file = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        close(file);
     }
     close(dir);
     t.File("r/x", "x");
@@ -243,6 +243,72 @@ TEST(EngineScanPool, MemoryRunningOutOnAScanThreadFailsTheRun) {
     ASSERT_TRUE(exited) << "the child crashed";
     EXPECT_EQ(got, std::to_string(static_cast<int>(RunFailure::OutOfMemory)) + ";1;1")
         << "failure;messages;the last is the end";
+#endif
+}
+#endif
+
+#if !defined(_WIN32) // /proc, rlimits, child processes
+// A deep walk keeps every folder it has yet to read: a comb of folders (a chain whose every
+// level also holds two folders of its own, made first so that the walk reads them last) has
+// thousands waiting at its bottom. They cost memory in proportion to their number, not to the
+// square of the depth: the walk, the arrays and the run fit in an address space far smaller
+// than their whole paths (8000 waiting folders and 6000 folders of entries, 18 KB of path
+// each on average).
+TEST(EngineScanPool, AFolderCombIsWalkedInMemoryInProportionToItsDepth) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers need far more address space than the limit leaves";
+#else
+    constexpr int kDepth = 6000;
+    TempTree t;
+    t.Folder("l");
+    t.Folder("r");
+    int dir = open(t.Path("l").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    for (int level = 0; level < kDepth; ++level) {
+        const std::string down = "c" + std::to_string(level);
+        ASSERT_EQ(mkdirat(dir, down.c_str(), 0755), 0);
+        for (const char* leaf : {"a", "b"})
+            ASSERT_EQ(mkdirat(dir, ("l" + std::to_string(level) + leaf).c_str(), 0755), 0);
+        const int sub = openat(dir, down.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(dir);
+        ASSERT_GE(sub, 0);
+        dir = sub;
+    }
+    close(dir);
+    bool exited = false;
+    const std::string got = RunInChild(
+        [&] {
+            // Room for the threads' stacks and heaps; whole paths would take 250 MB.
+            const rlimit limit{AddressSpaceInUse() + (128u << 20), RLIM_INFINITY};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                return std::string("no-limit");
+            std::string out;
+            for (const unsigned threads : {1u, 4u}) {
+                CCompareEngine engine;
+                engine.SetThreads(threads);
+                CResultQueue queue;
+                ConfigureEngine(engine, RunOptions{}, t.Path("l"), t.Path("r"));
+                std::thread worker(CompareThreadProc, &engine, &queue);
+                worker.join();
+                const RunOutcome outcome = queue.TakeOutcome();
+                std::size_t results = 0;
+                for (const ResultItem& item : queue.WaitTakeAll())
+                    results += item.record ? 1 : 0;
+                out += std::to_string(static_cast<int>(outcome.failure)) + ";" +
+                       std::to_string(results) + " ";
+            }
+            return out;
+        },
+        &exited);
+    const int base = open(t.Path("l").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(base, 0);
+    RemoveBelow(base, "c0"); // deeper than a path can name
+    close(base);
+    ASSERT_TRUE(exited) << "the child crashed";
+    // Nothing matches an empty folder: what is measured is the walk and the arrays, not the
+    // results, which hold whole paths.
+    const std::string complete = std::to_string(static_cast<int>(RunFailure::None)) + ";0 ";
+    EXPECT_EQ(got, complete + complete) << "failure;results, on one thread and on four";
 #endif
 }
 #endif

@@ -614,6 +614,33 @@ namespace {
 } // namespace
 
 #if !defined(_WIN32) // DeepFolders needs Linux
+// The arrays of a chain of nested folders grow with its depth, not with its square, whether
+// one thread walks it or many, and every folder is found at its whole path.
+TEST(EngineScan, ADeepChainCostsMemoryInProportionToItsDepth) {
+    constexpr std::size_t kDepth = 3000; // whole paths would take 9 MB a side
+    TempTree t;
+    const std::vector<std::string> names(kDepth, "d");
+    const DeepFolders left(t.Path("l"), names, "bottom.txt", "x", 1'600'000'000);
+    const DeepFolders right(t.Path("r"), names, "bottom.txt", "x", 1'600'000'000);
+    for (const unsigned threads : {1u, 4u}) {
+        CCompareEngine engine;
+        engine.SetThreads(threads);
+        ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
+        ScanOnly(engine);
+        for (const CEntryTable* table : {&engine.leftFiles, &engine.rightFiles}) {
+            ASSERT_EQ(table->size(), kDepth + 1) << threads;
+            EXPECT_LT(table->Bytes(), 200 * kDepth) << threads;
+            EXPECT_EQ(table->Name(0), "bottom.txt"); // it sorts before "d"
+            EXPECT_EQ(table->Folder(0), left.Relative());
+        }
+        engine.Reset();
+        ConfigureEngine(engine, WithMask("*.*", true), t.Path("l"), t.Path("r"));
+        EXPECT_EQ(RunSteps(engine).size(), 2 * (kDepth + 1)) << "everything matches by name";
+    }
+}
+#endif
+
+#if !defined(_WIN32) // DeepFolders needs Linux
 // A chain of thousands of nested folders is walked and its walk freed on a small stack: the
 // folders the walk keeps are released one by one, not by a recursion as deep as the chain.
 TEST(EngineScan, AThousandsDeepChainIsWalkedAndFreedOnASmallStack) {

@@ -1,6 +1,7 @@
 #include "engine/EntryTable.h"
 #include "engine/NameOrder.h"
 #include "engine/NameSort.h"
+#include "engine/PathSeparator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,8 +31,9 @@ void Add(CEntryTable& table, const Row& row) {
 // Rows as a scan makes them: runs of entries per folder, a folder coming back after others,
 // the root's empty folder, long and non-UTF-8 names, folders, every kind.
 std::vector<Row> RandomRows(std::mt19937& rng, int count) {
-    const std::vector<std::string> folders{"", "a/", "a/b/", std::string(300, 'x') + "/",
-                                           "\xd0\xa4\xff/"};
+    const std::vector<std::string> folders{
+        "",      "a/",    "a/b/",  std::string(300, 'x') + "/", "\xd0\xa4\xff/", "a/b/c/d/",
+        "a/bc/", "a/b/c", "q/a/b/"};
     const std::vector<std::string> names{
         "a", "A", "readme.TXT", "\xff\xfe", std::string(255, 'n'), "12345678z", "12345678", "x"};
     std::vector<Row> rows;
@@ -129,6 +131,85 @@ TEST(EntryTable, SortByNameMovesWholeEntries) {
     });
     SortTableByName(table);
     ExpectRows(table, expected);
+}
+
+// The folders of a chain cost memory in proportion to its depth, not to its square, filled in
+// one table or in pieces (as the scan threads hand subtrees over), and each path comes back.
+TEST(EntryTable, ChainsOfFoldersCostLinearMemory) {
+    constexpr int kDepth = 5000; // whole paths would take 25 MB; the parts about 250 KB
+    for (const int pieces : {1, 3, 50}) {
+        std::vector<CEntryTable> parts(static_cast<std::size_t>(pieces));
+        std::string folder;
+        for (int depth = 0; depth < kDepth; ++depth) {
+            parts[static_cast<std::size_t>(depth) * parts.size() / kDepth].Append(
+                folder, "d", 0, 1, true, CEntryTable::KindSpecial);
+            folder += std::string("d") + kPathSeparator;
+        }
+        CEntryTable chain;
+        for (CEntryTable& part : parts)
+            chain.TakeAll(part);
+        ASSERT_EQ(chain.size(), static_cast<std::size_t>(kDepth));
+        EXPECT_LT(chain.Bytes(), std::size_t{200} * kDepth) << pieces << " pieces";
+        EXPECT_EQ(chain.Folder(kDepth - 1), folder.substr(0, folder.size() - 2));
+        EXPECT_EQ(chain.FolderLength(kDepth - 1), folder.size() - 2);
+        std::string path = "root";
+        chain.AppendFolder(kDepth - 1, path);
+        EXPECT_EQ(path, "root" + folder.substr(0, folder.size() - 2));
+        // An entry appended after the pieces finds its folder's parents among them.
+        chain.Append(folder, "f.txt", 1, 1, false, CEntryTable::KindRegular);
+        EXPECT_EQ(chain.Folder(kDepth), folder);
+        EXPECT_LT(chain.Bytes(), std::size_t{200} * kDepth) << pieces << " pieces";
+    }
+}
+
+// Folders are equal, by SameFolder and by their keys, exactly when their paths are, within a
+// table and across tables filled in other orders; paths without a final separator and parts
+// that only begin alike are folders of their own. Paths built through one cache, from both
+// tables in any order, are those appended.
+TEST(EntryTable, FoldersCompareAsTheirPaths) {
+    const std::vector<std::string> folders{"",       "a/",      "a/b/",      "a/bc/", "ab/",
+                                           "a/b/c/", "a/b/c",   "a/b",       "b/a/",  "x/a/b/c/",
+                                           "a//",    "\xff/a/", "a/b/c/d/e/"};
+    std::mt19937 rng(11);
+    CEntryTable tables[2];
+    std::vector<std::string> added[2];
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 400; ++i) {
+            const std::string& folder = folders[rng() % folders.size()];
+            tables[side].Append(folder, "n", 0, 0, false, CEntryTable::KindRegular);
+            added[side].push_back(folder);
+        }
+    }
+    // As they are, numbered together, and after the numbers have gone out of date.
+    for (const char* state : {"plain", "numbered", "changed"}) {
+        if (state == std::string("numbered"))
+            CEntryTable::NumberFolders(tables[0], tables[1]);
+        if (state == std::string("changed")) {
+            tables[1].Append("new/a/", "n", 0, 0, false, CEntryTable::KindRegular);
+            added[1].push_back("new/a/");
+            tables[1].Append("a/b/", "n", 0, 0, false, CEntryTable::KindRegular);
+            added[1].push_back("a/b/");
+        }
+        CFolderPathCache cache;
+        for (int x = 0; x < 2; ++x) {
+            for (int y = 0; y < 2; ++y) {
+                for (std::size_t i = 0; i < added[x].size(); i += 7) {
+                    for (std::size_t j = 0; j < added[y].size(); j += 3) {
+                        const bool same = added[x][i] == added[y][j];
+                        EXPECT_EQ(tables[x].SameFolder(i, tables[y], j), same)
+                            << state << " " << added[x][i] << " " << added[y][j];
+                        if (same) {
+                            EXPECT_EQ(tables[x].FolderKey(i), tables[y].FolderKey(j)) << state;
+                        }
+                        EXPECT_EQ(tables[x].FolderPath(j % added[x].size(), cache),
+                                  added[x][j % added[x].size()])
+                            << state;
+                    }
+                    EXPECT_EQ(tables[x].Folder(i), added[x][i]) << state;
+                }
+            }
+        }
+    }
 }
 
 // A name longer than any file system allows is refused and leaves the table as it was.

@@ -1,6 +1,6 @@
 // The reader controller's decisions on recorded throughput figures: how many readers one disk
 // ends with when more readers read faster, when they do not, and when they read slower.
-#include "engine/content/ReaderController.h"
+#include "engine/ReaderController.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,4 +1,4 @@
-#include "engine/content/ReaderController.h"
+#include "engine/ReaderController.h"
 
 #include <algorithm>
 

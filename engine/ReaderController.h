@@ -8,8 +8,9 @@
 /// kGain of the best seen. Every kSettledWindows windows it measures again and tries the
 /// neighbouring counts, since what the disk gives changes with what else reads from it.
 ///
-/// A plain decision table: the reader pool feeds it one figure per measuring window, and tests
-/// feed it recorded figures. Not thread-safe (the pool calls it under its lock).
+/// A plain decision table: the reader pool feeds it one figure per measuring window (bytes per
+/// second), the scan pool too (entries per second, CScanPace), and tests feed it recorded
+/// figures. Not thread-safe (each pool calls it under its lock).
 class CReaderController {
 public:
     /// How much faster a count must read to be worth its readers (and how close a smaller count
