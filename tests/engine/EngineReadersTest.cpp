@@ -689,7 +689,7 @@ std::vector<GenFile> GenerateRenamed(std::mt19937& rng) {
         for (std::size_t i = 0; i < length; ++i)
             f.bytes += "ab"[rng() % 2];
         f.time = 1'600'000'000 + static_cast<std::time_t>(rng() % 2);
-        f.fifo = rng() % 12 == 0 && kSystemHasFifos;
+        f.unreadable = rng() % 12 == 0 && kSystemHasFifos;
         files.push_back(f);
     }
     // One path each: a later file of the same folder and name replaces an earlier one.
@@ -714,8 +714,8 @@ std::vector<std::string> RenamedReference(const TempTree& t, const std::vector<G
         return t.Path(std::string(f.side == 'L' ? "l/" : "r/") + f.folder + f.name);
     };
     const auto passes = [&](const GenFile& e, const GenFile& other, bool sameName) {
-        if (other.side == e.side || ReferenceNamesEqual(other.name, e.name) != sameName || e.fifo ||
-            other.fifo)
+        if (other.side == e.side || ReferenceNamesEqual(other.name, e.name) != sameName ||
+            e.unreadable || other.unreadable)
             return false;
         if ((o.bySize || !sameName) && e.bytes.size() != other.bytes.size())
             return false;
@@ -753,7 +753,7 @@ TEST(EngineReaders, RenamedCopiesAgreeWithAReferenceAtEveryReaderCount) {
     for (int round = 0; round < 20; ++round) {
         TempTree t;
         const std::vector<GenFile> files = GenerateRenamed(rng);
-        Build(t, files);
+        const Unreadable held = Build(t, files);
         for (int combo = 0; combo < 8; ++combo) {
             RunOptions o;
             o.byContent = true;
@@ -768,7 +768,7 @@ TEST(EngineReaders, RenamedCopiesAgreeWithAReferenceAtEveryReaderCount) {
 #if !defined(_WIN32) // the page cache
                 if (readers == 0) {
                     for (const GenFile& f : files) {
-                        if (!f.fifo)
+                        if (!f.unreadable)
                             Evict(t.Path(std::string(f.side == 'L' ? "l/" : "r/") + f.folder +
                                          f.name));
                     }
