@@ -37,8 +37,8 @@ const FileType& TypeOfFilter(const QString& filter) {
     return kFileTypes[0];
 }
 
-void AppendList(ReportFormat format, const CFileListView& list, bool left, bool selectionOnly,
-                ReportColumns columns, std::string& out) {
+void AppendList(const CFileListView& list, bool left, bool selectionOnly,
+                std::vector<std::string>& paths, std::vector<ReportRecord>& out) {
     std::vector<int> rows;
     if (selectionOnly) {
         rows = list.SelectedRows();
@@ -49,26 +49,14 @@ void AppendList(ReportFormat format, const CFileListView& list, bool left, bool 
     }
     for (const int row : rows) {
         const FileRecord& record = list.RecordAt(row);
-        const std::string path = list.GetItemPath(row);
-        const ReportRecord report{left,        record.isFolder != 0, path,
-                                  record.size, record.modified,      ReasonWord(record.reason)};
-        AppendReportRecord(format, report, out, columns);
+        paths.push_back(list.GetItemPath(row));
+        out.push_back(ReportRecord{left,
+                                   record.isFolder != 0,
+                                   {},
+                                   record.size,
+                                   record.modified,
+                                   ReasonWord(record.reason)});
     }
-}
-
-// One object per line made into one array: the line feeds between the objects become commas.
-std::string AsJsonArray(const std::string& lines) {
-    if (lines.empty())
-        return "[]\n";
-    std::string array = "[\n";
-    array.reserve(lines.size() + 4);
-    for (std::size_t at = 0; at < lines.size();) {
-        const std::size_t end = lines.find('\n', at);
-        array.append(lines, at, end - at);
-        at = end + 1;
-        array += at < lines.size() ? ",\n" : "\n";
-    }
-    return array + "]\n";
 }
 
 // The file to write and its format, from a save dialog; empty when the user cancelled.
@@ -92,11 +80,8 @@ QString AskExportFile(QWidget* parent, ExportFormat& format) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
-    const QString suffix = QFileInfo(path).suffix().toLower();
     format = TypeOfFilter(dialog.selectedNameFilter()).format;
-    for (const FileType& type : kFileTypes)
-        if (suffix == QLatin1String(type.suffix))
-            format = type.format;
+    ExportFormatOfSuffix(QFileInfo(path).suffix().toStdString(), format);
     return path;
 }
 
@@ -104,14 +89,16 @@ QString AskExportFile(QWidget* parent, ExportFormat& format) {
 
 std::string BuildResultsExport(ExportFormat format, const CFileListView& left,
                                const CFileListView& right, bool selectionOnly) {
-    const ReportFormat records =
-        format == ExportFormat::Csv ? ReportFormat::Csv : ReportFormat::Json;
     // The reason goes out, as the command line's word, while the lists show it.
     const ReportColumns columns{left.IsReasonShown(), false};
-    std::string out = ReportHeader(records, columns);
-    AppendList(records, left, true, selectionOnly, columns, out);
-    AppendList(records, right, false, selectionOnly, columns, out);
-    return format == ExportFormat::Json ? AsJsonArray(out) : out;
+    std::vector<std::string> paths;
+    std::vector<ReportRecord> records;
+    AppendList(left, true, selectionOnly, paths, records);
+    AppendList(right, false, selectionOnly, paths, records);
+    // The paths are all in place now: the records can see them.
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].path = paths[i];
+    return ExportText(format, records, columns);
 }
 
 bool WriteResultsExport(const QString& path, const std::string& text, QString& error) {

@@ -4,7 +4,7 @@
 // to a CSV, JSON or JSON Lines file in the record formats of pairview-cli
 // (report/ReportFormat.h).
 
-#include "report/ReportFormat.h"
+#include "report/ResultsExportText.h"
 
 #include <QString>
 
@@ -12,13 +12,6 @@
 
 class CFileListView;
 class QWidget;
-
-/// The file types of an export.
-enum class ExportFormat {
-    Csv,       ///< .csv: a header line, then one record per line
-    Json,      ///< .json: one JSON array holding every record, as a JSON reader takes a file
-    JsonLines, ///< .jsonl: one JSON object per line, as pairview-cli --format json writes
-};
 
 /// The text of an export in `format`: the left list's items, then the right list's, each in
 /// the order shown; with `selectionOnly`, only the selected items.

@@ -4,6 +4,7 @@
 #include "UnreadReasonText.h"
 
 #include "engine/NameOrder.h"
+#include "engine/insight/CandidateVerdict.h"
 #include "res/InsightStrings.h"
 #include "res/Strings.h"
 #include "shell/PathText.h"
@@ -67,6 +68,26 @@ public:
         return order != 0 ? order < 0 : byPath < 0;
     }
 };
+
+const char* VerdictText(CandidateVerdict verdict) {
+    switch (verdict) {
+    case CandidateVerdict::RenamedCopy:
+        return Str::VerdictRenamed;
+    case CandidateVerdict::Decides:
+        return Str::VerdictDecides;
+    case CandidateVerdict::Passes:
+        return Str::VerdictPasses;
+    case CandidateVerdict::KindDiffers:
+        return Str::VerdictKind;
+    case CandidateVerdict::SameFile:
+        return Str::VerdictSameFile;
+    case CandidateVerdict::FolderUnread:
+        return Str::VerdictFolderUnread;
+    case CandidateVerdict::Fails:
+        break;
+    }
+    return Str::VerdictFails;
+}
 
 } // namespace
 
@@ -165,13 +186,7 @@ void CCandidatePanel::ShowInspection(const Inspection& inspection, const RunSnap
     for (std::size_t i = 0; i < inspection.candidates.size(); ++i) {
         const Candidate& c = inspection.candidates[i];
         const bool decides = static_cast<int>(i) == inspection.deciding;
-        const char* verdict = c.renamedCopy    ? Str::VerdictRenamed
-                              : decides        ? Str::VerdictDecides
-                              : c.passes       ? Str::VerdictPasses
-                              : c.kindDiffers  ? Str::VerdictKind
-                              : c.sameFile     ? Str::VerdictSameFile
-                              : c.folderUnread ? Str::VerdictFolderUnread
-                                               : Str::VerdictFails;
+        const char* verdict = VerdictText(VerdictOf(inspection, i));
         const std::string folder = root + c.record->folder;
         auto* item = new CCandidateItem;
         item->setText(ColVerdict, Utf8(verdict));

@@ -61,14 +61,7 @@ void SetNumber(QTreeWidgetItem* item, int column, unsigned long long value, cons
 } // namespace
 
 CFolderCoverageView::Mark MarkOfFolder(const FolderCoverage& folder) {
-    if (folder.unread > 0)
-        return CFolderCoverageView::Mark::Unread;
-    const int percent = CoveragePercent(folder);
-    if (percent == 100)
-        return CFolderCoverageView::Mark::All;
-    if (percent == 0)
-        return CFolderCoverageView::Mark::Nothing;
-    return CFolderCoverageView::Mark::None;
+    return MarkOfCoverage(folder);
 }
 
 CFolderCoverageView::CFolderCoverageView(QWidget* parent) : QDialog(parent) {

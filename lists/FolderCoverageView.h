@@ -24,7 +24,7 @@ public:
     /// Column numbers of the tree.
     enum Column : int { ColFolder, ColFiles, ColCovered, ColPercent, ColCount };
     /// What a folder's row is marked as.
-    enum class Mark { None, All, Nothing, Unread };
+    using Mark = CoverageMark;
 
     /// An empty view.
     explicit CFolderCoverageView(QWidget* parent = nullptr);

@@ -35,6 +35,17 @@ int CoveragePercent(const FolderCoverage& folder) noexcept {
     return std::clamp(rounded, 1, 99);
 }
 
+CoverageMark MarkOfCoverage(const FolderCoverage& folder) noexcept {
+    if (!CoverageComplete(folder))
+        return CoverageMark::Unread;
+    const int percent = CoveragePercent(folder);
+    if (percent == 100)
+        return CoverageMark::All;
+    if (percent == 0)
+        return CoverageMark::Nothing;
+    return CoverageMark::None;
+}
+
 CFolderCoverage::CFolderCoverage(const RunSnapshot& snapshot)
     : m_root(snapshot.checkRoot), m_matchMode(snapshot.matchMode) {
     const CEntryTable& files = snapshot.leftFiles;

@@ -32,6 +32,13 @@ inline bool CoverageComplete(const FolderCoverage& folder) noexcept {
     return folder.unread == 0;
 }
 
+/// How the windows mark a folder's row: where something went unread (its share is not known to
+/// be complete), else at 100 % (it can go without losing a file) and at 0 %.
+enum class CoverageMark { None, All, Nothing, Unread };
+
+/// The mark of `folder`: unread first, then 100 % and 0 %.
+CoverageMark MarkOfCoverage(const FolderCoverage& folder) noexcept;
+
 /// Rolls the left side of a completed run up by folder: for every folder of the folder to
 /// check that holds a file in it or below it, the number of such files and of those covered,
 /// i.e. with a matching file anywhere in the other tree by the run's criteria.

@@ -36,6 +36,9 @@ file check/only-left.txt 'left alone\n'
 file search/only-right.txt 'right alone\n'
 file check/lines.txt 'one\ntwo\n'
 file search/lines.txt 'one\r\ntwo\r\n'
+# A copy under another name, found only when renamed copies are looked for.
+file check/IMG_0001.jpg 'picture bytes\n'
+file search/photos/photo.jpg 'picture bytes\n'
 # Folders are results too, dated as their files, so that each run finds the same.
 find check search -type d -exec touch -d '2024-03-05 17:07:09' {} +
 
@@ -108,4 +111,7 @@ run_case match "$all" --by date,size,content
 run_case differ 'FindEqual=0\r\nByDate=1\r\nBySize=1\r\nByContent=1\r\n' --differ --by date,size,content
 run_case size-only 'FindEqual=1\r\nByDate=0\r\nBySize=1\r\nByContent=0\r\n' --by size
 run_case ignore-cr "FindEqual=1\r\nByDate=0\r\nBySize=0\r\nByContent=1\r\n$ignore_cr" --by content --ignore '%0D'
+# [Compare] of the settings file, read at Start: renamed copies, exclusions.
+run_case renamed "$all[Compare]\r\nFindRenamed=1\r\n" --by date,size,content --renamed
+run_case exclude "$all[Compare]\r\nExclude=code;elsewhere\r\n" --by date,size,content --exclude code --exclude elsewhere
 [ "$failures" -eq 0 ]

@@ -72,6 +72,8 @@ bool CPXMainFrame::TranslateFrameMessage(MSG& message) {
 }
 
 bool CPXMainFrame::PreTranslateMessage(MSG& message) {
+    if (m_pInsight && m_pInsight->PreTranslateMessage(message))
+        return true;
     if (message.message == WM_KEYUP || message.message == WM_KEYDOWN) {
         if (message.wParam == VK_CAPITAL || message.wParam == VK_NUMLOCK ||
             message.wParam == VK_SCROLL)
@@ -112,6 +114,11 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LIST_SELECTION_CHANGED:
         UpdateCommandUI();
         return 0;
+    case WM_NOTIFY:
+        // The lists' notifications that the panel passes on (selection changes).
+        if (m_pInsight)
+            m_pInsight->OnListNotify(reinterpret_cast<const NMHDR*>(lParam));
+        return 0;
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
@@ -140,9 +147,15 @@ LRESULT CPXMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool CPXMainFrame::OnCreate() {
-    if (!m_wndStatusBar.Create(m_hWnd))
+    if (!m_wndStatusBar.Create(m_hWnd) || !m_wndDialogBar.Create(m_hWnd))
         return false;
-    return m_wndDialogBar.Create(m_hWnd);
+    m_pInsight = std::make_unique<CListInsight>(m_wndDialogBar.GetListPane(0),
+                                                m_wndDialogBar.GetListPane(1));
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(m_wndDialogBar.GetSafeHwnd(), WM_GETFONT, 0, 0));
+    if (!m_pInsight->Create(m_hWnd, font))
+        m_pInsight.reset();
+    return true;
 }
 
 void CPXMainFrame::OnDestroy() {
@@ -155,7 +168,10 @@ void CPXMainFrame::OnDestroy() {
 void CPXMainFrame::OnSize(int cx, int cy) {
     m_wndStatusBar.OnParentSize();
     const int status = m_wndStatusBar.GetHeight();
-    m_wndDialogBar.MoveTo(RECT{0, 0, cx, cy > status ? cy - status : 0});
+    RECT area{0, 0, cx, cy > status ? cy - status : 0};
+    if (m_pInsight)
+        area = m_pInsight->PlacePanel(area, m_wndDialogBar.IsSplitterVisible());
+    m_wndDialogBar.MoveTo(area);
 }
 
 void CPXMainFrame::SaveWindowState() {
@@ -181,7 +197,9 @@ int CPXMainFrame::GetMinTrackHeight() const {
     int status = 0;
     if (m_wndStatusBar.IsVisible())
         status = m_wndStatusBar.GetHeight();
-    return m_wndDialogBar.GetRequiredHeight() + status + FrameExtraHeight();
+    const int panel =
+        m_pInsight ? m_pInsight->GetPanelHeight(m_wndDialogBar.IsSplitterVisible()) : 0;
+    return m_wndDialogBar.GetRequiredHeight() + panel + status + FrameExtraHeight();
 }
 
 // Collapsed, the window keeps the panel's height and can only be made wider; expanded, it can

@@ -7,8 +7,10 @@
 #include "engine/run/RunController.h"
 #include "report/ProgressText.h"
 #include "win32/base/MessageWindow.h"
+#include "win32/insight/ListInsight.h"
 #include "win32/panel/PXDialogBar.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,8 @@ public:
     /// The external comparison program ("windiff"/"Run"), found when the frame was created;
     /// empty when none is usable, which keeps Compare disabled.
     const std::string& GetCompareTool() const { return m_strCompareTool; }
+    /// The candidate panel, the folder view and the export; null when they could not be made.
+    CListInsight* GetInsight() const { return m_pInsight.get(); }
     /// The full path of the first selected item of list `column` (0 left, 1 right); empty when
     /// nothing is selected there.
     std::string GetSelectedPath(int column) const;
@@ -125,6 +129,8 @@ private:
     CCompareEngine m_engine;
     CRunController m_run; ///< the run's worker and result queue; after m_engine
     CResultsLog m_log;
+    /// The candidate panel, the folder view and the export (made with the frame's children).
+    std::unique_ptr<CListInsight> m_pInsight;
     int m_nFoundCount = 0;
     UINT_PTR m_nTimerId = 0;   ///< the run's timer: progress while scanning, queued results
     bool m_bScanning = false;  ///< the progress text is shown (until the first result)

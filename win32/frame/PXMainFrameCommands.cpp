@@ -55,6 +55,32 @@ const CommandRow kCommands[] = {
     // Kept in the settings file at once; the next Start applies it.
     {ID_FILES_ONLY, [](CPXMainFrame&) { WriteFilesOnly(!ReadFilesOnly()); }, nullptr,
      [](const CPXMainFrame&) { return ReadFilesOnly(); }},
+    // The candidate panel, the folder view and the export (win32/insight/).
+    {ID_FILE_EXPORT, [](CPXMainFrame& f) { f.GetInsight()->ExportResults(); },
+     [](const CPXMainFrame& f) {
+         return f.GetInsight() != nullptr && f.IsRunIdle() &&
+                f.GetDialogBar().m_lists[0].GetItemCount() +
+                        f.GetDialogBar().m_lists[1].GetItemCount() >
+                    0;
+     },
+     nullptr},
+    {ID_VIEW_CANDIDATES, [](CPXMainFrame& f) { f.GetInsight()->TogglePanel(); },
+     [](const CPXMainFrame& f) {
+         return f.GetInsight() != nullptr && f.GetDialogBar().IsSplitterVisible();
+     },
+     [](const CPXMainFrame& f) {
+         return f.GetInsight() != nullptr && f.GetInsight()->IsPanelWanted();
+     }},
+    {ID_VIEW_FOLDERS, [](CPXMainFrame& f) { f.GetInsight()->ShowFolderView(); },
+     [](const CPXMainFrame& f) {
+         return f.GetInsight() != nullptr && f.GetInsight()->HasCoverage() && f.IsRunIdle();
+     },
+     nullptr},
+    {ID_VIEW_WHOLE_LEFT, [](CPXMainFrame& f) { f.GetInsight()->ShowWholeLeftList(); },
+     [](const CPXMainFrame& f) {
+         return f.GetInsight() != nullptr && f.GetInsight()->IsLeftFiltered() && f.IsRunIdle();
+     },
+     nullptr},
     {ID_EDIT_UNDO, nullptr, Never, nullptr},
     {ID_APP_EXIT, [](CPXMainFrame& f) { PostMessageW(f.GetSafeHwnd(), WM_CLOSE, 0, 0); }, nullptr,
      nullptr},

@@ -191,6 +191,8 @@ void CPXMainFrame::PrepareWindowForRun() {
     }
     m_wndDialogBar.m_sheet.m_pageFolders.EnableControls(false);
     m_wndDialogBar.m_sheet.m_pageOptions.EnableControls(false);
+    if (m_pInsight)
+        m_pInsight->OnListsCleared();
     m_wndDialogBar.GetListPane(0).DeleteAllItems();
     m_wndDialogBar.GetListPane(1).DeleteAllItems();
     m_nFoundCount = 0;
@@ -233,7 +235,9 @@ void CPXMainFrame::OnProgressTimer() {
         m_wndStatusBar.SetProgress(std::wstring(), 0);
     }
     // The timer lasts the whole run: results it finds waiting are taken here too, so that the
-    // run goes on should a wake-up message ever be lost.
+    // run goes on should a wake-up message ever be lost; rows added last are shown.
+    m_wndDialogBar.GetListPane(0).ShowAddedItems();
+    m_wndDialogBar.GetListPane(1).ShowAddedItems();
     if (m_run.HasQueued()) {
         ProcessResults();
         return;
@@ -308,6 +312,10 @@ void CPXMainFrame::HandleEndOfRun() {
     if (!m_strRunFailure.empty())
         m_log.WriteFailure(Utf8Text(m_strRunFailure));
     m_log.Finish();
+    m_wndDialogBar.GetListPane(0).ShowAllItems();
+    m_wndDialogBar.GetListPane(1).ShowAllItems();
+    if (m_pInsight)
+        m_pInsight->OnRunEnded(outcome);
     m_wndStatusBar.SetProgress(std::wstring(), 0);
     SetStatusText(std::wstring());
     m_wndStatusBar.SetCounts(CountsText());
@@ -391,6 +399,8 @@ void CPXMainFrame::OnReset() {
     m_wndStatusBar.Show(false);
     m_wndStatusBar.SetCounts(std::wstring());
     AdjustHeight(false);
+    if (m_pInsight)
+        m_pInsight->OnListsCleared();
     m_wndDialogBar.GetListPane(0).DeleteAllItems();
     m_wndDialogBar.GetListPane(1).DeleteAllItems();
     m_strRootWarning.clear();

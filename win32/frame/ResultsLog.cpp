@@ -6,6 +6,7 @@
 #include "win32/base/ResourceText.h"
 #include "win32/res/ResourceIds.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -37,6 +38,10 @@ std::string AnsiResource(UINT id) {
 } // namespace
 
 std::string AnsiText(const std::string& text) {
+    // Every ANSI code page holds ASCII as it is: most paths need no conversion.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return text;
     const std::wstring wide = WideText(text);
     if (wide.empty())
         return std::string();

@@ -10,6 +10,9 @@ namespace {
 
 enum Column { kName, kFolder, kSize, kDate };
 
+// New rows are shown at most this often while a run adds them.
+constexpr unsigned long long kShowIntervalMs = 250;
+
 struct ColumnLayout {
     UINT title;
     int width;
@@ -56,15 +59,29 @@ void CFileListView::AddFileRecords(const std::vector<const FileRecord*>& records
         m_items.push_back(*record);
         m_items.back().folder = root + record->folder;
     }
+    ShowAddedItems();
+}
+
+void CFileListView::ShowAddedItems() {
+    if (m_nShownCount == 0 || GetTickCount64() - m_nShownAtMs >= kShowIntervalMs)
+        ShowAllItems();
+}
+
+void CFileListView::ShowAllItems() {
+    if (m_nShownCount == m_items.size())
+        return;
     // Keeps the scroll position while rows are added below.
     ListView_SetItemCountEx(m_hWnd, static_cast<int>(m_items.size()),
                             LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    m_nShownCount = m_items.size();
+    m_nShownAtMs = GetTickCount64();
 }
 
 void CFileListView::DeleteAllItems() {
     m_items.clear();
     m_items.shrink_to_fit();
     ListView_SetItemCountEx(m_hWnd, 0, 0);
+    m_nShownCount = 0;
 }
 
 std::string CFileListView::GetItemPath(std::size_t index) const {

@@ -24,12 +24,20 @@ public:
     /// The view's window.
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    /// Adds copies of `records`, found below `root`, and shows them.
+    /// Adds copies of `records`, found below `root`. The view is told of new rows at most every
+    /// few hundred milliseconds (under wine each change of the count costs tens of
+    /// milliseconds): the first rows show at once, the rest with ShowAddedItems or ShowAllItems.
     void AddFileRecords(const std::vector<const FileRecord*>& records, const std::string& root);
+    /// Shows every item added so far (the end of a run).
+    void ShowAllItems();
+    /// Shows the items added so far when the last showing is long enough ago (the run's timer).
+    void ShowAddedItems();
     /// Removes every item.
     void DeleteAllItems();
     /// The number of items.
     std::size_t GetItemCount() const { return m_items.size(); }
+    /// Item `index` (index < GetItemCount()), its folder full.
+    const FileRecord& GetRecord(std::size_t index) const { return m_items[index]; }
     /// Item `index`'s full path: its folder and its name, with a backslash between them only
     /// when the folder does not already end with one.
     std::string GetItemPath(std::size_t index) const;
@@ -42,6 +50,8 @@ private:
 
     HWND m_hWnd = nullptr;
     std::vector<FileRecord> m_items;
+    std::size_t m_nShownCount = 0;       ///< the item count the view was last given
+    unsigned long long m_nShownAtMs = 0; ///< when, GetTickCount64
     std::wstring m_textBuffer; ///< the text last handed to the view; lives until the next ask
 };
 

@@ -123,6 +123,11 @@ INT_PTR CPXDialogBar::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam
                 SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, result);
                 return TRUE;
             }
+            // What a list does not handle itself (selection changes) is the frame's.
+            if (header->hwndFrom == list.GetSafeHwnd()) {
+                SendMessageW(GetParent(m_hWnd), WM_NOTIFY, wParam, lParam);
+                return FALSE;
+            }
         }
         return FALSE;
     }
