@@ -4,10 +4,15 @@
 #include "CliProcess.h"
 #include "TempTree.h"
 
+#include "engine/PathSeparator.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#if !defined(_WIN32) // other users
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -25,14 +30,18 @@ protected:
         tree.File("R/" + rel, rel, kTime);
     }
 
-    /// Paths relative to the sides, each as "L rel" or "R rel", of a plain run's output.
+    /// Paths relative to the sides, each as "L rel" or "R rel" with '/' between names, of a
+    /// plain run's output.
     std::vector<std::string> Relative(const std::string& out) const {
         std::vector<std::string> lines;
         for (std::size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos;
              at = end + 1) {
             const std::string line = out.substr(at, end - at);
-            const std::string root = (base / (line[0] == 'L' ? "L" : "R")).string() + "/";
-            lines.push_back(line.substr(0, 1) + " " + line.substr(2 + root.size()));
+            const std::string root =
+                (base / (line[0] == 'L' ? "L" : "R")).string() + kPathSeparator;
+            std::string rel = line.substr(2 + root.size());
+            std::replace(rel.begin(), rel.end(), kPathSeparator, '/');
+            lines.push_back(line.substr(0, 1) + " " + rel);
         }
         return lines;
     }
@@ -67,6 +76,7 @@ TEST_F(CliFilterTest, ExcludedNamesAndFolderPathsAreLeftOutOnBothSides) {
                                                            "R build/in/w.c"}));
 }
 
+#if !defined(_WIN32) // other users
 // Run as an unprivileged user, a folder it cannot read would be reported as unread and fail the
 // run; excluded, it is never opened and nothing about it is said.
 TEST_F(CliFilterTest, AnExcludedUnreadableFolderIsNeverMentioned) {
@@ -86,6 +96,7 @@ TEST_F(CliFilterTest, AnExcludedUnreadableFolderIsNeverMentioned) {
     EXPECT_EQ(got.err, "");
     EXPECT_EQ(Relative(got.out), (std::vector<std::string>{"L a.txt", "R a.txt"}));
 }
+#endif
 
 struct ToleranceCase {
     long apart;

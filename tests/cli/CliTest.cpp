@@ -3,11 +3,14 @@
 #include "CliProcess.h"
 
 #include "TempTree.h"
+#if !defined(_WIN32) // paths deeper than a path can name: Windows has its own test
 #include "tests/engine/DeepFolders.h"
+#endif
 
 #include "cli/CliOptions.h"
 #include "cli/CliTexts.h"
 #include "engine/IgnoreSequence.h"
+#include "engine/PathSeparator.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +19,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#if !defined(_WIN32) // FIFOs, /proc, /dev/full, terminals, locales
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -28,11 +33,19 @@ namespace {
 
 constexpr std::time_t kTime = 1600000000;
 
+/// Whether a name may hold a line feed (not on Windows).
+#if defined(_WIN32)
+constexpr bool kLineFeedsInNames = false;
+#else
+constexpr bool kLineFeedsInNames = true;
+#endif
+
 /// Two trees with one pair for each way a pair can pass or fail, plus entries on one side only.
 ///   L: a.txt b.txt c.txt d.txt e.txt "g h.txt" i.txt "n\nl" sub/f.txt
 ///   R: a.txt b.txt c.txt d.txt "g h.txt" i.txt "n\nl" r.txt other/f.txt sub/
 /// b differs in content only, c in size, d in date only, i by a CR that --ignore %0D skips;
-/// f.txt pairs by name across different subfolders.
+/// f.txt pairs by name across different subfolders. Where names hold no line feed, "n\nl" is
+/// left out of the trees and of every expected output.
 class CliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -41,7 +54,8 @@ protected:
         for (const char* side : {"L/", "R/"}) {
             File(side + std::string("a.txt"), "same");
             File(side + std::string("g h.txt"), "g");
-            File(side + std::string("n\nl"), "n");
+            if (kLineFeedsInNames)
+                File(side + std::string("n\nl"), "n");
         }
         File("L/b.txt", "abc");
         File("R/b.txt", "abd");
@@ -59,28 +73,42 @@ protected:
         for (const char* dir : {"L/sub", "R/sub", "R/other"})
             tree->Time(dir, kTime);
         File("plain-file", "not a folder");
+#if !defined(_WIN32) // wine makes no links
         tree->Link("loop", "loop");
+#endif
         tree->Folder("scratch");
     }
-    static void TearDownTestSuite() { tree.reset(); }
+    static void TearDownTestSuite() {
+        tree.reset();
+    }
 
     /// A file of the fixture's tree with the fixture's date unless told otherwise.
     static void File(const std::string& rel, const std::string& bytes, std::time_t when = kTime) {
         tree->File(rel, bytes, when);
     }
 
-    /// Replaces {L}, {R} and {B} (the fixture's folder) in each argument.
+    /// Replaces {L}, {R} and {B} (the fixture's folder) and {S} (the system's separator) in
+    /// each argument.
     static std::vector<std::string> Expand(const std::vector<std::string>& args) {
         std::vector<std::string> out;
         for (std::string arg : args) {
-            for (const auto& [key, value] :
-                 {std::pair{"{L}", base / "L"}, {"{R}", base / "R"}, {"{B}", base}}) {
+            for (const auto& [key, value] : {std::pair{"{L}", (base / "L").string()},
+                                             {"{R}", (base / "R").string()},
+                                             {"{B}", base.string()},
+                                             {"{S}", std::string(1, kPathSeparator)}}) {
                 for (std::size_t at; (at = arg.find(key)) != std::string::npos;)
-                    arg.replace(at, 3, value.string());
+                    arg.replace(at, 3, value);
             }
             out.push_back(arg);
         }
         return out;
+    }
+
+    /// A record's path below its side ('/' between names) with the system's separators.
+    static std::string Below(const std::string& root, const std::string& rel) {
+        std::string path = rel;
+        std::replace(path.begin(), path.end(), '/', kPathSeparator);
+        return WithTrailingSlash(root) + path;
     }
 
     /// The expected output of records written as "L sub/f.txt" or "R a.txt". Line-ended
@@ -89,11 +117,13 @@ protected:
     static std::string Records(const std::vector<std::string>& records, char end = '\n') {
         std::string out;
         for (const std::string& record : records) {
+            if (!kLineFeedsInNames && record.find('\n') != std::string::npos)
+                continue;
             const char side = record[0];
             out += side;
             out += '\t';
             out += PathAsPrinted(
-                (base / (side == 'L' ? "L" : "R")).string() + "/" + record.substr(2), end);
+                Below((base / (side == 'L' ? "L" : "R")).string(), record.substr(2)), end);
             out += end;
         }
         return out;
@@ -274,17 +304,33 @@ const ErrorCase kErrorCases[] = {
      {"--threads=" + std::to_string(kMaxCliThreads + 1), "{L}", "{R}"},
      "'" + std::to_string(kMaxCliThreads + 1) + "' is not a number"},
     {"reader threads not a number", {"--threads", "4x", "{L}", "{R}"}, "'4x' is not a number"},
-    {"missing folder to check", {"{B}/missing", "{R}"}, "/missing/\" does not exist"},
-    {"missing folder to search in", {"{L}", "{B}/missing//"}, "/missing//\" does not exist"},
-    {"folder to check is a file", {"{B}/plain-file", "{R}"}, "/plain-file/\" is not a folder"},
-    {"folder to search in is a file", {"{L}", "{B}/plain-file"}, "/plain-file/\" is not a folder"},
-    {"a folder below a file", {"{B}/plain-file/sub", "{R}"}, "/plain-file/sub/\" is not a folder"},
+    {"missing folder to check", {"{B}{S}missing", "{R}"}, "{S}missing{S}\" does not exist"},
+    {"missing folder to search in",
+     {"{L}", "{B}{S}missing{S}{S}"},
+     "{S}missing{S}{S}\" does not exist"},
+    {"folder to check is a file",
+     {"{B}{S}plain-file", "{R}"},
+     "{S}plain-file{S}\" is not a folder"},
+    {"folder to search in is a file",
+     {"{L}", "{B}{S}plain-file"},
+     "{S}plain-file{S}\" is not a folder"},
+#if defined(_WIN32) // the system says the path is not found, as for a missing folder
+    {"a folder below a file",
+     {"{B}{S}plain-file{S}sub", "{R}"},
+     "{S}plain-file{S}sub{S}\" does not exist"},
+#else
+    {"a folder below a file",
+     {"{B}{S}plain-file{S}sub", "{R}"},
+     "{S}plain-file{S}sub{S}\" is not a folder"},
+#endif
+#if !defined(_WIN32) // wine makes no links
     {"a folder in a link loop",
      {"{L}", "{B}/loop"},
      "folder \"{B}/loop/\" cannot be reached: " + std::string(std::strerror(ELOOP))},
+#endif
     {"empty folder to check", {"", "{R}"}, CliText::NoFolderGiven},
     {"empty folder to search in, checked before a missing one",
-     {"{B}/missing", ""},
+     {"{B}{S}missing", ""},
      CliText::NoFolderGiven},
 };
 
@@ -302,6 +348,7 @@ TEST_P(CliErrorTest, FailsWithOneLineAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Usage, CliErrorTest, ::testing::ValuesIn(kErrorCases));
 
+#if !defined(_WIN32) // DeepFolders; Windows' long paths have a test of their own
 // A file pair below more folder bytes than any path may hold is found, compared by size and
 // printed with its whole path; nothing is reported as unreadable.
 TEST_F(CliTest, PairsDeeperThanAPathAreFoundAndPrinted) {
@@ -319,32 +366,36 @@ TEST_F(CliTest, PairsDeeperThanAPathAreFoundAndPrinted) {
     EXPECT_EQ(got.out,
               "L\t" + l + "/" + folder + "bottom.txt\nR\t" + r + "/" + folder + "bottom.txt\n");
 }
+#endif
 
 TEST_F(CliTest, MissingFolderMessageNamesTheFolderAsTypedWithItsSlash) {
 
-    const CliOutcome got = Run({"{L}", "{B}//missing"});
-    EXPECT_EQ(got.err, "pairview-cli: " + MissingFolderText(base.string() + "//missing/") + "\n");
+    const CliOutcome got = Run({"{L}", "{B}{S}{S}missing"});
+    EXPECT_EQ(got.err,
+              "pairview-cli: " + MissingFolderText(Expand({"{B}{S}{S}missing{S}"})[0]) + "\n");
 }
 
-// The window's Start takes a root as typed and appends one '/' when it has none; the command
-// line configures the run the same way, so the printed paths begin with the roots as typed.
+// The window's Start takes a root as typed and appends one separator when it has none; the
+// command line configures the run the same way, so the printed paths begin with the roots as
+// typed.
 TEST_F(CliTest, RootsAreUsedAsTypedWithOneSlashAppended) {
     const struct {
         std::string left;
         std::string right;
     } cases[] = {
-        {"{L}/", "{B}//R//"},
-        {"{B}/./L", "{B}/L/../R/"},
-        {"{B}//L", "{B}/R"},
+        {"{L}{S}", "{B}{S}{S}R{S}{S}"},
+        {"{B}{S}.{S}L", "{B}{S}L{S}..{S}R{S}"},
+        {"{B}{S}{S}L", "{B}{S}R"},
     };
     for (const auto& c : cases) {
         const std::vector<std::string> roots = Expand({c.left, c.right});
         std::string expected;
         for (const std::string& record : kMatchAll) {
+            if (!kLineFeedsInNames && record.find('\n') != std::string::npos)
+                continue;
             const std::string& root = record[0] == 'L' ? roots[0] : roots[1];
-            expected += record.substr(0, 1) + '\t' +
-                        PathAsPrinted(root + (root.back() == '/' ? "" : "/") + record.substr(2)) +
-                        '\n';
+            expected +=
+                record.substr(0, 1) + '\t' + PathAsPrinted(Below(root, record.substr(2))) + '\n';
         }
         const CliOutcome got = Run({c.left, c.right});
         EXPECT_EQ(got.out, expected) << c.left << ' ' << c.right;
@@ -353,6 +404,7 @@ TEST_F(CliTest, RootsAreUsedAsTypedWithOneSlashAppended) {
     }
 }
 
+#if !defined(_WIN32) // /dev/full
 TEST_F(CliTest, WriteErrorFailsWithMessage) {
     const CliOutcome got =
         RunCliTo(Expand({"{L}", "{R}"}), "/dev/full", (base / "scratch").string());
@@ -360,6 +412,7 @@ TEST_F(CliTest, WriteErrorFailsWithMessage) {
     EXPECT_EQ(got.err, "pairview-cli: cannot write the results: " +
                            std::string(std::strerror(ENOSPC)) + "\n");
 }
+#endif
 
 TEST_F(CliTest, HelpAndVersion) {
     const CliOutcome help = Run({"{L}", "--help", "--frobnicate"});
@@ -393,6 +446,7 @@ TEST_F(CliTest, HelpAndVersion) {
     EXPECT_EQ(version.out.rfind("pairview-cli ", 0), 0u) << version.out;
 }
 
+#if !defined(_WIN32) // terminals, locales, FIFOs, /proc, paths past PATH_MAX, SIGINT
 TEST_F(CliTest, ProgressGoesToTheTerminalOnly) {
     const CliOutcome got = RunCliWithTerminal(Expand({"{L}", "{R}"}));
     EXPECT_EQ(got.status, 1);
@@ -508,5 +562,6 @@ TEST_F(CliTest, InterruptStopsWith130AfterWholeRecords) {
     EXPECT_EQ(full.out.compare(0, stopped.out.size(), stopped.out), 0);
     EXPECT_TRUE(stopped.out.empty() || stopped.out.back() == '\n');
 }
+#endif
 
 } // namespace

@@ -16,10 +16,16 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <random>
+#if !defined(_WIN32) // inotify
 #include <sys/inotify.h>
+#endif
 #include <thread>
+#include <tuple>
+#if !defined(_WIN32) // inotify
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -75,6 +81,15 @@ std::string Where(unsigned readers, Bounds b) {
 
 // --- The table of content cases, each as a group of two files against one.
 
+// Results sorted: the entries of one name come in the order their folders were listed in,
+// which the file system decides.
+Results SortedResults(Results results) {
+    std::sort(results.begin(), results.end(), [](const Reported& a, const Reported& b) {
+        return std::tie(a.side, a.entry) < std::tie(b.side, b.entry);
+    });
+    return results;
+}
+
 TEST(EngineKeptContent, TableCasesGiveTheirVerdictsInGroups) {
     for (const ContentCase& c : kContentCases) {
         TempTree t;
@@ -91,13 +106,13 @@ TEST(EngineKeptContent, TableCasesGiveTheirVerdictsInGroups) {
         const Results expected =
             c.equal ? Results{{'L', "a/x"}, {'L', "b/x"}, {'R', "a/x"}} : Results{};
         const RunResult onDisk = RunWith(o, t.Path("l"), t.Path("r"), 1, kOnDisk);
-        EXPECT_EQ(onDisk.results, expected) << c.what;
+        EXPECT_EQ(SortedResults(onDisk.results), expected) << c.what;
         for (const unsigned readers : kReaders) {
             for (const Bounds b : kBounds) {
                 for (const std::size_t block :
                      {std::size_t{1}, CCompareEngine::kDefaultBlockSize}) {
                     const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers, b, block);
-                    EXPECT_EQ(r.results, expected)
+                    EXPECT_EQ(r.results, onDisk.results)
                         << c.what << ", " << Where(readers, b) << ", block " << block;
                     EXPECT_EQ(Paths(r.unread), "") << c.what;
                 }
@@ -114,7 +129,7 @@ struct GenFile {
     std::string name;
     std::string bytes;
     std::time_t time;
-    enum Kind { Plain, Fifo, Folder } kind;
+    enum Kind { Plain, Unreadable, Folder } kind; // Unreadable: UnreadableEntry
 };
 
 // Text of a few short lines, CR LF or LF line ends, now and then an ignored '~': many files are
@@ -144,7 +159,7 @@ std::vector<GenFile> GenerateGroups(std::mt19937& rng) {
         f.bytes = GenerateText(rng);
         f.time = 1'600'000'000 + static_cast<std::time_t>(rng() % 3);
         const unsigned kind = rng() % 30;
-        f.kind = kind == 0 ? GenFile::Fifo : kind == 1 ? GenFile::Folder : GenFile::Plain;
+        f.kind = kind == 0 ? GenFile::Unreadable : kind == 1 ? GenFile::Folder : GenFile::Plain;
         files.push_back(f);
     }
     return files;
@@ -154,17 +169,22 @@ std::string RelPath(const GenFile& f) {
     return std::string(f.side == 'L' ? "l/" : "r/") + f.folder + f.name;
 }
 
-void Build(const TempTree& t, const std::vector<GenFile>& files) {
+using Held = std::vector<std::unique_ptr<UnreadableEntry>>;
+
+// Builds the files; the unreadable ones stay so while what it returns lives.
+Held Build(const TempTree& t, const std::vector<GenFile>& files) {
     t.Folder("l");
     t.Folder("r");
+    Held held;
     for (const GenFile& f : files) {
-        if (f.kind == GenFile::Fifo)
-            t.Fifo(RelPath(f));
+        if (f.kind == GenFile::Unreadable)
+            held.push_back(std::make_unique<UnreadableEntry>(t, RelPath(f)));
         else if (f.kind == GenFile::Folder)
             t.Folder(RelPath(f));
         else
             t.File(RelPath(f), f.bytes, f.time);
     }
+    return held;
 }
 
 // The sorted reports of the files, each judged against every file of its name on the other
@@ -207,14 +227,25 @@ std::vector<std::string> SortedFiles(const Results& results) {
     return out;
 }
 
+// Under wine a run costs a hundred times what it costs on Linux (each thread, and the volume
+// query of each folder listed, is a round trip to wine's server): fewer rounds there, and so
+// fewer matches to expect of the generator.
+#if defined(_WIN32)
+constexpr int kGeneratedRounds = 6; // the first six give 20 matches
+constexpr int kMatchedAtLeast = 10;
+#else
+constexpr int kGeneratedRounds = 16;
+constexpr int kMatchedAtLeast = 100;
+#endif
+
 TEST(EngineKeptContent, GeneratedGroupsAgreeWithEveryPairOnTheDisk) {
     static const std::vector<std::string> kIgnoreLists[] = {{"\r"}, {"~", "\r\n"}, {"\r", "b~"}};
     std::mt19937 rng(19);
     int matched = 0;
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < kGeneratedRounds; ++round) {
         TempTree t;
         const std::vector<GenFile> files = GenerateGroups(rng);
-        Build(t, files);
+        const Held held = Build(t, files);
         for (int combo = 0; combo < 8; ++combo) {
             RunOptions o;
             o.byContent = true;
@@ -237,7 +268,7 @@ TEST(EngineKeptContent, GeneratedGroupsAgreeWithEveryPairOnTheDisk) {
             }
         }
     }
-    EXPECT_GT(matched, 100) << "the generator should give matching files";
+    EXPECT_GT(matched, kMatchedAtLeast) << "the generator should give matching files";
 }
 
 // --- A group far larger than the memory kept: split into parts, judged the same.
@@ -262,7 +293,8 @@ TEST(EngineKeptContent, GroupLargerThanTheBoundGivesTheSameVerdicts) {
         t.File(side + "d" + std::to_string(k) + "/x", text(static_cast<int>(rng() % 3), rng() % 2),
                1'600'000'000);
     }
-    t.Fifo("r/d1/y/x"); // a FIFO in the group is noted whichever part meets it
+    // An unreadable file in the group is noted whichever part meets it.
+    const UnreadableEntry unreadable(t, "r/d1/y/x");
     for (const bool matchMode : {true, false}) {
         RunOptions o;
         o.byContent = true;
@@ -270,7 +302,8 @@ TEST(EngineKeptContent, GroupLargerThanTheBoundGivesTheSameVerdicts) {
         o.ignore = {"\r"};
         const RunResult onDisk = RunWith(o, t.Path("l"), t.Path("r"), 1, kOnDisk);
         ASSERT_FALSE(onDisk.results.empty());
-        EXPECT_EQ(Paths(onDisk.unread), t.Path("r/d1/y/x") + " (not a regular file)\n");
+        EXPECT_EQ(Paths(onDisk.unread),
+                  t.Path("r/d1/y/x") + " (" + UnreadableEntry::Reason() + ")\n");
         // Groups of about 50 KiB a side against 4 KiB, and against less than two whole files.
         for (const Bounds b : {Bounds{kFile, 4096}, Bounds{kFile, 1500}, Bounds{700, 1500}}) {
             for (const unsigned readers : kReaders) {
@@ -291,9 +324,21 @@ TEST(EngineKeptContent, FilesWithoutReadPermissionInGroupsAreNoted) {
         t.File(std::string("l/") + folder + "x", "same\r\n");
         t.File(std::string("r/") + folder + "x", "same\n");
     }
+#if defined(_WIN32)
+    // No mode keeps a file's owner from reading it: the files are held open without sharing.
+    const UnreadableEntry l2(t, "l/2/x");
+    const UnreadableEntry r3(t, "r/3/x");
+    const std::string reason = UnreadableEntry::Reason();
+    const auto asUser = [](const std::function<std::string()>& body) { return body(); };
+#else
     t.Chmod("l/2/x", 0);
     t.Chmod("r/3/x", 0);
-    const std::string outcome = RunUnprivileged([&] {
+    const std::string reason = std::strerror(EACCES);
+    const auto asUser = [](const std::function<std::string()>& body) {
+        return RunUnprivileged(body);
+    };
+#endif
+    const std::string outcome = asUser([&] {
         std::string s;
         for (const bool matchMode : {true, false}) {
             RunOptions o;
@@ -302,7 +347,7 @@ TEST(EngineKeptContent, FilesWithoutReadPermissionInGroupsAreNoted) {
             o.mask = "x";
             o.ignore = {"\r"};
             const RunResult onDisk = RunWith(o, t.Path("l"), t.Path("r"), 1, kOnDisk);
-            for (const Reported& e : onDisk.results)
+            for (const Reported& e : SortedResults(onDisk.results))
                 s += std::string(1, e.side) + ":" + e.entry + " ";
             s += "| " + Paths(onDisk.unread);
             for (const unsigned readers : kReaders) {
@@ -317,13 +362,14 @@ TEST(EngineKeptContent, FilesWithoutReadPermissionInGroupsAreNoted) {
     });
     if (outcome == "<no-unprivileged-user>")
         GTEST_SKIP() << "no unprivileged user to run as";
-    const std::string noted = t.Path("l/2/x") + " (" + std::strerror(EACCES) + ")\n" +
-                              t.Path("r/3/x") + " (" + std::strerror(EACCES) + ")\n";
+    const std::string noted =
+        t.Path("l/2/x") + " (" + reason + ")\n" + t.Path("r/3/x") + " (" + reason + ")\n";
     EXPECT_EQ(outcome, "L:1/x L:3/x R:1/x R:2/x | " + noted + "L:2/x R:3/x | " + noted);
 }
 
 // --- Each file of a group that fits in memory is opened once, however many pairs it is in.
 
+#if !defined(_WIN32) // inotify: Windows tells of no opens (wine has no oplocks to break)
 TEST(EngineKeptContent, EachFileOfAGroupIsOpenedOnce) {
     TempTree t;
     std::vector<std::string> rels;
@@ -367,6 +413,7 @@ TEST(EngineKeptContent, EachFileOfAGroupIsOpenedOnce) {
             EXPECT_EQ(opens[rel], 1) << rel << ", " << readers << " readers";
     }
 }
+#endif
 
 // --- Stops.
 

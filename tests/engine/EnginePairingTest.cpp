@@ -408,9 +408,17 @@ std::map<std::string, std::vector<std::string>> Grouped(const Results& results) 
     return byName;
 }
 
+// Under wine a run costs a hundred times what it costs on Linux (each thread, and the volume
+// query of each folder listed, is a round trip to wine's server): fewer rounds there.
+#if defined(_WIN32)
+constexpr int kGeneratedRounds = 12;
+#else
+constexpr int kGeneratedRounds = 60;
+#endif
+
 TEST(EnginePairing, GeneratedTreesMatchTheAllPairsReference) {
     std::mt19937 rng(20261220);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < kGeneratedRounds; ++round) {
         TempTree t;
         t.Folder("l");
         t.Folder("r");

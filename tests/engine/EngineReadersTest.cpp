@@ -167,7 +167,7 @@ struct GenFile {
     std::string name;
     std::string bytes;
     std::time_t time;
-    bool fifo;
+    bool unreadable; // UnreadableEntry: a FIFO on Linux, a file held open on Windows
 };
 
 // Few names, many folders, contents of a few lengths around the block size and small
@@ -185,22 +185,27 @@ std::vector<GenFile> GenerateGroups(std::mt19937& rng) {
         for (std::size_t i = 0; i < length; ++i)
             f.bytes += "ab~"[rng() % (rng() % 4 == 0 ? 3 : 2)];
         f.time = 1'600'000'000 + static_cast<std::time_t>(rng() % 2);
-        f.fifo = rng() % 25 == 0 && kSystemHasFifos;
+        f.unreadable = rng() % 25 == 0;
         files.push_back(f);
     }
     return files;
 }
 
-void Build(const TempTree& t, const std::vector<GenFile>& files) {
+using Unreadable = std::vector<std::unique_ptr<UnreadableEntry>>;
+
+// Builds the files; the unreadable ones stay so while what it returns lives.
+Unreadable Build(const TempTree& t, const std::vector<GenFile>& files) {
     t.Folder("l");
     t.Folder("r");
+    Unreadable held;
     for (const GenFile& f : files) {
         const std::string rel = std::string(f.side == 'L' ? "l/" : "r/") + f.folder + f.name;
-        if (f.fifo)
-            t.Fifo(rel);
+        if (f.unreadable)
+            held.push_back(std::make_unique<UnreadableEntry>(t, rel));
         else
             t.File(rel, f.bytes, f.time);
     }
+    return held;
 }
 
 // The sorted reports of every entry judged against every entry of its name; content equality
@@ -217,7 +222,7 @@ std::vector<std::string> AllPairsReference(const TempTree& t, const std::vector<
         bool found = false;
         for (const GenFile& other : files) {
             if (found || other.side == e.side || !ReferenceNamesEqual(other.name, e.name) ||
-                e.fifo || other.fifo)
+                e.unreadable || other.unreadable)
                 continue;
             if (o.bySize && e.bytes.size() != other.bytes.size())
                 continue;
@@ -233,13 +238,21 @@ std::vector<std::string> AllPairsReference(const TempTree& t, const std::vector<
     return out;
 }
 
+// Under wine a run costs a hundred times what it costs on Linux (each thread, and the volume
+// query of each folder listed, is a round trip to wine's server): fewer rounds there.
+#if defined(_WIN32)
+constexpr int kGeneratedRounds = 5;
+#else
+constexpr int kGeneratedRounds = 40;
+#endif
+
 TEST(EngineReaders, GeneratedGroupsAgreeWithAllPairsAtEveryReaderCount) {
     std::mt19937 rng(8);
     int matched = 0;
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < kGeneratedRounds; ++round) {
         TempTree t;
         const std::vector<GenFile> files = GenerateGroups(rng);
-        Build(t, files);
+        const Unreadable held = Build(t, files);
         for (int combo = 0; combo < 8; ++combo) {
             RunOptions o;
             o.byContent = true;
@@ -267,7 +280,7 @@ TEST(EngineReaders, GeneratedGroupsAgreeWithAllPairsAtEveryReaderCount) {
             }
         }
     }
-    EXPECT_GT(matched, 100) << "the generator should give matching pairs";
+    EXPECT_GT(matched, kGeneratedRounds * 5 / 2) << "the generator should give matching pairs";
 }
 
 // Enough groups for several windows of disk-ordered work: every reader count gives the same
@@ -314,7 +327,7 @@ TEST(EngineReaders, LargeGroupWithAnIgnoreListIsSharedOut) {
         files.push_back(f);
     }
     TempTree t;
-    Build(t, files);
+    const Unreadable held = Build(t, files);
     for (const bool matchMode : {true, false}) {
         RunOptions o;
         o.byContent = true;
@@ -323,7 +336,7 @@ TEST(EngineReaders, LargeGroupWithAnIgnoreListIsSharedOut) {
         o.ignore = {"~"};
         const RunResult first = RunWith(o, t.Path("l"), t.Path("r"), 1);
         EXPECT_EQ(Sorted(first.results), AllPairsReference(t, files, o)) << matchMode;
-        EXPECT_EQ(Paths(first.unread), t.Path("r/d7/x") + " (not a regular file)\n");
+        EXPECT_EQ(Paths(first.unread), t.Path("r/d7/x") + " (" + UnreadableEntry::Reason() + ")\n");
         for (const unsigned readers : kReaderCounts) {
             const RunResult r = RunWith(o, t.Path("l"), t.Path("r"), readers);
             EXPECT_EQ(r.results, first.results) << readers;
@@ -490,8 +503,8 @@ TEST(EngineReaders, ProgressCountsTheFilesAndBytesToCompare) {
     t.File("l/e", "left only");
     for (const char* folder : {"l/1/", "l/2/", "l/3/", "r/1/", "r/2/"})
         t.File(std::string(folder) + "f", std::string(100, folder[2]));
-    t.Fifo("l/g");
-    t.File("r/g", "fifo's counterpart");
+    const UnreadableEntry g(t, "l/g"); // of no size its counterpart has: never read
+    t.File("r/g", "the counterpart of g");
     RunOptions o;
     o.byContent = true;
     for (const unsigned readers : kReaderCounts) {
@@ -676,7 +689,7 @@ std::vector<GenFile> GenerateRenamed(std::mt19937& rng) {
         for (std::size_t i = 0; i < length; ++i)
             f.bytes += "ab"[rng() % 2];
         f.time = 1'600'000'000 + static_cast<std::time_t>(rng() % 2);
-        f.fifo = rng() % 12 == 0 && kSystemHasFifos;
+        f.unreadable = rng() % 12 == 0 && kSystemHasFifos;
         files.push_back(f);
     }
     // One path each: a later file of the same folder and name replaces an earlier one.
@@ -701,8 +714,8 @@ std::vector<std::string> RenamedReference(const TempTree& t, const std::vector<G
         return t.Path(std::string(f.side == 'L' ? "l/" : "r/") + f.folder + f.name);
     };
     const auto passes = [&](const GenFile& e, const GenFile& other, bool sameName) {
-        if (other.side == e.side || ReferenceNamesEqual(other.name, e.name) != sameName || e.fifo ||
-            other.fifo)
+        if (other.side == e.side || ReferenceNamesEqual(other.name, e.name) != sameName ||
+            e.unreadable || other.unreadable)
             return false;
         if ((o.bySize || !sameName) && e.bytes.size() != other.bytes.size())
             return false;
@@ -740,7 +753,7 @@ TEST(EngineReaders, RenamedCopiesAgreeWithAReferenceAtEveryReaderCount) {
     for (int round = 0; round < 20; ++round) {
         TempTree t;
         const std::vector<GenFile> files = GenerateRenamed(rng);
-        Build(t, files);
+        const Unreadable held = Build(t, files);
         for (int combo = 0; combo < 8; ++combo) {
             RunOptions o;
             o.byContent = true;
@@ -755,7 +768,7 @@ TEST(EngineReaders, RenamedCopiesAgreeWithAReferenceAtEveryReaderCount) {
 #if !defined(_WIN32) // the page cache
                 if (readers == 0) {
                     for (const GenFile& f : files) {
-                        if (!f.fifo)
+                        if (!f.unreadable)
                             Evict(t.Path(std::string(f.side == 'L' ? "l/" : "r/") + f.folder +
                                          f.name));
                     }

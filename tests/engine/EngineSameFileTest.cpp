@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <tuple>
-#include <unistd.h>
 
 namespace {
 
@@ -31,16 +31,34 @@ struct SameFileCase {
     std::vector<Reported> differing;
 };
 
+// Makes a symbolic link; false where the system makes none (wine's CreateSymbolicLinkW makes
+// none; Windows may refuse it to a user without the right).
+bool TryLink(const TempTree& t, const std::string& rel, const std::string& target) {
+#if defined(_WIN32)
+    try {
+        t.Link(rel, target);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    return true;
+#else
+    t.Link(rel, target);
+    return true;
+#endif
+}
+
 // t: A/only.txt, A/B/f.txt, A/B/g.txt with a copy A/copy/g.txt, A/B/link.txt -> ../only.txt,
-// A/B/hard.txt a hard link of A/hard.txt.
+// A/B/hard.txt a hard link of A/hard.txt. Where no symbolic link can be made, A/B/only.txt is a
+// hard link too: it is still the one file reached through another name.
 void Build(const TempTree& t) {
     t.File("A/only.txt", "only", kTime);
     t.File("A/B/f.txt", "f", kTime);
     t.File("A/B/g.txt", "g", kTime);
     t.File("A/copy/g.txt", "g", kTime);
-    t.Link("A/B/only.txt", "../only.txt");
+    if (!TryLink(t, "A/B/only.txt", "../only.txt"))
+        t.HardLink("A/B/only.txt", "A/only.txt");
     t.File("A/hard.txt", "hard", kTime);
-    ASSERT_EQ(::link(t.Path("A/hard.txt").c_str(), t.Path("A/B/hard.txt").c_str()), 0);
+    t.HardLink("A/B/hard.txt", "A/hard.txt");
 }
 
 TEST(EngineSameFile, AnEntryNeverCountsAsItsOwnCounterpart) {
@@ -140,16 +158,17 @@ TEST(EngineSameFile, CoverageAndCandidatesNeverCountTheFileItself) {
     std::vector<std::string> rows;
     for (const FolderCoverage& f : coverage.Folders())
         rows.push_back(f.folder + " " + std::to_string(f.covered) + "/" + std::to_string(f.files));
-    EXPECT_EQ(rows, (std::vector<std::string>{" 1/7", "B/ 0/4", "copy/ 1/1"}));
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{" 1/7", Native("B/") + " 0/4", Native("copy/") + " 1/1"}));
 
     CCandidateLookup lookup(run.outcome.snapshot);
-    const Inspection self = lookup.Inspect(kLeftSide, "B/", "f.txt");
+    const Inspection self = lookup.Inspect(kLeftSide, Native("B/"), "f.txt");
     ASSERT_TRUE(self.found);
     ASSERT_EQ(self.candidates.size(), 1u);
     EXPECT_TRUE(self.candidates[0].sameFile);
     EXPECT_FALSE(self.candidates[0].passes);
     EXPECT_EQ(self.deciding, -1);
-    const Inspection copy = lookup.Inspect(kLeftSide, "copy/", "g.txt");
+    const Inspection copy = lookup.Inspect(kLeftSide, Native("copy/"), "g.txt");
     ASSERT_EQ(copy.candidates.size(), 1u);
     EXPECT_FALSE(copy.candidates[0].sameFile);
     EXPECT_EQ(copy.deciding, 0);
@@ -159,7 +178,7 @@ TEST(EngineSameFile, OverlappingRootsAreFoundHoweverTyped) {
     TempTree t;
     t.Folder("A/B/C");
     t.Folder("D");
-    t.Link("toB", "A/B");
+    const bool linked = TryLink(t, "toB", "A/B");
     struct Case {
         const char* check;
         const char* search;
@@ -174,9 +193,13 @@ TEST(EngineSameFile, OverlappingRootsAreFoundHoweverTyped) {
         {"toB/C", "A", RootOverlap::CheckInsideSearch},
         {"A/B", "missing", RootOverlap::None},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        if (!linked && (std::string(c.check).rfind("toB", 0) == 0 ||
+                        std::string(c.search).rfind("toB", 0) == 0))
+            continue; // no folder link here
         EXPECT_EQ(FindRootOverlap(t.Path(c.check), t.Path(c.search)), c.overlap)
             << c.check << " / " << c.search;
+    }
 }
 
 } // namespace

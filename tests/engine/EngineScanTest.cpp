@@ -230,10 +230,19 @@ TEST(EngineScan, NamesAreBytes) {
 
 // Folders holding no match call each other recursively; a chain as deep as a path can be
 // must not exhaust anything, and paths beyond the system's limit are simply left out.
+// Under wine each folder handle's volume query, and each full path the fixture opens, walks the
+// whole path again: the time grows with the cube of the depth (a chain of 1200 takes minutes).
+// 300 levels are still past the old 260-character limit.
+#if defined(_WIN32)
+constexpr int kChainDepth = 300;
+#else
+constexpr int kChainDepth = 1200;
+#endif
+
 TEST(EngineScan, DeepChainsOfFoldersWithoutMatches) {
     TempTree t;
     std::string rel;
-    for (int i = 0; i < 1200; ++i)
+    for (int i = 0; i < kChainDepth; ++i)
         rel += "d/";
     t.File(rel + "found.txt", "x");
     const Names found = ScanLeft(t, WithMask("found.txt", true), t.Root());

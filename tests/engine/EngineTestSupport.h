@@ -4,6 +4,7 @@
 #include "engine/run/ResultQueue.h"
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,6 +35,27 @@ inline constexpr bool kSystemHasFifos = false;
 #else
 inline constexpr bool kSystemHasFifos = true;
 #endif
+
+class TempTree;
+
+/// An entry of a temp tree that the engine lists but can never read, made the way the system
+/// has one: a FIFO on Linux (a special file: "not a regular file"), on Windows a file this
+/// process holds open without sharing (a sharing violation), the common case of a file another
+/// program has open. It stays unreadable while the object lives; it must not outlive its tree.
+class UnreadableEntry {
+public:
+    UnreadableEntry(const TempTree& tree, const std::string& rel);
+    ~UnreadableEntry();
+    UnreadableEntry(const UnreadableEntry&) = delete;
+    UnreadableEntry& operator=(const UnreadableEntry&) = delete;
+
+    /// What UnreadReason says of the entry when the engine notes it.
+    static std::string Reason();
+
+private:
+    struct Hold;
+    std::unique_ptr<Hold> hold;
+};
 
 /// "folder/name" of a record (with '/' between names on every system), with a trailing '/' when it
 /// is a folder.

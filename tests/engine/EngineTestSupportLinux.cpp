@@ -1,5 +1,6 @@
 // The parts of the engine tests' support that need Linux: child processes and other users.
 #include "EngineTestSupport.h"
+#include "TempTree.h"
 #include "Unprivileged.h"
 
 #include <cstdio>
@@ -53,4 +54,17 @@ std::string RunInChild(const std::function<std::string()>& body, bool* exited) {
     if (exited != nullptr)
         *exited = WIFEXITED(status);
     return out;
+}
+
+// A FIFO is never opened by the engine: it is noted as what it is.
+struct UnreadableEntry::Hold {};
+
+UnreadableEntry::UnreadableEntry(const TempTree& tree, const std::string& rel) {
+    tree.Fifo(rel);
+}
+
+UnreadableEntry::~UnreadableEntry() = default;
+
+std::string UnreadableEntry::Reason() {
+    return "not a regular file";
 }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -51,8 +52,12 @@ TEST(FolderHandles, RefusesLinksBelowTheRoot) {
     TempTree t;
     t.File("elsewhere/sub/file", "x");
     t.Folder("l/real/sub");
-    t.Link("l/link", "../elsewhere");
-    t.Link("l/real/linked", "../../elsewhere/sub");
+    try {
+        t.Link("l/link", "../elsewhere");
+        t.Link("l/real/linked", "../../elsewhere/sub");
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << "no symbolic links here (wine makes none): " << e.what();
+    }
     const std::string left = t.Path("l/");
     CFolderHandles handles(left, left);
     int error = 0;

@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -18,13 +16,13 @@ class CompareSettingsTest : public ::testing::Test {
 protected:
     /// A new INI file with `body`, the store pointed at it.
     void UseIni(const std::string& body) {
-        const std::string path = folder + "/run" + std::to_string(++files) + ".INI";
-        std::ofstream(path, std::ios::binary) << body;
+        const std::string name = "run" + std::to_string(++files) + ".INI";
+        tree.File(name, body);
+        const std::string path = tree.Path(name);
         SetProfileFileName(path);
     }
 
     const TempTree tree;
-    const std::string folder = tree.Root();
     int files = 0;
 };
 

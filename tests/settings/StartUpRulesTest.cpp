@@ -10,10 +10,15 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#if !defined(_WIN32) // modes, XDG folders
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
+
+// Windows' own location rules (APPDATA, the read-only attribute) are in settings_test.
+#if !defined(_WIN32) // modes, XDG folders
 
 /// A temp folder with an executable's folder in it, and a fake environment.
 class SettingsLocationTest : public ::testing::Test {
@@ -103,14 +108,35 @@ TEST_F(SettingsLocationTest, MissingFoldersAreMadePrivate) {
     EXPECT_FALSE(PrepareSettingsLocation(Choose(m_bin)));
 }
 
+#endif
+
+struct StartCase {
+    std::vector<std::string> args;
+    StartArguments::Action action;
+    const char* check;
+    const char* search;
+};
+
+void ExpectParsed(const std::vector<StartCase>& cases, const std::string& currentFolder) {
+    for (const auto& c : cases) {
+        const StartArguments parsed = ParseStartArguments(c.args, currentFolder);
+        const std::string what = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(parsed.action, c.action) << what;
+        EXPECT_EQ(parsed.checkFolder, c.check) << what;
+        EXPECT_EQ(parsed.searchFolder, c.search) << what;
+        EXPECT_EQ(parsed.error.empty(), c.action != StartArguments::Action::Invalid) << what;
+        // A launcher given several dropped folders opens with the first two.
+        const int given = static_cast<int>(c.args.size());
+        EXPECT_EQ(parsed.foldersLeftOut,
+                  c.action == StartArguments::Action::Open && given > 2 ? given - 2 : 0)
+            << what;
+    }
+}
+
+#if !defined(_WIN32)
 TEST(StartArguments, FoldersOptionsAndErrors) {
     using A = StartArguments::Action;
-    const struct {
-        std::vector<std::string> args;
-        A action;
-        const char* check;
-        const char* search;
-    } cases[] = {
+    const std::vector<StartCase> cases = {
         {{}, A::Open, "", ""},
         {{"/data/a"}, A::Open, "/data/a", ""},
         {{"/data/a", "/data/B"}, A::Open, "/data/a", "/data/B"},
@@ -129,21 +155,44 @@ TEST(StartArguments, FoldersOptionsAndErrors) {
         {{"/a", "rel", "/c", "/d", "/e"}, A::Open, "/a", "/home/u/rel"},
         {{""}, A::Invalid, "", ""},
     };
-    for (const auto& c : cases) {
-        const StartArguments parsed = ParseStartArguments(c.args, "/home/u");
-        const std::string what = c.args.empty() ? "(none)" : c.args[0];
-        EXPECT_EQ(parsed.action, c.action) << what;
-        EXPECT_EQ(parsed.checkFolder, c.check) << what;
-        EXPECT_EQ(parsed.searchFolder, c.search) << what;
-        EXPECT_EQ(parsed.error.empty(), c.action != A::Invalid) << what;
-        // A launcher given several dropped folders opens with the first two.
-        const int given = static_cast<int>(c.args.size());
-        EXPECT_EQ(parsed.foldersLeftOut, c.action == A::Open && given > 2 ? given - 2 : 0) << what;
-    }
+    ExpectParsed(cases, "/home/u");
     // Without a current folder only full paths can be taken.
     EXPECT_EQ(ParseStartArguments({"rel"}, "").action, A::Invalid);
     EXPECT_EQ(ParseStartArguments({"/abs"}, "").checkFolder, "/abs");
 }
+#else
+// Drive letters and shares are roots, '/' is taken for '\', a path that starts with one
+// separator lies on the current folder's drive and "D:x" is relative to D:.
+TEST(StartArguments, FoldersOptionsAndErrors) {
+    using A = StartArguments::Action;
+    const std::vector<StartCase> cases = {
+        {{}, A::Open, "", ""},
+        {{"C:\\data\\a"}, A::Open, "C:\\data\\a", ""},
+        {{"C:\\data\\a", "D:\\B\\"}, A::Open, "C:\\data\\a", "D:\\B"},
+        {{"rel", ".\\x\\.\\y\\"}, A::Open, "C:\\Users\\u\\rel", "C:\\Users\\u\\x\\y"},
+        {{"a b", "..\\c"}, A::Open, "C:\\Users\\u\\a b", "C:\\Users\\u\\..\\c"},
+        {{"C:/mixed//seps/"}, A::Open, "C:\\mixed\\seps", ""},
+        {{"C:\\"}, A::Open, "C:\\", ""},
+        {{"\\\\server\\share\\x"}, A::Open, "\\\\server\\share\\x", ""},
+        {{"\\\\server\\share"}, A::Open, "\\\\server\\share\\", ""},
+        {{"\\top"}, A::Open, "C:\\top", ""},
+        {{"c:rel"}, A::Open, "C:\\Users\\u\\rel", ""},
+        {{"D:rel"}, A::Open, "D:\\rel", ""},
+        {{"--", "-dash"}, A::Open, "C:\\Users\\u\\-dash", ""},
+        {{"--help"}, A::Help, "", ""},
+        {{"C:\\a", "-h"}, A::Help, "", ""},
+        {{"--version"}, A::Version, "", ""},
+        {{"--bogus"}, A::Invalid, "", ""},
+        {{"C:\\a", "C:\\b", "C:\\c"}, A::Open, "C:\\a", "C:\\b"},
+        {{""}, A::Invalid, "", ""},
+    };
+    ExpectParsed(cases, "C:\\Users\\u");
+    // Without a current folder only full paths can be taken.
+    EXPECT_EQ(ParseStartArguments({"rel"}, "").action, A::Invalid);
+    EXPECT_EQ(ParseStartArguments({"\\top"}, "").action, A::Invalid);
+    EXPECT_EQ(ParseStartArguments({"C:\\abs"}, "").checkFolder, "C:\\abs");
+}
+#endif
 
 TEST(StartArguments, HelpNamesTheSettingsFile) {
     const std::string help = StartHelpText("/home/u/.config/pairview/pairview.INI");

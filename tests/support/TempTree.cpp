@@ -133,6 +133,15 @@ void TempTree::Link(const std::string& rel, const std::string& target) const {
     Check(ok, "symlink " + rel);
 }
 
+void TempTree::HardLink(const std::string& rel, const std::string& existing) const {
+    const auto [dir, name] = Parent(root, rel);
+    const auto [from, fromName] = Parent(root, existing);
+    const bool ok = linkat(from, fromName.c_str(), dir, name.c_str(), 0) == 0;
+    close(from);
+    close(dir);
+    Check(ok, "link " + rel);
+}
+
 void TempTree::Fifo(const std::string& rel) const {
     const auto [dir, name] = Parent(root, rel);
     const bool ok = mkfifoat(dir, name.c_str(), 0644) == 0;

@@ -32,6 +32,8 @@ public:
     void Folder(const std::string& rel) const;
     /// Creates a symbolic link at `rel` pointing to `target` (used as given).
     void Link(const std::string& rel, const std::string& target) const;
+    /// Creates a hard link at `rel` to the existing file `existing` (both below the root).
+    void HardLink(const std::string& rel, const std::string& existing) const;
     /// Creates a FIFO.
     void Fifo(const std::string& rel) const;
     /// Changes the permission bits of an entry (on Windows: no owner write bit sets the

@@ -188,6 +188,15 @@ void TempTree::Link(const std::string& rel, const std::string& target) const {
         flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
     Check(CreateSymbolicLinkW(Native(root, rel).c_str(), wideTarget.c_str(), flags) != 0,
           "symlink " + rel);
+    // wine's CreateSymbolicLinkW says it succeeded and makes nothing.
+    Check(GetFileAttributesW(Native(root, rel).c_str()) != INVALID_FILE_ATTRIBUTES,
+          "symlink " + rel + " not made");
+}
+
+void TempTree::HardLink(const std::string& rel, const std::string& existing) const {
+    MakeParents(root, rel);
+    Check(CreateHardLinkW(Native(root, rel).c_str(), Native(root, existing).c_str(), nullptr) != 0,
+          "hard link " + rel);
 }
 
 void TempTree::Fifo(const std::string& rel) const {

@@ -44,13 +44,16 @@ bool CContentFile::Open(FolderHandle folder, const char* name, bool /*knownRegul
     if (h == INVALID_HANDLE_VALUE)
         return false;
     file = reinterpret_cast<std::intptr_t>(h);
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // The size and the folder flag alone: GetFileInformationByHandle would also ask for the
+    // volume's serial number, which wine answers through its mount manager, a round trip to
+    // another process for every file read.
+    FILE_STANDARD_INFO info{};
+    if (GetFileType(h) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandleEx(h, FileStandardInfo, &info, sizeof info) || info.Directory) {
         error = kNotRegularFile;
         return false;
     }
-    sizeAtOpen = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    sizeAtOpen = static_cast<std::uint64_t>(info.EndOfFile.QuadPart);
     return true;
 }
 
