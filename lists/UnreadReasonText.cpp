@@ -1,8 +1,17 @@
 #include "UnreadReasonText.h"
 
+#ifdef _WIN32
+#include "engine/platform/SystemError.h"
+#endif
+
 #include <cerrno>
 
 std::string UnreadReasonText(int error) {
+#ifdef _WIN32
+    // On Windows the engine's codes are the system's own (GetLastError), in its own words.
+    if (error > 0)
+        return SystemErrorText(error);
+#endif
     switch (error) {
     case kUnreadNotRegularFile:
         return "не обычный файл";

@@ -5,10 +5,8 @@
 #include "PXMainFrame.h"
 
 #include "CompareProgram.h"
-#include "engine/platform/SystemError.h"
 #include "engine/run/RunChecks.h"
 #include "frame/RunOutcomeText.h"
-#include "lists/UnreadReasonText.h"
 #include "settings/CompareSettings.h"
 #include "settings/ProfileKeys.h"
 #include "settings/ProfileStore.h"
@@ -51,14 +49,6 @@ std::wstring Replace(std::wstring text, const wchar_t* slot, const std::wstring&
     if (const std::size_t at = text.find(slot); at != std::wstring::npos)
         text.replace(at, std::wcslen(slot), value);
     return text;
-}
-
-// Why an entry could not be read: the system's own words for its error code, the program's
-// for the cases it finds itself.
-std::string UnreadReason(const UnreadEntry& entry) {
-    if (entry.error > 0)
-        return SystemErrorText(entry.error);
-    return UnreadReasonText(entry.error);
 }
 
 // What the message pane says of folders that overlap; empty when they do not.
@@ -308,7 +298,7 @@ void CPXMainFrame::HandleEndOfRun() {
     m_nMovedCount = m_bRunMatchMode ? 0 : outcome.moved[0] + outcome.moved[1];
     m_strRunFailure = WideText(RunFailureText(outcome));
     for (const UnreadEntry& entry : outcome.unread)
-        m_log.WriteUnread(UnreadReason(entry), entry.path);
+        m_log.WriteUnread(UnreadReasonText(entry), entry.path);
     if (!m_strRunFailure.empty())
         m_log.WriteFailure(Utf8Text(m_strRunFailure));
     m_log.Finish();

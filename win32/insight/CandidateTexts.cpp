@@ -1,7 +1,6 @@
 #include "CandidateTexts.h"
 
 #include "engine/RunOutcome.h"
-#include "engine/platform/SystemError.h"
 #include "lists/UnreadReasonText.h"
 #include "settings/platform/windows/WideText.h"
 #include "win32/base/ResourceText.h"
@@ -72,7 +71,5 @@ std::wstring ContentOutcomeText(const Candidate& candidate) {
 }
 
 std::wstring UnreadReasonWords(int error) {
-    // As the frame words the log's unread lines: the system's text for its codes, the
-    // program's own words for the cases it finds itself.
-    return WideText(error > 0 ? SystemErrorText(error) : UnreadReasonText(error));
+    return WideText(UnreadReasonText(error));
 }

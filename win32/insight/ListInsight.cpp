@@ -33,12 +33,6 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '\\' || folder.back() == '/')
-        return folder + name;
-    return folder + '\\' + name;
-}
-
 } // namespace
 
 CListInsight::CListInsight(CFileListView& left, CFileListView& right) : m_lists{&left, &right} {}
@@ -308,7 +302,7 @@ void CListInsight::RefreshPanel() {
     job->generation = m_nGeneration;
     job->side = m_nLastSide == 0 ? kLeftSide : kRightSide;
     job->name = record.name;
-    job->path = JoinPath(record.folder, record.name);
+    job->path = list.GetItemPath(rows.front());
     const std::string& root =
         job->side == kLeftSide ? m_snapshot->checkRoot : m_snapshot->searchRoot;
     if (!CCandidateLookup::RelativeFolder(root, record.folder, job->folder)) {
